@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need from Debian's packages (skipped when all
+# are present), exposes the symbol fonts to fontconfig and, when asked, starts CUPS
+# with a cups-pdf queue for the printing tests.
+set -euo pipefail
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
+  xvfb xauth imagemagick xdotool poppler-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  fontconfig fonts-liberation2 fonts-dejavu-core fonts-wine
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# fonts-wine keeps its TrueType fonts outside fontconfig's search path.
+wine_fonts=/usr/local/share/fonts/quillane-wine
+if [ ! -d "$wine_fonts" ]; then
+  mkdir -p "$wine_fonts"
+  for f in /usr/share/wine/fonts/*.ttf; do ln -sf "$f" "$wine_fonts/"; done
+  fc-cache -f >/dev/null 2>&1 || true
+fi
+
+if [ "${1:-}" = "--printing" ]; then
+  if ! lpstat -r >/dev/null 2>&1; then
+    (cupsd >/dev/null 2>&1 || /usr/sbin/cupsd) || true
+    for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.2; done
+  fi
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
+      || lpadmin -p PDF -E -v cups-pdf:/ -m everywhere 2>/dev/null \
+      || lpadmin -p PDF -E -v cups-pdf:/ || true
+  fi
+  lpstat -d 2>/dev/null | grep -q 'PDF' || lpadmin -d PDF || true
+fi

@@ -1,0 +1,25 @@
+#include <QFileInfo>
+#include <QIcon>
+
+#include "app/TMainForm.h"
+#include "platform/Identity.h"
+#include "platform/QuillaneApplication.h"
+#include "platform/SingleInstance.h"
+
+int main(int argc, char **argv)
+{
+    // The lock is named after the program file as started, without its folder.
+    const QString programName = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "quillane")).fileName();
+    QuillaneApplication application(argc, argv);
+    QuillaneApplication::setApplicationDisplayName(GlobalApplicationName);
+    QuillaneApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillane.svg")));
+
+    SingleInstance instance(programName);
+    if (!instance.IsFirst())
+        return 0;
+
+    TMainForm mainForm;
+    instance.SetActivationHandler([&mainForm] { mainForm.BringToFront(); });
+    mainForm.show();
+    return QuillaneApplication::exec();
+}

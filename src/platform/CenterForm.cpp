@@ -1,0 +1,50 @@
+#include "platform/CenterForm.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+QPointer<QWidget> &RegisteredMainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+void SetMainWindow(QWidget *mainWindow)
+{
+    RegisteredMainWindow() = mainWindow;
+}
+
+QWidget *MainWindow()
+{
+    return RegisteredMainWindow();
+}
+
+void CenterForm(QWidget *form)
+{
+    if (!form)
+        return;
+    QWidget *main = MainWindow();
+    const QSize size = form->frameGeometry().size();
+    int left = 0;
+    int top = 0;
+    const bool onScreen = !main || form == main
+                          || form->metaObject()->className() == main->metaObject()->className()
+                          || main->isMaximized();
+    if (onScreen) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        left = (screen.width() - size.width()) / 2;
+        top = (screen.height() - size.height()) / 2;
+    } else {
+        const QRect owner = main->frameGeometry();
+        left = owner.left() + (owner.width() - size.width()) / 2;
+        top = owner.top() + (owner.height() - size.height()) / 2;
+    }
+    form->move(left, top);
+    // A form that can be maximised also gets its system menu.
+    if (form->windowFlags() & Qt::WindowMaximizeButtonHint)
+        form->setWindowFlag(Qt::WindowSystemMenuHint, true);
+}

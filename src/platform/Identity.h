@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The product's identity values: assigned once, before any window exists.
+extern const QString GlobalApplicationName;
+extern const QString GlobalVersion;
+extern const QString GlobalApplicationPrefix;
+extern const QString GlobalFileExtension;
+extern const QString GlobalFileDescription;
+extern const QString GlobalLayoutFileName;
+
+// The folder of the running program, always ending with "/". The layout file, the
+// preferences file and the help file live there.
+QString ProgramDirectory();
+// ProgramDirectory() + GlobalApplicationPrefix + ".ini".
+QString IniFileName();
+
+// Tests run several "installations" from one build: they point the program folder
+// elsewhere. An empty path returns to the running program's own folder.
+void SetProgramDirectory(const QString &path);

@@ -1,0 +1,19 @@
+#pragma once
+
+// Lengths are kept as integers in thousandths of an inch and become pixels only when
+// drawn. Every conversion forms its product in 80-bit extended precision, left to right,
+// with the decimal constants held as their nearest extended values, and truncates the
+// result toward zero. The constants sit slightly below their true values, so an exact
+// product comes out one pixel low (1000 thousandths at 96 PPI give 95): the stored
+// layouts and the printed positions depend on that, so it must not be "fixed".
+
+// Screen pixels of a length x in thousandths of an inch at ppi pixels per inch.
+int ScreenPixels(int x, int ppi);
+// Pixels at ppi for a length of n pixels in a 96-per-inch design.
+int DesignPixels(int n, int ppi);
+// A pixel length at the magnification in percent.
+int Magnify(int v, int magnification);
+// Printer pixels of a length v in thousandths of an inch at d dots per inch.
+int PrinterPixels(int v, int d);
+// Pixels of the one-fifth-size page miniature at the screen's ppi.
+int MiniaturePixels(int v, int ppi);

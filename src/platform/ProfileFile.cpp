@@ -1,0 +1,251 @@
+#include "platform/ProfileFile.h"
+
+#include "platform/QuillaneError.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool SameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString Decode(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(QString path)
+    : m_path(std::move(path))
+{
+    Reload();
+}
+
+ProfileFile ProfileFile::FromBytes(const QByteArray &bytes)
+{
+    ProfileFile file{QString()};
+    file.Parse(bytes);
+    return file;
+}
+
+void ProfileFile::Reload()
+{
+    m_lines.clear();
+    if (m_path.isEmpty())
+        return;
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly))
+        Parse(file.readAll());
+}
+
+ProfileFile::Line ProfileFile::MakeLine(const QByteArray &raw)
+{
+    Line line;
+    line.raw = raw;
+    const QByteArray trimmed = raw.trimmed();
+    if (trimmed.startsWith('[')) {
+        const int close = trimmed.indexOf(']');
+        line.isSection = true;
+        line.section = Decode(trimmed.mid(1, close < 0 ? -1 : close - 1)).trimmed();
+        return line;
+    }
+    const int equals = raw.indexOf('=');
+    if (equals > 0 && !trimmed.startsWith(';')) {
+        line.key = Decode(raw.left(equals)).trimmed();
+        line.isKey = !line.key.isEmpty();
+    }
+    return line;
+}
+
+void ProfileFile::Parse(const QByteArray &bytes)
+{
+    m_lines.clear();
+    m_lineEnd = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArray raw = bytes.mid(start, end - start);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        m_lines.append(MakeLine(raw));
+        start = end + 1;
+    }
+}
+
+QByteArray ProfileFile::ToBytes() const
+{
+    QByteArray bytes;
+    for (const Line &line : m_lines) {
+        bytes += line.raw;
+        bytes += m_lineEnd;
+    }
+    return bytes;
+}
+
+int ProfileFile::FindSection(const QString &section) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].isSection && SameName(m_lines[i].section, section))
+            return i;
+    }
+    return -1;
+}
+
+int ProfileFile::SectionEnd(int sectionLine) const
+{
+    int end = sectionLine + 1;
+    while (end < m_lines.size() && !m_lines[end].isSection)
+        ++end;
+    return end;
+}
+
+std::optional<QString> ProfileFile::Value(const QString &section, const QString &key) const
+{
+    const int head = FindSection(section);
+    if (head < 0)
+        return std::nullopt;
+    const int end = SectionEnd(head);
+    for (int i = head + 1; i < end; ++i) {
+        const Line &line = m_lines[i];
+        if (line.isKey && SameName(line.key, key)) {
+            QString value = Decode(line.raw.mid(line.raw.indexOf('=') + 1)).trimmed();
+            if (value.size() >= 2 && value.front() == value.back()
+                && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+                value = value.mid(1, value.size() - 2);
+            return value.left(MaxStringLength);
+        }
+    }
+    return std::nullopt;
+}
+
+QString ProfileFile::ReadString(const QString &section, const QString &key,
+                                const QString &defaultValue) const
+{
+    return Value(section, key).value_or(defaultValue);
+}
+
+std::optional<int> ProfileFile::ParseInteger(const QString &text)
+{
+    QString digits = text.trimmed();
+    int base = 10;
+    bool negative = false;
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) {
+        negative = digits.front() == QLatin1Char('-');
+        digits.remove(0, 1);
+    }
+    if (digits.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        digits.remove(0, 1);
+    } else if (digits.size() > 2 && (digits.startsWith(QLatin1String("0x"))
+                                     || digits.startsWith(QLatin1String("0X")))) {
+        base = 16;
+        digits.remove(0, 2);
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        const bool ok = base == 10 ? c.isDigit() && c.unicode() < 128 : isxdigit(c.unicode()) && c.unicode() < 128;
+        if (!ok)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong magnitude = digits.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    if (base == 16 && !negative && magnitude <= 0xFFFFFFFFull)
+        return static_cast<int>(static_cast<quint32>(magnitude)); // "$FFFFFFFF" is -1
+    if (negative ? magnitude > 2147483648ull : magnitude > 2147483647ull)
+        return std::nullopt;
+    return negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+}
+
+int ProfileFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    const std::optional<QString> text = Value(section, key);
+    if (!text)
+        return defaultValue;
+    return ParseInteger(*text).value_or(defaultValue);
+}
+
+bool ProfileFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QStringList ProfileFile::ReadSectionKeys(const QString &section) const
+{
+    QStringList keys;
+    const int head = FindSection(section);
+    if (head < 0)
+        return keys;
+    const int end = SectionEnd(head);
+    for (int i = head + 1; i < end; ++i) {
+        if (m_lines[i].isKey)
+            keys.append(m_lines[i].key);
+    }
+    return keys;
+}
+
+void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    Reload();
+    const QByteArray raw = key.toUtf8() + '=' + value.toUtf8();
+    int head = FindSection(section);
+    if (head < 0) {
+        if (!m_lines.isEmpty() && !m_lines.back().raw.trimmed().isEmpty())
+            m_lines.append(MakeLine(QByteArray()));
+        m_lines.append(MakeLine('[' + section.toUtf8() + ']'));
+        m_lines.append(MakeLine(raw));
+        Save();
+        return;
+    }
+    const int end = SectionEnd(head);
+    int lastKey = head;
+    for (int i = head + 1; i < end; ++i) {
+        if (!m_lines[i].isKey)
+            continue;
+        if (SameName(m_lines[i].key, key)) {
+            m_lines[i] = MakeLine(raw);
+            Save();
+            return;
+        }
+        lastKey = i;
+    }
+    m_lines.insert(lastKey + 1, MakeLine(raw));
+    Save();
+}
+
+void ProfileFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void ProfileFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ProfileFile::EraseSection(const QString &section)
+{
+    Reload();
+    const int head = FindSection(section);
+    if (head < 0)
+        return;
+    m_lines.erase(m_lines.begin() + head, m_lines.begin() + SectionEnd(head));
+    Save();
+}
+
+void ProfileFile::Save() const
+{
+    QSaveFile file(m_path);
+    // A folder that refuses new files may still hold a writable preferences file.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ToBytes()) < 0 || !file.commit())
+        throw QuillaneError(QStringLiteral("Unable to write to ") + m_path);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFont>
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Every modal question the program asks goes through the one installed Prompts object,
+// so that tests can answer without a display and without waiting. The default answers
+// with real dialogs.
+struct FileDialogRequest
+{
+    QString title;
+    QString directory;
+    QString fileName;      // proposed name (save) or empty
+    QString filter;        // e.g. "Label Page File (*.QLN)"
+    QString defaultSuffix; // without dot
+    bool confirmOverwrite = true;
+};
+
+struct FontChoice
+{
+    QFont font;
+    QColor color;
+};
+
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+    virtual void Inform(QWidget *parent, const QString &text) = 0;
+    virtual bool Confirm(QWidget *parent, const QString &question, const QString &caption) = 0;
+    // Any other message box: the error report, the close-time question, warnings.
+    virtual void Error(QWidget *parent, const QString &text) = 0;
+    // Yes/No/Cancel; returns 1 Yes, 0 No, -1 Cancel.
+    virtual int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) = 0;
+    virtual std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) = 0;
+
+    // The installed instance (never null). Installing replaces the previous one until
+    // the installer goes away; see PromptsInstaller.
+    static Prompts &Current();
+    static void Install(Prompts *prompts);
+};
+
+// The platform's real dialogs.
+class DialogPrompts final : public Prompts
+{
+public:
+    void Inform(QWidget *parent, const QString &text) override;
+    bool Confirm(QWidget *parent, const QString &question, const QString &caption) override;
+    void Error(QWidget *parent, const QString &text) override;
+    int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
+    std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
+};
+
+// Modal message box with the caption "Information", the information icon and OK.
+void Inform(const QString &text);
+// Yes/No message box with the question icon; true exactly when Yes is chosen.
+bool Confirm(const QString &question, const QString &caption);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/Prompts.h"
+
+// Answers every modal question from a script and records what was asked. Installed for
+// the whole run by the shared test main; a test queues answers and reads the log.
+class ScriptedPrompts final : public Prompts
+{
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    static ScriptedPrompts &Instance();
+
+    // What was shown, in order: "Inform: text", "Confirm: caption: question", ...
+    QStringList log;
+    std::deque<bool> confirmAnswers;             // default when empty: false (No)
+    std::deque<int> yesNoCancelAnswers;          // default when empty: -1
+    std::deque<std::optional<QString>> openAnswers;  // default when empty: cancelled
+    std::deque<std::optional<QString>> saveAnswers;  // default when empty: cancelled
+    std::deque<std::optional<FontChoice>> fontAnswers;
+    QList<FileDialogRequest> fileRequests;
+
+    void Reset();
+
+    void Inform(QWidget *parent, const QString &text) override;
+    bool Confirm(QWidget *parent, const QString &question, const QString &caption) override;
+    void Error(QWidget *parent, const QString &text) override;
+    int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
+    std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
+};
+
+// A program folder of its own for one test: the preferences, the layout file and the
+// untitled pages go there.
+class ScopedProgramDirectory
+{
+public:
+    ScopedProgramDirectory();
+    ~ScopedProgramDirectory();
+    QString Path() const; // with trailing "/"
+    QString File(const QString &name) const { return Path() + name; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Folder of the checked-in test fixtures.
+QString TestDataPath(const QString &relative);

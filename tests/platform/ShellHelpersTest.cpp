@@ -1,0 +1,99 @@
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+#include "platform/CenterForm.h"
+#include "platform/CommandGuard.h"
+#include "platform/Cursors.h"
+#include "platform/Identity.h"
+#include "platform/Prompts.h"
+#include "platform/QuillaneApplication.h"
+#include "platform/QuillaneError.h"
+
+namespace {
+
+class ShellHelpers : public ::testing::Test
+{
+protected:
+    void SetUp() override { ScriptedPrompts::Instance().Reset(); }
+};
+
+TEST_F(ShellHelpers, InformAndConfirmGoThroughTheInstalledPrompts)
+{
+    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    prompts.confirmAnswers = {true, false};
+    Inform(QStringLiteral("File extension must be: QLN"));
+    EXPECT_TRUE(Confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")));
+    EXPECT_FALSE(Confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")));
+    EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Inform: File extension must be: QLN"),
+                                        QStringLiteral("Confirm: Save: Save changes?"),
+                                        QStringLiteral("Confirm: CANCEL: Cancel all changes?")}));
+}
+
+TEST_F(ShellHelpers, CenterFormUsesScreenOrMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(100, 80, 600, 400);
+    SetMainWindow(&main);
+
+    QDialog dialog;
+    dialog.resize(200, 101);
+    CenterForm(&dialog);
+    // Centred over the main window, halves truncated.
+    EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 200) / 2, 80 + (400 - 101) / 2));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    CenterForm(&main);
+    EXPECT_EQ(main.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - 400) / 2));
+
+    main.showMaximized();
+    QApplication::processEvents();
+    CenterForm(&dialog);
+    EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 200) / 2, (screen.height() - 101) / 2));
+    SetMainWindow(nullptr);
+}
+
+TEST_F(ShellHelpers, DefaultCursorAlwaysReturnsToNormal)
+{
+    HourglassCursor();
+    HourglassCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    DefaultCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ShellHelpers, IdentityValuesAndFileLocations)
+{
+    EXPECT_EQ(GlobalApplicationName, QStringLiteral("Quillane for Mailing Labels"));
+    EXPECT_EQ(GlobalVersion, QStringLiteral("2.8b"));
+    EXPECT_EQ(GlobalFileExtension, QStringLiteral("QLN"));
+    EXPECT_TRUE(ProgramDirectory().endsWith(QLatin1Char('/')));
+    EXPECT_EQ(IniFileName(), ProgramDirectory() + QStringLiteral("QLNML.ini"));
+    SetProgramDirectory(QStringLiteral("/opt/labels"));
+    EXPECT_EQ(IniFileName(), QStringLiteral("/opt/labels/QLNML.ini"));
+    SetProgramDirectory(QString());
+}
+
+TEST_F(ShellHelpers, UncaughtCommandErrorIsReportedAndTheProgramRunsOn)
+{
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, Guarded([] {
+        HourglassCursor();
+        throw QuillaneError(QStringLiteral("Cannot open file /x/QLNML.LLO"));
+    }));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(ScriptedPrompts::Instance().log,
+              QStringList{QStringLiteral("Error: Cannot open file /x/QLNML.LLO")});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(ScriptedPrompts::Instance().log.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// A stand-in program for the single-instance tests: takes the lock under the given name,
+// prints "first" or "second", and as the first copy prints "activated" each time a later
+// copy asks it to come forward. Exits when its standard input closes or after 20 s.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "platform/SingleInstance.h"
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("probe");
+    SingleInstance instance(name);
+    std::printf("%s\n", instance.IsFirst() ? "first" : "second");
+    std::fflush(stdout);
+    if (!instance.IsFirst())
+        return 0;
+    if (argc > 2 && qstrcmp(argv[2], "crash") == 0)
+        _exit(3); // leaves its lock file behind
+    instance.SetActivationHandler([] {
+        std::printf("activated\n");
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&app] {
+        char buffer[64];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            app.quit();
+    });
+    QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+    return app.exec();
+}
