@@ -108,6 +108,11 @@ std::optional<FontChoice> DialogPrompts::ChooseFont(QWidget *parent, const FontC
     return FontChoice{font, initial.color};
 }
 
+int DialogPrompts::RunDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
 void Inform(const QString &text)
 {
     Prompts::Current().Inform(nullptr, text);

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 // Every modal question the program asks goes through the one installed Prompts object,
@@ -40,6 +41,9 @@ public:
     virtual std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) = 0;
+    // Shows one of the program's own dialogs modally and returns its result
+    // (QDialog::Accepted, QDialog::Rejected or the dialog's own code).
+    virtual int RunDialog(QDialog &dialog) = 0;
 
     // The installed instance (never null). Installing replaces the previous one until
     // the installer goes away; see PromptsInstaller.
@@ -58,6 +62,7 @@ public:
     std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
+    int RunDialog(QDialog &dialog) override;
 };
 
 // Modal message box with the caption "Information", the information icon and OK.

@@ -1,5 +1,7 @@
 #include "common/TestSupport.h"
 
+#include <QDialog>
+
 #include "platform/Identity.h"
 
 namespace {
@@ -42,6 +44,7 @@ void ScriptedPrompts::Reset()
     saveAnswers.clear();
     fontAnswers.clear();
     fileRequests.clear();
+    dialogAnswers.clear();
 }
 
 void ScriptedPrompts::Inform(QWidget *, const QString &text)
@@ -104,4 +107,14 @@ QString ScopedProgramDirectory::Path() const
 QString TestDataPath(const QString &relative)
 {
     return qEnvironmentVariable("QUILLANE_TEST_DATA") + QLatin1Char('/') + relative;
+}
+
+int ScriptedPrompts::RunDialog(QDialog &dialog)
+{
+    log.append(QStringLiteral("Dialog: ") + dialog.windowTitle());
+    if (dialogAnswers.empty())
+        return QDialog::Rejected;
+    auto answer = std::move(dialogAnswers.front());
+    dialogAnswers.pop_front();
+    return answer(dialog);
 }

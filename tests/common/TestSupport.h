@@ -27,6 +27,9 @@ public:
     std::deque<std::optional<QString>> saveAnswers;  // default when empty: cancelled
     std::deque<std::optional<FontChoice>> fontAnswers;
     QList<FileDialogRequest> fileRequests;
+    // Each answers one RunDialog: it may work the dialog's controls and returns the
+    // result. Default when empty: Rejected. The log gets "Dialog: <window title>".
+    std::deque<std::function<int(QDialog &)>> dialogAnswers;
 
     void Reset();
 
@@ -37,6 +40,7 @@ public:
     std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
+    int RunDialog(QDialog &dialog) override;
 };
 
 // A program folder of its own for one test: the preferences, the layout file and the

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The program's help: the help file QLN.HLP in the program folder, shown by the help
+// viewer. Context numbers name its topics.
+void ShowHelpContext(int context);
+void ShowHelpContents();
+void ShowHelpSearch();
+void ShowHelpOnHelp();
+
+// The viewer that shows help topics; the default opens the program's own help window.
+// Tests install their own to see which topic was asked for.
+class HelpViewer
+{
+public:
+    virtual ~HelpViewer() = default;
+    // context > 0: that topic; 0: contents; -1: search; -2: help on help.
+    virtual void Show(const QString &helpFile, int context) = 0;
+    static void Install(HelpViewer *viewer);
+};

@@ -1,0 +1,55 @@
+#include "platform/HintSettings.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QProxyStyle>
+
+namespace {
+// Supplies the hint pause to every widget through the application style.
+class HintPauseStyle final : public QProxyStyle
+{
+public:
+    int pause = 700;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return pause;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+HintPauseStyle *g_style = nullptr;
+} // namespace
+
+HintSettings::HintSettings()
+{
+    QApplication::instance()->installEventFilter(this);
+}
+
+HintSettings &HintSettings::Instance()
+{
+    static HintSettings *settings = new HintSettings; // lives as long as the application
+    return *settings;
+}
+
+void HintSettings::SetShowHints(bool show)
+{
+    m_show = show;
+}
+
+void HintSettings::SetHintPause(int milliseconds)
+{
+    m_pause = milliseconds;
+    if (!g_style) {
+        g_style = new HintPauseStyle;
+        QApplication::setStyle(g_style); // the application takes ownership
+    }
+    g_style->pause = milliseconds;
+}
+
+bool HintSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_show)
+        return true;
+    return QObject::eventFilter(watched, event);
+}

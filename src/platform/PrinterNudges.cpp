@@ -1,0 +1,7 @@
+#include "platform/PrinterNudges.h"
+
+PrinterNudges &Nudges()
+{
+    static PrinterNudges nudges;
+    return nudges;
+}

@@ -1,0 +1,23 @@
+#include "platform/ScreenMetrics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+int g_overridden = 0;
+}
+
+int ScreenPPI()
+{
+    if (g_overridden > 0)
+        return g_overridden;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+}
+
+void SetScreenPPI(int ppi)
+{
+    g_overridden = ppi;
+}

@@ -1,0 +1,67 @@
+#include "platform/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/CenterForm.h"
+#include "platform/Identity.h"
+#include "platform/ProfileFile.h"
+#include "platform/ScreenMetrics.h"
+
+QString PlacementSectionName(const QWidget *form)
+{
+    QString name = QString::fromLatin1(form->metaObject()->className()) + QStringLiteral("_Placement");
+    const int ppi = ScreenPPI();
+    if (ppi > 96)
+        name += QString::number(ppi);
+    return name;
+}
+
+void LoadWindowPlacement(QWidget *form)
+{
+    const QString section = PlacementSectionName(form);
+    {
+        const ProfileFile file(IniFileName());
+        int left = file.ReadInteger(section, QStringLiteral("Left"), 0);
+        int top = file.ReadInteger(section, QStringLiteral("Top"), 0);
+        int right = file.ReadInteger(section, QStringLiteral("Right"), 0);
+        int bottom = file.ReadInteger(section, QStringLiteral("Bottom"), 0);
+        bool maximized = file.ReadBool(section, QStringLiteral("Maximized"), form->isMaximized());
+        if (bottom == 0) {
+            CenterForm(form);
+            const QWidget *main = MainWindow();
+            if (main && qstrcmp(main->metaObject()->className(), form->metaObject()->className()) == 0)
+                maximized = true;
+        } else {
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            if (right > screen.width()) {
+                left -= right - screen.width();
+                right = screen.width();
+            }
+            if (bottom > screen.height()) {
+                top -= bottom - screen.height();
+                bottom = screen.height();
+            }
+            form->setGeometry(left, top, right - left, bottom - top);
+        }
+        if (maximized)
+            form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    }
+    SaveWindowPlacement(form);
+}
+
+void SaveWindowPlacement(QWidget *form)
+{
+    const QString section = PlacementSectionName(form);
+    // The normal bounds, also while the window is maximised or minimised.
+    const QRect bounds = form->isVisible() && (form->isMaximized() || form->isMinimized())
+                             ? form->normalGeometry()
+                             : form->geometry();
+    ProfileFile file(IniFileName());
+    file.WriteInteger(section, QStringLiteral("Left"), bounds.left());
+    file.WriteInteger(section, QStringLiteral("Top"), bounds.top());
+    file.WriteInteger(section, QStringLiteral("Right"), bounds.left() + bounds.width());
+    file.WriteInteger(section, QStringLiteral("Bottom"), bounds.top() + bounds.height());
+    file.WriteBool(section, QStringLiteral("Maximized"), form->isMaximized());
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// A window's normal bounds and maximised state kept in the preferences file, in a
+// section per class and screen resolution ("TMainForm_Placement", "..._Placement120").
+QString PlacementSectionName(const QWidget *form);
+void LoadWindowPlacement(QWidget *form);
+void SaveWindowPlacement(QWidget *form);
