@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+#include "richtext/RichText.h"
+#include "sheet/TLabelLayoutRecord.h"
+
+class FilerReader;
+class FilerWriter;
+
+// The label page file: a header list (1, 33), the page's own layout as a list, then one
+// list per cell holding the cell's component stream ("TPF0", class "TWPRtfStorage", no
+// name, the property "RtfText.Data" with the RTF text and four zero bytes when the cell
+// is not empty, no children).
+struct LabelPage
+{
+    TLabelLayoutRecord layout;
+    std::vector<RichText> cells; // cell k at index k - 1; layout's cell count of them
+};
+
+namespace LabelPageFile {
+
+inline const QByteArray HolderClassName = QByteArrayLiteral("TWPRtfStorage");
+inline const QByteArray TextPropertyName = QByteArrayLiteral("RtfText.Data");
+
+// The bytes of a page. cells[k - 1] is cell k; a null entry writes an empty cell.
+QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichText *> &cells);
+
+// Reads a whole page or throws QuillaneError: the filer's messages for damaged data, the
+// RTF reader's for unreadable text, and the layout's own message when it has more cells
+// than a page holds. Bytes after the last cell are ignored.
+LabelPage Read(const QByteArray &bytes);
+
+// One cell's component stream, without the enclosing list.
+void WriteHolder(FilerWriter &writer, const RichText &text);
+RichText ReadHolder(FilerReader &reader);
+
+// Writes the bytes to a temporary file beside the target and puts it in place only when
+// it is complete; the previous file survives any failure. Throws "Cannot create file
+// <path>" when the file cannot be written.
+void SaveBytes(const QString &path, const QByteArray &bytes);
+
+} // namespace LabelPageFile

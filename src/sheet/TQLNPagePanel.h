@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "sheet/PageGeometry.h"
+#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/TLabelLayoutTable.h"
+
+class RichText;
+
+// The on-screen page: a grid of label cells drawn at the current zoom. Owns the layout
+// table, the current layout, one rich-text holder per cell (CellHolders, slots 1 to 200)
+// and the empty holder; turns a click into ClickedInCellEvent for the cell under it.
+//
+// The widget is opaque: each paint covers every pixel. The page is rendered off screen
+// once per repaint request and kept, so the selection frame can be drawn and removed in
+// place without rendering the cells again.
+class TQLNPagePanel final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TQLNPagePanel)
+
+public:
+    static constexpr int MaxCells = TLabelLayoutRecord::MaxCells;
+    static constexpr int PrintFlagCount = 501;
+
+    explicit TQLNPagePanel(QWidget *parent = nullptr);
+    ~TQLNPagePanel() override;
+
+    // --- layouts -------------------------------------------------------------------
+    // Replaces the layout table by the layout file's; on any failure the table is left
+    // as it was and the error (QuillaneError: "Cannot open file <path>", "Stream read
+    // error", "Invalid property value") is passed on.
+    void LoadLLOFile(const QString &path);
+    void SetLayoutTable(const TLabelLayoutTable &table) { m_layouts = table; }
+    const TLabelLayoutTable &LayoutTable() const { return m_layouts; }
+    int LayoutCount() const { return m_layouts.LayoutCount(); }
+    const TLabelLayoutRecord &CurrentLayout() const { return m_layout; }
+    QString LayoutDescription() const { return m_layout.LayoutName; }
+
+    // Makes the last table entry of that name (upper case a-z comparison) current and
+    // fits the cells to it. Keeping contents, cells 1 to the smaller count keep their
+    // text and the others start empty; otherwise every cell starts empty. An unknown name
+    // keeps the current layout. A layout with more cells than a page holds is refused
+    // with a QuillaneError naming it, and nothing changes.
+    void ApplyLayout(const QString &name, bool keepContents);
+
+    // --- cells ---------------------------------------------------------------------
+    int LabelsPerPage() const { return m_labelsPerPage; }
+    // Cell k's holder for 1 <= k <= LabelsPerPage, otherwise null.
+    RichText *CellText(int k);
+    const RichText *CellText(int k) const;
+    const RichText &EmptyHolder() const { return *m_emptyHolder; }
+    // Clears every cell k to 200 that has a holder and zeroes its rectangles.
+    void ResetCellsFrom(int k);
+    // Clears cells 1 to LabelsPerPage and zeroes their rectangles.
+    void ResetAllCells();
+
+    // --- the label page file ---------------------------------------------------------
+    QByteArray WriteLabelPage() const;
+    // Replaces the layout and every cell by the page's. Transactional: a page that cannot
+    // be read throws QuillaneError and leaves layout and cells exactly as they were.
+    void ReadLabelPage(const QByteArray &bytes);
+    // Through a temporary file beside the target; throws "Cannot create file <path>".
+    void WriteLabelPageFile(const QString &path) const;
+    // Throws "Cannot open file <path>" and the reading errors of ReadLabelPage.
+    void ReadLabelPageFile(const QString &path);
+
+    // --- view ----------------------------------------------------------------------
+    int Magnification() const { return m_magnification; }
+    // Resizes the panel to the page at the new zoom and lays the cells out again.
+    void SetMagnification(int percent);
+    void SizeToPage();
+    void RepaintRequest();
+    // Screen resolution used for the page; the screen's own unless set (tests use 96
+    // and 120).
+    int ScreenPixelsPerInch() const;
+    void SetScreenPixelsPerInch(int ppi);
+    PageGeometry Geometry() const;
+
+    int SelectedCell() const { return m_selectedCell; }
+    // Moves the dotted frame: removes the old cell's, draws the new cell's, in place.
+    void SetSelectedCell(int k);
+
+    CellRect TotalRect(int k) const;
+    CellRect FreeRect(int k) const;
+    // The first cell whose outline holds the point, 0 for none.
+    int CellAt(QPoint point) const;
+
+    // Raises ClickedInCellEvent for cell k (1 to LabelsPerPage; nothing otherwise).
+    void FireCellEvent(int k);
+    void NextCell(int k);
+    void PreviousCell(int k);
+
+    // Renders the whole page (outlines, decorations, every cell's text, the selection
+    // frame) as the panel shows it, laying the cells out on the way.
+    QImage RenderPage();
+
+    // --- printing ------------------------------------------------------------------
+    // The printer nudges the print command copies in; the screen ignores them.
+    int TopMarginNudgeThousandthInches() const { return m_nudges[0]; }
+    int LeftMarginNudgeThousandthInches() const { return m_nudges[1]; }
+    int VerticalSpacingThousandthInches() const { return m_nudges[2]; }
+    int HorizontalSpacingThousandthInches() const { return m_nudges[3]; }
+    void SetTopMarginNudgeThousandthInches(int value) { m_nudges[0] = value; }
+    void SetLeftMarginNudgeThousandthInches(int value) { m_nudges[1] = value; }
+    void SetVerticalSpacingThousandthInches(int value) { m_nudges[2] = value; }
+    void SetHorizontalSpacingThousandthInches(int value) { m_nudges[3] = value; }
+    // Entry n for cell n; written by the print command, read by the print run.
+    std::array<bool, PrintFlagCount> &LabelsToPrint() { return m_labelsToPrint; }
+    const std::array<bool, PrintFlagCount> &LabelsToPrint() const { return m_labelsToPrint; }
+
+Q_SIGNALS:
+    // A click inside cell iNumber's outline, or fire/next/previous cell. rtfstorage is
+    // the cell's holder, owned by the panel.
+    void ClickedInCellEvent(CellRect rTotal, CellRect rFree, int iNumber, RichText *rtfstorage);
+    // A click that hit no cell.
+    void OnClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void LayOutCells();
+    void ClearCell(int k);
+    void DrawSelection(QImage &surface, int k) const;
+    void RemoveSelection(QImage &surface, int k) const;
+    void Click(QPoint point);
+
+    TLabelLayoutRecord m_layout;
+    std::array<CellRect, MaxCells + 1> m_rTotal{};
+    std::array<CellRect, MaxCells + 1> m_rFree{};
+    TLabelLayoutTable m_layouts;
+    std::unique_ptr<RichText> m_emptyHolder;
+    int m_magnification = 100;
+    int m_labelsPerPage = 0;
+    std::array<std::unique_ptr<RichText>, MaxCells + 1> m_cellHolders; // slot 0 unused
+    int m_selectedCell = 0;
+    int m_ppi = 0; // 0: the screen's
+    std::array<int, 4> m_nudges{};
+    std::array<bool, PrintFlagCount> m_labelsToPrint{};
+
+    QImage m_surface;
+    bool m_renderPending = true;
+    bool m_pressed = false;
+};
