@@ -71,14 +71,16 @@ TEST(QlnTool, MakeThenDumpGivesTheLayoutAndTheCells)
     const QJsonObject cell2 = cells[1].toObject();
     EXPECT_FALSE(cell2[QStringLiteral("empty")].toBool());
     EXPECT_EQ(cell2[QStringLiteral("text")].toString(), QStringLiteral("Hello"));
-    const QJsonObject run = cell2[QStringLiteral("runs")].toArray()[0].toObject();
+    EXPECT_EQ(cells[2].toObject()[QStringLiteral("text")].toString(), QStringLiteral("Jane Doe\n12 Main Street"));
+    const QJsonArray runs = cell2[QStringLiteral("runs")].toArray();
+    ASSERT_FALSE(runs.isEmpty());
+    const QJsonObject run = runs[0].toObject();
     EXPECT_EQ(run[QStringLiteral("font")].toString(), QStringLiteral("Arial"));
     EXPECT_EQ(run[QStringLiteral("size")].toDouble(), 10.0);
     EXPECT_EQ(run[QStringLiteral("color")].toString(), QStringLiteral("#000000"));
     EXPECT_FALSE(run[QStringLiteral("bold")].toBool());
     EXPECT_EQ(cell2[QStringLiteral("paragraphs")].toArray()[0].toObject()[QStringLiteral("align")].toString(),
               QStringLiteral("left"));
-    EXPECT_EQ(cells[2].toObject()[QStringLiteral("text")].toString(), QStringLiteral("Jane Doe\n12 Main Street"));
 }
 
 TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
