@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "common/TestSupport.h"
+#include "sheet/TLabelLayoutTable.h"
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result RunTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QLNTOOL_PATH), arguments);
+    process.waitForFinished(30000);
+    Result result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString FirstLayoutName()
+{
+    return LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE)).Layout(1).LayoutName;
+}
+
+TEST(QlnTool, LayoutsListsTheShippedTableInOrder)
+{
+    const Result r = RunTool({QStringLiteral("layouts")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const TLabelLayoutTable table = LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE));
+    const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), table.LayoutCount());
+    const TLabelLayoutRecord &first = table.Layout(1);
+    EXPECT_TRUE(lines[0].startsWith(first.LayoutName + QLatin1Char('\t')));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("%1 \u00d7 %2").arg(first.NumberAcross).arg(first.NumberDown)));
+}
+
+TEST(QlnTool, MakeThenDumpGivesTheLayoutAndTheCells)
+{
+    ScopedProgramDirectory dir;
+    const QString page = dir.File(QStringLiteral("made.QLN"));
+    const Result made = RunTool({QStringLiteral("make"), page, QStringLiteral("--layout"), FirstLayoutName().toLower(),
+                             QStringLiteral("--cell"), QStringLiteral("2=Hello"), QStringLiteral("--cell"),
+                             QStringLiteral("3=@") + TestDataPath(QStringLiteral("sheet/address.txt"))});
+    ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+
+    const Result dumped = RunTool({QStringLiteral("dump"), page});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err.constData();
+    const QJsonObject root = QJsonDocument::fromJson(dumped.out).object();
+    const QJsonObject layout = root[QStringLiteral("layout")].toObject();
+    const TLabelLayoutRecord expected = LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE)).Layout(1);
+    EXPECT_EQ(layout[QStringLiteral("LayoutName")].toString(), expected.LayoutName);
+    EXPECT_EQ(layout[QStringLiteral("LabelWidth")].toInt(), expected.LabelWidth);
+    EXPECT_EQ(layout[QStringLiteral("Reserved22")].toInt(), expected.Reserved22);
+    const QJsonArray cells = root[QStringLiteral("cells")].toArray();
+    ASSERT_EQ(cells.size(), expected.CellCount());
+    const QJsonObject cell1 = cells[0].toObject();
+    EXPECT_EQ(cell1[QStringLiteral("n")].toInt(), 1);
+    EXPECT_TRUE(cell1[QStringLiteral("empty")].toBool());
+    const QJsonObject cell2 = cells[1].toObject();
+    EXPECT_FALSE(cell2[QStringLiteral("empty")].toBool());
+    EXPECT_EQ(cell2[QStringLiteral("text")].toString(), QStringLiteral("Hello"));
+    EXPECT_EQ(cells[2].toObject()[QStringLiteral("text")].toString(), QStringLiteral("Jane Doe\n12 Main Street"));
+    const QJsonArray runs = cell2[QStringLiteral("runs")].toArray();
+    ASSERT_FALSE(runs.isEmpty());
+    const QJsonObject run = runs[0].toObject();
+    EXPECT_EQ(run[QStringLiteral("font")].toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(run[QStringLiteral("size")].toDouble(), 10.0);
+    EXPECT_EQ(run[QStringLiteral("color")].toString(), QStringLiteral("#000000"));
+    EXPECT_FALSE(run[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(cell2[QStringLiteral("paragraphs")].toArray()[0].toObject()[QStringLiteral("align")].toString(),
+              QStringLiteral("left"));
+}
+
+TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
+{
+    ScopedProgramDirectory dir;
+    const QString out = dir.File(QStringLiteral("out.QLN"));
+    const QString damaged = dir.File(QStringLiteral("damaged.QLN"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("0102010221000106"));
+    file.close();
+    const QString name = FirstLayoutName();
+    const struct {
+        const char *what;
+        QStringList args;
+        const char *says;
+    } cases[] = {
+        {"no command", {}, "usage"},
+        {"unknown command", {QStringLiteral("print")}, "unknown command"},
+        {"missing file", {QStringLiteral("dump"), dir.File(QStringLiteral("none.QLN"))}, "Cannot open file"},
+        {"damaged file", {QStringLiteral("dump"), damaged}, "Stream read error"},
+        {"unknown layout", {QStringLiteral("make"), out, QStringLiteral("--layout"), QStringLiteral("No such")}, "no layout"},
+        {"cell 0", {QStringLiteral("make"), out, QStringLiteral("--layout"), name, QStringLiteral("--cell"), QStringLiteral("0=x")}, "outside"},
+        {"cell past the page", {QStringLiteral("make"), out, QStringLiteral("--layout"), name, QStringLiteral("--cell"), QStringLiteral("201=x")}, "outside"},
+        {"cell file missing", {QStringLiteral("make"), out, QStringLiteral("--layout"), name, QStringLiteral("--cell"), QStringLiteral("1=@/none.rtf")}, "Cannot open file"},
+        {"no layout option", {QStringLiteral("make"), out}, "--layout"},
+    };
+    for (const auto &c : cases) {
+        const Result r = RunTool(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_TRUE(r.err.contains(c.says)) << c.what << ": " << r.err.constData();
+        if (qstrcmp(c.what, "no command") != 0) {
+            EXPECT_EQ(r.err.count('\n'), 1) << c.what << ": " << r.err.constData();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+// The commands of qlntool. Each throws QuillaneError with one line for the user when its
+// input is bad; output goes to standard output.
+namespace QlnTool {
+int Run(const QStringList &arguments);
+}

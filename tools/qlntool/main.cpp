@@ -1,0 +1,34 @@
+// qlntool: the label page file and the layout file from the command line, through the
+// same libraries as the program.
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+
+#include "QlnTool.h"
+
+namespace {
+// Errors reach the user as one line of their own; Qt's chatter on a headless platform
+// would only bury it.
+void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "qlntool: %s\n", message.toLocal8Bit().constData());
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(QuietMessages);
+    // Text needs fonts, and fonts need a GUI platform; none needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    try {
+        return QlnTool::Run(app.arguments().mid(1));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "qlntool: %s\n", error.what());
+        return 1;
+    }
+}
