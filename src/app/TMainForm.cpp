@@ -3,58 +3,47 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QMenuBar>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
+#include <QTimer>
+#include <QToolButton>
 
 #include "platform/CenterForm.h"
 #include "platform/Identity.h"
+#include "platform/HintSettings.h"
 #include "platform/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
+#include "platform/TMRUFileList.h"
+#include "platform/WindowPlacement.h"
+#include "printing/PrinterAvailability.h"
+#include "richtext/FormattingToolBar.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/TQLNPagePanel.h"
+
+static void InitAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
+    InitAppResources();
     setObjectName(QStringLiteral("MainForm"));
     SetMainWindow(this);
     BuildControls();
+    ConnectCommands();
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
+    QApplication::instance()->removeEventFilter(this);
     if (MainWindow() == this)
         SetMainWindow(nullptr);
-}
-
-void TMainForm::BuildControls()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
-    setFont(font);
-    setGeometry(163, 128, 620, 450);
-
-    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    QAction *exit = FileMenu->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    Panel3 = new QWidget(central);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedHeight(27);
-    column->addWidget(Panel3);
-    ScrollBox2 = new QScrollArea(central);
-    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
-    ScrollBox2->setFrameShape(QFrame::NoFrame);
-    ScrollBox2->setBackgroundRole(QPalette::Button);
-    column->addWidget(ScrollBox2, 1);
-    setCentralWidget(central);
 }
 
 void TMainForm::FormCreate()
@@ -65,30 +54,90 @@ void TMainForm::FormCreate()
     setWindowIcon(QApplication::windowIcon());
     CurrentFileName.clear();
     EditorLoaded = false;
+    QuillanePanel->hide();
+    QuillanePanel->move(5, 5);
     StartupPending = true;
     CurrentCell = 0;
+    LoadPreferences();
     SetModified(false);
+    QuillanePanel->SetMagnification(LastZoom);
+
+    MRUList = new TMRUFileList(this);
+    MRUList->FileMenu = FileMenu;
+    MRUList->RemoveOnClick = true;
+    MRUList->Maximum = 5;
+    MRUList->OnMRUItemClick = [this](const QString &path) {
+        try {
+            MRUItemClick(path);
+        } catch (const std::exception &error) {
+            ShowDefaultErrorReport(error);
+        }
+    };
+    MRUList->AutoSaveName = IniFileName();
+    MRUList->AutoSaveKey = QStringLiteral("MRU");
+    MRUList->AutoSave = true;
+    MRUList->Load();
+
+    mnuShowHint->setChecked(ShowHints);
+    HintSettings::Instance().SetHintPause(1200);
+    HintSettings::Instance().SetShowHints(ShowHints);
+    QApplication::instance()->installEventFilter(this); // application-wide keys
     UpdateCaption();
 }
 
 bool TMainForm::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+    if (event->type() == QEvent::WindowActivate && StartupPending)
+        RunFirstActivation();
+    else if (event->type() == QEvent::Show && StartupPending)
+        // Without a window manager the window may never be activated: start up all the
+        // same once the window is on the screen.
+        QTimer::singleShot(0, this, &TMainForm::RunFirstActivation);
     return handled;
 }
 
-void TMainForm::changeEvent(QEvent *event)
+void TMainForm::RunFirstActivation()
 {
-    QMainWindow::changeEvent(event);
+    if (!StartupPending || m_activating)
+        return;
+    m_activating = true;
+    try {
+        FormActivate();
+    } catch (const std::exception &error) {
+        ShowDefaultErrorReport(error);
+    }
+    m_activating = false;
+}
+
+void TMainForm::LoadLayouts()
+{
+    QuillanePanel->LoadLLOFile(ProgramDirectory() + GlobalLayoutFileName);
 }
 
 void TMainForm::FormActivate()
 {
     if (!StartupPending)
         return;
+    try {
+        LoadLayouts();
+    } catch (const QuillaneError &) {
+        // Reported once; the program runs on with an empty layout table and the start-up
+        // steps are not tried again on later activations.
+        StartupPending = false;
+        UpdateControls();
+        UpdateCaption();
+        throw;
+    }
+    LoadWindowPlacement(this);
+    LoadPreferences();
     UpdateControls();
+    PrinterOK = PrinterAvailable(false);
+    const QStringList &recent = MRUList->Items();
+    if (!recent.isEmpty() && QFileInfo(recent.constFirst()).isFile())
+        OpenQuillaneFile(recent.constFirst());
+    QApplication::processEvents();
+    QuillanePanel->setVisible(!CurrentFileName.isEmpty());
     QApplication::processEvents();
     SetModified(false);
     UpdateControls();
@@ -99,16 +148,40 @@ void TMainForm::FormActivate()
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     FormCloseQuery();
-    FormClose();
+    try {
+        FormClose();
+    } catch (const std::exception &error) {
+        // The preferences could not be written: say so once, and close all the same.
+        ShowDefaultErrorReport(error);
+    }
     event->accept();
 }
 
 void TMainForm::FormCloseQuery()
 {
+    try {
+        CheckSaveNeeded();
+    } catch (const std::exception &error) {
+        ShowDefaultErrorReport(error);
+    }
 }
 
 void TMainForm::FormClose()
 {
+    LastZoom = QuillanePanel->Magnification();
+    SavePreferences();
+    SaveWindowPlacement(this);
+    hide();
+}
+
+bool TMainForm::PageShown() const
+{
+    return QuillanePanel->isVisibleTo(ScrollContents);
+}
+
+bool TMainForm::EditorShown() const
+{
+    return WPRichText1->isVisibleTo(ScrollContents);
 }
 
 void TMainForm::SetModified(bool value)
@@ -121,11 +194,37 @@ void TMainForm::SetModified(bool value)
 
 void TMainForm::UpdateControls()
 {
+    if (!QuillanePanel)
+        return; // still being built
+    const bool page = PageShown();
+    const bool titled = !CurrentFileName.isEmpty();
+    mnuSave->setEnabled(titled);
+    WPToolBar1->setEnabled(page && EditorShown());
+    ReplicateOnebutton->setEnabled(WPToolBar1->isEnabled());
+    ReplicateAllbutton->setEnabled(WPToolBar1->isEnabled());
+    GetSymbolbutton->setEnabled(WPToolBar1->isEnabled());
+    mnuSaveAs->setEnabled(page);
+    mnuLayoutInfo->setEnabled(page);
+    mnuPrintSetup->setEnabled(page);
+    mnuPrintPage->setEnabled(page && PrinterOK);
+    mnuChangeLayout->setEnabled(page);
+    mnuClearAllCellContents->setEnabled(page);
+    Printbutton->setEnabled(mnuPrintPage->isEnabled());
+    mnuCancelChanges->setEnabled(page && titled);
+    ZoomMinusButton->setEnabled(page);
+    ZoomPlusButton->setEnabled(page);
+    Savebutton->setVisible(Modified);
+    CancelButton->setVisible(Modified && titled);
 }
 
 void TMainForm::UpdateCaption()
 {
-    setWindowTitle(GlobalApplicationName + QStringLiteral(" "));
+    QString caption = GlobalApplicationName + QLatin1Char(' ');
+    if (!CurrentFileName.isEmpty())
+        caption += QStringLiteral("  [") + QFileInfo(CurrentFileName).fileName() + QLatin1Char(']');
+    caption += QStringLiteral("    [") + QString::number(QuillanePanel->Magnification()) + QStringLiteral("%]");
+    setWindowTitle(caption);
+    QApplication::processEvents();
 }
 
 void TMainForm::BringToFront()
@@ -135,4 +234,55 @@ void TMainForm::BringToFront()
     show();
     raise();
     activateWindow();
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel3 && event->type() == QEvent::Resize) {
+        Panel1->move(Panel3->width() - Panel1->width(), 0);
+        return false;
+    }
+    if (watched == QuillanePanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        ScrollContents->resize(QuillanePanel->x() + QuillanePanel->width() + 5,
+                               QuillanePanel->y() + QuillanePanel->height() + 5);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        // Only while the main window is the active window.
+        if (QApplication::activeWindow() == this && event->type() == QEvent::KeyPress) {
+            bool consumed = false;
+            try {
+                consumed = AppMessage(static_cast<QKeyEvent *>(event));
+            } catch (const std::exception &error) {
+                ShowDefaultErrorReport(error);
+                consumed = true;
+            }
+            if (consumed)
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::AppMessage(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        ZoomPlusButtonClick();
+        return true;
+    case Qt::Key_PageUp:
+        ZoomMinusButtonClick();
+        return true;
+    case Qt::Key_Backtab:
+    case Qt::Key_Tab:
+        if (!(EditorShown() && WPRichText1->hasFocus()))
+            return false;
+        if (event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
+            QuillanePanel->PreviousCell(CurrentCell);
+        else
+            QuillanePanel->NextCell(CurrentCell);
+        return true;
+    default:
+        return false;
+    }
 }

@@ -1,14 +1,36 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 
-class QMenu;
-class QScrollArea;
-class QWidget;
+#include "richtext/CharAttributes.h"
+#include "sheet/PageGeometry.h"
 
-// The program's main window. Start-up (creation and the first activation) and closing
-// run here in a fixed order; the commands are added by the units behind it.
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class QKeyEvent;
+class QWidget;
+class RichText;
+class RichTextEditor;
+class FormattingToolBar;
+class TMRUFileList;
+class TQLNPagePanel;
+class TGetSymbol;
+
+// The program's main window. Its work is spread over several units:
+//   TMainForm.cpp            start-up, closing, document state, caption, command states
+//   MainFormControls.cpp     button bar, menus, toolbar and scroll box
+//   MainFormDocument.cpp     New, Open, Save, Save As, Cancel Changes, zoom, recent files
+//   MainFormPageFile.cpp     opening and saving label page files
+//   MainFormEditing.cpp      the in-place editor over the selected label
+//   MainFormPreferences.cpp  preferences file
 class TMainForm final : public QMainWindow
 {
     Q_OBJECT
@@ -18,42 +40,157 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Brings the window forward for a second copy of the program: restored when
-    // minimised, raised otherwise.
+    // A second copy of the program asked this one to come forward.
     void BringToFront();
 
-    // State kept besides the controls.
+    // --- state kept besides the controls
     bool StartupPending = true;
     bool Modified = false;
     QString CurrentFileName;
     int CurrentCell = 0;
     bool EditorOpen = false;
+    RichText *EditedHolder = nullptr;
     bool EditorLoaded = false;
     bool InChange = false;
     int SavedCaretPosition = 0;
+    CharAttributes SavedAttributes{};
     bool PrinterOK = false;
     bool ShowHints = true;
     int LastZoom = 100;
     int ZoomProp = 30;
-    bool LayoutFileReported = false;
+    QString DefaultFontName = QStringLiteral("Arial");
+    int DefaultFontSize = 10;
+    bool DefaultFontBold = false;
+    bool DefaultFontItalic = false;
+    bool DefaultFontUnderline = false;
+    bool DefaultFontStrikeout = false;
+    QColor DefaultFontColor = Qt::black;
+    TMRUFileList *MRUList = nullptr;
+    TGetSymbol *SymbolForm = nullptr;
+    // The font dialog's current font and colour (the dialog itself is asked through
+    // the prompts seam).
+    QFont DefaultFontdialogFont;
+    QColor DefaultFontdialogColor = Qt::black;
 
+    // --- document state
     void SetModified(bool value);
     void UpdateControls();
     void UpdateCaption();
+    bool PageShown() const;
+    bool EditorShown() const;
+    QString UntitledFileName() const;
+    void CheckSaveNeeded();
 
-    QScrollArea *ScrollBox2 = nullptr;
+    // --- page files
+    void OpenQuillaneFile(const QString &path);
+    void SaveQuillaneFile(const QString &path);
+
+    // --- preferences
+    void LoadPreferences();
+    void SavePreferences();
+
+    // --- editing
+    void CloseEditor();
+    void StoreEditorText();
+    void SetDefaultFontNow();
+
+    // --- command handlers
+    void New1Click();
+    void Open1Click();
+    void mnuSaveClick();
+    void mnuSaveAsClick();
+    void SavebuttonClick();
+    void CancelButtonClick();
+    void mnuCancelChangesClick();
+    void ZoomPlusButtonClick();
+    void ZoomMinusButtonClick();
+    void Exit1Click();
+    void mnushowHintClick();
+    void mnuChangeLayoutClick();
+    void mnuLayoutInfoClick();
+    void MRUItemClick(const QString &fileName);
+    void ReplicateOnebuttonClick();
+    void ReplicateAllbuttonClick();
+    void Clear1Click();
+    void mnuClearAllCellContentsClick();
+    void DefaultEditorFont1Click();
+    void WPRichText1Change();
+    void WPRichText1Enter();
+    void WPRichText1Click();
+    void QuillanePanelClickedInCellEvent(CellRect rTotal, CellRect rFree, int iNumber,
+                                         RichText *rtfstorage);
+
+    // Application-wide keys; returns true when the key is consumed.
+    bool AppMessage(QKeyEvent *event);
+
+    // --- controls
     QWidget *Panel3 = nullptr;
+    QToolButton *ZoomPlusButton = nullptr;
+    QToolButton *ZoomMinusButton = nullptr;
+    QToolButton *Printbutton = nullptr;
+    QToolButton *ReplicateOnebutton = nullptr;
+    QToolButton *ReplicateAllbutton = nullptr;
+    QToolButton *GetSymbolbutton = nullptr;
+    QWidget *Panel1 = nullptr;
+    QPushButton *Savebutton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    FormattingToolBar *WPToolBar1 = nullptr;
+    QScrollArea *ScrollBox2 = nullptr;
+    QWidget *ScrollContents = nullptr;
+    TQLNPagePanel *QuillanePanel = nullptr;
+    RichTextEditor *WPRichText1 = nullptr;
+    QMenu *WPPopupMenu = nullptr;
+
     QMenu *FileMenu = nullptr;
+    QAction *New1 = nullptr;
+    QAction *Open1 = nullptr;
+    QAction *mnuChangeLayout = nullptr;
+    QAction *mnuLayoutInfo = nullptr;
+    QAction *mnuSave = nullptr;
+    QAction *mnuSaveAs = nullptr;
+    QAction *mnuCancelChanges = nullptr;
+    QAction *mnuClearAllCellContents = nullptr;
+    QAction *DefaultEditorFont1 = nullptr;
+    QAction *mnuPrintPage = nullptr;
+    QAction *mnuPrintSetup = nullptr;
+    QAction *mnuPrinterFindtuning = nullptr;
+    QAction *Exit1 = nullptr;
+    QMenu *Help1 = nullptr;
+    QAction *Contents1 = nullptr;
+    QAction *SearchforHelpOn1 = nullptr;
+    QAction *HelponHelp1 = nullptr;
+    QAction *ConfigurationInformation1 = nullptr;
+    QAction *TechnicalSupport1 = nullptr;
+    QAction *About1 = nullptr;
+    QAction *VisitOurInternetWebsite1 = nullptr;
+    QAction *mnuShowHint = nullptr;
+    QAction *FrequentlyAskedQuestions1 = nullptr;
+    QAction *Clear1 = nullptr;
+    QAction *CopyContentstoNextLabel1 = nullptr;
+    QAction *CopyContentstoAllLabels1 = nullptr;
 
 protected:
-    void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void FormActivate();
+    void RunFirstActivation();
+    bool m_activating = false; // the start-up steps let events run: no re-entry
     void FormCloseQuery();
     void FormClose();
     void BuildControls();
+    void BuildButtonBar();
+    void BuildMenus();
+    void BuildEditor(QVBoxLayout *column);
+    void ConnectCommands();
+    void ApplyHintSetting();
+    void FireCellEventForCurrentCell();
+    void LoadLayouts();
+    // Save As's dialog loop; true when a file was written.
+    bool SaveAsDialog();
+    // SaveQuillaneFile, telling whether the file was written.
+    bool SaveQuillaneFileReportingResult(const QString &path);
 };

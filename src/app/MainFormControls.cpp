@@ -1,0 +1,189 @@
+#include "app/TMainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/CommandGuard.h"
+#include "platform/Help.h"
+
+namespace {
+
+QToolButton *SpeedButton(QWidget *parent, const char *name, int left, const QString &icon,
+                         const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 3, 21, 20);
+    button->setIcon(QIcon(QStringLiteral(":/icons/") + icon));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPushButton *BarButton(QWidget *parent, const char *name, int left, const QString &caption,
+                       const QColor &colour, const QString &hint)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 3, 49, 20);
+    QFont font(QStringLiteral("Arial"), 8);
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+QAction *MenuItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+void TMainForm::BuildControls()
+{
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setGeometry(163, 128, 620, 450);
+    BuildMenus();
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    BuildButtonBar();
+    column->addWidget(Panel3);
+
+    ScrollBox2 = new QScrollArea(central);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setFrameShape(QFrame::StyledPanel);
+    ScrollBox2->setFrameShadow(QFrame::Plain);
+    ScrollBox2->setBackgroundRole(QPalette::Button);
+    ScrollBox2->setWidgetResizable(false);
+    ScrollContents = new QWidget;
+    ScrollContents->setObjectName(QStringLiteral("ScrollContents"));
+    ScrollContents->setBackgroundRole(QPalette::Button);
+    ScrollBox2->setWidget(ScrollContents);
+
+    BuildEditor(column); // the formatting toolbar, the page panel and the editor
+    column->addWidget(ScrollBox2, 1);
+    setCentralWidget(central);
+}
+
+void TMainForm::BuildButtonBar()
+{
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(27);
+    ZoomPlusButton = SpeedButton(Panel3, "ZoomPlusButton", 9, QStringLiteral("zoomin.svg"),
+                                 QStringLiteral("Zoom In"));
+    ZoomMinusButton = SpeedButton(Panel3, "ZoomMinusButton", 33, QStringLiteral("zoomout.svg"),
+                                  QStringLiteral("Zoom Out"));
+    Printbutton = SpeedButton(Panel3, "Printbutton", 61, QStringLiteral("print.svg"),
+                              QStringLiteral("Print the page"));
+    ReplicateOnebutton = SpeedButton(Panel3, "ReplicateOnebutton", 88, QStringLiteral("replicateone.svg"),
+                                     QStringLiteral("Clone current label to next label"));
+    ReplicateAllbutton = SpeedButton(Panel3, "ReplicateAllbutton", 112, QStringLiteral("replicateall.svg"),
+                                     QStringLiteral("Clone current label to all labels"));
+    GetSymbolbutton = SpeedButton(Panel3, "GetSymbolbutton", 143, QStringLiteral("symbol.svg"),
+                                  QStringLiteral("Insert a Symbol into the selected label"));
+    Panel1 = new QWidget(Panel3);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(Panel3->width() - 140, 0, 140, 27);
+    Savebutton = BarButton(Panel1, "Savebutton", 6, QStringLiteral("&Save"), QColor(0, 128, 0),
+                           QStringLiteral("Save changes to the page"));
+    CancelButton = BarButton(Panel1, "CancelButton", 64, QStringLiteral("&Cancel"), QColor(255, 0, 0),
+                             QStringLiteral("Cancel all changes"));
+    // Panel1 stays at the bar's right edge.
+    Panel3->installEventFilter(this);
+}
+
+void TMainForm::BuildMenus()
+{
+    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    New1 = MenuItem(FileMenu, "New1", QStringLiteral("&New "));
+    Open1 = MenuItem(FileMenu, "Open1", QStringLiteral("&Open"));
+    mnuChangeLayout = MenuItem(FileMenu, "mnuChangeLayout", QStringLiteral("Change Layout"));
+    mnuLayoutInfo = MenuItem(FileMenu, "mnuLayoutInfo", QStringLiteral("Layout Info"));
+    FileMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
+    mnuSave = MenuItem(FileMenu, "mnuSave", QStringLiteral("&Save "));
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveAs = MenuItem(FileMenu, "mnuSaveAs", QStringLiteral("Save &As..."));
+    FileMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    mnuCancelChanges = MenuItem(FileMenu, "mnuCancelChanges", QStringLiteral("&Cancel Changes"));
+    mnuClearAllCellContents = MenuItem(FileMenu, "mnuClearAllCellContents", QStringLiteral("Clear &All Cell Contents"));
+    DefaultEditorFont1 = MenuItem(FileMenu, "DefaultEditorFont1", QStringLiteral("&Default Editor Font"));
+    FileMenu->addSeparator()->setObjectName(QStringLiteral("N5"));
+    mnuPrintPage = MenuItem(FileMenu, "mnuPrintPage", QStringLiteral("P&rint Page"));
+    mnuPrintSetup = MenuItem(FileMenu, "mnuPrintSetup", QStringLiteral("Print Set&up"));
+    mnuPrinterFindtuning = MenuItem(FileMenu, "mnuPrinterFindtuning", QStringLiteral("Printer Fine Tuning"));
+    FileMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Exit1 = MenuItem(FileMenu, "Exit1", QStringLiteral("E&xit"));
+
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Contents1 = MenuItem(Help1, "Contents1", QStringLiteral("&Contents"));
+    SearchforHelpOn1 = MenuItem(Help1, "SearchforHelpOn1", QStringLiteral("Search for Help On..."));
+    HelponHelp1 = MenuItem(Help1, "HelponHelp1", QStringLiteral("Help on Help"));
+    ConfigurationInformation1 = MenuItem(Help1, "ConfigurationInformation1", QStringLiteral("Configuration Information"));
+    TechnicalSupport1 = MenuItem(Help1, "TechnicalSupport1", QStringLiteral("Technical Support"));
+    About1 = MenuItem(Help1, "About1", QStringLiteral("&About"));
+    Help1->addSeparator()->setObjectName(QStringLiteral("N4"));
+    VisitOurInternetWebsite1 = MenuItem(Help1, "VisitOurInternetWebsite1", QStringLiteral("Visit Our Internet Website"));
+    mnuShowHint = MenuItem(Help1, "mnuShowHint", QStringLiteral("&Show Hints"));
+    mnuShowHint->setCheckable(true);
+    mnuShowHint->setChecked(true);
+    FrequentlyAskedQuestions1 = MenuItem(Help1, "FrequentlyAskedQuestions1", QStringLiteral("Frequently Asked Questions"));
+
+    WPPopupMenu = new QMenu(this);
+    WPPopupMenu->setObjectName(QStringLiteral("WPPopupMenu"));
+    Clear1 = MenuItem(WPPopupMenu, "Clear1", QStringLiteral("Clear Contents"));
+    CopyContentstoNextLabel1 = MenuItem(WPPopupMenu, "CopyContentstoNextLabel1", QStringLiteral("Copy Contents to Next Label"));
+    CopyContentstoAllLabels1 = MenuItem(WPPopupMenu, "CopyContentstoAllLabels1", QStringLiteral("Copy Contents to All Labels"));
+}
+
+void TMainForm::ConnectCommands()
+{
+    connect(New1, &QAction::triggered, this, Guarded(this, &TMainForm::New1Click));
+    connect(Open1, &QAction::triggered, this, Guarded(this, &TMainForm::Open1Click));
+    connect(mnuSave, &QAction::triggered, this, Guarded(this, &TMainForm::mnuSaveClick));
+    connect(mnuSaveAs, &QAction::triggered, this, Guarded(this, &TMainForm::mnuSaveAsClick));
+    connect(mnuCancelChanges, &QAction::triggered, this, Guarded(this, &TMainForm::mnuCancelChangesClick));
+    connect(mnuClearAllCellContents, &QAction::triggered, this,
+            Guarded(this, &TMainForm::mnuClearAllCellContentsClick));
+    connect(DefaultEditorFont1, &QAction::triggered, this, Guarded(this, &TMainForm::DefaultEditorFont1Click));
+    connect(Exit1, &QAction::triggered, this, Guarded(this, &TMainForm::Exit1Click));
+    connect(mnuShowHint, &QAction::triggered, this, Guarded(this, &TMainForm::mnushowHintClick));
+    connect(Savebutton, &QPushButton::clicked, this, Guarded(this, &TMainForm::SavebuttonClick));
+    connect(CancelButton, &QPushButton::clicked, this, Guarded(this, &TMainForm::CancelButtonClick));
+    connect(ZoomPlusButton, &QToolButton::clicked, this, Guarded(this, &TMainForm::ZoomPlusButtonClick));
+    connect(ZoomMinusButton, &QToolButton::clicked, this, Guarded(this, &TMainForm::ZoomMinusButtonClick));
+    connect(ReplicateOnebutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::ReplicateOnebuttonClick));
+    connect(CopyContentstoNextLabel1, &QAction::triggered, this, Guarded(this, &TMainForm::ReplicateOnebuttonClick));
+    connect(ReplicateAllbutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::ReplicateAllbuttonClick));
+    connect(CopyContentstoAllLabels1, &QAction::triggered, this, Guarded(this, &TMainForm::ReplicateAllbuttonClick));
+    connect(Clear1, &QAction::triggered, this, Guarded(this, &TMainForm::Clear1Click));
+    connect(mnuChangeLayout, &QAction::triggered, this, Guarded(this, &TMainForm::mnuChangeLayoutClick));
+    connect(mnuLayoutInfo, &QAction::triggered, this, Guarded(this, &TMainForm::mnuLayoutInfoClick));
+    connect(Contents1, &QAction::triggered, this, [] { ShowHelpContents(); });
+    connect(SearchforHelpOn1, &QAction::triggered, this, [] { ShowHelpSearch(); });
+    connect(HelponHelp1, &QAction::triggered, this, [] { ShowHelpOnHelp(); });
+    connect(TechnicalSupport1, &QAction::triggered, this, [] { ShowHelpContext(1015); });
+    connect(FrequentlyAskedQuestions1, &QAction::triggered, this, [] { ShowHelpContext(911); });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// True when the print system names a default printer.
+bool DefaultPrinterSet();
+// True when at least one printer is installed and a default is set. Shows no message.
+bool PrinterAvailable(bool verbose = false);

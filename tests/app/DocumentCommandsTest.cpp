@@ -1,0 +1,227 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include "MainFormTestFixture.h"
+#include "platform/Identity.h"
+#include "platform/TMRUFileList.h"
+#include "richtext/RichText.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/TQLNPagePanel.h"
+
+namespace {
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DocumentCommands : public MainFormTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        Start();
+        NewPage();
+        m_prompts.Reset();
+    }
+    void Type(const QString &text) { QTest::keyClicks(m_form->WPRichText1, text); }
+    QString Path(const QString &name) { return m_folder->File(name); }
+};
+
+TEST_F(DocumentCommands, NewStartsAnUntitledPageWithTheEditorOnCellOne)
+{
+    TMainForm &form = *m_form;
+    EXPECT_TRUE(form.PageShown());
+    EXPECT_TRUE(form.CurrentFileName.isEmpty());
+    EXPECT_EQ(form.CurrentCell, 1);
+    EXPECT_TRUE(form.EditorShown());
+    EXPECT_EQ(form.QuillanePanel->LabelsPerPage(),
+              form.QuillanePanel->LayoutTable().Layout(1).NumberAcross * form.QuillanePanel->LayoutTable().Layout(1).NumberDown);
+    EXPECT_FALSE(form.mnuSave->isEnabled());
+    EXPECT_TRUE(form.mnuSaveAs->isEnabled());
+    EXPECT_FALSE(form.mnuCancelChanges->isEnabled());
+}
+
+TEST_F(DocumentCommands, CancellingTheLayoutChoiceLeavesThePageAndItsChanges)
+{
+    Type(QStringLiteral("Keep me"));
+    ASSERT_TRUE(m_form->Modified);
+    m_form->New1Click(); // no answer queued: the dialog is cancelled
+    EXPECT_TRUE(m_form->Modified);
+    EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Select Layout")});
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Keep me"));
+}
+
+TEST_F(DocumentCommands, SaveAsProposesUntitledNamesAndInsistsOnTheExtension)
+{
+    QFile(Path(QStringLiteral("LF000000.QLN"))).open(QIODevice::WriteOnly);
+    QFile(Path(QStringLiteral("LF000001.QLN"))).open(QIODevice::WriteOnly);
+    Type(QStringLiteral("Ann"));
+    m_prompts.saveAnswers = {Path(QStringLiteral("wrong.txt")), Path(QStringLiteral("B.qlnx"))};
+    m_form->SavebuttonClick(); // untitled: Save As
+    ASSERT_EQ(m_prompts.fileRequests.size(), 2);
+    EXPECT_EQ(m_prompts.fileRequests[0].fileName, Path(QStringLiteral("LF000002.QLN")));
+    EXPECT_EQ(m_prompts.fileRequests[0].title, QStringLiteral("Save Label Page File"));
+    EXPECT_EQ(m_prompts.fileRequests[0].directory, ProgramDirectory());
+    EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("Inform: File extension must be: QLN")));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("B.qlnx"))));
+    EXPECT_EQ(m_form->CurrentFileName, Path(QStringLiteral("B.qlnx")));
+    EXPECT_FALSE(m_form->Modified);
+    EXPECT_EQ(m_form->MRUList->Items().constFirst(), Path(QStringLiteral("B.qlnx")));
+
+    // Open takes only the exact extension.
+    m_prompts.Reset();
+    m_prompts.openAnswers = {Path(QStringLiteral("B.qlnx"))};
+    m_form->Open1Click();
+    EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Must be a Label Page File (*.QLN)"));
+}
+
+TEST_F(DocumentCommands, SaveAsOfATitledPageProposesItsNameInTheProgramFolder)
+{
+    const QString elsewhere = QDir::tempPath() + QStringLiteral("/quillane-doc-test-A.QLN");
+    m_prompts.saveAnswers = {elsewhere};
+    m_form->mnuSaveAsClick();
+    m_prompts.Reset();
+    m_form->mnuSaveAsClick();
+    ASSERT_EQ(m_prompts.fileRequests.size(), 1);
+    EXPECT_EQ(m_prompts.fileRequests[0].fileName, QStringLiteral("quillane-doc-test-A.QLN"));
+    EXPECT_EQ(m_prompts.fileRequests[0].directory, ProgramDirectory());
+    QFile::remove(elsewhere);
+}
+
+TEST_F(DocumentCommands, SaveOpenAndCaptionRoundTrip)
+{
+    Type(QStringLiteral("Jane Doe"));
+    m_prompts.saveAnswers = {Path(QStringLiteral("ADDRESS.QLN"))};
+    m_form->mnuSaveAsClick();
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [ADDRESS.QLN]    [100%]"));
+    const QByteArray saved = ReadFile(Path(QStringLiteral("ADDRESS.QLN")));
+
+    Type(QStringLiteral(" Jr"));
+    EXPECT_TRUE(m_form->Savebutton->isVisibleTo(m_form.get()));
+    EXPECT_TRUE(m_form->CancelButton->isVisibleTo(m_form.get()));
+    m_prompts.confirmAnswers = {true};
+    m_form->mnuCancelChangesClick(); // reloads the page as saved
+    EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Cancel all changes?"));
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Jane Doe"));
+    EXPECT_FALSE(m_form->Modified);
+
+    Type(QStringLiteral("!"));
+    m_form->mnuSaveClick();
+    EXPECT_FALSE(m_form->Modified);
+    EXPECT_TRUE(m_form->EditorShown()); // the user goes on typing where the caret was
+    EXPECT_NE(ReadFile(Path(QStringLiteral("ADDRESS.QLN"))), saved);
+}
+
+TEST_F(DocumentCommands, FailedSaveKeepsThePageModifiedAndReportsNothing)
+{
+    Type(QStringLiteral("first"));
+    m_prompts.saveAnswers = {Path(QStringLiteral("KEEP.QLN"))};
+    m_form->mnuSaveAsClick();
+    ASSERT_FALSE(m_form->Modified);
+
+    // The page's file has been replaced by a folder: no file can be written there.
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("KEEP.QLN"))));
+    ASSERT_TRUE(QDir(m_folder->Path()).mkdir(QStringLiteral("KEEP.QLN")));
+    Type(QStringLiteral(" second"));
+    m_prompts.Reset();
+    m_form->mnuSaveClick();
+    EXPECT_TRUE(m_form->Modified);
+    EXPECT_TRUE(m_form->Savebutton->isVisibleTo(m_form.get()));
+    EXPECT_EQ(m_form->CurrentFileName, Path(QStringLiteral("KEEP.QLN")));
+    EXPECT_TRUE(m_prompts.log.isEmpty());
+}
+
+TEST_F(DocumentCommands, SaveIntoAMissingFolderFailsQuietlyAndKeepsTheChanges)
+{
+    Type(QStringLiteral("text"));
+    m_prompts.saveAnswers = {Path(QStringLiteral("missing/X.QLN"))};
+    m_form->mnuSaveAsClick();
+    EXPECT_TRUE(m_form->Modified);
+    EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
+    EXPECT_TRUE(m_form->MRUList->Items().isEmpty());
+}
+
+TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
+{
+    Type(QStringLiteral("draft"));
+    m_prompts.confirmAnswers = {false};
+    NewPage();
+    EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("Confirm: Save: Save changes?")));
+    EXPECT_TRUE(m_form->QuillanePanel->CellText(1)->IsEmpty());
+    EXPECT_FALSE(m_form->Modified);
+
+    Type(QStringLiteral("kept"));
+    m_prompts.confirmAnswers = {true};
+    m_prompts.saveAnswers = {std::nullopt}; // Save As cancelled: the changes are dropped too
+    NewPage();
+    EXPECT_FALSE(m_form->Modified);
+    EXPECT_TRUE(m_form->QuillanePanel->CellText(1)->IsEmpty());
+}
+
+TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndHundred)
+{
+    for (int i = 0; i < 5; ++i)
+        m_form->ZoomMinusButtonClick();
+    EXPECT_EQ(m_form->QuillanePanel->Magnification(), 60);
+    EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[60%]")));
+    EXPECT_TRUE(m_form->EditorShown()); // reopened at the new zoom
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_PageDown); // never reaches the editor
+    EXPECT_EQ(m_form->QuillanePanel->Magnification(), 70);
+    for (int i = 0; i < 5; ++i)
+        m_form->ZoomPlusButtonClick();
+    EXPECT_EQ(m_form->QuillanePanel->Magnification(), 100);
+    EXPECT_FALSE(m_form->Modified);
+}
+
+TEST_F(DocumentCommands, RecentFilesOpenAndReportVanishedOnes)
+{
+    m_prompts.saveAnswers = {Path(QStringLiteral("ONE.QLN"))};
+    m_form->mnuSaveAsClick();
+    m_form->MRUItemClick(Path(QStringLiteral("ONE.QLN")));
+    EXPECT_EQ(m_form->CurrentFileName, Path(QStringLiteral("ONE.QLN")));
+    EXPECT_EQ(m_form->MRUList->Items(), QStringList{Path(QStringLiteral("ONE.QLN"))});
+
+    m_form->MRUItemClick(Path(QStringLiteral("GONE.QLN")));
+    EXPECT_EQ(m_prompts.log.constLast(),
+              QStringLiteral("Inform: File: ") + Path(QStringLiteral("GONE.QLN")) + QStringLiteral("\rno longer exists"));
+}
+
+TEST_F(DocumentCommands, DamagedPageFileIsReportedAndNoPageShown)
+{
+    QFile damaged(Path(QStringLiteral("BAD.QLN")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x01\x02\x01\x02\x21\x00\x01\x06\x04Te", 11);
+    damaged.close();
+    m_prompts.openAnswers = {Path(QStringLiteral("BAD.QLN"))};
+    m_form->Open1Click();
+    EXPECT_EQ(m_prompts.log.constLast(),
+              QStringLiteral("Inform: Unable to open ") + Path(QStringLiteral("BAD.QLN"))
+                  + QStringLiteral(". Possibly \rcorrupted, possibly not a File Folder Label file"));
+    EXPECT_FALSE(m_form->PageShown());
+    EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
+    EXPECT_FALSE(m_form->Modified);
+}
+
+TEST_F(DocumentCommands, ChangeLayoutKeepsTextAndMakesThePageUntitled)
+{
+    Type(QStringLiteral("stays"));
+    m_prompts.saveAnswers = {Path(QStringLiteral("C.QLN"))};
+    m_form->mnuSaveAsClick();
+    ChooseLayoutRow(3);
+    m_form->mnuChangeLayoutClick();
+    EXPECT_TRUE(m_form->Modified);
+    EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("stays"));
+    EXPECT_EQ(m_form->QuillanePanel->LayoutDescription(), m_form->QuillanePanel->LayoutTable().Layout(4).LayoutName);
+    m_form->mnuLayoutInfoClick();
+    EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Current layout is: \r\r")
+                                             + m_form->QuillanePanel->LayoutDescription());
+}
+
+} // namespace

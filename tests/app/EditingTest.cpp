@@ -1,0 +1,121 @@
+#include <QApplication>
+#include <QTest>
+
+#include "MainFormTestFixture.h"
+#include "richtext/RichText.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/TQLNPagePanel.h"
+
+namespace {
+
+class Editing : public MainFormTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        Start();
+        NewPage();
+        m_prompts.Reset();
+    }
+    TQLNPagePanel &Panel() { return *m_form->QuillanePanel; }
+    QString Cell(int k) { return Panel().CellText(k)->PlainText(); }
+};
+
+TEST_F(Editing, EveryAcceptedChangeIsKeptInTheCellAtOnce)
+{
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane Doe"));
+    EXPECT_EQ(Cell(1), QStringLiteral("Jane Doe"));
+    EXPECT_TRUE(m_form->Modified);
+    EXPECT_EQ(m_form->SavedCaretPosition, 8);
+}
+
+TEST_F(Editing, TextTallerThanTheLabelIsRefused)
+{
+    for (int line = 0; line < 40; ++line) {
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Line %1").arg(line));
+        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+    }
+    const QString kept = Cell(1);
+    EXPECT_LT(kept.count(QLatin1Char('\n')), 39);
+    EXPECT_LE(m_form->WPRichText1->FormattedTextHeight(), m_form->WPRichText1->height());
+    EXPECT_EQ(m_form->WPRichText1->Text().PlainText(), kept);
+}
+
+TEST_F(Editing, TabAndShiftTabMoveBetweenLabels)
+{
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_form->CurrentCell, 1);
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("one"));
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
+    EXPECT_EQ(m_form->CurrentCell, 2);
+    EXPECT_EQ(Panel().SelectedCell(), 2);
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("two"));
+    EXPECT_EQ(Cell(1), QStringLiteral("one"));
+    EXPECT_EQ(Cell(2), QStringLiteral("two"));
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(m_form->CurrentCell, 1);
+}
+
+TEST_F(Editing, CopyToNextAndToAllLabels)
+{
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("two"));
+    m_form->ReplicateOnebuttonClick();
+    EXPECT_EQ(Cell(3), QStringLiteral("two"));
+    EXPECT_EQ(m_form->CurrentCell, 2);
+    m_form->ReplicateAllbuttonClick();
+    for (int k = 1; k <= Panel().LabelsPerPage(); ++k)
+        EXPECT_EQ(Cell(k), QStringLiteral("two")) << k;
+
+    Panel().FireCellEvent(Panel().LabelsPerPage());
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("!"));
+    m_form->ReplicateOnebuttonClick(); // the last label has no next one
+    EXPECT_EQ(Cell(Panel().LabelsPerPage()), QStringLiteral("two!"));
+    EXPECT_EQ(Cell(1), QStringLiteral("two"));
+}
+
+TEST_F(Editing, ClearOneAndClearAll)
+{
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("abc"));
+    m_form->ReplicateAllbuttonClick();
+    m_form->Clear1Click();
+    EXPECT_TRUE(Panel().CellText(1)->IsEmpty());
+    EXPECT_EQ(Cell(2), QStringLiteral("abc"));
+
+    m_form->mnuClearAllCellContentsClick(); // answered No
+    EXPECT_EQ(Cell(2), QStringLiteral("abc"));
+    m_prompts.confirmAnswers = {true};
+    m_form->mnuClearAllCellContentsClick();
+    EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Clear all contents?"));
+    for (int k = 1; k <= Panel().LabelsPerPage(); ++k)
+        EXPECT_TRUE(Panel().CellText(k)->IsEmpty()) << k;
+    EXPECT_FALSE(m_form->EditorShown());
+    EXPECT_EQ(m_form->CurrentCell, 1);
+}
+
+TEST_F(Editing, EmptyLabelsStartInTheDefaultEditorFont)
+{
+    m_form->DefaultFontName = QStringLiteral("Courier New");
+    m_form->DefaultFontSize = 14;
+    m_form->DefaultFontBold = true;
+    m_form->DefaultFontColor = QColor(255, 0, 0);
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
+    const CharAttributes attributes = m_form->WPRichText1->InsertionAttributes();
+    EXPECT_EQ(m_form->WPRichText1->CurrentText().FontName(attributes.fontNumber), QStringLiteral("Courier New"));
+    EXPECT_EQ(attributes.pointSize, 14);
+    EXPECT_TRUE(attributes.styles & CharAttributes::Bold);
+    EXPECT_EQ(m_form->WPRichText1->PaletteColour(attributes.textColor), QColor(255, 0, 0));
+}
+
+TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
+{
+    const CellRect free = Panel().FreeRect(1);
+    const QRect editor = m_form->WPRichText1->geometry();
+    EXPECT_EQ(editor.left(), free.Left + Panel().x() + 1);
+    EXPECT_EQ(editor.top(), free.Top + Panel().y() + 1);
+    EXPECT_EQ(editor.width(), free.Right - free.Left + 1);
+    EXPECT_EQ(editor.height(), free.Bottom - free.Top + 1);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QMenu>
+#include <QToolButton>
+
+#include "MainFormTestFixture.h"
+#include "platform/HintSettings.h"
+#include "platform/Identity.h"
+#include "platform/PrinterNudges.h"
+#include "platform/ProfileFile.h"
+#include "platform/TMRUFileList.h"
+#include "richtext/FormattingToolBar.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/TQLNPagePanel.h"
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList EnabledFileCommands(TMainForm &form)
+{
+    QStringList names;
+    for (QAction *action : form.FileMenu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            names.append(action->objectName());
+    }
+    return names;
+}
+
+using Startup = MainFormTest;
+
+TEST_F(Startup, FirstRunUsesDefaultsAndShowsNoPage)
+{
+    TMainForm &form = Start();
+    EXPECT_FALSE(form.StartupPending);
+    EXPECT_EQ(form.QuillanePanel->Magnification(), 100);
+    EXPECT_TRUE(form.ShowHints);
+    EXPECT_TRUE(form.mnuShowHint->isChecked());
+    EXPECT_EQ(form.DefaultFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(form.DefaultFontSize, 10);
+    EXPECT_EQ(Nudges(), PrinterNudges{});
+    EXPECT_TRUE(form.MRUList->Items().isEmpty());
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_FALSE(form.PageShown());
+    EXPECT_FALSE(form.Modified);
+    EXPECT_EQ(EnabledFileCommands(form),
+              (QStringList{QStringLiteral("New1"), QStringLiteral("Open1"), QStringLiteral("DefaultEditorFont1"),
+                           QStringLiteral("mnuPrinterFindtuning"), QStringLiteral("Exit1")}));
+    EXPECT_FALSE(form.ZoomPlusButton->isEnabled());
+    EXPECT_FALSE(form.Printbutton->isEnabled());
+    EXPECT_FALSE(form.WPToolBar1->isEnabled());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels     [100%]"));
+    EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form.QuillanePanel->LayoutCount() > 0, true);
+}
+
+TEST_F(Startup, MissingLayoutFileIsReportedOnceAndTheProgramRunsOn)
+{
+    TMainForm &form = Start(false);
+    const QString expected = QStringLiteral("Error: Cannot open file ") + ProgramDirectory() + QStringLiteral("QLNML.LLO");
+    EXPECT_EQ(m_prompts.log, QStringList{expected});
+    EXPECT_FALSE(form.StartupPending);
+
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    EXPECT_EQ(m_prompts.log.size(), 1);
+
+    // New offers nothing to choose: the dialog's list is empty and OK chooses nothing.
+    ChooseLayoutRow(0);
+    form.New1Click();
+    EXPECT_FALSE(form.PageShown());
+}
+
+TEST_F(Startup, StoredPreferencesAreApplied)
+{
+    WriteFile(IniFileName(), "[Zooming]\nMain=80\nProp=31\n[Default Font]\nName=Courier New\nSize=0x0C\n"
+                             "Bold=1\n[Hints]\nOn=0\n[Printer]\nTopMarginNudge=-12\nHorizontalSpacing=$10\n");
+    TMainForm &form = Start();
+    EXPECT_EQ(form.QuillanePanel->Magnification(), 80);
+    EXPECT_EQ(form.ZoomProp, 31);
+    EXPECT_EQ(form.DefaultFontName, QStringLiteral("Courier New"));
+    EXPECT_EQ(form.DefaultFontSize, 12);
+    EXPECT_TRUE(form.DefaultFontBold);
+    EXPECT_FALSE(form.ShowHints);
+    EXPECT_FALSE(form.mnuShowHint->isChecked());
+    EXPECT_FALSE(HintSettings::Instance().ShowHints());
+    EXPECT_EQ(Nudges().TopMarginNudge, -12);
+    EXPECT_EQ(Nudges().HorizontalSpacing, 16);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels     [80%]"));
+}
+
+TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
+{
+    {
+        TMainForm &first = Start();
+        NewPage();
+        first.QuillanePanel->WriteLabelPageFile(m_folder->File(QStringLiteral("ADDRESS.QLN")));
+        first.close();
+        m_form.reset();
+    }
+    WriteFile(IniFileName(), "[Zooming]\nMain=90\n[MRU]\nF0=" + m_folder->File(QStringLiteral("ADDRESS.QLN")).toUtf8()
+                                 + "\nF1=/nowhere/gone.QLN\n");
+    m_prompts.Reset();
+    TMainForm &form = Start();
+    EXPECT_TRUE(form.PageShown());
+    EXPECT_EQ(form.CurrentFileName, m_folder->File(QStringLiteral("ADDRESS.QLN")));
+    EXPECT_EQ(form.CurrentCell, 1);
+    EXPECT_EQ(form.QuillanePanel->SelectedCell(), 1);
+    EXPECT_TRUE(form.EditorOpen);
+    EXPECT_TRUE(form.EditorShown());
+    EXPECT_FALSE(form.Modified);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels   [ADDRESS.QLN]    [90%]"));
+    EXPECT_TRUE(m_prompts.log.isEmpty());
+}
+
+TEST_F(Startup, MissingMostRecentPageIsSkippedSilently)
+{
+    WriteFile(IniFileName(), "[MRU]\nF0=/nowhere/gone.QLN\n");
+    TMainForm &form = Start();
+    EXPECT_FALSE(form.PageShown());
+    EXPECT_TRUE(m_prompts.log.isEmpty());
+    EXPECT_EQ(form.MRUList->Items(), QStringList{QStringLiteral("/nowhere/gone.QLN")});
+}
+
+TEST_F(Startup, ClosingStoresZoomPreferencesAndPlacement)
+{
+    TMainForm &form = Start();
+    NewPage();
+    form.ZoomMinusButtonClick();
+    form.close();
+    const ProfileFile stored(IniFileName());
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 90);
+    EXPECT_EQ(stored.ReadString(QStringLiteral("Default Font"), QStringLiteral("Name"), QString()), QStringLiteral("Arial"));
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("Hints"), QStringLiteral("On"), -1), 1);
+    EXPECT_NE(stored.ReadInteger(QStringLiteral("TMainForm_Placement"), QStringLiteral("Bottom"), 0), 0);
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("TMainForm_Placement"), QStringLiteral("Maximized"), 0), 1);
+}
+
+TEST_F(Startup, UnwritablePreferencesAreReportedOnceAndTheWindowStillCloses)
+{
+    TMainForm &form = Start();
+    // A folder where the preferences file should be makes every write fail.
+    QFile::remove(IniFileName());
+    ASSERT_TRUE(QDir().mkpath(IniFileName()));
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(m_prompts.log.size(), 1);
+    EXPECT_EQ(m_prompts.log.constFirst(), QStringLiteral("Error: Unable to write to ") + IniFileName());
+    m_form.reset();
+    QDir(IniFileName()).removeRecursively();
+}
+
+// Two real copies of the program, each in the same program folder.
+TEST(SingleCopy, SecondCopyBringsTheFirstForwardAndExitsWithZero)
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("quillane-single-copy-test"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLANE_PATH), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    QFile::copy(QStringLiteral(LAYOUT_FILE), folder.filePath(QStringLiteral("QLNML.LLO")));
+
+    QProcess first;
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    // Wait until the first copy has written its window placement: it is up.
+    for (int i = 0; i < 100 && !QFile::exists(folder.filePath(QStringLiteral("QLNML.ini"))); ++i)
+        first.waitForFinished(100);
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    first.waitForFinished(5000);
+}
+
+} // namespace
