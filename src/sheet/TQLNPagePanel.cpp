@@ -8,6 +8,7 @@
 
 #include "platform/LengthConversion.h"
 #include "platform/QuillaneError.h"
+#include "platform/ScreenMetrics.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPageFile.h"
@@ -151,7 +152,7 @@ void TQLNPagePanel::ReadLabelPageFile(const QString &path)
 
 int TQLNPagePanel::ScreenPixelsPerInch() const
 {
-    return m_ppi > 0 ? m_ppi : logicalDpiY();
+    return m_ppi > 0 ? m_ppi : ScreenPPI();
 }
 
 void TQLNPagePanel::SetScreenPixelsPerInch(int ppi)
