@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -295,9 +296,16 @@ bool RichText::IsSymbolFace(const QString &name)
     const QString key = FontKey(name);
     if (known.contains(key))
         return true;
+    // Asking the font database is slow, and the answer for a face does not change while
+    // the program runs.
+    thread_local QHash<QString, bool> answers;
+    if (const auto it = answers.constFind(key); it != answers.constEnd())
+        return *it;
+    bool symbol = false;
     if (QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(name);
-        return systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
+        symbol = systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
     }
-    return false;
+    answers.insert(key, symbol);
+    return symbol;
 }

@@ -60,6 +60,7 @@ struct FontInfo
     QByteArray nameBytes;
     int charset = -1;
     bool complete = false;
+    mutable int symbol = -1; // cached: -1 not yet known
 };
 
 class Reader
@@ -339,8 +340,10 @@ private:
             m_fontTableEntryOpen = true;
             break;
         case Action::FontCharset:
-            if (m_fontTableEntryOpen)
+            if (m_fontTableEntryOpen) {
                 m_fonts[m_fontEntry].charset = p;
+                m_fonts[m_fontEntry].symbol = -1;
+            }
             break;
         default:
             break;
@@ -432,8 +435,10 @@ private:
                 return;
             if (byte == ';')
                 CompleteFontEntry();
-            else
+            else {
                 m_fonts[m_fontEntry].nameBytes += char(byte);
+                m_fonts[m_fontEntry].symbol = -1;
+            }
             return;
         case Destination::ColourTable:
             if (byte == ';')
@@ -481,7 +486,9 @@ private:
 
     bool IsSymbol(const FontInfo &info) const
     {
-        return info.charset == 2 || RichText::IsSymbolFace(FontName(info));
+        if (info.symbol < 0)
+            info.symbol = info.charset == 2 || RichText::IsSymbolFace(FontName(info)) ? 1 : 0;
+        return info.symbol == 1;
     }
 
     void FlushBytes()
