@@ -139,3 +139,21 @@ TEST(CellPainter, EmptyTextHasNoHeight)
     EXPECT_EQ(CellPainter::FormattedHeight(RichText(), 200, 96), 0);
     EXPECT_GT(CellPainter::FormattedHeight(RichText::FromPlainText(QStringLiteral("x")), 200, 96), 0);
 }
+
+TEST(CellPainter, SymbolFontBytesAreDrawnAsThatFontsGlyphs)
+{
+    // 'J' in Wingdings is a smiling face, nothing like the letter J in a text face.
+    auto picture = [](const QString &face) {
+        const RichText text = RichText::FromPlainText(QStringLiteral("J"), QFont(face, 36));
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CellPainter::Paint(painter, text, 0, 0, 100, 100, 96, CellPainter::ScreenPicture);
+        painter.end();
+        return image;
+    };
+    const QImage wingdings = picture(QStringLiteral("Wingdings"));
+    EXPECT_NE(wingdings, picture(QStringLiteral("Arial")));
+    EXPECT_NE(wingdings, picture(QStringLiteral("DejaVu Sans")));
+    EXPECT_NE(wingdings, picture(QStringLiteral("Liberation Serif")));
+}

@@ -135,6 +135,15 @@ TEST(RichTextEditor, ClickInAWordPutsTheCaretAtTheSameCharacterAtEveryZoom)
     }
 }
 
+TEST(RichTextEditor, ClickBelowTheTextMovesTheCaretToTheEnd)
+{
+    EditorFixture f(60);
+    f.editor.SetText(RichText::FromPlainText(QStringLiteral("one\ntwo")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.editor));
+    QTest::mouseClick(f.editor.viewport(), Qt::LeftButton, {}, QPoint(2, f.editor.height() - 3));
+    EXPECT_EQ(f.editor.CaretPosition(), 7);
+}
+
 TEST(RichTextEditor, KeysTabAndCtrlA)
 {
     EditorFixture f;
