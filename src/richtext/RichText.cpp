@@ -48,7 +48,7 @@ QString FontKey(const QString &name)
 
 RichText::RichText()
     : m_document(std::make_unique<QTextDocument>())
-    , m_fonts{FontEntry{QStringLiteral("Arial"), false}}
+    , m_fonts{FontEntry{QStringLiteral("Arial"), false, FontKey(QStringLiteral("Arial"))}}
     , m_colours(VgaPalette())
 {
     PrepareDocument();
@@ -165,10 +165,10 @@ int RichText::AddFont(const QString &name, bool symbol)
 {
     const QString key = FontKey(name);
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        if (FontKey(m_fonts[i].name) == key)
+        if (m_fonts[i].key == key)
             return int(i);
     }
-    m_fonts.append(FontEntry{name.left(31), symbol});
+    m_fonts.append(FontEntry{name.left(31), symbol, key});
     return int(m_fonts.size() - 1);
 }
 
@@ -242,7 +242,7 @@ CharAttributes RichText::Attributes(const QTextCharFormat &format) const
         const QStringList families = format.fontFamilies().toStringList();
         const QString key = FontKey(families.value(0));
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-            if (FontKey(m_fonts[i].name) == key)
+            if (m_fonts[i].key == key)
                 attributes.fontNumber = int(i);
         }
     }

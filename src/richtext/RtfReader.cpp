@@ -21,6 +21,9 @@ namespace {
 // file of nothing but "{" cannot exhaust memory.
 constexpr int MaxGroupDepth = 512;
 constexpr int MaxFontSizeHalfPoints = 3276;
+// Real documents have a few dozen fonts and colours; the tables are searched linearly, so
+// a damaged file must not make them huge.
+constexpr std::size_t MaxTableEntries = 4096;
 
 enum class Destination { Text, FontTable, ColourTable, Skip };
 
@@ -148,6 +151,8 @@ private:
 
     void TableColourEnd()
     {
+        if (m_colourTable.size() >= MaxTableEntries)
+            return;
         m_colourTable.push_back(m_colourPending ? QColor(m_colourRed, m_colourGreen, m_colourBlue) : QColor());
         m_colourPending = false;
         m_colourRed = m_colourGreen = m_colourBlue = 0;
@@ -335,6 +340,10 @@ private:
         case Action::Font:
             if (m_fontTableEntryOpen && !m_fonts[m_fontEntry].nameBytes.trimmed().isEmpty())
                 CompleteFontEntry();
+            if (m_fonts.size() >= MaxTableEntries && m_fonts.find(p) == m_fonts.end()) {
+                m_fontTableEntryOpen = false;
+                break;
+            }
             m_fontEntry = p;
             m_fonts[p] = FontInfo();
             m_fontTableEntryOpen = true;
@@ -435,7 +444,7 @@ private:
                 return;
             if (byte == ';')
                 CompleteFontEntry();
-            else {
+            else if (m_fonts[m_fontEntry].nameBytes.size() < 256) {
                 m_fonts[m_fontEntry].nameBytes += char(byte);
                 m_fonts[m_fontEntry].symbol = -1;
             }

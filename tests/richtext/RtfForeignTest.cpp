@@ -199,3 +199,46 @@ TEST(RtfForeign, DeepNestingDoesNotExhaustTheStack)
     ASSERT_NO_THROW(text = RtfReader::Read(deep));
     EXPECT_EQ(text.PlainText(), QStringLiteral("xy"));
 }
+
+TEST(RtfForeign, DamagedCopiesOfEverySnippetAreReadWithoutHarm)
+{
+    // Every snippet cut short at each byte, and copies with bytes changed at random (fixed
+    // seed): each is read as far as it goes or refused with a clear error.
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const char alphabet[] = "{}\\';0123456789abfu*- \n\x80\xff";
+    for (const ForeignCase &c : Cases) {
+        const QByteArray original(c.rtf);
+        for (qsizetype cut = 0; cut <= original.size(); ++cut) {
+            try {
+                RtfReader::Read(original.left(cut));
+            } catch (const QuillaneError &) {
+            }
+        }
+        for (int round = 0; round < 50; ++round) {
+            QByteArray damaged = original;
+            for (int changes = 0; changes < 4 && !damaged.isEmpty(); ++changes)
+                damaged[qsizetype(next() % quint32(damaged.size()))] = alphabet[next() % (sizeof(alphabet) - 1)];
+            try {
+                RtfReader::Read(damaged);
+            } catch (const QuillaneError &) {
+            }
+        }
+    }
+}
+
+TEST(RtfForeign, HugeTablesStayBounded)
+{
+    QByteArray fonts = "{\\rtf1{\\fonttbl";
+    for (int i = 0; i < 30000; ++i)
+        fonts += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+    fonts += "}{\\colortbl" + QByteArray(200000, ';') + "}\\f29999\\cf150000 x}";
+    RichText text;
+    ASSERT_NO_THROW(text = RtfReader::Read(fonts));
+    EXPECT_EQ(text.PlainText(), QStringLiteral("x"));
+    EXPECT_LE(text.FontCount(), 4097);
+    EXPECT_LE(text.ColourCount(), 4096 + 16);
+}
