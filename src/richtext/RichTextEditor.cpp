@@ -485,6 +485,23 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+void RichTextEditor::mousePressEvent(QMouseEvent *event)
+{
+    // Pressing inside the selection would start dragging the text away; labels take no
+    // drag and drop, so the press places the caret there instead.
+    QTextCursor cursor = Cursor();
+    if (event->button() == Qt::LeftButton && cursor.hasSelection()
+        && !(event->modifiers() & Qt::ShiftModifier)) {
+        const QPointF point = m_item->mapFromScene(mapToScene(event->position().toPoint()));
+        const int position = m_text.Document().documentLayout()->hitTest(point, Qt::FuzzyHit);
+        if (position >= cursor.selectionStart() && position <= cursor.selectionEnd()) {
+            cursor.setPosition(position);
+            SetCursor(cursor);
+        }
+    }
+    QGraphicsView::mousePressEvent(event);
+}
+
 void RichTextEditor::mouseReleaseEvent(QMouseEvent *event)
 {
     QGraphicsView::mouseReleaseEvent(event);

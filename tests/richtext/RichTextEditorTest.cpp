@@ -144,6 +144,19 @@ TEST(RichTextEditor, ClickBelowTheTextMovesTheCaretToTheEnd)
     EXPECT_EQ(f.editor.CaretPosition(), 7);
 }
 
+TEST(RichTextEditor, DraggingInsideTheSelectionMovesNoText)
+{
+    EditorFixture f;
+    f.editor.SetText(RichText::FromPlainText(QStringLiteral("drag me not")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.editor));
+    f.editor.SelectAll();
+    const QPoint start = f.editor.mapFromScene(QPointF(40, 50));
+    QTest::mousePress(f.editor.viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(f.editor.viewport(), start + QPoint(60, 40));
+    QTest::mouseRelease(f.editor.viewport(), Qt::LeftButton, {}, start + QPoint(60, 40));
+    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("drag me not"));
+}
+
 TEST(RichTextEditor, KeysTabAndCtrlA)
 {
     EditorFixture f;
