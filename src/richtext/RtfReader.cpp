@@ -4,14 +4,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <map>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/QuillaneError.h"
 #include "richtext/CharsetCodec.h"
 #include "richtext/RtfKeywords.h"
+#include "richtext/RtfTables.h"
 
 using namespace RtfKeywords;
 
@@ -21,9 +20,6 @@ namespace {
 // file of nothing but "{" cannot exhaust memory.
 constexpr int MaxGroupDepth = 512;
 constexpr int MaxFontSizeHalfPoints = 3276;
-// Real documents have a few dozen fonts and colours; the tables are searched linearly, so
-// a damaged file must not make them huge.
-constexpr std::size_t MaxTableEntries = 4096;
 
 enum class Destination { Text, FontTable, ColourTable, Skip };
 
@@ -58,13 +54,7 @@ struct GroupState
     int unicodeSkip = 1;
 };
 
-struct FontInfo
-{
-    QByteArray nameBytes;
-    int charset = -1;
-    bool complete = false;
-    mutable int symbol = -1; // cached: -1 not yet known
-};
+;
 
 class Reader
 {
@@ -131,38 +121,10 @@ private:
         if (m_stack.empty())
             m_lastState = closing;
         const Destination parent = m_stack.empty() ? Destination::Text : State().destination;
-        if (closing.destination == Destination::FontTable) {
-            if (m_fontTableEntryOpen && !m_fonts[m_fontEntry].nameBytes.trimmed().isEmpty())
-                CompleteFontEntry();
-            if (parent != Destination::FontTable) {
-                m_fontTableEntryOpen = false;
-                // Every face of the table gets its number now, in table order, so that
-                // the numbers do not depend on which faces the text happens to use.
-                for (const auto &entry : m_fonts)
-                    OurFont(entry.first);
-            }
-        }
-        if (closing.destination == Destination::ColourTable && parent != Destination::ColourTable) {
-            if (m_colourPending)
-                TableColourEnd();
-            MapColours();
-        }
-    }
-
-    void TableColourEnd()
-    {
-        if (m_colourTable.size() >= MaxTableEntries)
-            return;
-        m_colourTable.push_back(m_colourPending ? QColor(m_colourRed, m_colourGreen, m_colourBlue) : QColor());
-        m_colourPending = false;
-        m_colourRed = m_colourGreen = m_colourBlue = 0;
-    }
-
-    void MapColours()
-    {
-        m_colourNumbers.clear();
-        for (const QColor &colour : m_colourTable)
-            m_colourNumbers.push_back(colour.isValid() ? m_text.ColourNumber(colour) : -1);
+        if (closing.destination == Destination::FontTable)
+            m_tables.FontGroupClosed(parent != Destination::FontTable);
+        if (closing.destination == Destination::ColourTable && parent != Destination::ColourTable)
+            m_tables.ColourTableClosed();
     }
 
     void ControlWord()
@@ -313,7 +275,7 @@ private:
         case Action::ColourTable:
             FlushBytes();
             state.destination = Destination::ColourTable;
-            m_colourPending = false;
+            m_tables.BeginColourTable();
             return;
         case Action::Rtf:
         case Action::Ignore:
@@ -324,57 +286,22 @@ private:
         if (state.destination == Destination::Skip)
             return;
         if (state.destination == Destination::FontTable) {
-            FontTableWord(keyword->action, p);
+            if (keyword->action == Action::Font)
+                m_tables.BeginFont(p);
+            else if (keyword->action == Action::FontCharset)
+                m_tables.SetCharset(p);
             return;
         }
         if (state.destination == Destination::ColourTable) {
-            ColourTableWord(keyword->action, p);
+            if (keyword->action == Action::Red)
+                m_tables.SetRed(p);
+            else if (keyword->action == Action::Green)
+                m_tables.SetGreen(p);
+            else if (keyword->action == Action::Blue)
+                m_tables.SetBlue(p);
             return;
         }
         TextWord(keyword->action, p, hasParameter);
-    }
-
-    void FontTableWord(Action action, int p)
-    {
-        switch (action) {
-        case Action::Font:
-            if (m_fontTableEntryOpen && !m_fonts[m_fontEntry].nameBytes.trimmed().isEmpty())
-                CompleteFontEntry();
-            if (m_fonts.size() >= MaxTableEntries && m_fonts.find(p) == m_fonts.end()) {
-                m_fontTableEntryOpen = false;
-                break;
-            }
-            m_fontEntry = p;
-            m_fonts[p] = FontInfo();
-            m_fontTableEntryOpen = true;
-            break;
-        case Action::FontCharset:
-            if (m_fontTableEntryOpen) {
-                m_fonts[m_fontEntry].charset = p;
-                m_fonts[m_fontEntry].symbol = -1;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    void CompleteFontEntry()
-    {
-        m_fontTableEntryOpen = false;
-        FontInfo &info = m_fonts[m_fontEntry];
-        info.complete = true;
-    }
-
-    void ColourTableWord(Action action, int p)
-    {
-        const int value = qBound(0, p, 255);
-        switch (action) {
-        case Action::Red: m_colourRed = value; m_colourPending = true; break;
-        case Action::Green: m_colourGreen = value; m_colourPending = true; break;
-        case Action::Blue: m_colourBlue = value; m_colourPending = true; break;
-        default: break;
-        }
     }
 
     void TextWord(Action action, int p, bool hasParameter)
@@ -398,9 +325,9 @@ private:
             return;
         }
         case Action::UnicodeSkip: state.unicodeSkip = qBound(0, p, 16); return;
-        case Action::DefaultFont: m_defaultFont = p; return;
-        case Action::AnsiCodePage: m_ansiCodePage = p > 0 ? p : 1252; return;
-        case Action::CharacterSet: m_ansiCodePage = p; return;
+        case Action::DefaultFont: m_tables.SetDefaultFont(p); return;
+        case Action::AnsiCodePage:
+        case Action::CharacterSet: m_tables.SetAnsiCodePage(p); return;
         case Action::Plain: chr = CharState(); break;
         case Action::Pard: state.para = ParaState(); return;
         case Action::Font: chr.font = p; break;
@@ -440,64 +367,24 @@ private:
         case Destination::Skip:
             return;
         case Destination::FontTable:
-            if (!m_fontTableEntryOpen)
-                return;
             if (byte == ';')
-                CompleteFontEntry();
-            else if (m_fonts[m_fontEntry].nameBytes.size() < 256) {
-                m_fonts[m_fontEntry].nameBytes += char(byte);
-                m_fonts[m_fontEntry].symbol = -1;
-            }
+                m_tables.EndFontEntry();
+            else
+                m_tables.AddNameByte(char(byte));
             return;
         case Destination::ColourTable:
             if (byte == ';')
-                TableColourEnd();
+                m_tables.EndColour();
             return;
         case Destination::Text:
             if (state.chr.hidden)
                 return;
-            if (!m_bytes.isEmpty() && m_bytesCodePage != CodePage(state.chr.font))
+            if (!m_bytes.isEmpty() && m_bytesCodePage != m_tables.CodePage(state.chr.font))
                 FlushBytes();
-            m_bytesCodePage = CodePage(state.chr.font);
+            m_bytesCodePage = m_tables.CodePage(state.chr.font);
             m_bytes += char(byte);
             return;
         }
-    }
-
-    int CodePage(int rtfFont) const
-    {
-        const FontInfo *info = Font(rtfFont);
-        if (info != nullptr && IsSymbol(*info))
-            return 0;
-        if (info != nullptr && info->charset >= 0 && info->charset != 1) {
-            const int codePage = CharsetCodec::CodePageForCharset(info->charset);
-            if (codePage > 0)
-                return codePage;
-        }
-        return m_ansiCodePage > 0 ? m_ansiCodePage : 1252;
-    }
-
-    const FontInfo *Font(int rtfFont) const
-    {
-        auto it = m_fonts.find(rtfFont < 0 ? m_defaultFont : rtfFont);
-        if (it == m_fonts.end())
-            it = m_fonts.find(m_defaultFont);
-        return it == m_fonts.end() ? nullptr : &it->second;
-    }
-
-    QString FontName(const FontInfo &info) const
-    {
-        const int codePage = info.charset >= 0 && info.charset != 1 && info.charset != 2
-            ? CharsetCodec::CodePageForCharset(info.charset)
-            : m_ansiCodePage;
-        return CharsetCodec::Decode(info.nameBytes, codePage).trimmed();
-    }
-
-    bool IsSymbol(const FontInfo &info) const
-    {
-        if (info.symbol < 0)
-            info.symbol = info.charset == 2 || RichText::IsSymbolFace(FontName(info)) ? 1 : 0;
-        return info.symbol == 1;
     }
 
     void FlushBytes()
@@ -535,8 +422,7 @@ private:
         if (State().chr.hidden)
             return;
         // A symbol font's characters written as private-use code points are its byte codes.
-        const FontInfo *font = Font(State().chr.font);
-        if (font != nullptr && IsSymbol(*font) && unit >= 0xF020 && unit <= 0xF0FF)
+        if (m_tables.IsSymbolFont(State().chr.font) && unit >= 0xF020 && unit <= 0xF0FF)
             unit = char16_t(unit & 0xFF);
         AppendString(QString(QChar(unit)));
     }
@@ -592,38 +478,13 @@ private:
         m_cursor.setBlockFormat(format);
     }
 
-    int OurFont(int rtfFont)
-    {
-        const int key = rtfFont < 0 ? m_defaultFont : rtfFont;
-        if (auto it = m_fontNumbers.find(key); it != m_fontNumbers.end())
-            return it->second;
-        const FontInfo *info = Font(key);
-        int number = 0;
-        if (info != nullptr) {
-            const QString name = FontName(*info);
-            if (!name.isEmpty())
-                number = m_text.AddFont(name, IsSymbol(*info));
-        }
-        m_fontNumbers[key] = number;
-        return number;
-    }
-
-    int OurColour(int rtfColour)
-    {
-        if (m_colourNumbers.size() != m_colourTable.size())
-            MapColours();
-        if (rtfColour < 0 || rtfColour >= int(m_colourNumbers.size()) || m_colourNumbers[rtfColour] < 0)
-            return 0; // auto: black text, no background
-        return m_colourNumbers[rtfColour];
-    }
-
     QTextCharFormat CurrentFormat()
     {
         const CharState &chr = State().chr;
         CharAttributes attributes;
-        attributes.fontNumber = OurFont(chr.font);
-        attributes.textColor = OurColour(chr.colour);
-        attributes.backgroundColor = OurColour(chr.background);
+        attributes.fontNumber = m_tables.OurFont(chr.font);
+        attributes.textColor = m_tables.OurColour(chr.colour);
+        attributes.backgroundColor = m_tables.OurColour(chr.background);
         attributes.styles = (chr.bold ? CharAttributes::Bold : 0) | (chr.italic ? CharAttributes::Italic : 0)
             | (chr.underline ? CharAttributes::Underline : 0) | (chr.strike ? CharAttributes::StrikeOut : 0);
         attributes.pointSize = qMax(1, chr.halfPoints / 2);
@@ -660,20 +521,7 @@ private:
 
     QByteArray m_bytes;
     int m_bytesCodePage = 1252;
-    int m_ansiCodePage = 1252;
-    int m_defaultFont = 0;
-
-    std::map<int, FontInfo> m_fonts;
-    int m_fontEntry = 0;
-    bool m_fontTableEntryOpen = false;
-    std::map<int, int> m_fontNumbers;
-
-    std::vector<QColor> m_colourTable;
-    std::vector<int> m_colourNumbers;
-    bool m_colourPending = false;
-    int m_colourRed = 0;
-    int m_colourGreen = 0;
-    int m_colourBlue = 0;
+    RtfTables m_tables{m_text};
 
     bool m_paragraphPending = false;
     bool m_anyParagraphEnded = false;
