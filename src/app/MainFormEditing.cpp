@@ -61,8 +61,13 @@ void TMainForm::QuillanePanelClickedInCellEvent(CellRect, CellRect rFree, int iN
     const int w = rFree.Right - rFree.Left + 1;
     const int h = rFree.Bottom - rFree.Top + 1;
     const double ppi = QuillanePanel->ScreenPixelsPerInch();
-    // Halves round to even.
-    const auto twips = [ppi](int pixels) { return static_cast<int>(std::nearbyint(pixels / ppi * 1440.0)); };
+    // The editor lays text out at actual size and zooms its view, so the page is the text
+    // rectangle's size unzoomed: the same width the page panel and the printer lay the
+    // text out to. Halves round to even.
+    const double zoomedPpi = ppi * QuillanePanel->Magnification() / 100.0;
+    const auto twips = [zoomedPpi](int pixels) {
+        return static_cast<int>(std::nearbyint(pixels / zoomedPpi * 1440.0));
+    };
     WPRichText1->SetPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
     WPRichText1->SetParagraphIndents(0, 0, 0);
     WPRichText1->SetZooming(QuillanePanel->Magnification());

@@ -198,6 +198,7 @@ void RichTextEditor::ClearText()
 
 void RichTextEditor::InsertTextAtCaret(const QByteArray &text)
 {
+    const EditScope scope(*this);
     const CharAttributes attributes = InsertionAttributes();
     if (m_text.IsSymbolFont(attributes.fontNumber))
         InsertTextAtCaret(QString::fromLatin1(text));
@@ -207,6 +208,7 @@ void RichTextEditor::InsertTextAtCaret(const QByteArray &text)
 
 void RichTextEditor::InsertTextAtCaret(const QString &text)
 {
+    const EditScope scope(*this);
     if (m_readOnly || text.isEmpty())
         return;
     QTextCursor cursor = Cursor();
@@ -266,6 +268,7 @@ void RichTextEditor::CopySelectionToClipboard()
 
 void RichTextEditor::CutSelectionToClipboard()
 {
+    const EditScope scope(*this);
     if (m_readOnly)
         return;
     QTextCursor cursor = Cursor();
@@ -278,6 +281,7 @@ void RichTextEditor::CutSelectionToClipboard()
 
 void RichTextEditor::PasteFromClipboard()
 {
+    const EditScope scope(*this);
     if (m_readOnly)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
@@ -299,6 +303,7 @@ void RichTextEditor::PasteFromClipboard()
 
 void RichTextEditor::InsertRichText(const RichText &pasted)
 {
+    const EditScope scope(*this);
     QTextCursor cursor = Cursor();
     cursor.beginEditBlock();
     bool firstBlock = true;
@@ -335,6 +340,7 @@ CharAttributes RichTextEditor::InsertionAttributes() const
 
 void RichTextEditor::SetInsertionAttributes(const CharAttributes &attributes)
 {
+    const EditScope scope(*this);
     if (m_readOnly)
         return;
     QTextCursor cursor = Cursor();
@@ -347,6 +353,7 @@ void RichTextEditor::SetInsertionAttributes(const CharAttributes &attributes)
 
 void RichTextEditor::SetAlignment(Qt::Alignment alignment)
 {
+    const EditScope scope(*this);
     if (m_readOnly)
         return;
     QTextCursor cursor = Cursor();
@@ -397,6 +404,7 @@ int RichTextEditor::FormattedTextHeight() const
 void RichTextEditor::SetPageSizeAndMargins(int left, int right, int top, int bottom, int width,
                                            int height)
 {
+    const EditScope scope(*this);
     if (m_readOnly)
         return;
     auto keep = [](int &field, int value) {
@@ -415,6 +423,7 @@ void RichTextEditor::SetPageSizeAndMargins(int left, int right, int top, int bot
 
 void RichTextEditor::SetParagraphIndents(int firstIndent, int leftIndent, int rightIndent)
 {
+    const EditScope scope(*this);
     if (m_readOnly)
         return;
     QTextCursor cursor = Cursor();
@@ -443,14 +452,36 @@ void RichTextEditor::SetCursor(const QTextCursor &cursor)
     Q_EMIT CaretMoved();
 }
 
+// Changed() is held back until the edit that caused it is complete: a listener may
+// replace the whole text (a refused change), which must not happen while the document is
+// still inside the edit.
+RichTextEditor::EditScope::EditScope(RichTextEditor &editor)
+    : m_editor(editor)
+{
+    ++m_editor.m_editDepth;
+}
+
+RichTextEditor::EditScope::~EditScope()
+{
+    if (--m_editor.m_editDepth == 0 && m_editor.m_changePending) {
+        m_editor.m_changePending = false;
+        Q_EMIT m_editor.Changed();
+    }
+}
+
 void RichTextEditor::OnContentsChanged()
 {
-    if (!m_silent)
+    if (m_silent)
+        return;
+    if (m_editDepth > 0)
+        m_changePending = true;
+    else
         Q_EMIT Changed();
 }
 
 bool RichTextEditor::event(QEvent *event)
 {
+    const EditScope scope(*this);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

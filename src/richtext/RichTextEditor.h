@@ -150,5 +150,18 @@ private:
     int m_marginTop = 0;
     int m_marginBottom = 0;
     bool m_silent = false;
+    int m_editDepth = 0;
+    bool m_changePending = false;
+    class EditScope
+    {
+    public:
+        explicit EditScope(RichTextEditor &editor);
+        ~EditScope();
+        EditScope(const EditScope &) = delete;
+        EditScope &operator=(const EditScope &) = delete;
+
+    private:
+        RichTextEditor &m_editor;
+    };
     std::function<bool(QKeyEvent *)> m_keyPressHook;
 };

@@ -71,7 +71,7 @@ TEST_F(Editing, CopyToNextAndToAllLabels)
     Panel().FireCellEvent(Panel().LabelsPerPage());
     QTest::keyClicks(m_form->WPRichText1, QStringLiteral("!"));
     m_form->ReplicateOnebuttonClick(); // the last label has no next one
-    EXPECT_EQ(Cell(Panel().LabelsPerPage()), QStringLiteral("two!"));
+    EXPECT_EQ(Cell(Panel().LabelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
     EXPECT_EQ(Cell(1), QStringLiteral("two"));
 }
 
