@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,7 +48,7 @@ QString FontKey(const QString &name)
 
 RichText::RichText()
     : m_document(std::make_unique<QTextDocument>())
-    , m_fonts{FontEntry{QStringLiteral("Arial"), false}}
+    , m_fonts{FontEntry{QStringLiteral("Arial"), false, FontKey(QStringLiteral("Arial"))}}
     , m_colours(VgaPalette())
 {
     PrepareDocument();
@@ -164,10 +165,10 @@ int RichText::AddFont(const QString &name, bool symbol)
 {
     const QString key = FontKey(name);
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        if (FontKey(m_fonts[i].name) == key)
+        if (m_fonts[i].key == key)
             return int(i);
     }
-    m_fonts.append(FontEntry{name.left(31), symbol});
+    m_fonts.append(FontEntry{name.left(31), symbol, key});
     return int(m_fonts.size() - 1);
 }
 
@@ -241,7 +242,7 @@ CharAttributes RichText::Attributes(const QTextCharFormat &format) const
         const QStringList families = format.fontFamilies().toStringList();
         const QString key = FontKey(families.value(0));
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-            if (FontKey(m_fonts[i].name) == key)
+            if (m_fonts[i].key == key)
                 attributes.fontNumber = int(i);
         }
     }
@@ -295,9 +296,16 @@ bool RichText::IsSymbolFace(const QString &name)
     const QString key = FontKey(name);
     if (known.contains(key))
         return true;
+    // Asking the font database is slow, and the answer for a face does not change while
+    // the program runs.
+    thread_local QHash<QString, bool> answers;
+    if (const auto it = answers.constFind(key); it != answers.constEnd())
+        return *it;
+    bool symbol = false;
     if (QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(name);
-        return systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
+        symbol = systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
     }
-    return false;
+    answers.insert(key, symbol);
+    return symbol;
 }

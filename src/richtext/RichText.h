@@ -99,6 +99,7 @@ private:
     struct FontEntry {
         QString name;
         bool symbol = false;
+        QString key; // what names are compared by
     };
     QList<FontEntry> m_fonts;
     QList<QColor> m_colours;

@@ -21,10 +21,32 @@
 #include "richtext/RtfWriter.h"
 
 // The text item without the focus frame a graphics text item draws around itself.
+// It also answers clicks anywhere on the page, below the last line included, so that
+// such a click moves the caret as it would in a text box.
 class EditorTextItem final : public QGraphicsTextItem
 {
 public:
     using QGraphicsTextItem::QGraphicsTextItem;
+
+    void SetPageSize(const QSizeF &size)
+    {
+        if (size != m_pageSize) {
+            prepareGeometryChange();
+            m_pageSize = size;
+        }
+    }
+
+    QRectF boundingRect() const override
+    {
+        return QGraphicsTextItem::boundingRect().united(QRectF(QPointF(0, 0), m_pageSize));
+    }
+
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.addRect(boundingRect());
+        return path;
+    }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
@@ -32,6 +54,9 @@ public:
         plain.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
         QGraphicsTextItem::paint(painter, &plain, widget);
     }
+
+private:
+    QSizeF m_pageSize;
 };
 
 namespace {
@@ -154,7 +179,9 @@ void RichTextEditor::ApplyTransform()
     m_text.Document().documentLayout()->setProperty("cursorWidth", qMax(1, qRound(1.0 / scale)));
     const qreal height = m_pageHeight > 0 ? m_pageHeight * RichText::LayoutDpi / 1440.0
                                           : viewport()->height() / scale;
-    setSceneRect(QRectF(0, 0, LayoutWidthUnits(), qMax<qreal>(1.0, height)));
+    const QRectF page(0, 0, LayoutWidthUnits(), qMax<qreal>(1.0, height));
+    setSceneRect(page);
+    m_item->SetPageSize(page.size());
     viewport()->update();
 }
 
@@ -456,6 +483,23 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+void RichTextEditor::mousePressEvent(QMouseEvent *event)
+{
+    // Pressing inside the selection would start dragging the text away; labels take no
+    // drag and drop, so the press places the caret there instead.
+    QTextCursor cursor = Cursor();
+    if (event->button() == Qt::LeftButton && cursor.hasSelection()
+        && !(event->modifiers() & Qt::ShiftModifier)) {
+        const QPointF point = m_item->mapFromScene(mapToScene(event->position().toPoint()));
+        const int position = m_text.Document().documentLayout()->hitTest(point, Qt::FuzzyHit);
+        if (position >= cursor.selectionStart() && position <= cursor.selectionEnd()) {
+            cursor.setPosition(position);
+            SetCursor(cursor);
+        }
+    }
+    QGraphicsView::mousePressEvent(event);
 }
 
 void RichTextEditor::mouseReleaseEvent(QMouseEvent *event)
