@@ -127,3 +127,24 @@ TEST_F(PrintLoop, ARefusedNewPageEndsTheRunWithAnError)
 }
 
 } // namespace
+
+#include <QProcess>
+
+#include "printing/PrinterAvailability.h"
+
+namespace {
+
+// CUPS names its default destination in "lpstat -d"; the availability check must agree.
+TEST(PrinterAvailability, AgreesWithTheCupsDefaultDestination)
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    if (!lpstat.waitForFinished(10000) || lpstat.exitStatus() != QProcess::NormalExit)
+        GTEST_SKIP() << "no lpstat";
+    const bool cupsDefault =
+        QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains(QStringLiteral("system default destination:"));
+    EXPECT_EQ(DefaultPrinterSet(), cupsDefault);
+    EXPECT_EQ(PrinterAvailable(), cupsDefault);
+}
+
+} // namespace
