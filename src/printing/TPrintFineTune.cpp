@@ -172,8 +172,13 @@ QString TPrintFineTune::ValueText(int value)
 
 void TPrintFineTune::ShowValues()
 {
-    for (std::size_t i = 0; i < m_values.size(); ++i)
-        m_valueLabels[i]->setText(ValueText(m_values[i]));
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        QLabel *label = m_valueLabels[i];
+        label->setText(ValueText(m_values[i]));
+        // The label grows with its text, as the designed 137 pixels hold only the
+        // shorter texts in this font.
+        label->resize(std::max(137, label->sizeHint().width()), 19);
+    }
 }
 
 void TPrintFineTune::Step(int index, int delta)
