@@ -44,4 +44,7 @@ if [ "${1:-}" = "--printing" ]; then
       || lpadmin -p PDF -E -v cups-pdf:/ || true
   fi
   lpstat -d 2>/dev/null | grep -q 'PDF' || lpadmin -d PDF || true
+  # The default PostScript step would turn the text into unreadable glyph codes; the
+  # printing tests read the words back from the PDF the queue writes (to ~/PDF).
+  lpadmin -p PDF -o pdftops-renderer-default=pdftocairo 2>/dev/null || true
 fi

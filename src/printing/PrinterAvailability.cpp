@@ -2,14 +2,24 @@
 
 #include <QPrinterInfo>
 
+#include <cstdio>
+
+// The print system's default destination (CUPS: lpadmin -d, or the user's lpoptions
+// default) and its list of queues, as Qt's print support reads them.
 bool DefaultPrinterSet()
 {
     return !QPrinterInfo::defaultPrinterName().isEmpty();
 }
 
-bool PrinterAvailable(bool)
+bool PrinterAvailable(bool verbose)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        if (verbose)
+            std::fprintf(stderr, "no printer is installed\n");
         return false;
-    return DefaultPrinterSet();
+    }
+    const bool available = DefaultPrinterSet();
+    if (verbose && !available)
+        std::fprintf(stderr, "no default printer is set\n");
+    return available;
 }

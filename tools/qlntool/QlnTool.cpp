@@ -1,5 +1,7 @@
 #include "QlnTool.h"
 
+#include "PrintCommand.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +25,9 @@ namespace {
 const char kUsage[] =
     "usage: qlntool layouts\n"
     "       qlntool dump FILE\n"
-    "       qlntool make OUT --layout NAME [--cell N=TEXT | --cell N=@FILE.rtf | --cell N=@FILE.txt]...\n";
+    "       qlntool make OUT --layout NAME [--cell N=TEXT | --cell N=@FILE.rtf | --cell N=@FILE.txt]...\n"
+    "       qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]\n"
+    "                     [--nudges TOP,LEFT,VERT,HORZ]\n";
 
 void Print(const QByteArray &text)
 {
@@ -240,7 +244,9 @@ int Run(const QStringList &arguments)
         return Dump(rest);
     if (command == QStringLiteral("make"))
         return Make(rest);
-    Fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make)"));
+    if (command == QStringLiteral("print"))
+        return PrintPageFile(arguments.mid(1));
+    Fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print)"));
 }
 
 } // namespace QlnTool

@@ -1,0 +1,56 @@
+#include "printing/AutoRepeatClock.h"
+
+#include <QTimer>
+
+namespace {
+
+class TimerClock final : public AutoRepeatClock
+{
+public:
+    TimerClock()
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (m_tick)
+                m_tick();
+        });
+    }
+    void Start(int milliseconds, std::function<void()> tick) override
+    {
+        m_tick = std::move(tick);
+        m_timer.start(milliseconds);
+    }
+    void Stop() override
+    {
+        m_timer.stop();
+        m_tick = nullptr;
+    }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_tick;
+};
+
+std::function<std::unique_ptr<AutoRepeatClock>()> &Factory()
+{
+    static std::function<std::unique_ptr<AutoRepeatClock>()> factory;
+    return factory;
+}
+
+} // namespace
+
+std::unique_ptr<AutoRepeatClock> AutoRepeatClock::CreateDefault()
+{
+    return std::make_unique<TimerClock>();
+}
+
+void AutoRepeatClock::SetFactory(std::function<std::unique_ptr<AutoRepeatClock>()> factory)
+{
+    Factory() = std::move(factory);
+}
+
+std::unique_ptr<AutoRepeatClock> AutoRepeatClock::Create()
+{
+    return Factory() ? Factory()() : CreateDefault();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/PrinterNudges.h"
+#include "sheet/PageGeometry.h"
+#include "sheet/TLabelLayoutRecord.h"
+
+// What the print run needs to know of the printer's drawing surface: its resolution on
+// each axis and where its printable area starts on the paper, in printer pixels.
+struct PrinterMetrics
+{
+    int dpiX = 600;
+    int dpiY = 600;
+    int offsetX = 0;
+    int offsetY = 0;
+};
+
+// The text rectangle of every cell of the layout on the printer page, in printer pixels
+// relative to the top left of the printable area: the cell's measured place on the
+// paper, moved by the nudges (added in thousandths of an inch before converting) and by
+// the printable area's offsets. Element n is cell n; element 0 is unused. The bottom
+// reaches one tenth of an inch below the layout's TextBottom so a last line that just
+// touches it still prints. A layout with more cells than a page holds gives no cells.
+std::vector<CellRect> DeterminePrinterRectangles(const TLabelLayoutRecord &layout,
+                                                 const PrinterNudges &nudges,
+                                                 const PrinterMetrics &metrics);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "platform/PrinterNudges.h"
+#include "printing/PrintGeometry.h"
+#include "sheet/TLabelLayoutRecord.h"
+
+class QPainter;
+class QPrinter;
+class RichText;
+class TQLNPagePanel;
+
+// Everything a print run reads of a page: the layout, the nudges taken for this run, the
+// per-cell print flags (entry n for cell n) and the cells' texts.
+struct PrintSource
+{
+    static constexpr int FlagCount = 501;
+
+    TLabelLayoutRecord layout;
+    PrinterNudges nudges;
+    std::array<bool, FlagCount> labelsToPrint{};
+    int labelsPerPage = 0;
+    // Cell n's text (1 to labelsPerPage) or null; must stay valid during the run.
+    std::function<const RichText *(int)> cellText;
+
+    // The panel's layout, nudge properties, print flags and holders.
+    static PrintSource FromPanel(const TQLNPagePanel &panel);
+};
+
+// The print loop on a painter already begun on the first sheet. For each copy (a new
+// sheet before every copy after the first, through newPage, which returns false when
+// the device refuses) paints every flagged cell whose text is not empty into its text
+// rectangle at the printer's resolution. Cells without text are skipped silently.
+// Throws QuillaneError when newPage fails. Copies below 1 paint nothing.
+void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
+               int copies, const std::function<bool()> &newPage);
+
+// The resolution and the printable area's offsets of a printer as it is set up now. The
+// printer is used in its normal (not full-page) mode: its coordinates start at the
+// printable area, which is why the offsets are subtracted.
+PrinterMetrics MetricsOf(const QPrinter &printer);
+
+// One print document on the printer: nothing at all when copies < 1; otherwise begins
+// the document (no title, the printer's own copy count set to 1: the copies are made
+// here, one sheet each), runs the loop and ends it. On any failure the document is
+// aborted and QuillaneError is thrown with a message naming the printer.
+void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies);

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include "common/TestSupport.h"
+#include "platform/PrinterNudges.h"
+#include "platform/QuillaneError.h"
+#include "printing/PrintCommands.h"
+#include "printing/PrintPage.h"
+#include "printing/TLabelPrintPrep.h"
+#include "richtext/RichText.h"
+#include "sheet/TLabelLayoutTable.h"
+#include "sheet/TQLNPagePanel.h"
+#include "PrintTestSupport.h"
+
+namespace {
+
+struct PdfWord
+{
+    int page = 0;
+    double xMin = 0;
+    double yMin = 0;
+    double yMax = 0;
+    QString text;
+};
+
+// The words of a PDF with their boxes in points, through poppler's pdftotext.
+std::vector<PdfWord> ReadWords(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<PdfWord> words;
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+    int page = 0;
+    auto it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4)});
+    }
+    return words;
+}
+
+class PrintToPdf : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedPrompts::Instance().Reset();
+        Nudges() = {};
+        TLabelLayoutTable table;
+        table.AddLayout(ThirtyLabelLayout());
+        panel.SetLayoutTable(table);
+        panel.ApplyLayout(QStringLiteral("Thirty"), false);
+        for (int n = 1; n <= panel.LabelsPerPage(); ++n)
+            *panel.CellText(n) = RichText::FromPlainText(QStringLiteral("Label%1 second\nthird line").arg(n));
+    }
+    void TearDown() override { Nudges() = {}; }
+
+    // Checks every page: each selected label's first word lies at its text rectangle
+    // (plus the nudges) on the paper, within one printer pixel; unselected labels are
+    // absent. Where the PDF was rewritten by the print system, the fonts' own ascent is
+    // no longer the one the text was laid out with: the words must then all sit the same
+    // small distance below their rectangles' tops, to the pixel.
+    void CheckPages(const QString &pdf, const std::vector<int> &unselected, int copies, int dpi,
+                    const PrinterNudges &nudges, bool sameFonts = true)
+    {
+        std::optional<double> ascentShift;
+        const std::vector<PdfWord> words = ReadWords(pdf);
+        PrinterMetrics paper{dpi, dpi, 0, 0};
+        const std::vector<CellRect> rects = DeterminePrinterRectangles(ThirtyLabelLayout(), nudges, paper);
+        const double pixel = 72.0 / dpi;
+        int found = 0;
+        int lastPage = 0;
+        for (const PdfWord &word : words) {
+            lastPage = std::max(lastPage, word.page);
+            if (!word.text.startsWith(QStringLiteral("Label")))
+                continue;
+            const int n = word.text.mid(5).toInt();
+            SCOPED_TRACE(word.text.toStdString() + " page " + std::to_string(word.page));
+            EXPECT_TRUE(std::find(unselected.begin(), unselected.end(), n) == unselected.end());
+            const CellRect &r = rects[std::size_t(n)];
+            EXPECT_NEAR(word.xMin, r.Left * pixel, pixel);
+            if (sameFonts) {
+                EXPECT_NEAR(word.yMin, r.Top * pixel, pixel);
+            } else {
+                if (!ascentShift) {
+                    ascentShift = word.yMin - r.Top * pixel;
+                    EXPECT_GE(*ascentShift, -0.5);
+                    EXPECT_LE(*ascentShift, 3.0);
+                }
+                EXPECT_NEAR(word.yMin - r.Top * pixel, *ascentShift, pixel);
+            }
+            ++found;
+        }
+        EXPECT_EQ(found, (30 - int(unselected.size())) * copies);
+        EXPECT_EQ(lastPage, copies);
+    }
+
+    TQLNPagePanel panel;
+    QTemporaryDir dir;
+};
+
+TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    printer.setOutputFileName(pdf);
+    Nudges() = {10, -20, 3, 4};
+
+    const std::vector<int> unselected{2, 7, 30};
+    ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &d) {
+        auto &dialog = static_cast<TLabelPrintPrep &>(d);
+        dialog.show();
+        for (int n : unselected) {
+            const CellRect &r = dialog.LabelRects()[std::size_t(n - 1)];
+            QTest::mousePress(dialog.PaintBox(), Qt::LeftButton, {}, QPoint(r.Left + 1, r.Top + 1));
+        }
+        ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &) {
+            printer.setCopyCount(2);
+            return int(QDialog::Accepted);
+        });
+        dialog.BitBtn2Click();
+        dialog.BitBtn1Click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(RunPrintPage(nullptr, panel, printer));
+
+    EXPECT_EQ(panel.TopMarginNudgeThousandthInches(), 10);
+    EXPECT_EQ(panel.LeftMarginNudgeThousandthInches(), -20);
+    EXPECT_EQ(panel.VerticalSpacingThousandthInches(), 3);
+    EXPECT_EQ(panel.HorizontalSpacingThousandthInches(), 4);
+    EXPECT_FALSE(panel.LabelsToPrint()[2]);
+    EXPECT_TRUE(panel.LabelsToPrint()[3]);
+    EXPECT_EQ(printer.copyCount(), 1);
+    CheckPages(pdf, unselected, 2, 600, Nudges());
+}
+
+TEST_F(PrintToPdf, CancelLeavesThePanelAndPrintsNothing)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
+    printer.setOutputFileName(pdf);
+    panel.SetTopMarginNudgeThousandthInches(7);
+    Nudges() = {100, 100, 100, 100};
+    const auto flags = panel.LabelsToPrint();
+    ScriptedPrompts::Instance().dialogAnswers.push_back([](QDialog &d) {
+        static_cast<TLabelPrintPrep &>(d).BitBtn3Click();
+        return d.result();
+    });
+    EXPECT_FALSE(RunPrintPage(nullptr, panel, printer));
+    EXPECT_EQ(panel.TopMarginNudgeThousandthInches(), 7);
+    EXPECT_EQ(panel.LabelsToPrint(), flags);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(PrintToPdf, APrinterThatCannotStartIsReportedAndTheCursorRestored)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+    ScriptedPrompts::Instance().dialogAnswers.push_back([](QDialog &d) {
+        static_cast<TLabelPrintPrep &>(d).BitBtn1Click();
+        return d.result();
+    });
+    try {
+        RunPrintPage(nullptr, panel, printer);
+        FAIL() << "no error";
+    } catch (const QuillaneError &error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Printing on /nonexistent-folder/x.pdf failed")))
+            << error.Message().toStdString();
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The cups-pdf queue "PDF" made by scripts/setup.sh --printing; its files land in
+// $QUILLANE_CUPS_PDF_DIR, by default ~/PDF.
+TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
+{
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
+    if (queue.isNull())
+        GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
+    const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
+        ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+
+    QPrinter printer(queue, QPrinter::HighResolution);
+    ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    Nudges() = {-15, 12, 0, 0};
+    const std::vector<int> unselected{1, 15};
+    ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &d) {
+        auto &dialog = static_cast<TLabelPrintPrep &>(d);
+        dialog.show();
+        for (int n : unselected) {
+            const CellRect &r = dialog.LabelRects()[std::size_t(n - 1)];
+            QTest::mousePress(dialog.PaintBox(), Qt::LeftButton, {}, QPoint(r.Left + 1, r.Top + 1));
+        }
+        ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &) {
+            printer.setCopyCount(3);
+            return int(QDialog::Accepted);
+        });
+        dialog.BitBtn2Click();
+        dialog.BitBtn1Click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(RunPrintPage(nullptr, panel, printer));
+    const int dpi = printer.resolution();
+
+    // Wait for the job to leave the queue, then take the newest file written since.
+    QString pdf;
+    for (int i = 0; i < 600 && pdf.isEmpty(); ++i) {
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")});
+        lpstat.waitForFinished(10000);
+        if (lpstat.readAllStandardOutput().trimmed().isEmpty()) {
+            const QFileInfoList files = QDir(outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+            if (!files.isEmpty() && files.first().lastModified() >= started)
+                pdf = files.first().filePath();
+        }
+        if (pdf.isEmpty())
+            QThread::msleep(100);
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue in " << outDir.toStdString();
+    CheckPages(pdf, unselected, 3, dpi, Nudges(), false);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPointF>
+#include <QString>
+#include <QTransform>
+
+#include <memory>
+#include <vector>
+
+#include "sheet/TLabelLayoutRecord.h"
+
+// A 3 x 10 sheet of 2 5/8" x 1" labels on a Letter page.
+TLabelLayoutRecord ThirtyLabelLayout();
+
+// A paint device that keeps every text item drawn on it with its device position
+// (the baseline origin of the item), page by page.
+class RecordingDevice final : public QPaintDevice
+{
+public:
+    struct TextItem
+    {
+        int page = 0;
+        QPointF origin;
+        QString text;
+    };
+
+    RecordingDevice(int dpiX, int dpiY);
+    ~RecordingDevice() override;
+
+    QPaintEngine *paintEngine() const override;
+    int metric(PaintDeviceMetric metric) const override;
+
+    std::vector<TextItem> items;
+    int page = 1;
+    // Pages the print loop asked for; false refuses them.
+    bool acceptNewPage = true;
+    bool NewPage();
+
+private:
+    class Engine;
+    int m_dpiX;
+    int m_dpiY;
+    std::unique_ptr<Engine> m_engine;
+};

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun Tool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(QLNTOOL_PATH), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString PdfText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class QlnToolPrint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        page = dir.filePath(QStringLiteral("page.qln"));
+        const ToolRun made = Tool({QStringLiteral("make"), page, QStringLiteral("--layout"),
+                               QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)"),
+                               QStringLiteral("--cell"), QStringLiteral("1=Alpha"), QStringLiteral("--cell"),
+                               QStringLiteral("2=Bravo"), QStringLiteral("--cell"), QStringLiteral("5=Echo")});
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    }
+    QTemporaryDir dir;
+    QString page;
+};
+
+TEST_F(QlnToolPrint, PrintsTheChosenLabelsOnePagePerCopy)
+{
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const ToolRun run = Tool({QStringLiteral("print"), page, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
+                          QStringLiteral("1,4-5"), QStringLiteral("--copies"), QStringLiteral("3"),
+                          QStringLiteral("--nudges"), QStringLiteral("10,0,0,-5")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (int p = 1; p <= 3; ++p) {
+        const QString text = PdfText(pdf, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("Alpha")) && text.contains(QStringLiteral("Echo"))) << p;
+        EXPECT_FALSE(text.contains(QStringLiteral("Bravo"))) << p;
+    }
+    EXPECT_TRUE(PdfText(pdf, 4).trimmed().isEmpty());
+}
+
+TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
+{
+    const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
+    const struct
+    {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral("5-2")}, "bad label range 5-2"},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral("31")}, "label 31 is outside 1 to 30"},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral(",")}, "no label chosen"},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"), QStringLiteral("0")}, "--copies must lie within"},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("1,2,3")}, "--nudges takes four"},
+        {{QStringLiteral("--printer"), QStringLiteral("No-Such-Queue")}, "no printer queue named No-Such-Queue"},
+        {{}, "exactly one of --pdf"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = Tool(QStringList{QStringLiteral("print"), page} + c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
+    }
+    const ToolRun missing = Tool({QStringLiteral("print"), dir.filePath(QStringLiteral("none.qln")),
+                              QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open file"))) << missing.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "PrintCommand.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cstdio>
+
+#include "platform/Identity.h"
+#include "platform/ProfileFile.h"
+#include "platform/QuillaneError.h"
+#include "printing/PrintPage.h"
+#include "sheet/FilerReader.h"
+#include "sheet/LabelPageFile.h"
+
+namespace QlnTool {
+
+namespace {
+
+[[noreturn]] void Fail(const QString &message)
+{
+    throw QuillaneError(message);
+}
+
+int WholeNumber(const QString &text, const QString &what)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        Fail(what + QStringLiteral(" must be a whole number: ") + text);
+    return value;
+}
+
+PrinterNudges StoredNudges()
+{
+    const ProfileFile file(IniFileName());
+    const QString section = QStringLiteral("Printer");
+    PrinterNudges nudges;
+    nudges.TopMarginNudge = file.ReadInteger(section, QStringLiteral("TopMarginNudge"), 0);
+    nudges.LeftMarginNudge = file.ReadInteger(section, QStringLiteral("LeftMarginNudge"), 0);
+    nudges.VerticalSpacing = file.ReadInteger(section, QStringLiteral("VerticalSpacing"), 0);
+    nudges.HorizontalSpacing = file.ReadInteger(section, QStringLiteral("HorizontalSpacing"), 0);
+    return nudges;
+}
+
+PrinterNudges ParseNudges(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        Fail(QStringLiteral("--nudges takes four numbers TOP,LEFT,VERT,HORZ: ") + text);
+    PrinterNudges nudges;
+    nudges.TopMarginNudge = WholeNumber(parts[0], QStringLiteral("a nudge"));
+    nudges.LeftMarginNudge = WholeNumber(parts[1], QStringLiteral("a nudge"));
+    nudges.VerticalSpacing = WholeNumber(parts[2], QStringLiteral("a nudge"));
+    nudges.HorizontalSpacing = WholeNumber(parts[3], QStringLiteral("a nudge"));
+    for (int v : {nudges.TopMarginNudge, nudges.LeftMarginNudge, nudges.VerticalSpacing, nudges.HorizontalSpacing}) {
+        if (v < -500 || v > 500)
+            Fail(QStringLiteral("a nudge must lie within -500 to 500: ") + QString::number(v));
+    }
+    return nudges;
+}
+
+} // namespace
+
+QList<int> ParseLabels(const QString &text, int labelsPerPage)
+{
+    QList<int> labels;
+    const auto label = [&](const QString &part) {
+        const int n = WholeNumber(part, QStringLiteral("a label number"));
+        if (n < 1 || n > labelsPerPage)
+            Fail(QStringLiteral("label %1 is outside 1 to %2").arg(n).arg(labelsPerPage));
+        return n;
+    };
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype dash = part.indexOf(QLatin1Char('-'), 1);
+        if (dash < 0) {
+            labels.append(label(part));
+            continue;
+        }
+        const int first = label(part.left(dash));
+        const int last = label(part.mid(dash + 1));
+        if (first > last)
+            Fail(QStringLiteral("bad label range ") + part);
+        for (int n = first; n <= last; ++n)
+            labels.append(n);
+    }
+    if (labels.isEmpty())
+        Fail(QStringLiteral("no label chosen"));
+    return labels;
+}
+
+int PrintPageFile(const QStringList &args)
+{
+    if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
+        Fail(QStringLiteral("print needs a label page file first"));
+    const QString file = args[0];
+    QString pdf;
+    QString queue;
+    QString labelsText;
+    int copies = 1;
+    std::optional<PrinterNudges> nudges;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &option = args[i];
+        if (i + 1 >= args.size())
+            Fail(QStringLiteral("missing value after ") + option);
+        const QString &value = args[++i];
+        if (option == QStringLiteral("--pdf"))
+            pdf = value;
+        else if (option == QStringLiteral("--printer"))
+            queue = value;
+        else if (option == QStringLiteral("--labels"))
+            labelsText = value;
+        else if (option == QStringLiteral("--copies"))
+            copies = WholeNumber(value, QStringLiteral("--copies"));
+        else if (option == QStringLiteral("--nudges"))
+            nudges = ParseNudges(value);
+        else
+            Fail(QStringLiteral("unknown option ") + option);
+    }
+    if (pdf.isEmpty() == queue.isEmpty())
+        Fail(QStringLiteral("print needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
+    if (copies < 1 || copies > 999)
+        Fail(QStringLiteral("--copies must lie within 1 to 999"));
+
+    LabelPage page;
+    try {
+        page = LabelPageFile::Read(FilerReader::ReadFileBytes(file));
+    } catch (const QuillaneError &error) {
+        Fail(file + QStringLiteral(": ") + error.Message());
+    }
+    const int labelsPerPage = int(page.cells.size());
+    if (labelsPerPage == 0)
+        Fail(file + QStringLiteral(": the page has no labels"));
+
+    PrintSource source;
+    source.layout = page.layout;
+    source.labelsPerPage = labelsPerPage;
+    source.nudges = nudges ? *nudges : StoredNudges();
+    const QList<int> labels = labelsText.isEmpty() ? ParseLabels(QStringLiteral("1-%1").arg(labelsPerPage), labelsPerPage)
+                                                   : ParseLabels(labelsText, labelsPerPage);
+    for (int n : labels)
+        source.labelsToPrint[std::size_t(n)] = true;
+    source.cellText = [&page](int n) { return &page.cells[std::size_t(n - 1)]; };
+
+    std::unique_ptr<QPrinter> printer;
+    if (!queue.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+        if (info.isNull())
+            Fail(QStringLiteral("no printer queue named ") + queue);
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    } else {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setResolution(600);
+        printer->setPageMargins(QMarginsF(), QPageLayout::Inch);
+    }
+    if (page.layout.PageWidth > 0 && page.layout.PageHeight > 0) {
+        printer->setPageSize(QPageSize(QSizeF(page.layout.PageWidth / 1000.0, page.layout.PageHeight / 1000.0),
+                                       QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+    }
+    PrintPageOn(*printer, source, copies);
+    std::printf("printed %d label(s), %d cop%s, to %s\n", int(labels.size()), copies, copies == 1 ? "y" : "ies",
+                (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
+    return 0;
+}
+
+} // namespace QlnTool
