@@ -179,6 +179,10 @@ void TMainForm::ConnectCommands()
     connect(ReplicateAllbutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::ReplicateAllbuttonClick));
     connect(CopyContentstoAllLabels1, &QAction::triggered, this, Guarded(this, &TMainForm::ReplicateAllbuttonClick));
     connect(Clear1, &QAction::triggered, this, Guarded(this, &TMainForm::Clear1Click));
+    connect(mnuPrintPage, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrintPageClick));
+    connect(Printbutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::PrintbuttonClick));
+    connect(mnuPrintSetup, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrintSetupClick));
+    connect(mnuPrinterFindtuning, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrinterFindtuningClick));
     connect(mnuChangeLayout, &QAction::triggered, this, Guarded(this, &TMainForm::mnuChangeLayoutClick));
     connect(mnuLayoutInfo, &QAction::triggered, this, Guarded(this, &TMainForm::mnuLayoutInfoClick));
     connect(Contents1, &QAction::triggered, this, [] { ShowHelpContents(); });

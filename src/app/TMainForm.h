@@ -107,6 +107,10 @@ public:
     void Exit1Click();
     void mnushowHintClick();
     void mnuChangeLayoutClick();
+    void mnuPrintPageClick();
+    void PrintbuttonClick();
+    void mnuPrintSetupClick();
+    void mnuPrinterFindtuningClick();
     void mnuLayoutInfoClick();
     void MRUItemClick(const QString &fileName);
     void ReplicateOnebuttonClick();
