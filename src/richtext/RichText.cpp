@@ -1,0 +1,311 @@
+#include "richtext/RichText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
+#include <QHash>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// The classic 16 VGA colours; entry 0 black.
+const QList<QColor> &VgaPalette()
+{
+    static const QList<QColor> palette = {
+        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),
+        QColor(0, 128, 128),   QColor(128, 0, 0),     QColor(128, 0, 128),
+        QColor(128, 128, 0),   QColor(192, 192, 192), QColor(128, 128, 128),
+        QColor(0, 0, 255),     QColor(0, 255, 0),     QColor(0, 255, 255),
+        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(255, 255, 0),
+        QColor(255, 255, 255)};
+    return palette;
+}
+
+// The paint device every text is laid out on: LayoutDpi pixels per inch.
+QPaintDevice *LayoutDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(RichText::LayoutDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+QString FontKey(const QString &name)
+{
+    return name.left(31).toCaseFolded();
+}
+
+} // namespace
+
+RichText::RichText()
+    : m_document(std::make_unique<QTextDocument>())
+    , m_fonts{FontEntry{QStringLiteral("Arial"), false, FontKey(QStringLiteral("Arial"))}}
+    , m_colours(VgaPalette())
+{
+    PrepareDocument();
+    Clear();
+}
+
+RichText::RichText(const RichText &other)
+    : m_document(other.m_document->clone(nullptr))
+    , m_fonts(other.m_fonts)
+    , m_colours(other.m_colours)
+{
+    PrepareDocument();
+}
+
+RichText &RichText::operator=(const RichText &other)
+{
+    if (this != &other) {
+        RichText copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+RichText::RichText(RichText &&other) noexcept = default;
+RichText &RichText::operator=(RichText &&other) noexcept = default;
+RichText::~RichText() = default;
+
+void RichText::PrepareDocument() const
+{
+    QTextDocument &document = *m_document;
+    document.setUndoRedoEnabled(false);
+    document.setDocumentMargin(0);
+    document.setUseDesignMetrics(true);
+    QFont font = DefaultFont();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    document.setDefaultFont(font);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.documentLayout()->setPaintDevice(LayoutDevice());
+}
+
+RichText RichText::FromPlainText(const QString &text, const QFont &font, const QColor &colour)
+{
+    RichText result;
+    CharAttributes attributes;
+    attributes.fontNumber = result.FontNumberForName(font.family());
+    attributes.textColor = result.ColourNumber(colour);
+    attributes.pointSize = font.pointSize() > 0 ? font.pointSize() : 10;
+    attributes.styles = (font.bold() ? CharAttributes::Bold : 0)
+        | (font.italic() ? CharAttributes::Italic : 0)
+        | (font.underline() ? CharAttributes::Underline : 0)
+        | (font.strikeOut() ? CharAttributes::StrikeOut : 0);
+    const QTextCharFormat format = result.CharFormat(attributes);
+    QTextCursor cursor(result.m_document.get());
+    cursor.setBlockCharFormat(format);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(QTextBlockFormat(), format);
+        QString paragraph = paragraphs[i];
+        paragraph.remove(QLatin1Char('\r'));
+        cursor.insertText(paragraph, format);
+    }
+    return result;
+}
+
+QFont RichText::DefaultFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    return font;
+}
+
+bool RichText::IsEmpty() const
+{
+    return m_document->characterCount() <= 1;
+}
+
+QString RichText::PlainText() const
+{
+    QString text = m_document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void RichText::Clear()
+{
+    m_document->clear();
+    QTextCursor cursor(m_document.get());
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(DefaultCharFormat());
+    cursor.setCharFormat(DefaultCharFormat());
+}
+
+QTextDocument &RichText::Document()
+{
+    return *m_document;
+}
+
+const QTextDocument &RichText::Document() const
+{
+    return *m_document;
+}
+
+int RichText::FontNumberForName(const QString &name)
+{
+    return AddFont(name, IsSymbolFace(name));
+}
+
+int RichText::AddFont(const QString &name, bool symbol)
+{
+    const QString key = FontKey(name);
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        if (m_fonts[i].key == key)
+            return int(i);
+    }
+    m_fonts.append(FontEntry{name.left(31), symbol, key});
+    return int(m_fonts.size() - 1);
+}
+
+QString RichText::FontName(int number) const
+{
+    return number >= 0 && number < m_fonts.size() ? m_fonts[number].name : QString();
+}
+
+bool RichText::IsSymbolFont(int number) const
+{
+    return number >= 0 && number < m_fonts.size() && m_fonts[number].symbol;
+}
+
+int RichText::FontCount() const
+{
+    return int(m_fonts.size());
+}
+
+QColor RichText::PaletteColour(int number) const
+{
+    return number >= 0 && number < m_colours.size() ? m_colours[number] : QColor(Qt::black);
+}
+
+int RichText::ColourCount() const
+{
+    return int(m_colours.size());
+}
+
+int RichText::ColourNumber(const QColor &colour)
+{
+    const QRgb wanted = colour.rgb();
+    for (qsizetype i = 0; i < m_colours.size(); ++i) {
+        if (m_colours[i].rgb() == wanted)
+            return int(i);
+    }
+    m_colours.append(QColor(wanted));
+    return int(m_colours.size() - 1);
+}
+
+QTextCharFormat RichText::CharFormat(const CharAttributes &attributes) const
+{
+    QTextCharFormat format;
+    const int fontNumber =
+        attributes.fontNumber >= 0 && attributes.fontNumber < m_fonts.size() ? attributes.fontNumber : 0;
+    format.setFontFamilies(QStringList{m_fonts[fontNumber].name});
+    format.setProperty(FontNumberProperty, fontNumber);
+    format.setFontPointSize(qBound(1, attributes.pointSize, 1638));
+    format.setFontWeight((attributes.styles & CharAttributes::Bold) ? QFont::Bold : QFont::Normal);
+    format.setFontItalic((attributes.styles & CharAttributes::Italic) != 0);
+    format.setFontUnderline((attributes.styles & CharAttributes::Underline) != 0);
+    format.setFontStrikeOut((attributes.styles & CharAttributes::StrikeOut) != 0);
+    const int textColour =
+        attributes.textColor >= 0 && attributes.textColor < m_colours.size() ? attributes.textColor : 0;
+    format.setForeground(m_colours[textColour]);
+    format.setProperty(TextColourProperty, textColour);
+    const int background = attributes.backgroundColor > 0 && attributes.backgroundColor < m_colours.size()
+        ? attributes.backgroundColor
+        : 0;
+    if (background > 0)
+        format.setBackground(m_colours[background]);
+    format.setProperty(BackgroundColourProperty, background);
+    return format;
+}
+
+CharAttributes RichText::Attributes(const QTextCharFormat &format) const
+{
+    CharAttributes attributes;
+    if (format.hasProperty(FontNumberProperty)) {
+        attributes.fontNumber = format.intProperty(FontNumberProperty);
+    } else {
+        const QStringList families = format.fontFamilies().toStringList();
+        const QString key = FontKey(families.value(0));
+        for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+            if (m_fonts[i].key == key)
+                attributes.fontNumber = int(i);
+        }
+    }
+    if (format.hasProperty(TextColourProperty)) {
+        attributes.textColor = format.intProperty(TextColourProperty);
+    } else if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        const QRgb wanted = format.foreground().color().rgb();
+        for (qsizetype i = m_colours.size() - 1; i >= 0; --i) {
+            if (m_colours[i].rgb() == wanted)
+                attributes.textColor = int(i);
+        }
+    }
+    attributes.backgroundColor =
+        format.hasProperty(BackgroundColourProperty) ? format.intProperty(BackgroundColourProperty) : 0;
+    attributes.styles = (format.fontWeight() >= QFont::DemiBold ? CharAttributes::Bold : 0)
+        | (format.fontItalic() ? CharAttributes::Italic : 0)
+        | (format.fontUnderline() ? CharAttributes::Underline : 0)
+        | (format.fontStrikeOut() ? CharAttributes::StrikeOut : 0);
+    const qreal points = format.fontPointSize();
+    attributes.pointSize = points > 0 ? int(std::floor(points)) : 10;
+    return attributes;
+}
+
+QTextCharFormat RichText::DefaultCharFormat() const
+{
+    return CharFormat(CharAttributes{});
+}
+
+qreal RichText::LayOut(qreal widthUnits) const
+{
+    QTextDocument &document = *m_document;
+    if (document.textWidth() != widthUnits)
+        document.setTextWidth(widthUnits);
+    if (IsEmpty())
+        return 0;
+    document.documentLayout()->documentSize(); // completes the layout
+    const QTextBlock last = document.lastBlock();
+    const QTextLayout *layout = last.layout();
+    if (layout == nullptr || layout->lineCount() == 0)
+        return document.documentLayout()->documentSize().height();
+    const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+    return document.documentLayout()->blockBoundingRect(last).top() + line.y() + line.height();
+}
+
+bool RichText::IsSymbolFace(const QString &name)
+{
+    static const QStringList known = {QStringLiteral("symbol"), QStringLiteral("wingdings"),
+                                      QStringLiteral("wingdings 2"), QStringLiteral("wingdings 3"),
+                                      QStringLiteral("webdings"), QStringLiteral("marlett"),
+                                      QStringLiteral("ms outlook"), QStringLiteral("bookshelf symbol 7")};
+    const QString key = FontKey(name);
+    if (known.contains(key))
+        return true;
+    // Asking the font database is slow, and the answer for a face does not change while
+    // the program runs.
+    thread_local QHash<QString, bool> answers;
+    if (const auto it = answers.constFind(key); it != answers.constEnd())
+        return *it;
+    bool symbol = false;
+    if (QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(name);
+        symbol = systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
+    }
+    answers.insert(key, symbol);
+    return symbol;
+}

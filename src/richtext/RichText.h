@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextCharFormat>
+
+#include <memory>
+
+#include "richtext/CharAttributes.h"
+
+class QTextDocument;
+
+// One label's formatted text: a QTextDocument plus the text's own font table and colour
+// table, which give the numbers of CharAttributes their meaning.
+//
+// Layout happens once, in a fixed logical unit of LayoutDpi units per inch with design
+// metrics and without hinting; every output (editor at any zoom, cell picture, printer)
+// scales its painter instead of laying out again, so the lines break at the same words
+// everywhere.
+//
+// Copying is a full deep copy (text, formatting and both tables); the source is unchanged.
+class RichText
+{
+public:
+    static constexpr qreal LayoutDpi = 720.0;
+
+    // Character format properties that carry the table numbers.
+    enum Property {
+        FontNumberProperty = 0x100000 + 1,     // QTextFormat::UserProperty + 1
+        TextColourProperty = 0x100000 + 2,
+        BackgroundColourProperty = 0x100000 + 3,
+    };
+
+    // Empty: one empty paragraph in Arial 10 pt black; font table {Arial}; the 16-colour
+    // palette.
+    RichText();
+    RichText(const RichText &other);
+    RichText &operator=(const RichText &other);
+    RichText(RichText &&other) noexcept;
+    RichText &operator=(RichText &&other) noexcept;
+    ~RichText();
+
+    // A text holding the plain string (line feeds start paragraphs) in one font and colour.
+    static RichText FromPlainText(const QString &text, const QFont &font = DefaultFont(),
+                                  const QColor &colour = Qt::black);
+    // Arial 10 pt: the editor's own font.
+    static QFont DefaultFont();
+
+    // True when the text holds no character (a single empty paragraph).
+    bool IsEmpty() const;
+    // The characters, paragraphs joined with "\n".
+    QString PlainText() const;
+    // Back to the empty text; the tables keep their entries.
+    void Clear();
+
+    QTextDocument &Document();
+    const QTextDocument &Document() const;
+
+    // Font table. FontNumberForName compares the first 31 characters without regard to
+    // case and adds the face when missing. The stored name is the face name as given
+    // ("Arial" stays "Arial"), whatever font the system draws it with.
+    int FontNumberForName(const QString &name);
+    // Adds a face with an explicit symbol flag (RTF \fcharset2) unless already present.
+    int AddFont(const QString &name, bool symbol);
+    QString FontName(int number) const;     // empty when out of range
+    bool IsSymbolFont(int number) const;
+    int FontCount() const;
+
+    // Colour table: starts with the 16 classic VGA colours, entry 0 black.
+    QColor PaletteColour(int number) const; // black when out of range
+    int ColourCount() const;
+    // The number of the colour, added at the end when missing.
+    int ColourNumber(const QColor &colour);
+
+    // The character format that gives these attributes (numbers clamped into the
+    // tables), and the attributes a format stands for.
+    QTextCharFormat CharFormat(const CharAttributes &attributes) const;
+    CharAttributes Attributes(const QTextCharFormat &format) const;
+    // The format of an empty text: Arial 10 pt black, as CharAttributes{}.
+    QTextCharFormat DefaultCharFormat() const;
+
+    // Lays the text out to a width in layout units (LayoutDpi per inch) and returns the
+    // bottom of the last line in layout units (0 when empty). The layout is a cache, so
+    // this is const.
+    qreal LayOut(qreal widthUnits) const;
+
+    // True when the face is a symbol font whose characters are byte codes in that font.
+    static bool IsSymbolFace(const QString &name);
+
+    // Puts the document back on the layout device with the layout settings; needed after
+    // anything replaces the document's layout (a text item adopting the document).
+    void PrepareDocument() const;
+
+private:
+
+    std::unique_ptr<QTextDocument> m_document;
+    struct FontEntry {
+        QString name;
+        bool symbol = false;
+        QString key; // what names are compared by
+    };
+    QList<FontEntry> m_fonts;
+    QList<QColor> m_colours;
+};

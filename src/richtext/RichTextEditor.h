@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QGraphicsView>
+
+#include <functional>
+#include <memory>
+
+#include "richtext/CharAttributes.h"
+#include "richtext/RichText.h"
+
+class QGraphicsScene;
+class EditorTextItem;
+class QTextCursor;
+
+// The in-place label editor: a view over one text item, the view's transform giving the
+// zoom, so mouse, caret and selection stay right at every zoom while the text keeps the
+// line breaks of its fixed layout unit. No border, no scroll bars, word wrap, white,
+// Arial 10 pt black, Tab not accepted, no drag and drop, I-beam cursor.
+//
+// Editing operations (marked E) do nothing while the editor is read-only and emit
+// Changed() when they change the text.
+class RichTextEditor final : public QGraphicsView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RichTextEditor)
+
+public:
+    explicit RichTextEditor(QWidget *parent = nullptr);
+    ~RichTextEditor() override;
+
+    // The text: SetText makes the editor's text a full copy of the given one (copy rich
+    // text into the editor; the source is unchanged); Text() returns a full copy.
+    void SetText(const RichText &text);
+    RichText Text() const;
+    // The live text, for reading its tables (font number for name, palette colour).
+    const RichText &CurrentText() const { return m_text; }
+    bool IsEmpty() const;
+
+    // Set read-only: while on, editing operations and typing do nothing.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // Set zoom, percent (100 = actual size). Line breaks do not change.
+    void SetZooming(int percent);
+    int Zooming() const { return m_zoom; }
+    // Screen pixels per inch used for the zoom (default: the screen's logical PPI).
+    void SetScreenPpi(qreal ppi);
+    qreal ScreenPpi() const { return m_screenPpi; }
+
+    // Clear text: empties the text; the insertion attributes return to Arial 10 pt black.
+    void ClearText();
+    // Insert text at caret (E): an 8-bit string (Windows-1252; in a symbol font the bytes
+    // are the font's character codes) with the current insertion attributes.
+    void InsertTextAtCaret(const QByteArray &text);
+    void InsertTextAtCaret(const QString &text);
+    // Select all; set selection length (0 drops the selection, otherwise selects that
+    // many characters from the caret).
+    void SelectAll();
+    void SetSelectionLength(int length);
+    // Reformat and repaint: lays the text out again and repaints.
+    void ReformatAndRepaint();
+
+    // Copy selection to clipboard: "Rich Text Format" and text/rtf (our RTF) plus plain
+    // text; nothing without a selection. Cut (E) does the same and removes the selection.
+    void CopySelectionToClipboard();
+    void CutSelectionToClipboard();
+    // Paste from clipboard (E): RTF first, then plain text, then nothing.
+    void PasteFromClipboard();
+
+    // Get / set insertion attributes (set is E): the attributes at the caret; setting
+    // applies them to the selection, or to the insertion point without one.
+    CharAttributes InsertionAttributes() const;
+    void SetInsertionAttributes(const CharAttributes &attributes);
+    // Paragraph alignment of the current or selected paragraphs (E).
+    void SetAlignment(Qt::Alignment alignment);
+    Qt::Alignment CurrentAlignment() const;
+
+    // Font number for name (first 31 characters, case-insensitive, added when missing)
+    // and palette colour, on the editor's text.
+    int FontNumberForName(const QString &name);
+    QColor PaletteColour(int number) const;
+
+    // Get / set caret position: absolute character position, each paragraph end counting
+    // one; negative means 0, beyond the end means the end. Caret to start also drops the
+    // selection.
+    int CaretPosition() const;
+    void SetCaretPosition(int position);
+    void CaretToStart();
+
+    // Formatted text height: bottom of the last laid-out line in display pixels at the
+    // current zoom (rounded up), 0 when empty.
+    int FormattedTextHeight() const;
+
+    // Set page size and margins (E): twips (1/1440 inch); -1000 keeps a value. The text is
+    // laid out to page width minus left and right margins, at actual size.
+    void SetPageSizeAndMargins(int left, int right, int top, int bottom, int width,
+                               int height);
+    int PageWidthTwips() const { return m_pageWidth; }
+    // Set paragraph indents (E): first-line, left and right indent in twips for the
+    // current or selected paragraphs.
+    void SetParagraphIndents(int firstIndent, int leftIndent, int rightIndent);
+
+    // Called with every key press before the editor handles it; returning true consumes
+    // the key. Ctrl+A selects all (and inserts nothing) unless the hook consumes it.
+    void SetKeyPressHook(std::function<bool(QKeyEvent *)> hook);
+
+Q_SIGNALS:
+    // The text changed (typing, editing operations, undo).
+    void Changed();
+    // The caret moved or the insertion attributes changed (for the toolbar).
+    void CaretMoved();
+    // The user clicked in the text (after the caret moved).
+    void Clicked();
+    // The editor received the keyboard focus.
+    void Entered();
+    // A context menu was asked for at a global position.
+    void ContextMenuRequested(const QPoint &globalPosition);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QTextCursor Cursor() const;
+    void SetCursor(const QTextCursor &cursor);
+    void AttachDocument();
+    void ApplyLayoutWidth();
+    void ApplyTransform();
+    void OnContentsChanged();
+    void InsertRichText(const RichText &pasted);
+    qreal Scale() const;
+    qreal LayoutWidthUnits() const;
+
+    // Declared before the scene so that the scene, and the text item in it, go first.
+    RichText m_text;
+    std::unique_ptr<QGraphicsScene> m_scene;
+    EditorTextItem *m_item = nullptr; // owned by the scene
+    bool m_readOnly = false;
+    int m_zoom = 100;
+    qreal m_screenPpi = 96.0;
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    int m_marginLeft = 0;
+    int m_marginRight = 0;
+    int m_marginTop = 0;
+    int m_marginBottom = 0;
+    bool m_silent = false;
+    std::function<bool(QKeyEvent *)> m_keyPressHook;
+};

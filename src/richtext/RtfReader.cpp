@@ -1,0 +1,540 @@
+#include "richtext/RtfReader.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/QuillaneError.h"
+#include "richtext/CharsetCodec.h"
+#include "richtext/RtfKeywords.h"
+#include "richtext/RtfTables.h"
+
+using namespace RtfKeywords;
+
+namespace {
+
+// Deeper groups than this are read as if they were the innermost kept group, so that a
+// file of nothing but "{" cannot exhaust memory.
+constexpr int MaxGroupDepth = 512;
+constexpr int MaxFontSizeHalfPoints = 3276;
+
+enum class Destination { Text, FontTable, ColourTable, Skip };
+
+struct CharState
+{
+    int font = -1;          // RTF font number, -1: the default font
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    int colour = -1;        // RTF colour index, -1 auto
+    int background = -1;
+};
+
+struct ParaState
+{
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int left = 0; // twips
+    int right = 0;
+    int first = 0;
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Text;
+    Destination uprParent = Destination::Skip; // where \ud inside \upr leads
+    bool inUpr = false;
+    CharState chr;
+    ParaState para;
+    int unicodeSkip = 1;
+};
+
+;
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &bytes) : m_in(bytes), m_cursor(&m_text.Document()) {}
+
+    RichText Run()
+    {
+        qsizetype start = 0;
+        while (start < m_in.size() && (m_in[start] == ' ' || m_in[start] == '\r' || m_in[start] == '\n'
+                                       || m_in[start] == '\t'))
+            ++start;
+        if (m_in.mid(start, 5) != "{\\rtf")
+            throw QuillaneError(QStringLiteral("The text is not in Rich Text Format."));
+        m_pos = start;
+        Parse();
+        Finish();
+        return std::move(m_text);
+    }
+
+private:
+    GroupState &State() { return m_stack.back(); }
+
+    void Parse()
+    {
+        while (m_pos < m_in.size()) {
+            const char c = m_in[m_pos++];
+            if (c == '{') {
+                FlushBytes();
+                m_skipChars = 0;
+                if (int(m_stack.size()) >= MaxGroupDepth)
+                    ++m_excessDepth;
+                else
+                    m_stack.push_back(m_stack.empty() ? GroupState() : State());
+            } else if (c == '}') {
+                FlushBytes();
+                m_skipChars = 0;
+                if (m_excessDepth > 0) {
+                    --m_excessDepth;
+                    continue;
+                }
+                EndGroup();
+                if (m_stack.empty())
+                    return; // the document's closing brace: whatever follows is not ours
+            } else if (c == '\\') {
+                ControlWord();
+            } else if (c == '\r' || c == '\n') {
+                // line ends in RTF are not text
+            } else if (m_stack.empty()) {
+                // bytes before the first group cannot occur after the check in Run
+            } else {
+                TextByte(static_cast<unsigned char>(c));
+            }
+        }
+        FlushBytes();
+    }
+
+    void EndGroup()
+    {
+        if (m_stack.empty())
+            return;
+        const GroupState closing = State();
+        m_stack.pop_back();
+        if (m_stack.empty())
+            m_lastState = closing;
+        const Destination parent = m_stack.empty() ? Destination::Text : State().destination;
+        if (closing.destination == Destination::FontTable)
+            m_tables.FontGroupClosed(parent != Destination::FontTable);
+        if (closing.destination == Destination::ColourTable && parent != Destination::ColourTable)
+            m_tables.ColourTableClosed();
+    }
+
+    void ControlWord()
+    {
+        if (m_pos >= m_in.size())
+            return;
+        const char first = m_in[m_pos];
+        if (!IsLetter(first)) {
+            ++m_pos;
+            ControlSymbol(first);
+            return;
+        }
+        const qsizetype nameStart = m_pos;
+        while (m_pos < m_in.size() && IsLetter(m_in[m_pos]) && m_pos - nameStart < 32)
+            ++m_pos;
+        const std::string_view name(m_in.constData() + nameStart, std::size_t(m_pos - nameStart));
+        bool hasParameter = false;
+        long long parameter = 0;
+        bool negative = false;
+        if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size() && IsDigit(m_in[m_pos + 1])) {
+            negative = true;
+            ++m_pos;
+        }
+        int digits = 0;
+        while (m_pos < m_in.size() && IsDigit(m_in[m_pos])) {
+            if (digits < 10)
+                parameter = parameter * 10 + (m_in[m_pos] - '0');
+            ++digits;
+            ++m_pos;
+            hasParameter = true;
+        }
+        if (negative)
+            parameter = -parameter;
+        parameter = qBound<long long>(-2147483647LL, parameter, 2147483647LL);
+        if (m_pos < m_in.size() && m_in[m_pos] == ' ')
+            ++m_pos;
+        Dispatch(name, hasParameter, int(parameter));
+    }
+
+    static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    static int HexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    void ControlSymbol(char symbol)
+    {
+        if (m_stack.empty())
+            return;
+        switch (symbol) {
+        case '\'': {
+            int value = 0;
+            int count = 0;
+            while (count < 2 && m_pos < m_in.size() && HexValue(m_in[m_pos]) >= 0) {
+                value = value * 16 + HexValue(m_in[m_pos]);
+                ++m_pos;
+                ++count;
+            }
+            if (count > 0)
+                TextByte(static_cast<unsigned char>(value));
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            TextByte(static_cast<unsigned char>(symbol));
+            return;
+        case '*':
+            m_ignorableNext = true;
+            return;
+        case '\r':
+        case '\n':
+            Dispatch("par", false, 0);
+            return;
+        case '~': AppendCharacter(QChar::Nbsp); return;
+        case '-': AppendCharacter(QChar(0x00AD)); return;
+        case '_': AppendCharacter(QChar(0x2011)); return;
+        case '|':
+        case ':':
+        default:
+            if (ConsumeSkip())
+                return;
+            return;
+        }
+    }
+
+    // Counts a character against the fallback of the last \uN; true when it is skipped.
+    bool ConsumeSkip()
+    {
+        if (m_skipChars > 0) {
+            --m_skipChars;
+            return true;
+        }
+        return false;
+    }
+
+    void Dispatch(std::string_view name, bool hasParameter, int parameter)
+    {
+        if (m_stack.empty())
+            return;
+        FlushBytes();
+        const bool ignorable = m_ignorableNext;
+        m_ignorableNext = false;
+        const Keyword *keyword = Find(name);
+        if (m_skipChars > 0 && (keyword == nullptr || keyword->action != Action::Bin)) {
+            --m_skipChars;
+            return;
+        }
+        GroupState &state = State();
+        if (keyword == nullptr) {
+            if (ignorable)
+                state.destination = Destination::Skip;
+            return;
+        }
+        const int p = hasParameter ? parameter : keyword->defaultParameter;
+        switch (keyword->action) {
+        case Action::Bin:
+            FlushBytes();
+            if (p > 0)
+                m_pos = qMin<qsizetype>(m_in.size(), m_pos + p);
+            return;
+        case Action::SkipDestination:
+            FlushBytes();
+            state.destination = Destination::Skip;
+            return;
+        case Action::Upr:
+            FlushBytes();
+            state.uprParent = state.destination;
+            state.inUpr = true;
+            state.destination = Destination::Skip;
+            return;
+        case Action::Ud:
+            if (state.inUpr)
+                state.destination = state.uprParent;
+            return;
+        case Action::FontTable:
+            FlushBytes();
+            state.destination = Destination::FontTable;
+            return;
+        case Action::ColourTable:
+            FlushBytes();
+            state.destination = Destination::ColourTable;
+            m_tables.BeginColourTable();
+            return;
+        case Action::Rtf:
+        case Action::Ignore:
+            return;
+        default:
+            break;
+        }
+        if (state.destination == Destination::Skip)
+            return;
+        if (state.destination == Destination::FontTable) {
+            if (keyword->action == Action::Font)
+                m_tables.BeginFont(p);
+            else if (keyword->action == Action::FontCharset)
+                m_tables.SetCharset(p);
+            return;
+        }
+        if (state.destination == Destination::ColourTable) {
+            if (keyword->action == Action::Red)
+                m_tables.SetRed(p);
+            else if (keyword->action == Action::Green)
+                m_tables.SetGreen(p);
+            else if (keyword->action == Action::Blue)
+                m_tables.SetBlue(p);
+            return;
+        }
+        TextWord(keyword->action, p, hasParameter);
+    }
+
+    void TextWord(Action action, int p, bool hasParameter)
+    {
+        GroupState &state = State();
+        CharState &chr = state.chr;
+        const CharState before = chr;
+        switch (action) {
+        case Action::Par:
+            FlushBytes();
+            EndParagraph();
+            return;
+        case Action::Line: AppendCharacter(QChar::LineSeparator); return;
+        case Action::Tab: AppendCharacter(QLatin1Char('\t')); return;
+        case Action::Character: AppendCharacter(QChar(char16_t(p))); return;
+        case Action::Unicode: {
+            FlushBytes();
+            const char16_t unit = char16_t(p < 0 ? p + 65536 : p);
+            AppendUnicodeUnit(unit);
+            m_skipChars = state.unicodeSkip;
+            return;
+        }
+        case Action::UnicodeSkip: state.unicodeSkip = qBound(0, p, 16); return;
+        case Action::DefaultFont: m_tables.SetDefaultFont(p); return;
+        case Action::AnsiCodePage:
+        case Action::CharacterSet: m_tables.SetAnsiCodePage(p); return;
+        case Action::Plain: chr = CharState(); break;
+        case Action::Pard: state.para = ParaState(); return;
+        case Action::Font: chr.font = p; break;
+        case Action::FontSize:
+            if (p > 0)
+                chr.halfPoints = qMin(p, MaxFontSizeHalfPoints);
+            break;
+        case Action::Bold: chr.bold = p != 0; break;
+        case Action::Italic: chr.italic = p != 0; break;
+        case Action::Underline: chr.underline = p != 0; break;
+        case Action::UnderlineNone: chr.underline = false; break;
+        case Action::Strike: chr.strike = p != 0; break;
+        case Action::Hidden: chr.hidden = p != 0; break;
+        case Action::Foreground: chr.colour = p; break;
+        case Action::Background: chr.background = p; break;
+        case Action::AlignLeft: state.para.alignment = Qt::AlignLeft; return;
+        case Action::AlignCenter: state.para.alignment = Qt::AlignHCenter; return;
+        case Action::AlignRight: state.para.alignment = Qt::AlignRight; return;
+        case Action::AlignJustify: state.para.alignment = Qt::AlignJustify; return;
+        case Action::LeftIndent: state.para.left = p; return;
+        case Action::RightIndent: state.para.right = p; return;
+        case Action::FirstIndent: state.para.first = p; return;
+        default: return;
+        }
+        Q_UNUSED(hasParameter);
+        Q_UNUSED(before);
+    }
+
+    // A byte of text in the current destination. Escaped bytes (\'hh, \\) also count
+    // against the \uN fallback.
+    void TextByte(unsigned char byte)
+    {
+        if (ConsumeSkip())
+            return;
+        GroupState &state = State();
+        switch (state.destination) {
+        case Destination::Skip:
+            return;
+        case Destination::FontTable:
+            if (byte == ';')
+                m_tables.EndFontEntry();
+            else
+                m_tables.AddNameByte(char(byte));
+            return;
+        case Destination::ColourTable:
+            if (byte == ';')
+                m_tables.EndColour();
+            return;
+        case Destination::Text:
+            if (state.chr.hidden)
+                return;
+            if (!m_bytes.isEmpty() && m_bytesCodePage != m_tables.CodePage(state.chr.font))
+                FlushBytes();
+            m_bytesCodePage = m_tables.CodePage(state.chr.font);
+            m_bytes += char(byte);
+            return;
+        }
+    }
+
+    void FlushBytes()
+    {
+        if (m_bytes.isEmpty())
+            return;
+        const QByteArray bytes = m_bytes;
+        m_bytes.clear();
+        if (m_bytesCodePage == 0)
+            AppendString(QString::fromLatin1(bytes));
+        else
+            AppendString(CharsetCodec::Decode(bytes, m_bytesCodePage));
+    }
+
+    void AppendUnicodeUnit(char16_t unit)
+    {
+        if (QChar::isHighSurrogate(unit)) {
+            if (m_highSurrogate != 0) {
+                m_highSurrogate = 0;
+                AppendString(QString(QChar::ReplacementCharacter));
+            }
+            m_highSurrogate = unit;
+            return;
+        }
+        if (QChar::isLowSurrogate(unit)) {
+            if (m_highSurrogate != 0) {
+                const QChar pair[2] = {QChar(m_highSurrogate), QChar(unit)};
+                m_highSurrogate = 0;
+                AppendString(QString(pair, 2), true);
+            } else {
+                AppendString(QString(QChar::ReplacementCharacter));
+            }
+            return;
+        }
+        if (State().chr.hidden)
+            return;
+        // A symbol font's characters written as private-use code points are its byte codes.
+        if (m_tables.IsSymbolFont(State().chr.font) && unit >= 0xF020 && unit <= 0xF0FF)
+            unit = char16_t(unit & 0xFF);
+        AppendString(QString(QChar(unit)));
+    }
+
+    void AppendCharacter(QChar character)
+    {
+        if (ConsumeSkip())
+            return;
+        if (State().destination != Destination::Text || State().chr.hidden)
+            return;
+        FlushBytes();
+        AppendString(QString(character));
+    }
+
+    void AppendString(const QString &text, bool keepSurrogate = false)
+    {
+        if (!keepSurrogate && m_highSurrogate != 0) {
+            m_highSurrogate = 0;
+            AppendString(QString(QChar::ReplacementCharacter));
+        }
+        if (text.isEmpty() || m_stack.empty() || State().destination != Destination::Text || State().chr.hidden)
+            return;
+        StartPendingParagraph();
+        m_cursor.insertText(text, CurrentFormat());
+    }
+
+    void StartPendingParagraph()
+    {
+        if (m_paragraphPending) {
+            m_cursor.insertBlock();
+            m_paragraphPending = false;
+        }
+    }
+
+    void EndParagraph()
+    {
+        StartPendingParagraph();
+        ApplyParagraphFormat();
+        m_cursor.setBlockCharFormat(CurrentFormat());
+        m_paragraphPending = true;
+        m_anyParagraphEnded = true;
+    }
+
+    void ApplyParagraphFormat()
+    {
+        const ParaState &para = State().para;
+        QTextBlockFormat format;
+        format.setAlignment(para.alignment);
+        const qreal unitsPerTwip = RichText::LayoutDpi / 1440.0;
+        format.setLeftMargin(qBound(0, para.left, 31680) * unitsPerTwip);
+        format.setRightMargin(qBound(0, para.right, 31680) * unitsPerTwip);
+        format.setTextIndent(qBound(-31680, para.first, 31680) * unitsPerTwip);
+        m_cursor.setBlockFormat(format);
+    }
+
+    QTextCharFormat CurrentFormat()
+    {
+        const CharState &chr = State().chr;
+        CharAttributes attributes;
+        attributes.fontNumber = m_tables.OurFont(chr.font);
+        attributes.textColor = m_tables.OurColour(chr.colour);
+        attributes.backgroundColor = m_tables.OurColour(chr.background);
+        attributes.styles = (chr.bold ? CharAttributes::Bold : 0) | (chr.italic ? CharAttributes::Italic : 0)
+            | (chr.underline ? CharAttributes::Underline : 0) | (chr.strike ? CharAttributes::StrikeOut : 0);
+        attributes.pointSize = qMax(1, chr.halfPoints / 2);
+        QTextCharFormat format = m_text.CharFormat(attributes);
+        format.setFontPointSize(qMax(1, chr.halfPoints) / 2.0);
+        return format;
+    }
+
+    void Finish()
+    {
+        FlushBytes();
+        if (m_highSurrogate != 0 && !m_stack.empty()) {
+            m_highSurrogate = 0;
+            AppendString(QString(QChar::ReplacementCharacter));
+        }
+        if (m_stack.empty())
+            m_stack.push_back(m_lastState);
+        // The last paragraph takes the paragraph settings in force at the end unless a
+        // final \par already gave them; that \par does not open an empty paragraph.
+        if (!m_paragraphPending)
+            ApplyParagraphFormat();
+    }
+
+    const QByteArray &m_in;
+    qsizetype m_pos = 0;
+    RichText m_text;
+    QTextCursor m_cursor;
+    std::vector<GroupState> m_stack;
+    GroupState m_lastState;
+    int m_excessDepth = 0;
+    bool m_ignorableNext = false;
+    int m_skipChars = 0;
+    char16_t m_highSurrogate = 0;
+
+    QByteArray m_bytes;
+    int m_bytesCodePage = 1252;
+    RtfTables m_tables{m_text};
+
+    bool m_paragraphPending = false;
+    bool m_anyParagraphEnded = false;
+};
+
+} // namespace
+
+namespace RtfReader {
+
+RichText Read(const QByteArray &bytes)
+{
+    Reader reader(bytes);
+    return reader.Run();
+}
+
+} // namespace RtfReader

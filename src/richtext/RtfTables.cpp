@@ -1,0 +1,144 @@
+#include "richtext/RtfTables.h"
+
+#include "richtext/CharsetCodec.h"
+#include "richtext/RichText.h"
+
+namespace {
+// Real documents have a few dozen fonts and colours; the tables are searched linearly, so
+// a damaged file must not make them huge.
+constexpr std::size_t MaxTableEntries = 4096;
+constexpr qsizetype MaxNameBytes = 256;
+} // namespace
+
+void RtfTables::BeginFont(int rtfFont)
+{
+    if (m_fontEntryOpen && !m_fonts[m_fontEntry].nameBytes.trimmed().isEmpty())
+        EndFontEntry();
+    if (m_fonts.size() >= MaxTableEntries && m_fonts.find(rtfFont) == m_fonts.end()) {
+        m_fontEntryOpen = false;
+        return;
+    }
+    m_fontEntry = rtfFont;
+    m_fonts[rtfFont] = FontInfo();
+    m_fontEntryOpen = true;
+}
+
+void RtfTables::SetCharset(int charset)
+{
+    if (!m_fontEntryOpen)
+        return;
+    m_fonts[m_fontEntry].charset = charset;
+    m_fonts[m_fontEntry].symbol = -1;
+}
+
+void RtfTables::AddNameByte(char byte)
+{
+    if (!m_fontEntryOpen)
+        return;
+    FontInfo &info = m_fonts[m_fontEntry];
+    if (info.nameBytes.size() < MaxNameBytes) {
+        info.nameBytes += byte;
+        info.symbol = -1;
+    }
+}
+
+void RtfTables::FontGroupClosed(bool tableClosed)
+{
+    // an entry in braces that lacks its ";"
+    if (m_fontEntryOpen && !m_fonts[m_fontEntry].nameBytes.trimmed().isEmpty())
+        EndFontEntry();
+    if (tableClosed) {
+        m_fontEntryOpen = false;
+        for (const auto &entry : m_fonts)
+            OurFont(entry.first);
+    }
+}
+
+void RtfTables::EndColour()
+{
+    if (m_colours.size() < MaxTableEntries)
+        m_colours.push_back(m_colourPending ? QColor(m_red, m_green, m_blue) : QColor());
+    m_colourPending = false;
+    m_red = m_green = m_blue = 0;
+}
+
+void RtfTables::ColourTableClosed()
+{
+    if (m_colourPending)
+        EndColour();
+    MapColours();
+}
+
+void RtfTables::MapColours()
+{
+    m_colourNumbers.clear();
+    for (const QColor &colour : m_colours)
+        m_colourNumbers.push_back(colour.isValid() ? m_text.ColourNumber(colour) : -1);
+}
+
+int RtfTables::CodePage(int rtfFont) const
+{
+    const FontInfo *info = Font(rtfFont);
+    if (info != nullptr && IsSymbol(*info))
+        return 0;
+    if (info != nullptr && info->charset >= 0 && info->charset != 1) {
+        const int codePage = CharsetCodec::CodePageForCharset(info->charset);
+        if (codePage > 0)
+            return codePage;
+    }
+    return m_ansiCodePage;
+}
+
+bool RtfTables::IsSymbolFont(int rtfFont) const
+{
+    const FontInfo *info = Font(rtfFont);
+    return info != nullptr && IsSymbol(*info);
+}
+
+const RtfTables::FontInfo *RtfTables::Font(int rtfFont) const
+{
+    auto it = m_fonts.find(rtfFont < 0 ? m_defaultFont : rtfFont);
+    if (it == m_fonts.end())
+        it = m_fonts.find(m_defaultFont);
+    return it == m_fonts.end() ? nullptr : &it->second;
+}
+
+QString RtfTables::FontName(const FontInfo &info) const
+{
+    const int codePage = info.charset >= 0 && info.charset != 1 && info.charset != 2
+        ? CharsetCodec::CodePageForCharset(info.charset)
+        : m_ansiCodePage;
+    return CharsetCodec::Decode(info.nameBytes, codePage).trimmed();
+}
+
+bool RtfTables::IsSymbol(const FontInfo &info) const
+{
+    if (info.symbol < 0)
+        info.symbol = info.charset == 2 || RichText::IsSymbolFace(FontName(info)) ? 1 : 0;
+    return info.symbol == 1;
+}
+
+int RtfTables::OurFont(int rtfFont)
+{
+    const int key = rtfFont < 0 ? m_defaultFont : rtfFont;
+    if (auto it = m_fontNumbers.find(key); it != m_fontNumbers.end())
+        return it->second;
+    const FontInfo *info = Font(key);
+    int number = 0;
+    if (info != nullptr) {
+        const QString name = FontName(*info);
+        if (!name.isEmpty())
+            number = m_text.AddFont(name, IsSymbol(*info));
+    }
+    m_fontNumbers[key] = number;
+    return number;
+}
+
+int RtfTables::OurColour(int rtfColour)
+{
+    if (m_colourNumbers.size() != m_colours.size())
+        MapColours();
+    if (rtfColour < 0 || rtfColour >= int(m_colourNumbers.size()) || m_colourNumbers[rtfColour] < 0)
+        return 0; // auto: black text, no background
+    return m_colourNumbers[rtfColour];
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+
+#include <map>
+#include <vector>
+
+class RichText;
+
+// The font and colour tables of an RTF document being read, and how their numbers map to
+// the numbers of the text's own tables. Faces and colours enter the text's tables in the
+// document's table order, so the numbers do not depend on which of them the text uses.
+class RtfTables
+{
+public:
+    explicit RtfTables(RichText &target) : m_text(target) {}
+
+    // Document settings
+    void SetDefaultFont(int rtfFont) { m_defaultFont = rtfFont; }
+    void SetAnsiCodePage(int codePage) { m_ansiCodePage = codePage > 0 ? codePage : 1252; }
+
+    // Font table: \fN opens an entry, \fcharsetN and the name bytes fill it, ";" or the
+    // entry's closing brace ends it.
+    void BeginFont(int rtfFont);
+    void SetCharset(int charset);
+    void AddNameByte(char byte);
+    bool FontEntryOpen() const { return m_fontEntryOpen; }
+    void EndFontEntry() { m_fontEntryOpen = false; }
+    // A group of the font table closed; tableClosed when it was the table itself.
+    void FontGroupClosed(bool tableClosed);
+
+    // Colour table: components, then ";" ends an entry (an entry without components is
+    // "auto").
+    void SetRed(int value) { m_red = qBound(0, value, 255); m_colourPending = true; }
+    void SetGreen(int value) { m_green = qBound(0, value, 255); m_colourPending = true; }
+    void SetBlue(int value) { m_blue = qBound(0, value, 255); m_colourPending = true; }
+    void BeginColourTable() { m_colourPending = false; }
+    void EndColour();
+    void ColourTableClosed();
+
+    // The code page \'hh bytes in that font are decoded with; 0 for a symbol font, whose
+    // bytes are its own character codes.
+    int CodePage(int rtfFont) const;
+    bool IsSymbolFont(int rtfFont) const;
+    // Numbers in the text's tables; unknown numbers give the default font, "auto" colour 0.
+    int OurFont(int rtfFont);
+    int OurColour(int rtfColour);
+
+private:
+    struct FontInfo
+    {
+        QByteArray nameBytes;
+        int charset = -1;
+        mutable int symbol = -1; // cached: -1 not yet known
+    };
+
+    const FontInfo *Font(int rtfFont) const;
+    QString FontName(const FontInfo &info) const;
+    bool IsSymbol(const FontInfo &info) const;
+    void MapColours();
+
+    RichText &m_text;
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = 0;
+
+    std::map<int, FontInfo> m_fonts;
+    int m_fontEntry = 0;
+    bool m_fontEntryOpen = false;
+    std::map<int, int> m_fontNumbers;
+
+    std::vector<QColor> m_colours;
+    std::vector<int> m_colourNumbers;
+    bool m_colourPending = false;
+    int m_red = 0;
+    int m_green = 0;
+    int m_blue = 0;
+};

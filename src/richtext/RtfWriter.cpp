@@ -1,0 +1,153 @@
+#include "richtext/RtfWriter.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "richtext/CharsetCodec.h"
+#include "richtext/RichText.h"
+
+namespace {
+
+constexpr qreal TwipsPerUnit = 1440.0 / RichText::LayoutDpi;
+
+void AppendHex(QByteArray &out, int byte)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[(byte >> 4) & 0xF];
+    out += digits[byte & 0xF];
+}
+
+void AppendUnicode(QByteArray &out, char16_t unit)
+{
+    // RTF parameters are signed 16-bit: units above 32767 are written negative.
+    const int value = unit > 32767 ? int(unit) - 65536 : int(unit);
+    out += "\\u" + QByteArray::number(value) + '?';
+}
+
+// Text of a run: 7-bit ASCII as it is, RTF specials escaped, other characters as
+// Windows-1252 bytes where that code page holds them, else as \uN with "?" for readers
+// that do not know \u. In a symbol font characters are the font's byte codes.
+void AppendText(QByteArray &out, const QString &text, bool symbolFont)
+{
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += char(c);
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c == QChar::LineSeparator) {
+            out += "\\line ";
+        } else if (c == QChar::Nbsp) {
+            out += "\\~";
+        } else if (c == 0x00AD) {
+            out += "\\-";
+        } else if (c == 0x2011) {
+            out += "\\_";
+        } else if (symbolFont && c >= 0x20 && c <= 0xFF && c != 0x7F) {
+            if (c < 0x80)
+                out += char(c);
+            else
+                AppendHex(out, c);
+        } else if (symbolFont && c >= 0xF020 && c <= 0xF0FF) {
+            AppendHex(out, c & 0xFF);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            // other control characters are not text
+        } else if (const int byte = CharsetCodec::EncodeWindows1252(c); byte >= 0) {
+            AppendHex(out, byte);
+        } else {
+            AppendUnicode(out, c);
+        }
+    }
+}
+
+QByteArray FormatWords(const RichText &text, const QTextCharFormat &format)
+{
+    const CharAttributes attributes = text.Attributes(format);
+    QByteArray words = "\\plain\\f" + QByteArray::number(attributes.fontNumber);
+    const qreal points = format.fontPointSize() > 0 ? format.fontPointSize() : 10.0;
+    words += "\\fs" + QByteArray::number(qRound(points * 2));
+    if (attributes.styles & CharAttributes::Bold)
+        words += "\\b";
+    if (attributes.styles & CharAttributes::Italic)
+        words += "\\i";
+    if (attributes.styles & CharAttributes::Underline)
+        words += "\\ul";
+    if (attributes.styles & CharAttributes::StrikeOut)
+        words += "\\strike";
+    if (attributes.textColor > 0)
+        words += "\\cf" + QByteArray::number(attributes.textColor);
+    if (attributes.backgroundColor > 0)
+        words += "\\cb" + QByteArray::number(attributes.backgroundColor);
+    words += ' ';
+    return words;
+}
+
+QByteArray ParagraphWords(const QTextBlockFormat &format)
+{
+    QByteArray words = "\\pard";
+    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment == Qt::AlignHCenter)
+        words += "\\qc";
+    else if (alignment == Qt::AlignRight)
+        words += "\\qr";
+    else if (alignment == Qt::AlignJustify)
+        words += "\\qj";
+    auto twips = [](qreal units) { return qRound(units * TwipsPerUnit); };
+    if (const int left = twips(format.leftMargin()); left != 0)
+        words += "\\li" + QByteArray::number(left);
+    if (const int right = twips(format.rightMargin()); right != 0)
+        words += "\\ri" + QByteArray::number(right);
+    if (const int first = twips(format.textIndent()); first != 0)
+        words += "\\fi" + QByteArray::number(first);
+    return words;
+}
+
+} // namespace
+
+namespace RtfWriter {
+
+QByteArray Write(const RichText &text)
+{
+    QByteArray out = "{\\rtf1\\ansi\\deff0\\deftab720\\uc1{\\fonttbl";
+    for (int i = 0; i < text.FontCount(); ++i) {
+        const bool symbol = text.IsSymbolFont(i);
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (symbol ? "2 " : "0 ");
+        QString name = text.FontName(i);
+        name.remove(QLatin1Char(';'));
+        AppendText(out, name, false);
+        out += ";}";
+    }
+    out += "}\n{\\colortbl";
+    for (int i = 0; i < text.ColourCount(); ++i) {
+        const QColor colour = text.PaletteColour(i);
+        out += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green())
+            + "\\blue" + QByteArray::number(colour.blue()) + ';';
+    }
+    out += "}\n";
+
+    const QTextDocument &document = text.Document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        out += ParagraphWords(block.blockFormat());
+        bool any = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.text().isEmpty())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            out += FormatWords(text, format);
+            AppendText(out, fragment.text(), text.IsSymbolFont(text.Attributes(format).fontNumber));
+            any = true;
+        }
+        if (!any)
+            out += FormatWords(text, block.charFormat());
+        out += "\\par\n";
+    }
+    out += '}';
+    return out;
+}
+
+} // namespace RtfWriter

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "RichTextDescription.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+
+namespace {
+
+// A label with a bit of everything the writer has to carry.
+RichText MixedLabel()
+{
+    RichText text;
+    QTextCursor cursor(&text.Document());
+    const int courier = text.FontNumberForName(QStringLiteral("Courier New"));
+    const int wingdings = text.FontNumberForName(QStringLiteral("Wingdings"));
+    const int custom = text.ColourNumber(QColor(10, 20, 30));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    cursor.insertText(QStringLiteral("Mr. {Smith} \\ caf\u00E9 \u20AC"),
+                      text.CharFormat(CharAttributes{0, 0, 0, CharAttributes::Bold, 14}));
+    cursor.insertText(QStringLiteral(" \u0416\u65E5\U0001F600"),
+                      text.CharFormat(CharAttributes{courier, custom, 14, CharAttributes::Italic, 9}));
+    QTextBlockFormat indented;
+    indented.setLeftMargin(360);
+    indented.setRightMargin(90);
+    indented.setTextIndent(-180);
+    indented.setAlignment(Qt::AlignRight);
+    cursor.insertBlock(indented);
+    cursor.insertText(QStringLiteral("J\u00F0\t"), text.CharFormat(CharAttributes{wingdings, 0, 0, 0, 20}));
+    cursor.insertText(QStringLiteral("a\u2028b\u00A0c\u00AD"),
+                      text.CharFormat(CharAttributes{0, 4, 0, CharAttributes::Underline | CharAttributes::StrikeOut, 10}));
+    QTextCharFormat half = text.CharFormat(CharAttributes{});
+    half.setFontPointSize(10.5);
+    cursor.insertText(QStringLiteral("half"), half);
+    cursor.insertBlock(QTextBlockFormat(), text.CharFormat(CharAttributes{courier, 0, 0, 0, 16}));
+    return text;
+}
+
+} // namespace
+
+TEST(RtfRoundTrip, WriteReadWriteGivesTheSameBytesAndFormatting)
+{
+    const RichText texts[] = {
+        RichText(),
+        RichText::FromPlainText(QStringLiteral("one line")),
+        RichText::FromPlainText(QStringLiteral("two\n\nparagraphs with an empty one\n")),
+        MixedLabel(),
+    };
+    for (const RichText &text : texts) {
+        SCOPED_TRACE(Describe(text).toStdString());
+        const QByteArray first = RtfWriter::Write(text);
+        EXPECT_TRUE(first.startsWith("{\\rtf1\\ansi\\deff0\\deftab720"));
+        EXPECT_TRUE(first.endsWith('}'));
+        EXPECT_EQ(RtfWriter::Write(text), first) << "writing is deterministic";
+        const RichText read = RtfReader::Read(first);
+        EXPECT_EQ(Describe(read), Describe(text));
+        EXPECT_EQ(read.PlainText(), text.PlainText());
+        EXPECT_EQ(read.IsEmpty(), text.IsEmpty());
+        EXPECT_EQ(read.FontCount(), text.FontCount());
+        EXPECT_EQ(read.ColourCount(), text.ColourCount());
+        EXPECT_EQ(RtfWriter::Write(read), first);
+        // as the label page file stores it: four zero bytes after the document
+        EXPECT_EQ(RtfWriter::Write(RtfReader::Read(first + QByteArray(4, '\0'))), first);
+    }
+}
+
+TEST(RtfRoundTrip, WriterEncodingOfCharacters)
+{
+    const QByteArray rtf = RtfWriter::Write(MixedLabel());
+    EXPECT_TRUE(rtf.contains("\\f2\\fnil\\fcharset2 Wingdings;")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("{\\f0\\fnil\\fcharset0 Arial;}"));
+    EXPECT_TRUE(rtf.contains("Mr. \\{Smith\\} \\\\ caf\\'e9 \\'80"));
+    EXPECT_TRUE(rtf.contains("\\u1046?"));       // Cyrillic outside 1252
+    EXPECT_TRUE(rtf.contains("\\u-10179?\\u-8704?")); // a surrogate pair
+    EXPECT_TRUE(rtf.contains("J\\'f0\\tab "));   // symbol bytes stay byte codes
+    EXPECT_TRUE(rtf.contains("\\qr\\li720\\ri180\\fi-360"));
+    EXPECT_TRUE(rtf.contains("\\fs21 half"));
+    EXPECT_TRUE(rtf.contains("\\cf16"));
+    EXPECT_TRUE(rtf.contains("\\red10\\green20\\blue30;"));
+    for (const char byte : rtf)
+        EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << "RTF is 7-bit";
+}
