@@ -80,6 +80,7 @@ TEST(HelpWindow, LinksAndBackMoveBetweenTopics)
 
 TEST(HelpWindow, ReportsMissingFileAndMissingTopicItself)
 {
+    ScriptedPrompts::Instance().Reset();
     HelpFolder help;
     HelpWindow window;
     window.ShowFile(help.folder.File(QStringLiteral("nothere.HLP")), 1001);
