@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include "accessories/HelpWindow.h"
 #include "platform/Help.h"
 
-class HelpWindow;
 
 // Shows the program's help in its own help window. Create one at start-up and keep it as
 // long as the main window: it installs itself as the help viewer and uninstalls itself

@@ -21,7 +21,11 @@ TConfigurationInfo::TConfigurationInfo(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("ConfigurationInfo"));
     setWindowTitle(QStringLiteral("Configuration Information"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    // Where the classic dialog face is missing, a face of the same width keeps the fixed
+    // layout's texts inside their controls.
+    QFont formFont;
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                          QStringLiteral("Liberation Sans")});
     formFont.setPixelSize(11);
     setFont(formFont);
     setFixedSize(420, 373);
