@@ -1,0 +1,136 @@
+#include "accessories/SymbolFonts.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSet>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool ReadAt(QIODevice &file, qint64 offset, char *data, qint64 size)
+{
+    return offset >= 0 && file.seek(offset) && file.read(data, size) == size;
+}
+
+quint32 U32(const unsigned char *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+quint16 U16(const unsigned char *p)
+{
+    return quint16((p[0] << 8) | p[1]);
+}
+
+constexpr quint32 Tag(const char (&t)[5])
+{
+    return (quint32(quint8(t[0])) << 24) | (quint32(quint8(t[1])) << 16) | (quint32(quint8(t[2])) << 8) |
+           quint8(t[3]);
+}
+
+} // namespace
+
+bool IsTrueTypeSymbolFont(QIODevice &file, int faceIndex)
+{
+    if (!file.isOpen() || file.isSequential() || faceIndex < 0)
+        return false;
+    unsigned char header[12];
+    if (!ReadAt(file, 0, reinterpret_cast<char *>(header), 12))
+        return false;
+    qint64 fontOffset = 0;
+    if (U32(header) == Tag("ttcf")) {
+        const quint32 count = U32(header + 8);
+        if (quint32(faceIndex) >= count || count > 4096)
+            return false;
+        unsigned char entry[4];
+        if (!ReadAt(file, 12 + 4 * qint64(faceIndex), reinterpret_cast<char *>(entry), 4))
+            return false;
+        fontOffset = U32(entry);
+        if (!ReadAt(file, fontOffset, reinterpret_cast<char *>(header), 12))
+            return false;
+    } else if (faceIndex != 0) {
+        return false;
+    }
+    // TrueType outlines only: 'OTTO' (CFF) and anything else are not TrueType fonts.
+    const quint32 version = U32(header);
+    if (version != 0x00010000 && version != Tag("true"))
+        return false;
+    const int tables = U16(header + 4);
+    if (tables == 0 || tables > 512)
+        return false;
+    QByteArray directory(tables * 16, '\0');
+    if (!ReadAt(file, fontOffset + 12, directory.data(), directory.size()))
+        return false;
+    const auto *d = reinterpret_cast<const unsigned char *>(directory.constData());
+    for (int i = 0; i < tables; ++i) {
+        const unsigned char *record = d + i * 16;
+        if (U32(record) != Tag("cmap"))
+            continue;
+        const qint64 cmapOffset = U32(record + 8);
+        const qint64 cmapLength = U32(record + 12);
+        unsigned char cmapHeader[4];
+        if (cmapLength < 4 || !ReadAt(file, cmapOffset, reinterpret_cast<char *>(cmapHeader), 4))
+            return false;
+        const int subtables = U16(cmapHeader + 2);
+        if (subtables > 256 || 4 + 8 * qint64(subtables) > cmapLength)
+            return false;
+        QByteArray encodings(subtables * 8, '\0');
+        if (!ReadAt(file, cmapOffset + 4, encodings.data(), encodings.size()))
+            return false;
+        const auto *e = reinterpret_cast<const unsigned char *>(encodings.constData());
+        for (int s = 0; s < subtables; ++s) {
+            if (U16(e + s * 8) == 3 && U16(e + s * 8 + 2) == 0)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+QStringList InstalledSymbolFontFaces()
+{
+    QStringList faces;
+    if (!FcInit())
+        return faces;
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                          &FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_FONTFORMAT, nullptr), &FcObjectSetDestroy);
+    if (!pattern || !objects)
+        return faces;
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()), &FcFontSetDestroy);
+    if (!fonts)
+        return faces;
+    QSet<QString> seen;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern *font = fonts->fonts[i];
+        FcChar8 *format = nullptr;
+        FcChar8 *family = nullptr;
+        FcChar8 *path = nullptr;
+        int index = 0;
+        if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+            qstrcmp(reinterpret_cast<const char *>(format), "TrueType") != 0 ||
+            FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
+        if (seen.contains(name.toCaseFolded()))
+            continue;
+        QFile file(QString::fromLocal8Bit(reinterpret_cast<const char *>(path)));
+        // Variable-font instances carry their instance number in the upper bits.
+        if (file.open(QIODevice::ReadOnly) && IsTrueTypeSymbolFont(file, index & 0xFFFF)) {
+            seen.insert(name.toCaseFolded());
+            faces.append(name);
+        }
+    }
+    std::sort(faces.begin(), faces.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return faces;
+}

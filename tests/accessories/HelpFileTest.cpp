@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "accessories/HelpFile.h"
+#include "common/TestSupport.h"
+#include "platform/QuillaneError.h"
+
+namespace {
+
+HelpFile BuiltHelp()
+{
+    return HelpFile::Load(QStringLiteral(QUILLANE_HELP_FILE));
+}
+
+QByteArray Wrap(const QByteArray &topics, const QByteArray &contents = "a")
+{
+    return "<?xml version=\"1.0\"?><help title=\"T\" contents=\"" + contents + "\">" + topics +
+           "</help>";
+}
+
+} // namespace
+
+TEST(HelpFile, EveryContextTheProgramUsesHasATopic)
+{
+    const HelpFile help = BuiltHelp();
+    for (const int context : {1001, 1002, 1003, 1004, 1015, 911}) {
+        const HelpFile::Topic *topic = help.TopicForContext(context);
+        ASSERT_NE(topic, nullptr) << context;
+        EXPECT_FALSE(topic->title.isEmpty()) << context;
+        EXPECT_GT(topic->plainText.size(), 200) << "topic " << context << " is nearly empty";
+    }
+    EXPECT_EQ(help.ContentsTopic()->id, QStringLiteral("contents"));
+    EXPECT_EQ(help.Title(), QStringLiteral("Quillane for Mailing Labels Help"));
+}
+
+TEST(HelpFile, EveryLinkBetweenTopicsLeadsToATopic)
+{
+    const HelpFile help = BuiltHelp();
+    static const QRegularExpression link(QStringLiteral("href=\"topic:([^\"]*)\""));
+    QStringList linked;
+    for (const HelpFile::Topic &topic : help.Topics()) {
+        for (const QRegularExpressionMatch &match : link.globalMatch(topic.html)) {
+            EXPECT_NE(help.TopicForId(match.captured(1)), nullptr)
+                << topic.id.toStdString() << " links to " << match.captured(1).toStdString();
+            linked.append(match.captured(1));
+        }
+    }
+    // The contents page reaches every other topic.
+    for (const HelpFile::Topic &topic : help.Topics()) {
+        if (topic.id != help.ContentsTopic()->id) {
+            EXPECT_TRUE(linked.contains(topic.id)) << topic.id.toStdString() << " is unreachable";
+        }
+    }
+}
+
+TEST(HelpFile, SearchFindsTopicsByTheirWords)
+{
+    const HelpFile help = BuiltHelp();
+    const auto ids = [&help](const QString &query) {
+        QStringList found;
+        for (const HelpFile::Topic *topic : help.Search(query))
+            found.append(topic->id);
+        return found;
+    };
+    // A word only the fine-tuning topic's text holds, in any letter case.
+    EXPECT_TRUE(ids(QStringLiteral("CREEPS")).contains(QStringLiteral("finetuning")));
+    // All words must occur; title matches come first.
+    const QStringList symbol = ids(QStringLiteral("symbols"));
+    ASSERT_FALSE(symbol.isEmpty());
+    EXPECT_EQ(symbol.front(), QStringLiteral("symbols"));
+    EXPECT_TRUE(ids(QStringLiteral("wingdings xyzzy")).isEmpty());
+    EXPECT_TRUE(ids(QStringLiteral("   ")).isEmpty());
+    // Markup is not searched.
+    EXPECT_TRUE(ids(QStringLiteral("href")).isEmpty());
+}
+
+TEST(HelpFile, ReadsTopicsAttributesAndEntities)
+{
+    const HelpFile help = HelpFile::Parse(Wrap(
+        "<topic id=\"a\" title=\"Fish &amp; Chips\"><![CDATA[<p>Salt &amp; vinegar</p>]]></topic>"
+        "<topic id=\"b\" context=\"77\" title=\"B\"><![CDATA[<b>bold</b>]]></topic>"));
+    ASSERT_EQ(help.Topics().size(), 2);
+    EXPECT_EQ(help.Topics()[0].title, QStringLiteral("Fish & Chips"));
+    EXPECT_EQ(help.Topics()[0].plainText, QStringLiteral("Salt & vinegar"));
+    EXPECT_EQ(help.TopicForContext(77)->id, QStringLiteral("b"));
+    EXPECT_EQ(help.TopicForContext(78), nullptr);
+    EXPECT_EQ(help.TopicForContext(0), nullptr);
+    EXPECT_EQ(help.Topics()[1].html, QStringLiteral("<b>bold</b>"));
+}
+
+TEST(HelpFile, DamagedFilesAreReportedNotTrusted)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"not xml", QByteArray("\x00\x01\x02garbage", 10)},
+        {"other root", "<?xml version=\"1.0\"?><html><topic id=\"a\"/></html>"},
+        {"truncated", Wrap("<topic id=\"a\" title=\"A\"><![CDATA[text").left(60)},
+        {"no topics", Wrap("")},
+        {"topic without id", Wrap("<topic title=\"A\">x</topic>")},
+        {"same id twice", Wrap("<topic id=\"a\">x</topic><topic id=\"a\">y</topic>")},
+        {"same context twice",
+         Wrap("<topic id=\"a\" context=\"5\">x</topic><topic id=\"b\" context=\"5\">y</topic>")},
+        {"context not a number", Wrap("<topic id=\"a\" context=\"five\">x</topic>")},
+        {"negative context", Wrap("<topic id=\"a\" context=\"-2\">x</topic>")},
+        {"contents topic missing", Wrap("<topic id=\"a\">x</topic>", "zz")},
+        {"unclosed element", Wrap("<topic id=\"a\"><p>x</topic>")},
+    };
+    for (const Case &c : cases) {
+        try {
+            HelpFile::Parse(c.bytes);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const QuillaneError &error) {
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("The help file is damaged")))
+                << c.name << ": " << error.Message().toStdString();
+        }
+    }
+}
+
+TEST(HelpFile, MissingFileIsNamedInTheMessage)
+{
+    ScopedProgramDirectory folder;
+    try {
+        HelpFile::Load(folder.File(QStringLiteral("QLN.HLP")));
+        FAIL() << "no error";
+    } catch (const QuillaneError &error) {
+        EXPECT_TRUE(error.Message().contains(folder.File(QStringLiteral("QLN.HLP"))));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("not found")));
+    }
+}

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <memory>
+
+#include "accessories/SymbolFonts.h"
+#include "accessories/TGetSymbol.h"
+#include "accessories/TRptSpeedButton.h"
+#include "common/TestSupport.h"
+#include "platform/Help.h"
+#include "richtext/RichTextEditor.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+
+namespace {
+
+const QString WineFonts = QStringLiteral("/usr/local/share/fonts/quillane-wine/");
+
+template <typename T>
+T *Child(QWidget &dialog, const char *name)
+{
+    T *child = dialog.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// The one character of a text with its face, symbol flag and size.
+struct StagedCharacter
+{
+    QString text;
+    QString face;
+    bool symbol = false;
+    int pointSize = 0;
+};
+
+StagedCharacter Describe(const RichText &text)
+{
+    StagedCharacter staged;
+    staged.text = text.PlainText();
+    const QTextBlock block = text.Document().firstBlock();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const CharAttributes attributes = text.Attributes(it.fragment().charFormat());
+        staged.face = text.FontName(attributes.fontNumber);
+        staged.symbol = text.IsSymbolFont(attributes.fontNumber);
+        staged.pointSize = attributes.pointSize;
+        break;
+    }
+    return staged;
+}
+
+// Owns the dialog the way the main window does: created on first use, kept after.
+struct SymbolCommand
+{
+    ~SymbolCommand() { delete form; }
+    bool Run(const TGetSymbol::FontListSource &fonts = {})
+    {
+        return RunGetSymbol(form, nullptr, fonts);
+    }
+    TGetSymbol *form = nullptr;
+};
+
+class RecordingHelp final : public HelpViewer
+{
+public:
+    RecordingHelp() { Install(this); }
+    ~RecordingHelp() override { Install(nullptr); }
+    void Show(const QString &, int context) override { contexts.append(context); }
+    QList<int> contexts;
+};
+
+} // namespace
+
+TEST(TGetSymbol, KeystrokeCaptions)
+{
+    const std::pair<int, const char *> cases[] = {
+        {32, "Keystroke: Spacebar"}, {33, "Keystroke: !"},        {65, "Keystroke: A"},
+        {38, "Keystroke: &"},        {126, "Keystroke: ~"},       {127, "Keystroke: Alt+0127"},
+        {169, "Keystroke: Alt+0169"}, {255, "Keystroke: Alt+0255"},
+    };
+    for (const auto &[code, caption] : cases)
+        EXPECT_EQ(TGetSymbol::KeystrokeCaption(code), QString::fromLatin1(caption)) << code;
+}
+
+TEST(TGetSymbol, ColumnsByDisplaySize)
+{
+    const std::pair<int, int> cases[] = {{6, 14},  {10, 14}, {11, 10}, {20, 10}, {21, 8},
+                                         {30, 8},  {31, 6},  {40, 6},  {41, 4},  {50, 4},
+                                         {51, 3},  {60, 3},  {61, 2},  {72, 2},  {5, 0}, {73, 0}};
+    for (const auto &[size, columns] : cases)
+        EXPECT_EQ(TGetSymbol::ColumnsForSize(size), columns) << size;
+}
+
+TEST(SymbolFonts, OnlyTrueTypeFontsWithTheSymbolMapQualify)
+{
+    const QStringList faces = InstalledSymbolFontFaces();
+    for (const char *face : {"Marlett", "Webdings", "Wingdings"})
+        EXPECT_TRUE(faces.contains(QString::fromLatin1(face))) << face << " in " << faces.join(QLatin1Char(',')).toStdString();
+    // Unicode-mapped fonts, including this Symbol, and CFF or Type 1 fonts do not.
+    for (const char *face : {"Symbol", "DejaVu Sans", "Standard Symbols PS", "Liberation Sans"})
+        EXPECT_FALSE(faces.contains(QString::fromLatin1(face))) << face;
+    QStringList sorted = faces;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(faces, sorted);
+    EXPECT_EQ(QStringList(faces).removeDuplicates(), 0);
+
+    QFile wingdings(WineFonts + QStringLiteral("wingding.ttf"));
+    ASSERT_TRUE(wingdings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(IsTrueTypeSymbolFont(wingdings));
+    EXPECT_FALSE(IsTrueTypeSymbolFont(wingdings, 1)); // not a collection
+    const QByteArray bytes = wingdings.readAll();
+
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+    };
+    QByteArray cff = bytes;
+    cff.replace(0, 4, "OTTO");
+    QByteArray manyTables = bytes;
+    manyTables[4] = char(0xFF);
+    const Case damaged[] = {
+        {"empty", QByteArray()},
+        {"header only", bytes.left(12)},
+        {"cut in the table directory", bytes.left(40)},
+        {"cut before the character map", bytes.left(300)},
+        {"CFF outlines", cff},
+        {"absurd table count", manyTables},
+        {"collection without fonts", QByteArray("ttcf\0\1\0\0\0\0\0\0", 12)},
+        {"collection pointing outside", QByteArray("ttcf\0\1\0\0\0\0\0\1\x7f\xff\xff\xff", 16)},
+        {"text", QByteArray("this is not a font at all, just some words")},
+    };
+    for (const Case &c : damaged) {
+        QByteArray data = c.data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(IsTrueTypeSymbolFont(buffer)) << c.name;
+    }
+}
+
+TEST(TGetSymbol, StartsWithTheSpaceInTheFirstFontAtTwelvePoints)
+{
+    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings"), QStringLiteral("Marlett"),
+                                                        QStringLiteral("wingdings"), QStringLiteral("Webdings")}; });
+    auto *sets = Child<QComboBox>(dialog, "SymbolSets");
+    ASSERT_EQ(sets->count(), 3); // sorted, each once
+    EXPECT_EQ(sets->itemText(0), QStringLiteral("Marlett"));
+    EXPECT_EQ(dialog.CurrentFace(), QStringLiteral("Wingdings"));
+    EXPECT_EQ(dialog.DisplaySize(), 12);
+    EXPECT_EQ(dialog.Columns(), 8);
+    EXPECT_EQ(Child<QListWidget>(dialog, "SymbolList")->count(), 224);
+    EXPECT_EQ(Child<QListWidget>(dialog, "SymbolList")->item(223)->text(), QString(QChar(255)));
+    EXPECT_EQ(dialog.SelectedCode(), 32);
+    dialog.FormActivate();
+    EXPECT_EQ(Child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
+    const StagedCharacter staged = Describe(dialog.StagingEditor().Text());
+    EXPECT_EQ(staged.text, QStringLiteral(" "));
+    EXPECT_EQ(staged.face, QStringLiteral("Wingdings"));
+    EXPECT_TRUE(staged.symbol);
+    EXPECT_EQ(staged.pointSize, 12);
+    EXPECT_TRUE(dialog.StagingEditor().IsReadOnly());
+}
+
+TEST(TGetSymbol, SizeButtonsStepWithinLimitsAndRestage)
+{
+    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; });
+    auto *smaller = Child<TRptSpeedButton>(dialog, "RptSpeedButton1");
+    auto *larger = Child<TRptSpeedButton>(dialog, "RptSpeedButton2");
+    auto *standard = Child<QToolButton>(dialog, "PSpeedButton1");
+    EXPECT_TRUE(smaller->autoRepeat());
+    EXPECT_EQ(smaller->autoRepeatDelay(), 400);
+    EXPECT_EQ(smaller->autoRepeatInterval(), 100);
+
+    standard->click();
+    EXPECT_EQ(dialog.DisplaySize(), 20);
+    EXPECT_EQ(dialog.Columns(), 10);
+    EXPECT_EQ(Describe(dialog.StagingEditor().Text()).pointSize, 20);
+
+    for (int i = 0; i < 20; ++i)
+        smaller->click();
+    EXPECT_EQ(dialog.DisplaySize(), 6);
+    EXPECT_EQ(dialog.Columns(), 14);
+    EXPECT_EQ(Describe(dialog.StagingEditor().Text()).pointSize, 6);
+    for (int i = 0; i < 70; ++i)
+        larger->click();
+    EXPECT_EQ(dialog.DisplaySize(), 72);
+    EXPECT_EQ(dialog.Columns(), 2);
+    EXPECT_EQ(Describe(dialog.StagingEditor().Text()).pointSize, 72);
+}
+
+TEST(TGetSymbol, HeldSizeButtonRepeats)
+{
+    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; });
+    dialog.show();
+    auto *larger = Child<TRptSpeedButton>(dialog, "RptSpeedButton2");
+    QTest::mousePress(larger, Qt::LeftButton);
+    QTest::qWait(250);
+    EXPECT_EQ(dialog.DisplaySize(), 12); // nothing before the first pause ends
+    QTest::qWait(750);
+    QTest::mouseRelease(larger, Qt::LeftButton);
+    // About six repeats in that second, then the release; a busy machine may delay timers.
+    EXPECT_GE(dialog.DisplaySize(), 12 + 3);
+    EXPECT_LE(dialog.DisplaySize(), 12 + 8);
+}
+
+TEST(TGetSymbol, OkPutsTheSymbolOnTheClipboardAndItPastesInItsFontAndSize)
+{
+    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    prompts.Reset();
+    SymbolCommand command;
+    prompts.dialogAnswers.push_back([](QDialog &dialog) {
+        Child<QListWidget>(dialog, "SymbolList")->setCurrentRow('J' - 32); // a smiling face
+        Child<QToolButton>(dialog, "PSpeedButton1")->click();
+        Child<QToolButton>(dialog, "CopyCharButton")->click();
+        return dialog.result();
+    });
+    QApplication::clipboard()->setText(QStringLiteral("replaced"));
+    ASSERT_TRUE(command.Run([] { return QStringList{QStringLiteral("Wingdings")}; }));
+    EXPECT_EQ(prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
+
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->text(), QStringLiteral("J"));
+    ASSERT_TRUE(clip->hasFormat(QStringLiteral("Rich Text Format")));
+    EXPECT_TRUE(clip->data(QStringLiteral("Rich Text Format")).contains("\\fcharset2 Wingdings;"));
+
+    // The label editor pastes it at the caret, beside its own text.
+    RichTextEditor label;
+    label.SetText(RichText::FromPlainText(QStringLiteral("Call ")));
+    label.SetCaretPosition(5);
+    label.PasteFromClipboard();
+    const RichText pasted = label.Text();
+    EXPECT_EQ(pasted.PlainText(), QStringLiteral("Call J"));
+    const auto symbolAt = [](const RichText &text) {
+        QTextCursor cursor(const_cast<QTextDocument *>(&text.Document()));
+        cursor.setPosition(6);
+        const CharAttributes attributes = text.Attributes(cursor.charFormat());
+        return std::make_tuple(text.FontName(attributes.fontNumber), text.IsSymbolFont(attributes.fontNumber),
+                               attributes.pointSize);
+    };
+    EXPECT_EQ(symbolAt(pasted), std::make_tuple(QStringLiteral("Wingdings"), true, 20));
+
+    // Saved and read back, the symbol keeps its font with the symbol character set.
+    const RichText reread = RtfReader::Read(RtfWriter::Write(pasted));
+    EXPECT_EQ(reread.PlainText(), QStringLiteral("Call J"));
+    EXPECT_EQ(symbolAt(reread), std::make_tuple(QStringLiteral("Wingdings"), true, 20));
+}
+
+TEST(TGetSymbol, CancelLeavesTheClipboardAndReopeningKeepsTheChoices)
+{
+    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    prompts.Reset();
+    SymbolCommand command;
+    const auto fonts = [] { return QStringList{QStringLiteral("Webdings"), QStringLiteral("Wingdings")}; };
+    prompts.dialogAnswers.push_back([](QDialog &dialog) {
+        Child<QListWidget>(dialog, "SymbolList")->setCurrentRow(169 - 32);
+        Child<TRptSpeedButton>(dialog, "RptSpeedButton2")->click();
+        auto *sets = Child<QComboBox>(dialog, "SymbolSets");
+        sets->setCurrentIndex(sets->findText(QStringLiteral("Webdings")));
+        static_cast<TGetSymbol &>(dialog).SymbolSetsClick();
+        Child<QToolButton>(dialog, "OKButton")->click(); // captioned Cancel
+        return dialog.result();
+    });
+    QApplication::clipboard()->setText(QStringLiteral("keep me"));
+    EXPECT_FALSE(command.Run(fonts));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep me"));
+
+    StagedCharacter restaged;
+    QString caption;
+    prompts.dialogAnswers.push_back([&](QDialog &dialog) {
+        auto &symbols = static_cast<TGetSymbol &>(dialog);
+        EXPECT_EQ(symbols.CurrentFace(), QStringLiteral("Webdings"));
+        EXPECT_EQ(symbols.DisplaySize(), 13);
+        EXPECT_EQ(symbols.SelectedCode(), 169);
+        restaged = Describe(symbols.StagingEditor().Text());
+        caption = Child<QLabel>(dialog, "Keystroke")->text();
+        // A double click is a selection plus Ok.
+        auto *list = Child<QListWidget>(dialog, "SymbolList");
+        list->setCurrentRow(33 - 32);
+        Q_EMIT list->itemDoubleClicked(list->currentItem());
+        return dialog.result();
+    });
+    ASSERT_TRUE(command.Run());
+    EXPECT_EQ(restaged.face, QStringLiteral("Webdings"));
+    EXPECT_EQ(restaged.pointSize, 13);
+    EXPECT_EQ(restaged.text, QString(QChar(169)));
+    EXPECT_EQ(caption, QStringLiteral("Keystroke: Alt+0169"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("!"));
+    EXPECT_EQ(prompts.log.size(), 2);
+}
+
+TEST(TGetSymbol, WithoutSymbolFontsNothingIsEverInserted)
+{
+    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    prompts.Reset();
+    SymbolCommand command;
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    EXPECT_FALSE(command.Run([] { return QStringList(); }));
+    EXPECT_FALSE(command.Run());
+    EXPECT_EQ(prompts.log, QStringList({QStringLiteral("Inform: No Symbol fonts installed"),
+                                        QStringLiteral("Inform: No Symbol fonts installed")}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+}
+
+TEST(TGetSymbol, HelpButtonOpensItsTopicAndTheDialogStays)
+{
+    RecordingHelp help;
+    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; });
+    Child<QPushButton>(dialog, "Helpbutton")->click();
+    EXPECT_EQ(help.contexts, QList<int>({1004}));
+    EXPECT_EQ(dialog.result(), 0);
+}
