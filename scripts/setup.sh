@@ -33,18 +33,31 @@ if [ ! -d "$wine_fonts" ]; then
   fc-cache -f >/dev/null 2>&1 || true
 fi
 
+start_cups() {
+  lpstat -r >/dev/null 2>&1 && return 0
+  pkill -x cupsd 2>/dev/null || true
+  sleep 0.5
+  cupsd >/dev/null 2>&1 || /usr/sbin/cupsd >/dev/null 2>&1 || true
+  for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && return 0; sleep 0.2; done
+  return 1
+}
+
 if [ "${1:-}" = "--printing" ]; then
-  if ! lpstat -r >/dev/null 2>&1; then
-    (cupsd >/dev/null 2>&1 || /usr/sbin/cupsd) || true
-    for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.2; done
-  fi
-  if ! lpstat -p PDF >/dev/null 2>&1; then
+  # A freshly installed package may have started (and be stopping) its own scheduler,
+  # so the queue is made in a few tries, restarting the scheduler between them.
+  for attempt in 1 2 3 4 5; do
+    start_cups || { sleep 1; continue; }
+    if lpstat -p PDF >/dev/null 2>&1; then break; fi
     lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
       || lpadmin -p PDF -E -v cups-pdf:/ -m everywhere 2>/dev/null \
-      || lpadmin -p PDF -E -v cups-pdf:/ || true
-  fi
+      || lpadmin -p PDF -E -v cups-pdf:/ 2>/dev/null || true
+    lpstat -p PDF >/dev/null 2>&1 && break
+    echo "setup: print queue not made (try $attempt), restarting the scheduler"
+    sleep 1
+  done
   lpstat -d 2>/dev/null | grep -q 'PDF' || lpadmin -d PDF || true
   # The default PostScript step would turn the text into unreadable glyph codes; the
   # printing tests read the words back from the PDF the queue writes (to ~/PDF).
   lpadmin -p PDF -o pdftops-renderer-default=pdftocairo 2>/dev/null || true
+  lpstat -p PDF >/dev/null 2>&1 || echo "setup: warning: the PDF print queue is missing"
 fi

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "platform/CommandGuard.h"
+#include "accessories/TSplashform.h"
+#include "accessories/WebAddress.h"
 #include "platform/Help.h"
 
 namespace {
@@ -179,6 +181,11 @@ void TMainForm::ConnectCommands()
     connect(ReplicateAllbutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::ReplicateAllbuttonClick));
     connect(CopyContentstoAllLabels1, &QAction::triggered, this, Guarded(this, &TMainForm::ReplicateAllbuttonClick));
     connect(Clear1, &QAction::triggered, this, Guarded(this, &TMainForm::Clear1Click));
+    connect(GetSymbolbutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::GetSymbolbuttonClick));
+    connect(ConfigurationInformation1, &QAction::triggered, this,
+            Guarded(this, &TMainForm::ConfigurationInformation1Click));
+    connect(About1, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    connect(VisitOurInternetWebsite1, &QAction::triggered, this, [] { OpenMakerWebsite(); });
     connect(mnuPrintPage, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrintPageClick));
     connect(Printbutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::PrintbuttonClick));
     connect(mnuPrintSetup, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrintSetupClick));

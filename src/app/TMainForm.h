@@ -108,6 +108,8 @@ public:
     void mnushowHintClick();
     void mnuChangeLayoutClick();
     void mnuPrintPageClick();
+    void GetSymbolbuttonClick();
+    void ConfigurationInformation1Click();
     void PrintbuttonClick();
     void mnuPrintSetupClick();
     void mnuPrinterFindtuningClick();

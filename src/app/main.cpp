@@ -1,6 +1,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "accessories/ConfigurationReport.h"
+#include "accessories/ProgramHelpViewer.h"
 #include "app/TMainForm.h"
 #include "platform/Identity.h"
 #include "platform/QuillaneApplication.h"
@@ -18,6 +20,8 @@ int main(int argc, char **argv)
     if (!instance.IsFirst())
         return 0;
 
+    TakeStartupDateTimePatterns();
+    ProgramHelpViewer help; // installs itself as the program's help viewer
     TMainForm mainForm;
     instance.SetActivationHandler([&mainForm] { mainForm.BringToFront(); });
     mainForm.show();

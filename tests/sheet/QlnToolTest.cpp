@@ -99,7 +99,7 @@ TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
         const char *says;
     } cases[] = {
         {"no command", {}, "usage"},
-        {"unknown command", {QStringLiteral("print")}, "unknown command"},
+        {"unknown command", {QStringLiteral("frobnicate")}, "unknown command"},
         {"missing file", {QStringLiteral("dump"), dir.File(QStringLiteral("none.QLN"))}, "Cannot open file"},
         {"damaged file", {QStringLiteral("dump"), damaged}, "Stream read error"},
         {"unknown layout", {QStringLiteral("make"), out, QStringLiteral("--layout"), QStringLiteral("No such")}, "no layout"},
