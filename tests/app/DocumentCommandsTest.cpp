@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 #include "MainFormTestFixture.h"
 #include "platform/Identity.h"
@@ -222,6 +225,56 @@ TEST_F(DocumentCommands, ChangeLayoutKeepsTextAndMakesThePageUntitled)
     m_form->mnuLayoutInfoClick();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Current layout is: \r\r")
                                              + m_form->QuillanePanel->LayoutDescription());
+}
+
+// Which commands a user can reach in each state of the document.
+TEST_F(DocumentCommands, CommandsFollowTheDocumentState)
+{
+    TMainForm &form = *m_form;
+    struct State
+    {
+        const char *what;
+        std::function<void()> step;
+        bool titled, modified;
+    };
+    const State states[] = {
+        {"new page", [] {}, false, false},
+        {"edited untitled page", [&] { Type(QStringLiteral("Ann")); }, false, true},
+        {"saved as", [&] {
+             m_prompts.saveAnswers = {Path(QStringLiteral("STATE.QLN"))};
+             form.mnuSaveAsClick();
+         }, true, false},
+        {"edited titled page", [&] { Type(QStringLiteral(" Lee")); }, true, true},
+        {"changes cancelled", [&] {
+             m_prompts.confirmAnswers = {true};
+             form.mnuCancelChangesClick();
+         }, true, false},
+        {"layout changed", [&] {
+             ChooseLayoutRow(1);
+             form.mnuChangeLayoutClick();
+         }, false, true},
+    };
+    for (const State &s : states) {
+        s.step();
+        EXPECT_EQ(!form.CurrentFileName.isEmpty(), s.titled) << s.what;
+        EXPECT_EQ(form.Modified, s.modified) << s.what;
+        EXPECT_EQ(form.mnuSave->isEnabled(), s.titled) << s.what;
+        EXPECT_EQ(form.mnuCancelChanges->isEnabled(), s.titled) << s.what;
+        EXPECT_EQ(form.Savebutton->isVisibleTo(&form), s.modified) << s.what;
+        EXPECT_EQ(form.CancelButton->isVisibleTo(&form), s.modified && s.titled) << s.what;
+        for (QAction *always : {form.mnuSaveAs, form.mnuChangeLayout, form.mnuLayoutInfo, form.mnuPrintSetup,
+                                form.mnuClearAllCellContents, form.New1, form.Open1, form.mnuPrinterFindtuning})
+            EXPECT_TRUE(always->isEnabled()) << s.what << " " << always->objectName().toStdString();
+        EXPECT_TRUE(form.ZoomPlusButton->isEnabled()) << s.what;
+        EXPECT_EQ(form.mnuPrintPage->isEnabled(), form.PrinterOK) << s.what;
+        EXPECT_EQ(form.Printbutton->isEnabled(), form.PrinterOK) << s.what;
+    }
+}
+
+TEST_F(DocumentCommands, CaptionOfAnUntitledPageShowsOnlyTheZoom)
+{
+    m_form->ZoomMinusButtonClick();
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels     [90%]"));
 }
 
 } // namespace
