@@ -13,7 +13,8 @@ int main(int argc, char **argv)
     // The lock is named after the program file as started, without its folder.
     const QString programName = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "quillane")).fileName();
     QuillaneApplication application(argc, argv);
-    QuillaneApplication::setApplicationDisplayName(GlobalApplicationName);
+    // No display name: Qt would append it to every window title, and the captions are
+    // exactly the program's own.
     QuillaneApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillane.svg")));
 
     SingleInstance instance(programName);

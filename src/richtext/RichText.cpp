@@ -90,6 +90,9 @@ void RichText::PrepareDocument() const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
     document.documentLayout()->setPaintDevice(LayoutDevice());
+    // A copy arrives laid out already (its width came along) on the default device: lay
+    // it out again on ours, or it would be drawn at the wrong size.
+    document.markContentsDirty(0, document.characterCount());
 }
 
 RichText RichText::FromPlainText(const QString &text, const QFont &font, const QColor &colour)

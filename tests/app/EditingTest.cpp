@@ -118,4 +118,34 @@ TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
     EXPECT_EQ(editor.height(), free.Bottom - free.Top + 1);
 }
 
+// The cell picture of an edited label is the picture of the same page read back from its
+// file: editing leaves nothing behind in the label's text that changes how it is drawn.
+TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
+{
+    for (int zoom : {100, 60}) {
+        while (Panel().Magnification() > zoom)
+            m_form->ZoomMinusButtonClick();
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane Doe"));
+        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("12 Elm Street"));
+        QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab); // leaves label 1
+        ASSERT_EQ(m_form->CurrentCell, 2);
+        m_form->WPRichText1->hide();
+
+        TQLNPagePanel fresh;
+        fresh.SetScreenPixelsPerInch(Panel().ScreenPixelsPerInch());
+        fresh.SetLayoutTable(Panel().LayoutTable());
+        fresh.ReadLabelPage(Panel().WriteLabelPage());
+        fresh.SetMagnification(Panel().Magnification());
+        fresh.SetSelectedCell(Panel().SelectedCell());
+        fresh.resize(Panel().size());
+        const QImage edited = Panel().grab().toImage();
+        const QImage readBack = fresh.grab().toImage();
+        EXPECT_EQ(edited.size(), readBack.size()) << zoom;
+        EXPECT_TRUE(edited == readBack) << "zoom " << zoom;
+        m_prompts.confirmAnswers = {false}; // a new page, dropping this one
+        NewPage();
+    }
+}
+
 } // namespace

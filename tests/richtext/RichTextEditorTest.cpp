@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include "RichTextDescription.h"
+#include "richtext/CellPainter.h"
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichTextEditor.h"
 #include "richtext/RtfReader.h"
@@ -247,4 +248,21 @@ TEST(FormattingToolBar, HintsActionsAndAttributesAtTheCaret)
     EXPECT_TRUE(toolBar.BoldAction()->isChecked());
     EXPECT_TRUE(toolBar.CenterAction()->isChecked());
     EXPECT_EQ(toolBar.FontSizeList()->currentText(), QStringLiteral("10"));
+}
+
+// The editor's text handed to a label is laid out like the same text read from a file,
+// however the editor had laid it out.
+TEST(RichTextEditor, TextTakenFromTheEditorLaysOutLikeTextReadBack)
+{
+    RichTextEditor editor;
+    editor.resize(240, 80);
+    editor.show();
+    editor.InsertTextAtCaret(QStringLiteral("Jane Doe\n12 Elm Street"));
+    const RichText taken = editor.Text();
+    const RichText readBack = RtfReader::Read(RtfWriter::Write(taken));
+    for (const qreal dpi : {96.0, 57.6, 600.0}) {
+        EXPECT_EQ(CellPainter::FormattedHeight(taken, 240, dpi), CellPainter::FormattedHeight(readBack, 240, dpi)) << dpi;
+        const RichText copied = taken;
+        EXPECT_EQ(CellPainter::FormattedHeight(copied, 240, dpi), CellPainter::FormattedHeight(readBack, 240, dpi)) << dpi;
+    }
 }
