@@ -1,5 +1,7 @@
 #include "accessories/TGetSymbol.h"
 
+#include <QFontMetrics>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -233,6 +235,14 @@ void TGetSymbol::ApplyGrid()
     const int width = std::max(m_symbolList->contentsRect().width(), m_columns);
     const int rowHeight = QFontMetrics(m_symbolList->font()).height() + 4;
     m_symbolList->setGridSize(QSize(width / m_columns, rowHeight));
+    // Codes the face has no picture for stay in their places but show nothing, rather
+    // than the missing-glyph box.
+    const QFontMetrics metrics(m_symbolList->font());
+    for (int row = 0; row < m_symbolList->count(); ++row) {
+        const char32_t code = char32_t(FirstCode + row);
+        const bool drawn = metrics.inFontUcs4(code) || metrics.inFontUcs4(0xF000 + code);
+        m_symbolList->item(row)->setForeground(drawn ? m_symbolList->palette().text() : QBrush(Qt::transparent));
+    }
     m_symbolList->doItemsLayout();
 }
 
