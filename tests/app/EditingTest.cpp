@@ -1,7 +1,14 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
 #include <QTest>
 
 #include "MainFormTestFixture.h"
+#include "accessories/TGetSymbol.h"
+#include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/TQLNPagePanel.h"
@@ -146,6 +153,45 @@ TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
         m_prompts.confirmAnswers = {false}; // a new page, dropping this one
         NewPage();
     }
+}
+
+// The symbol button pastes the chosen symbol at the caret through the change handler: a
+// label with room takes it and the page is modified; a full label refuses it.
+TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
+{
+    const auto chooseWingdingsJ = [](QDialog &dialog) {
+        auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("SymbolSets"));
+        sets->setCurrentIndex(sets->findText(QStringLiteral("Wingdings")));
+        static_cast<TGetSymbol &>(dialog).SymbolSetsClick();
+        dialog.findChild<QListWidget *>(QStringLiteral("SymbolList"))->setCurrentRow('J' - 32);
+        dialog.findChild<QToolButton *>(QStringLiteral("PSpeedButton1"))->click(); // 20 points
+        dialog.findChild<QToolButton *>(QStringLiteral("CopyCharButton"))->click();
+        return dialog.result();
+    };
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Call "));
+    m_prompts.Reset();
+    m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
+    m_form->GetSymbolbuttonClick();
+    ASSERT_EQ(m_prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
+    EXPECT_EQ(Cell(1), QStringLiteral("Call J"));
+    EXPECT_TRUE(m_form->Modified);
+    QTextCursor cursor(const_cast<QTextDocument *>(&Panel().CellText(1)->Document()));
+    cursor.setPosition(6);
+    const CharAttributes symbol = Panel().CellText(1)->Attributes(cursor.charFormat());
+    EXPECT_EQ(Panel().CellText(1)->FontName(symbol.fontNumber), QStringLiteral("Wingdings"));
+    EXPECT_EQ(symbol.pointSize, 20);
+
+    // Fill label 2 to its last line, then ask for a 20-point symbol on a new line.
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
+    for (int line = 0; line < 40; ++line) {
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("x"));
+        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+    }
+    const QString full = Cell(2);
+    m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
+    m_form->GetSymbolbuttonClick();
+    EXPECT_EQ(Cell(2), full);
+    EXPECT_EQ(m_form->WPRichText1->Text().PlainText(), full);
 }
 
 } // namespace
