@@ -216,10 +216,7 @@ TEST_F(CalibrationSheetOnPaper, OutlinesCrossesAndNumbersLandWhereThePrintPutsTh
         CheckSheet(pdf, layout, c.nudges, 600);
 
         // The sheet says what it was printed with.
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-        text.waitForFinished(30000);
-        const QString all = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        const QString all = PdfPlainText(pdf);
         EXPECT_TRUE(all.contains(QStringLiteral("Calibration sheet for ") + layout.LayoutName));
         EXPECT_TRUE(all.contains(QStringLiteral("top %1, left %2, vertical spacing %3, horizontal spacing %4")
                                      .arg(c.nudges.TopMarginNudge)

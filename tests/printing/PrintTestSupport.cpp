@@ -121,6 +121,14 @@ std::vector<PdfWord> ReadWords(const QString &pdf)
     return words;
 }
 
+QString PdfPlainText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
 PdfRaster::PdfRaster(const QString &pdf, int dpi)
     : m_dpi(dpi)
 {

@@ -57,6 +57,8 @@ struct PdfWord
     QString text;
 };
 std::vector<PdfWord> ReadWords(const QString &pdf);
+// The text of a PDF in reading order with runs of white space made single spaces.
+QString PdfPlainText(const QString &pdf);
 
 // The first page of a PDF rendered by poppler's pdftoppm in grey, without smoothing, so
 // a line is a run of pixels of its own colour where it was drawn.
