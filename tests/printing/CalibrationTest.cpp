@@ -38,6 +38,7 @@ const NudgeCase kNudgeCases[] = {
     {"bottom row 18 too low over 9 steps", {}, {0, 0, 0, 18}, 3, 10, {0, 0, -2, 0}},
     {"last column 10 too far left over 2 steps", {}, {0, 0, -10, 0}, 3, 10, {0, 0, 0, 5}},
     {"drift and offset together", {0, 0, 3, 4}, {12, -7, 24, 20}, 3, 10, {7, -12, 0, -2}},
+    {"the help topic's worked example", {}, {-31, 62, -21, 80}, 3, 10, {-62, 31, -2, -5}},
     {"drift rounds to the nearest thousandth", {}, {0, 0, 5, 14}, 3, 10, {0, 0, -2, -3}},
     {"negative drift rounds away from zero at a half", {}, {0, 0, -3, 0}, 3, 10, {0, 0, 0, 2}},
     // One column or one row: no step to spread the drift over, the spacing stays.
