@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -181,6 +182,7 @@ void TPrintFineTune::BuildMeasurePanel()
             field->setDecimals(0);
             field->setRange(-kMostOffset, kMostOffset);
             field->setAlignment(Qt::AlignRight);
+            field->installEventFilter(this);
             m_offsetFields[index] = field;
             caption(axis == 0 ? QStringLiteral("right") : QStringLiteral("down"), 178 + axis * 98, y, 30);
         }
@@ -403,6 +405,25 @@ void TPrintFineTune::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ShowValues();
+}
+
+bool TPrintFineTune::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in a measurement field computes from it rather than pressing Ok, which would
+    // keep values the measurement has not yet gone into.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (QDoubleSpinBox *field : m_offsetFields) {
+                if (watched == field) {
+                    field->interpretText();
+                    ComputeButtonClick();
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TPrintFineTune::event(QEvent *event)

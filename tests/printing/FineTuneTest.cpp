@@ -364,6 +364,14 @@ TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
     // 160 - (-20) over 9 rows = 20; one column: the horizontal spacing stays as set.
     EXPECT_EQ(dialog.WorkingValues(), (PrinterNudges{20, -59, -20, 8}));
 
+    // Enter in a field computes; it does not close the dialog as Ok.
+    Type(dialog, "FirstCrossDown", QStringLiteral("-0.25")); // mm: 10/1000"
+    QTest::keyClick(Field(dialog, "FirstCrossDown"), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.WorkingValues().TopMarginNudge, 10);
+    EXPECT_EQ(Nudges(), (PrinterNudges{0, 0, 0, 7}));
+
     // A huge offset stops at the limit.
     Type(dialog, "FirstCrossDown", QStringLiteral("-25"));
     Click(dialog, "ComputeButton");
