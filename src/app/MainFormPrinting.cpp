@@ -26,6 +26,9 @@ void TMainForm::mnuPrintSetupClick()
 
 void TMainForm::mnuPrinterFindtuningClick()
 {
-    if (RunPrinterFineTuning(this))
+    // The dialog's test print is for the page shown, on the current printer.
+    const TLabelLayoutRecord *page = PageShown() ? &QuillanePanel->CurrentLayout() : nullptr;
+    QPrinter *printer = PrinterAvailable() ? &CurrentPrinter() : nullptr;
+    if (RunPrinterFineTuning(this, page, printer))
         SavePreferences();
 }

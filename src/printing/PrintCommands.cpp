@@ -87,9 +87,10 @@ bool RunPrintSetup(QWidget *parent, QPrinter &printer)
     return Prompts::Current().RunDialog(dialog) == QDialog::Accepted;
 }
 
-bool RunPrinterFineTuning(QWidget *parent)
+bool RunPrinterFineTuning(QWidget *parent, const TLabelLayoutRecord *pageLayout, QPrinter *printer)
 {
     TPrintFineTune dialog(parent);
+    dialog.SetCalibration(pageLayout, printer);
     CenterForm(&dialog);
     return Prompts::Current().RunDialog(dialog) == QDialog::Accepted;
 }

@@ -3,6 +3,7 @@
 class QPrinter;
 class QWidget;
 class TQLNPagePanel;
+struct TLabelLayoutRecord;
 
 // The program's current printer: the system's default printer until Print Setup or the
 // label selection dialog's Setup picks another. Lives until the application ends.
@@ -21,4 +22,7 @@ bool RunPrintSetup(QWidget *parent, QPrinter &printer);
 
 // Printer Fine Tuning: the fine-tuning dialog. Returns true when the user pressed OK,
 // in which case Nudges() holds the new values and the caller saves the preferences.
-bool RunPrinterFineTuning(QWidget *parent);
+// pageLayout: the layout of the page shown, null when none is; printer: where a test print
+// goes, null when no printer is available. Without either, there is no test print.
+bool RunPrinterFineTuning(QWidget *parent, const TLabelLayoutRecord *pageLayout = nullptr,
+                          QPrinter *printer = nullptr);

@@ -4,13 +4,12 @@
 
 #include <QtGlobal>
 
-std::vector<CellRect> DeterminePrinterRectangles(const TLabelLayoutRecord &layout,
-                                                 const PrinterNudges &nudges,
-                                                 const PrinterMetrics &metrics)
+std::vector<PrinterCell> DeterminePrinterCells(const TLabelLayoutRecord &layout, const PrinterNudges &nudges,
+                                               const PrinterMetrics &metrics)
 {
-    std::vector<CellRect> rects(1);
+    std::vector<PrinterCell> cells(1);
     if (!layout.FitsOnPanel())
-        return rects;
+        return cells;
     const int dx = metrics.dpiX;
     const int dy = metrics.dpiY;
     // Damaged layouts and hand-edited nudges may hold any 32-bit value: positions are
@@ -30,7 +29,7 @@ std::vector<CellRect> DeterminePrinterRectangles(const TLabelLayoutRecord &layou
     const int halfAcross = layout.NumberAcross / 2;
     const int halfDown = layout.NumberDown / 2;
 
-    rects.reserve(std::size_t(layout.CellCount()) + 1);
+    cells.reserve(std::size_t(layout.CellCount()) + 1);
     for (int r = 0; r < layout.NumberDown; ++r) {
         for (int c = 0; c < layout.NumberAcross; ++c) {
             qint64 x = qint64(c) * pitchX + marginX - metrics.offsetX;
@@ -39,9 +38,22 @@ std::vector<CellRect> DeterminePrinterRectangles(const TLabelLayoutRecord &layou
             qint64 y = qint64(r) * pitchY + marginY - metrics.offsetY;
             if (r + 1 > halfDown && gapY > 0)
                 y += gapY;
-            rects.push_back(CellRect{clamp(x + textLeft), clamp(y + textTop), clamp(x + textRight),
-                                     clamp(y + textBottom + dy / 10)});
+            const CellRect text{clamp(x + textLeft), clamp(y + textTop), clamp(x + textRight),
+                                clamp(y + textBottom + dy / 10)};
+            cells.push_back(PrinterCell{clamp(x), clamp(y), text});
         }
     }
+    return cells;
+}
+
+std::vector<CellRect> DeterminePrinterRectangles(const TLabelLayoutRecord &layout,
+                                                 const PrinterNudges &nudges,
+                                                 const PrinterMetrics &metrics)
+{
+    const std::vector<PrinterCell> cells = DeterminePrinterCells(layout, nudges, metrics);
+    std::vector<CellRect> rects;
+    rects.reserve(cells.size());
+    for (const PrinterCell &cell : cells)
+        rects.push_back(cell.text);
     return rects;
 }

@@ -16,6 +16,22 @@ struct PrinterMetrics
     int offsetY = 0;
 };
 
+// One cell on the printer page, in printer pixels relative to the top left of the
+// printable area: (x, y) is where the label's top-left corner is printed, text its text
+// rectangle as DeterminePrinterRectangles gives it.
+struct PrinterCell
+{
+    int x = 0;
+    int y = 0;
+    CellRect text;
+};
+
+// Every cell of the layout on the printer page, element n for cell n (element 0 unused):
+// the one construction the print run and the calibration sheet share. A layout with more
+// cells than a page holds gives no cells.
+std::vector<PrinterCell> DeterminePrinterCells(const TLabelLayoutRecord &layout, const PrinterNudges &nudges,
+                                               const PrinterMetrics &metrics);
+
 // The text rectangle of every cell of the layout on the printer page, in printer pixels
 // relative to the top left of the printable area: the cell's measured place on the
 // paper, moved by the nudges (added in thousandths of an inch before converting) and by

@@ -60,10 +60,8 @@ PrinterMetrics MetricsOf(const QPrinter &printer)
     return metrics;
 }
 
-void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
+void PrintDocumentOn(QPrinter &printer, const PrintDocumentPainter &paint)
 {
-    if (copies < 1)
-        return;
     const QString name = printer.outputFormat() == QPrinter::PdfFormat
         ? printer.outputFileName() : printer.printerName();
     const auto failure = [&name](const QString &what) {
@@ -76,7 +74,7 @@ void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
     if (!printer.isValid() || !painter.begin(&printer))
         throw failure(QStringLiteral("the printer could not start the document."));
     try {
-        PrintPage(painter, MetricsOf(printer), source, copies, [&printer] { return printer.newPage(); });
+        paint(painter, MetricsOf(printer), [&printer] { return printer.newPage(); });
     } catch (const QuillaneError &error) {
         printer.abort();
         painter.end();
@@ -88,4 +86,14 @@ void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw failure(QStringLiteral("the document could not be completed."));
+}
+
+void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
+{
+    if (copies < 1)
+        return;
+    PrintDocumentOn(printer, [&](QPainter &painter, const PrinterMetrics &metrics,
+                                 const std::function<bool()> &newPage) {
+        PrintPage(painter, metrics, source, copies, newPage);
+    });
 }

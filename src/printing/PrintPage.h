@@ -42,6 +42,14 @@ void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSour
 // printable area, which is why the offsets are subtracted.
 PrinterMetrics MetricsOf(const QPrinter &printer);
 
+// One print document on the printer: begins it (no title, the printer's own copy count
+// set to 1, coordinates from the printable area), calls paint with the painter on the
+// first sheet, the printer's metrics and a way to start the next sheet, and ends it. On
+// any failure the document is aborted and QuillaneError is thrown with a message naming
+// the printer.
+using PrintDocumentPainter = std::function<void(QPainter &, const PrinterMetrics &, const std::function<bool()> &)>;
+void PrintDocumentOn(QPrinter &printer, const PrintDocumentPainter &paint);
+
 // One print document on the printer: nothing at all when copies < 1; otherwise begins
 // the document (no title, the printer's own copy count set to 1: the copies are made
 // here, one sheet each), runs the loop and ends it. On any failure the document is

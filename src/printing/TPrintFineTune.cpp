@@ -1,13 +1,19 @@
 #include "printing/TPrintFineTune.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
+#include <cmath>
+
+#include "platform/CommandGuard.h"
+#include "platform/Cursors.h"
 #include "platform/Help.h"
-#include "platform/PrinterNudges.h"
+#include "printing/CalibrationSheet.h"
 #include "printing/TSpinButton.h"
 
 namespace {
@@ -42,6 +48,30 @@ const std::array<PanelText, 4> kPanels{{
 
 const std::array<QPoint, 4> kPanelPositions{QPoint(16, 9), QPoint(243, 9), QPoint(15, 147), QPoint(243, 147)};
 
+// The four nudge panels end at 282; the measurement strip sits between them and the
+// bottom bar, which stays 53 high at the bottom.
+constexpr int kWidth = 480;
+constexpr int kMeasureTop = 285;
+constexpr int kMeasureHeight = 72;
+constexpr int kBarHeight = 53;
+constexpr int kHeight = kMeasureTop + kMeasureHeight + 5 + kBarHeight;
+
+// The largest offset a measurement field takes: an inch either way.
+constexpr int kMostOffset = 1000;
+
+struct OffsetField
+{
+    const char *name;
+    const char *hint;
+};
+
+const std::array<OffsetField, 4> kOffsetFields{{
+    {"FirstCrossRight", "How far the first label's printed cross lies right of the label's corner (left: negative)"},
+    {"FirstCrossDown", "How far the first label's printed cross lies below the label's corner (above: negative)"},
+    {"LastCrossRight", "How far the last label's printed cross lies right of the label's corner (left: negative)"},
+    {"LastCrossDown", "How far the last label's printed cross lies below the label's corner (above: negative)"},
+}};
+
 QString Text(const char *latin1)
 {
     return QString::fromLatin1(latin1);
@@ -75,7 +105,7 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     setFont(font);
-    setFixedSize(480, 347);
+    setFixedSize(kWidth, kHeight);
 
     using Handler = void (TPrintFineTune::*)();
     const std::array<std::pair<Handler, Handler>, 4> handlers{{
@@ -92,7 +122,7 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
 
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("Panel6"));
-    bar->setGeometry(0, 347 - 53, 480, 53);
+    bar->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
     QPushButton *ok = Button(bar, "OKButton", QStringLiteral("Ok"), 10, "Click to save changes");
@@ -101,13 +131,95 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
     QPushButton *defaults = Button(bar, "DefaultButton", QStringLiteral("Default"), 197,
                                    "Click to revert to defaults (no adjustments)");
     QPushButton *help = Button(bar, "Helpbutton", QStringLiteral("Help"), 363, nullptr);
+    // In the free space between Default and Help.
+    m_testPrintButton = Button(bar, "TestPrintButton", QStringLiteral("Test Print"), 290,
+                               "Print a calibration sheet with these settings");
+    m_testPrintButton->resize(69, 33);
     connect(ok, &QPushButton::clicked, this, &TPrintFineTune::OKButtonClick);
     connect(cancel, &QPushButton::clicked, this, &TPrintFineTune::CancelbuttonClick);
     connect(defaults, &QPushButton::clicked, this, &TPrintFineTune::DefaultButtonClick);
     connect(help, &QPushButton::clicked, this, &TPrintFineTune::HelpbuttonClick);
+    connect(m_testPrintButton, &QPushButton::clicked, this, Guarded(this, &TPrintFineTune::TestPrintButtonClick));
+    BuildMeasurePanel();
 
     FormCreate();
     ShowValues();
+    UpdateCalibrationControls();
+}
+
+void TPrintFineTune::BuildMeasurePanel()
+{
+    m_measurePanel = new QFrame(this);
+    m_measurePanel->setObjectName(QStringLiteral("MeasurePanel"));
+    m_measurePanel->setGeometry(15, kMeasureTop, 450, kMeasureHeight);
+    m_measurePanel->setFrameShape(QFrame::Panel);
+    m_measurePanel->setFrameShadow(QFrame::Raised);
+    m_measurePanel->setLineWidth(2);
+
+    auto *title = new QLabel(QStringLiteral("Measured on the test print: each cross from its label's corner"),
+                             m_measurePanel);
+    title->setObjectName(QStringLiteral("MeasureTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setAutoFillBackground(true);
+    title->setForegroundRole(QPalette::HighlightedText);
+    title->setBackgroundRole(QPalette::Highlight);
+    title->setGeometry(2, 2, 446, 14);
+
+    const auto caption = [this](const QString &text, int x, int y, int width) {
+        auto *label = new QLabel(text, m_measurePanel);
+        label->setGeometry(x, y, width, 22);
+        return label;
+    };
+    for (int row = 0; row < 2; ++row) {
+        const int y = 21 + row * 25;
+        caption(row == 0 ? QStringLiteral("First label's cross:") : QStringLiteral("Last label's cross:"), 8, y, 102);
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::size_t index = std::size_t(row * 2 + axis);
+            auto *field = new QDoubleSpinBox(m_measurePanel);
+            field->setObjectName(Text(kOffsetFields[index].name));
+            field->setToolTip(Text(kOffsetFields[index].hint));
+            field->setGeometry(112 + axis * 98, y, 62, 22);
+            field->setDecimals(0);
+            field->setRange(-kMostOffset, kMostOffset);
+            field->setAlignment(Qt::AlignRight);
+            field->installEventFilter(this);
+            m_offsetFields[index] = field;
+            caption(axis == 0 ? QStringLiteral("right") : QStringLiteral("down"), 178 + axis * 98, y, 30);
+        }
+    }
+
+    m_unitBox = new QComboBox(m_measurePanel);
+    m_unitBox->setObjectName(QStringLiteral("MeasureUnit"));
+    m_unitBox->addItems({QStringLiteral("1/1000 inch"), QStringLiteral("mm")});
+    m_unitBox->setToolTip(QStringLiteral("The unit of the measured offsets"));
+    m_unitBox->setGeometry(346, 21, 96, 22);
+    connect(m_unitBox, &QComboBox::currentIndexChanged, this, &TPrintFineTune::MeasureUnitChange);
+
+    auto *compute = new QPushButton(QStringLiteral("Compute"), m_measurePanel);
+    compute->setObjectName(QStringLiteral("ComputeButton"));
+    compute->setToolTip(QStringLiteral("Set the four nudges from these offsets; Ok keeps them"));
+    compute->setGeometry(346, 46, 96, 22);
+    compute->setAutoDefault(false);
+    connect(compute, &QPushButton::clicked, this, &TPrintFineTune::ComputeButtonClick);
+}
+
+void TPrintFineTune::SetCalibration(const TLabelLayoutRecord *layout, QPrinter *printer)
+{
+    if (layout)
+        m_layout = *layout;
+    else
+        m_layout.reset();
+    m_printer = printer;
+    UpdateCalibrationControls();
+}
+
+void TPrintFineTune::UpdateCalibrationControls()
+{
+    m_testPrintButton->setEnabled(m_layout && m_printer);
+    m_measurePanel->setEnabled(m_layout.has_value());
+    // With one column (one row) the last label's cross tells nothing about the spacing.
+    m_offsetFields[2]->setEnabled(m_layout && m_layout->NumberAcross > 1);
+    m_offsetFields[3]->setEnabled(m_layout && m_layout->NumberDown > 1);
 }
 
 TSpinButton *TPrintFineTune::BuildPanel(int index, const QPoint &at)
@@ -157,6 +269,12 @@ void TPrintFineTune::FormCreate()
 {
     const PrinterNudges &nudges = Nudges();
     m_values = {nudges.TopMarginNudge, nudges.LeftMarginNudge, nudges.VerticalSpacing, nudges.HorizontalSpacing};
+    m_printedWith = nudges;
+}
+
+PrinterNudges TPrintFineTune::WorkingValues() const
+{
+    return PrinterNudges{m_values[0], m_values[1], m_values[2], m_values[3]};
 }
 
 QString TPrintFineTune::ValueText(int value)
@@ -217,10 +335,95 @@ void TPrintFineTune::HelpbuttonClick()
     ShowHelpContext(1003);
 }
 
+void TPrintFineTune::TestPrintButtonClick()
+{
+    if (!m_layout || !m_printer)
+        return;
+    const PrinterNudges working = WorkingValues();
+    HourglassCursor();
+    try {
+        CalibrationSheet::PrintOn(*m_printer, *m_layout, working);
+    } catch (...) {
+        DefaultCursor();
+        throw;
+    }
+    DefaultCursor();
+    m_printedWith = working;
+}
+
+CalibrationOffsets TPrintFineTune::MeasuredOffsets() const
+{
+    std::array<int, 4> thousandths{};
+    for (std::size_t i = 0; i < m_offsetFields.size(); ++i) {
+        const double value = m_offsetFields[i]->value();
+        thousandths[i] = m_unit == Millimetres ? ThousandthsFromMillimetres(value) : int(std::lround(value));
+    }
+    return CalibrationOffsets{thousandths[0], thousandths[1], thousandths[2], thousandths[3]};
+}
+
+void TPrintFineTune::MeasureUnitChange(int unit)
+{
+    const CalibrationOffsets offsets = MeasuredOffsets();
+    const std::array<int, 4> thousandths{offsets.firstX, offsets.firstY, offsets.lastX, offsets.lastY};
+    m_unit = unit == Millimetres ? Millimetres : Thousandths;
+    if (m_unitBox->currentIndex() != m_unit)
+        m_unitBox->setCurrentIndex(m_unit);
+    for (std::size_t i = 0; i < m_offsetFields.size(); ++i) {
+        QDoubleSpinBox *field = m_offsetFields[i];
+        if (m_unit == Millimetres) {
+            const double most = MillimetresFromThousandths(kMostOffset);
+            field->setDecimals(2);
+            field->setRange(-most, most);
+            field->setSingleStep(0.1);
+            field->setValue(MillimetresFromThousandths(thousandths[i]));
+        } else {
+            field->setDecimals(0);
+            field->setRange(-kMostOffset, kMostOffset);
+            field->setSingleStep(1);
+            field->setValue(thousandths[i]);
+        }
+    }
+}
+
+void TPrintFineTune::ComputeButtonClick()
+{
+    if (!m_layout)
+        return;
+    const PrinterNudges computed =
+        NudgesFromOffsets(m_printedWith, MeasuredOffsets(), m_layout->NumberAcross, m_layout->NumberDown);
+    m_values[0] = computed.TopMarginNudge;
+    m_values[1] = computed.LeftMarginNudge;
+    // A spacing the layout gives no measurement for keeps its working value.
+    if (m_layout->NumberDown > 1)
+        m_values[2] = computed.VerticalSpacing;
+    if (m_layout->NumberAcross > 1)
+        m_values[3] = computed.HorizontalSpacing;
+    ShowValues();
+}
+
 void TPrintFineTune::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ShowValues();
+}
+
+bool TPrintFineTune::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in a measurement field computes from it rather than pressing Ok, which would
+    // keep values the measurement has not yet gone into.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (QDoubleSpinBox *field : m_offsetFields) {
+                if (watched == field) {
+                    field->interpretText();
+                    ComputeButtonClick();
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TPrintFineTune::event(QEvent *event)

@@ -3,14 +3,26 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
+#include "platform/PrinterNudges.h"
+#include "printing/CalibrationNudges.h"
+#include "sheet/TLabelLayoutRecord.h"
+
+class QComboBox;
+class QDoubleSpinBox;
 class QFrame;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class TSpinButton;
 
 // The printer fine-tuning dialog: four nudges in thousandths of an inch, each stepped by
 // its spin button within -500 to 500. Only OK writes them back into Nudges().
+//
+// For the page shown, Test Print prints the page layout's calibration sheet with the
+// working values, and the offsets measured on such a sheet (first and last label's
+// cross from the real labels' corners) set the working values through Compute.
 class TPrintFineTune final : public QDialog
 {
     Q_OBJECT
@@ -19,7 +31,14 @@ class TPrintFineTune final : public QDialog
 public:
     static constexpr int Limit = 500;
 
+    // Millimetres or thousandths of an inch in the measurement fields.
+    enum MeasureUnit { Thousandths = 0, Millimetres = 1 };
+
     explicit TPrintFineTune(QWidget *parent = nullptr);
+
+    // The layout of the page shown (null: no page) and the printer a test print goes to
+    // (null: none available). Test Print needs both, the measurements the layout.
+    void SetCalibration(const TLabelLayoutRecord *layout, QPrinter *printer);
 
     // The text a value label shows: "None", "Increase by 9/1000"", "Decrease by 25/1000"".
     static QString ValueText(int value);
@@ -28,6 +47,12 @@ public:
     int LeftMarginValue() const { return m_values[1]; }
     int VerticalSpacingValue() const { return m_values[2]; }
     int HorizontalSpacingValue() const { return m_values[3]; }
+    PrinterNudges WorkingValues() const;
+    // The nudges the sheet being measured was printed with: those of the last test print
+    // from this dialog, before any the nudges the dialog opened with.
+    const PrinterNudges &PrintedWith() const { return m_printedWith; }
+    // The measurement fields in thousandths of an inch, whatever unit they show.
+    CalibrationOffsets MeasuredOffsets() const;
 
     void ShowValues();
     void TopMarginSpinnerDownClick() { Step(0, +1); }
@@ -42,16 +67,33 @@ public:
     void CancelbuttonClick();
     void DefaultButtonClick();
     void HelpbuttonClick();
+    // Prints the calibration sheet with the working values; stores nothing.
+    void TestPrintButtonClick();
+    void MeasureUnitChange(int unit);
+    // The working values from the measured offsets and the nudges printed with.
+    void ComputeButtonClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void Step(int index, int delta);
     TSpinButton *BuildPanel(int index, const QPoint &at);
+    void BuildMeasurePanel();
+    void UpdateCalibrationControls();
 
     std::array<int, 4> m_values{};
     std::array<QLabel *, 4> m_valueLabels{};
+    std::optional<TLabelLayoutRecord> m_layout;
+    QPrinter *m_printer = nullptr;
+    PrinterNudges m_printedWith;
+    MeasureUnit m_unit = Thousandths;
+    QPushButton *m_testPrintButton = nullptr;
+    QFrame *m_measurePanel = nullptr;
+    // First x, first y, last x, last y.
+    std::array<QDoubleSpinBox *, 4> m_offsetFields{};
+    QComboBox *m_unitBox = nullptr;
 };

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -13,6 +20,7 @@
 #include "printing/TPrintFineTune.h"
 #include "printing/TSpinButton.h"
 #include "common/TestSupport.h"
+#include "PrintTestSupport.h"
 
 namespace {
 
@@ -172,6 +180,202 @@ TEST_F(FineTuning, HelpShowsItsTopic)
     Click(dialog, "Helpbutton");
     HelpViewer::Install(nullptr);
     EXPECT_EQ(help.contexts, std::vector<int>{1003});
+}
+
+// ---- Test print and measured offsets ----------------------------------------------------
+
+class FineTuningCalibration : public FineTuning
+{
+protected:
+    void SetUp() override
+    {
+        FineTuning::SetUp();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(600);
+        printer.setOutputFileName(pdf);
+    }
+
+    static QPushButton *TestPrint(QWidget &dialog)
+    {
+        return dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"));
+    }
+    static QDoubleSpinBox *Field(QWidget &dialog, const char *name)
+    {
+        return dialog.findChild<QDoubleSpinBox *>(QString::fromLatin1(name));
+    }
+    // Types a value into a measurement field as the user would.
+    static void Type(QWidget &dialog, const char *name, const QString &text)
+    {
+        QDoubleSpinBox *field = Field(dialog, name);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        field->interpretText();
+    }
+    static void Measure(QWidget &dialog, const QStringList &values)
+    {
+        const char *names[] = {"FirstCrossRight", "FirstCrossDown", "LastCrossRight", "LastCrossDown"};
+        for (int i = 0; i < 4; ++i)
+            Type(dialog, names[i], values[i]);
+    }
+
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QPrinter printer{QPrinter::HighResolution};
+    TLabelLayoutRecord layout = ThirtyLabelLayout();
+};
+
+TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAndAPrinter)
+{
+    TPrintFineTune dialog;
+    QPushButton *button = TestPrint(dialog);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Test Print"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Print a calibration sheet with these settings"));
+    EXPECT_FALSE(button->isEnabled()); // opened without a page
+    EXPECT_FALSE(dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->isEnabled());
+
+    // In the bottom bar's free space, clear of its neighbours; the other buttons and the
+    // four panels where they always were, the bar still at the bottom.
+    const QWidget *bar = dialog.findChild<QWidget *>(QStringLiteral("Panel6"));
+    EXPECT_EQ(button->parentWidget(), bar);
+    EXPECT_EQ(bar->geometry(), QRect(0, dialog.height() - 53, 480, 53));
+    const std::pair<const char *, QRect> placed[] = {
+        {"OKButton", QRect(10, 9, 89, 33)},   {"Cancelbutton", QRect(104, 9, 89, 33)},
+        {"DefaultButton", QRect(197, 9, 89, 33)}, {"Helpbutton", QRect(363, 9, 89, 33)},
+        {"Panel1", QRect(16, 9, 222, 135)},   {"Panel3", QRect(243, 9, 222, 135)},
+        {"Panel2", QRect(15, 147, 222, 135)}, {"Panel4", QRect(243, 147, 222, 135)},
+    };
+    for (const auto &[name, rect] : placed)
+        EXPECT_EQ(dialog.findChild<QWidget *>(QString::fromLatin1(name))->geometry(), rect) << name;
+    EXPECT_GT(button->x(), 197 + 89);
+    EXPECT_LT(button->geometry().right(), 363);
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
+    const QRect measure = dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->geometry();
+    EXPECT_GT(measure.top(), 147 + 135);
+    EXPECT_LT(measure.bottom(), bar->y());
+
+    struct Case
+    {
+        bool page;
+        bool printer;
+        bool testPrint;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
+                         Case{true, true, true}}) {
+        dialog.SetCalibration(c.page ? &layout : nullptr, c.printer ? &printer : nullptr);
+        EXPECT_EQ(button->isEnabled(), c.testPrint) << c.page << c.printer;
+        // Measuring needs the page's layout only: the sheet may have been printed before.
+        EXPECT_EQ(dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->isEnabled(), c.page);
+    }
+}
+
+TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
+{
+    Nudges() = {5, 6, 7, 8};
+    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    prompts.dialogAnswers.push_back([this](QDialog &d) {
+        auto &dialog = static_cast<TPrintFineTune &>(d);
+        dialog.show();
+        for (int i = 0; i < 9; ++i)
+            dialog.TopMarginSpinnerDownClick();
+        QTest::mouseClick(TestPrint(dialog), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(Nudges(), (PrinterNudges{5, 6, 7, 8}));
+        EXPECT_EQ(dialog.PrintedWith(), (PrinterNudges{14, 6, 7, 8}));
+        EXPECT_EQ(Shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 14/1000\""));
+        Click(dialog, "Cancelbutton");
+        return dialog.result();
+    });
+    EXPECT_FALSE(RunPrinterFineTuning(nullptr, &layout, &printer));
+    EXPECT_EQ(Nudges(), (PrinterNudges{5, 6, 7, 8}));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(PdfPlainText(pdf).contains(QStringLiteral("top 14, left 6, vertical spacing 7, horizontal spacing 8")));
+    EXPECT_FALSE(prompts.log.join(QLatin1Char('\n')).contains(QStringLiteral("Error")));
+}
+
+TEST_F(FineTuningCalibration, AFailedTestPrintIsReportedAndTheDialogStaysOpen)
+{
+    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/sheet.pdf"));
+    TPrintFineTune dialog;
+    dialog.SetCalibration(&layout, &printer);
+    dialog.show();
+    dialog.TopMarginSpinnerDownClick();
+    QTest::mouseClick(TestPrint(dialog), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.PrintedWith(), PrinterNudges{}); // nothing was printed with the new value
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(ScriptedPrompts::Instance().log.size(), 1);
+    EXPECT_TRUE(ScriptedPrompts::Instance().log[0].startsWith(
+        QStringLiteral("Error: Printing on /nonexistent-folder/sheet.pdf failed")))
+        << ScriptedPrompts::Instance().log[0].toStdString();
+}
+
+TEST_F(FineTuningCalibration, MeasuredOffsetsSetTheWorkingValuesOnlyOkStoresThem)
+{
+    Nudges() = {10, 20, 3, 4};
+    ScriptedPrompts::Instance().dialogAnswers.push_back([this](QDialog &d) {
+        auto &dialog = static_cast<TPrintFineTune &>(d);
+        dialog.show();
+        // First cross 1/16" low and 1/32" left; last cross 20/1000" higher than the
+        // first and 10/1000" further right.
+        Measure(dialog, {QStringLiteral("-31"), QStringLiteral("62"), QStringLiteral("-21"), QStringLiteral("42")});
+        EXPECT_EQ(dialog.MeasuredOffsets(), (CalibrationOffsets{-31, 62, -21, 42}));
+        Click(dialog, "ComputeButton");
+        const PrinterNudges expected{10 - 62, 20 + 31, 3 - (42 - 62) / 9 /* -20/9 rounds to -2 */, 4 - 10 / 2};
+        EXPECT_EQ(dialog.WorkingValues(), expected);
+        EXPECT_EQ(Shown(dialog, "lTopMarginNudge"), QStringLiteral("Decrease by 52/1000\""));
+        EXPECT_EQ(Shown(dialog, "LLeftMarginNudge"), QStringLiteral("Increase by 51/1000\""));
+        EXPECT_EQ(Shown(dialog, "LVerticalSpacing"), QStringLiteral("Increase by 5/1000\""));
+        EXPECT_EQ(Shown(dialog, "LHorizontalSpacing"), QStringLiteral("Decrease by 1/1000\""));
+        // The same measurement again gives the same values: it is taken off the nudges
+        // the sheet was printed with, not off the values it has just produced.
+        Click(dialog, "ComputeButton");
+        EXPECT_EQ(dialog.WorkingValues(), expected);
+        EXPECT_EQ(Nudges(), (PrinterNudges{10, 20, 3, 4}));
+        Click(dialog, "OKButton");
+        return dialog.result();
+    });
+    EXPECT_TRUE(RunPrinterFineTuning(nullptr, &layout, nullptr));
+    EXPECT_EQ(Nudges(), (PrinterNudges{-52, 51, 5, -1}));
+}
+
+TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
+{
+    TLabelLayoutRecord oneColumn = layout;
+    oneColumn.NumberAcross = 1;
+    Nudges() = {0, 0, 0, 7};
+    TPrintFineTune dialog;
+    dialog.SetCalibration(&oneColumn, nullptr);
+    dialog.show();
+    EXPECT_FALSE(Field(dialog, "LastCrossRight")->isEnabled());
+    EXPECT_TRUE(Field(dialog, "LastCrossDown")->isEnabled());
+
+    Type(dialog, "FirstCrossRight", QStringLiteral("-39"));
+    dialog.findChild<QComboBox *>(QStringLiteral("MeasureUnit"))->setCurrentIndex(TPrintFineTune::Millimetres);
+    // The measurement keeps its length in the new unit.
+    EXPECT_NEAR(Field(dialog, "FirstCrossRight")->value(), -0.99, 0.005);
+    Type(dialog, "FirstCrossRight", QStringLiteral("1.5"));
+    Type(dialog, "FirstCrossDown", QStringLiteral("-0.5"));
+    Type(dialog, "LastCrossDown", QStringLiteral("4.07"));
+    EXPECT_EQ(dialog.MeasuredOffsets(), (CalibrationOffsets{59, -20, 0, 160}));
+    dialog.HorizontalSpacingSpinnerDownClick();
+    Click(dialog, "ComputeButton");
+    // 160 - (-20) over 9 rows = 20; one column: the horizontal spacing stays as set.
+    EXPECT_EQ(dialog.WorkingValues(), (PrinterNudges{20, -59, -20, 8}));
+
+    // Enter in a field computes; it does not close the dialog as Ok.
+    Type(dialog, "FirstCrossDown", QStringLiteral("-0.25")); // mm: 10/1000"
+    QTest::keyClick(Field(dialog, "FirstCrossDown"), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.WorkingValues().TopMarginNudge, 10);
+    EXPECT_EQ(Nudges(), (PrinterNudges{0, 0, 0, 7}));
+
+    // A huge offset stops at the limit.
+    Type(dialog, "FirstCrossDown", QStringLiteral("-25"));
+    Click(dialog, "ComputeButton");
+    EXPECT_EQ(dialog.WorkingValues().TopMarginNudge, 500);
 }
 
 TEST(SpinButton, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)

@@ -27,39 +27,6 @@
 
 namespace {
 
-struct PdfWord
-{
-    int page = 0;
-    double xMin = 0;
-    double yMin = 0;
-    double yMax = 0;
-    QString text;
-};
-
-// The words of a PDF with their boxes in points, through poppler's pdftotext.
-std::vector<PdfWord> ReadWords(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    std::vector<PdfWord> words;
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
-    int page = 0;
-    auto it = tag.globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            ++page;
-            continue;
-        }
-        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4)});
-    }
-    return words;
-}
-
 class PrintToPdf : public ::testing::Test
 {
 protected:
@@ -204,8 +171,6 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
     const QPrinterInfo queue = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
     if (queue.isNull())
         GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
-    const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
-        ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
 
     QPrinter printer(queue, QPrinter::HighResolution);
@@ -232,20 +197,8 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
     const int dpi = printer.resolution();
 
     // Wait for the job to leave the queue, then take the newest file written since.
-    QString pdf;
-    for (int i = 0; i < 600 && pdf.isEmpty(); ++i) {
-        QProcess lpstat;
-        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")});
-        lpstat.waitForFinished(10000);
-        if (lpstat.readAllStandardOutput().trimmed().isEmpty()) {
-            const QFileInfoList files = QDir(outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-            if (!files.isEmpty() && files.first().lastModified() >= started)
-                pdf = files.first().filePath();
-        }
-        if (pdf.isEmpty())
-            QThread::msleep(100);
-    }
-    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue in " << outDir.toStdString();
+    const QString pdf = WaitForCupsPdf(started);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
     CheckPages(pdf, unselected, 3, dpi, Nudges(), false);
 }
 

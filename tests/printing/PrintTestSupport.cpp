@@ -1,6 +1,11 @@
 #include "PrintTestSupport.h"
 
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextItem>
+#include <QThread>
 
 TLabelLayoutRecord ThirtyLabelLayout()
 {
@@ -91,4 +96,122 @@ bool RecordingDevice::NewPage()
         return false;
     ++page;
     return true;
+}
+
+std::vector<PdfWord> ReadWords(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<PdfWord> words;
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+    int page = 0;
+    auto it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4)});
+    }
+    return words;
+}
+
+QString PdfPlainText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+PdfRaster::PdfRaster(const QString &pdf, int dpi)
+    : m_dpi(dpi)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-aa"),
+                   QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), pdf});
+    process.waitForFinished(60000);
+    const QByteArray data = process.readAllStandardOutput();
+    // P5 <width> <height> <maxval> then one byte per pixel.
+    static const QRegularExpression header(QStringLiteral(R"(^P5\s+(\d+)\s+(\d+)\s+255\s)"));
+    const QRegularExpressionMatch m = header.match(QString::fromLatin1(data.left(64)));
+    if (!m.hasMatch())
+        return;
+    const int width = m.captured(1).toInt();
+    const int height = m.captured(2).toInt();
+    const qsizetype start = m.capturedLength(0);
+    if (data.size() - start < qint64(width) * height)
+        return;
+    m_width = width;
+    m_height = height;
+    m_pixels = data.mid(start, qint64(width) * height);
+}
+
+int PdfRaster::Grey(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 255;
+    return static_cast<unsigned char>(m_pixels[qsizetype(y) * m_width + x]);
+}
+
+int PdfRaster::DarkestColumn(int from, int to, int top, int bottom, int below) const
+{
+    int best = -1;
+    int most = 0;
+    for (int x = from; x <= to; ++x) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            count += Dark(x, y, below) ? 1 : 0;
+        if (count > most) {
+            most = count;
+            best = x;
+        }
+    }
+    return best;
+}
+
+int PdfRaster::DarkestRow(int from, int to, int left, int right, int below) const
+{
+    int best = -1;
+    int most = 0;
+    for (int y = from; y <= to; ++y) {
+        int count = 0;
+        for (int x = left; x <= right; ++x)
+            count += Dark(x, y, below) ? 1 : 0;
+        if (count > most) {
+            most = count;
+            best = y;
+        }
+    }
+    return best;
+}
+
+bool CupsPdfQueueExists()
+{
+    return !QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull();
+}
+
+QString WaitForCupsPdf(const QDateTime &started)
+{
+    const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
+        ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
+    for (int i = 0; i < 600; ++i) {
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")});
+        lpstat.waitForFinished(10000);
+        if (lpstat.readAllStandardOutput().trimmed().isEmpty()) {
+            const QFileInfoList files = QDir(outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+            if (!files.isEmpty() && files.first().lastModified() >= started)
+                return files.first().filePath();
+        }
+        QThread::msleep(100);
+    }
+    return QString();
 }

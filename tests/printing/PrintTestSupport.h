@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <QDateTime>
+
 #include <memory>
 #include <vector>
 
@@ -44,3 +46,52 @@ private:
     int m_dpiY;
     std::unique_ptr<Engine> m_engine;
 };
+
+// A word of a PDF with its box in points, through poppler's pdftotext.
+struct PdfWord
+{
+    int page = 0;
+    double xMin = 0;
+    double yMin = 0;
+    double yMax = 0;
+    QString text;
+};
+std::vector<PdfWord> ReadWords(const QString &pdf);
+// The text of a PDF in reading order with runs of white space made single spaces.
+QString PdfPlainText(const QString &pdf);
+
+// The first page of a PDF rendered by poppler's pdftoppm in grey, without smoothing, so
+// a line is a run of pixels of its own colour where it was drawn.
+class PdfRaster
+{
+public:
+    // Empty (width 0) when the PDF could not be rendered.
+    PdfRaster(const QString &pdf, int dpi);
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Dpi() const { return m_dpi; }
+    // 0 black to 255 white; white outside the page.
+    int Grey(int x, int y) const;
+    // Darker than the limit: by default black, not one of the greys the rulers and
+    // frames are drawn in.
+    static constexpr int Black = 32;
+    bool Dark(int x, int y, int below = Black) const { return Grey(x, y) < below; }
+    // The column in [from, to] with the most dark pixels between rows top and bottom, or
+    // -1 when no column has any.
+    int DarkestColumn(int from, int to, int top, int bottom, int below = Black) const;
+    // The row in [from, to] with the most dark pixels between columns left and right.
+    int DarkestRow(int from, int to, int left, int right, int below = Black) const;
+
+private:
+    int m_dpi;
+    int m_width = 0;
+    int m_height = 0;
+    QByteArray m_pixels;
+};
+
+// True when the cups-pdf queue "PDF" made by scripts/setup.sh --printing exists; its
+// files land in $QUILLANE_CUPS_PDF_DIR, by default ~/PDF.
+bool CupsPdfQueueExists();
+// Waits for the queue to empty and returns the newest PDF it wrote since started, or an
+// empty string when none came within a minute.
+QString WaitForCupsPdf(const QDateTime &started);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -86,6 +87,62 @@ TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
                               QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open file"))) << missing.err.toStdString();
+}
+
+const QString kThirty = QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)");
+
+TEST(QlnToolCalibrate, PrintsTheSheetOfALayoutWithTheGivenNudges)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    const ToolRun run = Tool({QStringLiteral("calibrate"), QStringLiteral("--layout"), kThirty, QStringLiteral("--pdf"),
+                              pdf, QStringLiteral("--nudges"), QStringLiteral("-12,31,0,-5")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("nudges -12,31,0,-5"))) << run.out.toStdString();
+    const QString text = PdfText(pdf, 1).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Calibration sheet for ") + kThirty)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("top -12, left 31, vertical spacing 0, horizontal spacing -5")));
+    // One page, every label numbered.
+    EXPECT_TRUE(PdfText(pdf, 2).trimmed().isEmpty());
+    for (int n = 1; n <= 30; ++n)
+        EXPECT_TRUE(text.contains(QStringLiteral(" %1 ").arg(n))) << n;
+}
+
+TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
+    const QString layout = QStringLiteral("--layout");
+    const struct
+    {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--pdf"), pdf}, "calibrate needs --layout NAME"},
+        {{layout, QStringLiteral("No such sheet"), QStringLiteral("--pdf"), pdf},
+         "no layout named \"No such sheet\" in the layout file"},
+        {{layout, kThirty}, "calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"},
+        {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--printer"), QStringLiteral("PDF")},
+         "calibrate needs exactly one of"},
+        {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,0,0,501")},
+         "a nudge must lie within -500 to 500: 501"},
+        {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,x,0,0")},
+         "a nudge must be a whole number: x"},
+        {{layout, kThirty, QStringLiteral("--printer"), QStringLiteral("No-Such-Queue")},
+         "no printer queue named No-Such-Queue"},
+        {{layout, kThirty, QStringLiteral("--pdf"), QStringLiteral("/nonexistent-folder/x.pdf")},
+         "Printing on /nonexistent-folder/x.pdf failed"},
+        {{layout, kThirty, QStringLiteral("--copies"), QStringLiteral("2")}, "unknown option --copies"},
+        {{layout}, "missing value after --layout"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = Tool(QStringList{QStringLiteral("calibrate")} + c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("qlntool: ") + QString::fromLatin1(c.message)))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 } // namespace

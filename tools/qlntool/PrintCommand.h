@@ -2,6 +2,13 @@
 
 #include <QStringList>
 
+#include <memory>
+
+#include "platform/PrinterNudges.h"
+
+class QPrinter;
+struct TLabelLayoutRecord;
+
 // qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]
 //               [--nudges TOP,LEFT,VERT,HORZ]
 // Prints a label page file with the program's own geometry and print loop. Without
@@ -11,4 +18,14 @@ namespace QlnTool {
 int PrintPageFile(const QStringList &args);
 // The labels of a --labels value ("1,3,5-9") for a page of labelsPerPage cells.
 QList<int> ParseLabels(const QString &text, int labelsPerPage);
+
+// Shared with calibrate: a whole number, else "WHAT must be a whole number: TEXT".
+int WholeNumber(const QString &text, const QString &what);
+// The nudges in the preferences file of the program folder (0 where missing).
+PrinterNudges StoredNudges();
+// A --nudges value TOP,LEFT,VERT,HORZ, each within -500 to 500.
+PrinterNudges ParseNudges(const QString &text);
+// The printer for --pdf OUT.pdf (600 dpi, whole page printable) or --printer QUEUE, with
+// the layout's paper size when it names one.
+std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue, const TLabelLayoutRecord &layout);
 }

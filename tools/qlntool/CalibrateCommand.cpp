@@ -1,0 +1,56 @@
+#include "CalibrateCommand.h"
+
+#include <QPrinter>
+
+#include <cstdio>
+#include <optional>
+
+#include "PrintCommand.h"
+#include "platform/Identity.h"
+#include "platform/QuillaneError.h"
+#include "printing/CalibrationSheet.h"
+#include "sheet/TLabelLayoutTable.h"
+
+namespace QlnTool {
+
+int CalibrateLayout(const QStringList &args)
+{
+    std::optional<QString> layoutName;
+    QString pdf;
+    QString queue;
+    std::optional<PrinterNudges> nudges;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &option = args[i];
+        if (i + 1 >= args.size())
+            throw QuillaneError(QStringLiteral("missing value after ") + option);
+        const QString &value = args[++i];
+        if (option == QStringLiteral("--layout"))
+            layoutName = value;
+        else if (option == QStringLiteral("--pdf"))
+            pdf = value;
+        else if (option == QStringLiteral("--printer"))
+            queue = value;
+        else if (option == QStringLiteral("--nudges"))
+            nudges = ParseNudges(value);
+        else
+            throw QuillaneError(QStringLiteral("unknown option ") + option);
+    }
+    if (!layoutName)
+        throw QuillaneError(QStringLiteral("calibrate needs --layout NAME"));
+    if (pdf.isEmpty() == queue.isEmpty())
+        throw QuillaneError(QStringLiteral("calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
+
+    const std::optional<TLabelLayoutRecord> layout = LoadLLOFile(ProgramDirectory() + GlobalLayoutFileName).Find(*layoutName);
+    if (!layout)
+        throw QuillaneError(QStringLiteral("no layout named \"") + *layoutName + QStringLiteral("\" in the layout file"));
+    layout->CheckFitsOnPanel();
+    const PrinterNudges used = nudges ? *nudges : StoredNudges();
+    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue, *layout);
+    CalibrationSheet::PrintOn(*printer, *layout, used);
+    std::printf("printed the calibration sheet of %s with nudges %d,%d,%d,%d to %s\n",
+                layout->LayoutName.toLocal8Bit().constData(), used.TopMarginNudge, used.LeftMarginNudge,
+                used.VerticalSpacing, used.HorizontalSpacing, (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
+    return 0;
+}
+
+} // namespace QlnTool
