@@ -60,10 +60,13 @@ PrinterMetrics MetricsOf(const QPrinter &printer)
     return metrics;
 }
 
-void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
+namespace {
+
+// One print document around the pages that paint draws; on any failure the document is
+// aborted and the error names the printer.
+void RunDocument(QPrinter &printer,
+                 const std::function<void(QPainter &, const PrinterMetrics &, const std::function<bool()> &)> &paint)
 {
-    if (copies < 1)
-        return;
     const QString name = printer.outputFormat() == QPrinter::PdfFormat
         ? printer.outputFileName() : printer.printerName();
     const auto failure = [&name](const QString &what) {
@@ -76,7 +79,7 @@ void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
     if (!printer.isValid() || !painter.begin(&printer))
         throw failure(QStringLiteral("the printer could not start the document."));
     try {
-        PrintPage(painter, MetricsOf(printer), source, copies, [&printer] { return printer.newPage(); });
+        paint(painter, MetricsOf(printer), [&printer] { return printer.newPage(); });
     } catch (const QuillaneError &error) {
         printer.abort();
         painter.end();
@@ -88,4 +91,32 @@ void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw failure(QStringLiteral("the document could not be completed."));
+}
+
+} // namespace
+
+void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
+{
+    if (copies < 1)
+        return;
+    RunDocument(printer, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
+        PrintPage(painter, metrics, source, copies, newPage);
+    });
+}
+
+void PrintSheetsOn(QPrinter &printer, const std::vector<PrintSource> &sheets, int copies)
+{
+    if (copies < 1 || sheets.empty())
+        return;
+    RunDocument(printer, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
+        bool first = true;
+        for (int copy = 1; copy <= copies; ++copy) {
+            for (const PrintSource &sheet : sheets) {
+                if (!first && !newPage())
+                    throw QuillaneError(QStringLiteral("The printer did not accept a new page."));
+                first = false;
+                PrintPage(painter, metrics, sheet, 1, newPage);
+            }
+        }
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
@@ -47,3 +48,8 @@ PrinterMetrics MetricsOf(const QPrinter &printer);
 // here, one sheet each), runs the loop and ends it. On any failure the document is
 // aborted and QuillaneError is thrown with a message naming the printer.
 void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies);
+
+// Several sheets in one print document, each source on a sheet of its own, the whole set
+// printed copies times one after the other. Nothing at all when copies < 1 or there is
+// no sheet; fails as PrintPageOn does.
+void PrintSheetsOn(QPrinter &printer, const std::vector<PrintSource> &sheets, int copies);

@@ -22,6 +22,8 @@ namespace {
     throw QuillaneError(message);
 }
 
+} // namespace
+
 int WholeNumber(const QString &text, const QString &what)
 {
     bool ok = false;
@@ -60,7 +62,27 @@ PrinterNudges ParseNudges(const QString &text)
     return nudges;
 }
 
-} // namespace
+std::unique_ptr<QPrinter> MakePrinter(const QString &pdf, const QString &queue, const TLabelLayoutRecord &layout)
+{
+    std::unique_ptr<QPrinter> printer;
+    if (!queue.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+        if (info.isNull())
+            Fail(QStringLiteral("no printer queue named ") + queue);
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    } else {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setResolution(600);
+        printer->setPageMargins(QMarginsF(), QPageLayout::Inch);
+    }
+    if (layout.PageWidth > 0 && layout.PageHeight > 0) {
+        printer->setPageSize(QPageSize(QSizeF(layout.PageWidth / 1000.0, layout.PageHeight / 1000.0),
+                                       QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+    }
+    return printer;
+}
 
 QList<int> ParseLabels(const QString &text, int labelsPerPage)
 {
@@ -142,23 +164,7 @@ int PrintPageFile(const QStringList &args)
         source.labelsToPrint[std::size_t(n)] = true;
     source.cellText = [&page](int n) { return &page.cells[std::size_t(n - 1)]; };
 
-    std::unique_ptr<QPrinter> printer;
-    if (!queue.isEmpty()) {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
-        if (info.isNull())
-            Fail(QStringLiteral("no printer queue named ") + queue);
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    } else {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        printer->setResolution(600);
-        printer->setPageMargins(QMarginsF(), QPageLayout::Inch);
-    }
-    if (page.layout.PageWidth > 0 && page.layout.PageHeight > 0) {
-        printer->setPageSize(QPageSize(QSizeF(page.layout.PageWidth / 1000.0, page.layout.PageHeight / 1000.0),
-                                       QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
-    }
+    const std::unique_ptr<QPrinter> printer = MakePrinter(pdf, queue, page.layout);
     PrintPageOn(*printer, source, copies);
     std::printf("printed %d label(s), %d cop%s, to %s\n", int(labels.size()), copies, copies == 1 ? "y" : "ies",
                 (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());

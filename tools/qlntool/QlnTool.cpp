@@ -1,5 +1,6 @@
 #include "QlnTool.h"
 
+#include "FillCommand.h"
 #include "PrintCommand.h"
 
 #include <QFile>
@@ -27,7 +28,9 @@ const char kUsage[] =
     "       qlntool dump FILE\n"
     "       qlntool make OUT --layout NAME [--cell N=TEXT | --cell N=@FILE.rtf | --cell N=@FILE.txt]...\n"
     "       qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]\n"
-    "                     [--nudges TOP,LEFT,VERT,HORZ]\n";
+    "                     [--nudges TOP,LEFT,VERT,HORZ]\n"
+    "       qlntool fill MODEL.QLN --list ADDRESSES.csv (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
+    "                    [--start N] [--copies N] [--nudges TOP,LEFT,VERT,HORZ]\n";
 
 void Print(const QByteArray &text)
 {
@@ -246,7 +249,9 @@ int Run(const QStringList &arguments)
         return Make(rest);
     if (command == QStringLiteral("print"))
         return PrintPageFile(arguments.mid(1));
-    Fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print)"));
+    if (command == QStringLiteral("fill"))
+        return FillFromList(rest);
+    Fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, fill)"));
 }
 
 } // namespace QlnTool
