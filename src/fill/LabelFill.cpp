@@ -168,6 +168,17 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
             from = to + 1;
         }
     }
+    // The first line goes with the break after it, the next with the break before it:
+    // when both go, their ranges share that break.
+    for (std::size_t i = 1; i < edits.size(); ++i) {
+        Edit &previous = edits[i - 1];
+        if (edits[i].start < previous.end) {
+            previous.end = std::max(previous.end, edits[i].end);
+            edits.erase(edits.begin() + std::ptrdiff_t(i));
+            --i;
+        }
+    }
+
     // An empty field on a line that stays takes one blank beside it along, so that
     // "«Zip» «City»" gives "City" and "«First» «Middle» «Last»" gives "First Last".
     std::vector<int> eaten;

@@ -27,39 +27,6 @@
 
 namespace {
 
-struct PdfWord
-{
-    int page = 0;
-    double xMin = 0;
-    double yMin = 0;
-    double yMax = 0;
-    QString text;
-};
-
-// The words of a PDF with their boxes in points, through poppler's pdftotext.
-std::vector<PdfWord> ReadWords(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    std::vector<PdfWord> words;
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
-    int page = 0;
-    auto it = tag.globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            ++page;
-            continue;
-        }
-        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4)});
-    }
-    return words;
-}
-
 class PrintToPdf : public ::testing::Test
 {
 protected:
@@ -85,7 +52,7 @@ protected:
                     const PrinterNudges &nudges, bool sameFonts = true)
     {
         std::optional<double> ascentShift;
-        const std::vector<PdfWord> words = ReadWords(pdf);
+        const std::vector<PdfWord> words = ReadPdfWords(pdf);
         PrinterMetrics paper{dpi, dpi, 0, 0};
         const std::vector<CellRect> rects = DeterminePrinterRectangles(ThirtyLabelLayout(), nudges, paper);
         const double pixel = 72.0 / dpi;

@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextItem>
 
 TLabelLayoutRecord ThirtyLabelLayout()
@@ -21,6 +23,29 @@ TLabelLayoutRecord ThirtyLabelLayout()
     l.NumberAcross = 3;
     l.NumberDown = 10;
     return l;
+}
+
+std::vector<PdfWord> ReadPdfWords(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<PdfWord> words;
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+    int page = 0;
+    auto it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4)});
+    }
+    return words;
 }
 
 class RecordingDevice::Engine final : public QPaintEngine

@@ -72,9 +72,11 @@ int FillFromList(const QStringList &args)
     if (copies && (*copies < 1 || *copies > 999))
         Fail(QStringLiteral("--copies must lie within 1 to 999"));
 
+    const QByteArray modelBytes = FilerReader::ReadFileBytes(modelFile);
+    const QByteArray listBytes = FilerReader::ReadFileBytes(listFile);
     LabelPage model;
     try {
-        model = LabelPageFile::Read(FilerReader::ReadFileBytes(modelFile));
+        model = LabelPageFile::Read(modelBytes);
     } catch (const QuillaneError &error) {
         Fail(modelFile + QStringLiteral(": ") + error.Message());
     }
@@ -83,7 +85,7 @@ int FillFromList(const QStringList &args)
 
     FilledSheets filled;
     try {
-        filled = FilledSheets::Fill(model.layout, model.cells.front(), AddressList::ReadFile(listFile), start);
+        filled = FilledSheets::Fill(model.layout, model.cells.front(), AddressList::Read(listBytes), start);
     } catch (const QuillaneError &error) {
         Fail(listFile + QStringLiteral(": ") + error.Message());
     }
