@@ -77,7 +77,7 @@ void TMainForm::mnuFillFromListClick()
         throw QuillaneError(listName + QStringLiteral(": ") + error.Message());
     }
 
-    const int sheets = int(filled.sheets.size());
+    const int sheets = filled.SheetCount();
     QString question = QStringLiteral("%1 holds %2; starting at label %3 they fill %4 of %5.")
                            .arg(listName, Count(filled.records, QStringLiteral("address"), QStringLiteral("addresses")))
                            .arg(filled.firstLabel)

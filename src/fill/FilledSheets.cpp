@@ -45,28 +45,22 @@ FilledSheets FilledSheets::Fill(const TLabelLayoutRecord &layout, const RichText
     if (model.IsEmpty())
         throw QuillaneError(QStringLiteral("the model label is empty; write the address with fields such as "
                                            "\u00abName\u00bb into label 1"));
-    const LabelFill fill(model, list.columns);
 
     FilledSheets result;
     result.layout = layout;
     result.firstLabel = firstLabel;
     result.records = int(list.records.size());
-    const int count = SheetCount(result.records, firstLabel, labelsPerPage);
-    result.sheets.resize(std::size_t(count));
-    for (LabelPage &sheet : result.sheets) {
-        sheet.layout = layout;
-        sheet.cells.resize(std::size_t(labelsPerPage));
-    }
+    result.m_records = list.records;
+    result.m_fill = std::make_shared<const LabelFill>(model, list.columns);
 
     const std::vector<CellRect> rects = DeterminePrinterRectangles(layout, PrinterNudges{}, PrinterMetrics{});
     const CellRect &cell = rects.at(1);
     const int width = cell.Right - cell.Left + 1;
     const int height = cell.Bottom - cell.Top + 1;
-
     for (int r = 0; r < result.records; ++r) {
         const int line = list.recordLines.value(r);
         QList<LabelFill::Unshowable> unshowable;
-        RichText text = fill.Fill(list.records[r], &unshowable);
+        const RichText text = result.m_fill->Fill(list.records[r], &unshowable);
         for (const LabelFill::Unshowable &u : std::as_const(unshowable)) {
             result.warnings.append(QStringLiteral("line %1: %2 in column %3 cannot be shown in the font %4")
                                        .arg(line)
@@ -80,11 +74,27 @@ FilledSheets FilledSheets::Fill(const TLabelLayoutRecord &layout, const RichText
                                                   "lines will not print")
                                        .arg(line));
         }
-        const qint64 slot = qint64(firstLabel - 1) + r;
-        LabelPage &sheet = result.sheets[std::size_t(slot / labelsPerPage)];
-        sheet.cells[std::size_t(slot % labelsPerPage)] = std::move(text);
     }
     return result;
+}
+
+int FilledSheets::SheetCount() const
+{
+    return SheetCount(records, firstLabel, LabelsPerPage());
+}
+
+LabelPage FilledSheets::Sheet(int index) const
+{
+    const int labels = LabelsPerPage();
+    LabelPage sheet;
+    sheet.layout = layout;
+    sheet.cells.resize(std::size_t(labels));
+    for (int n = 0; n < labels; ++n) {
+        const qint64 r = qint64(index) * labels + n - (firstLabel - 1);
+        if (r >= 0 && r < records)
+            sheet.cells[std::size_t(n)] = m_fill->Fill(m_records[r]);
+    }
+    return sheet;
 }
 
 QString FilledSheets::SheetFileName(const QString &baseName, int number, int count)
@@ -98,7 +108,7 @@ QStringList FilledSheets::ExistingPageFiles(const QString &folder, const QString
 {
     QStringList existing;
     const QDir dir(folder);
-    const int count = int(sheets.size());
+    const int count = SheetCount();
     for (int n = 1; n <= count; ++n) {
         const QString path = dir.filePath(SheetFileName(baseName, n, count));
         if (QFileInfo::exists(path))
@@ -113,9 +123,9 @@ QStringList FilledSheets::WritePages(const QString &folder, const QString &baseN
         throw QuillaneError(QStringLiteral("Cannot create folder ") + folder);
     const QDir dir(folder);
     QStringList written;
-    const int count = int(sheets.size());
+    const int count = SheetCount();
     for (int n = 1; n <= count; ++n) {
-        const LabelPage &sheet = sheets[std::size_t(n - 1)];
+        const LabelPage sheet = Sheet(n - 1);
         std::vector<const RichText *> cells;
         for (const RichText &text : sheet.cells)
             cells.push_back(&text);
@@ -128,17 +138,16 @@ QStringList FilledSheets::WritePages(const QString &folder, const QString &baseN
 
 void FilledSheets::Print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
 {
-    std::vector<PrintSource> sources;
-    for (const LabelPage &sheet : sheets) {
+    PrintSheetsOn(printer, SheetCount(), [&](int index) {
+        // The source keeps its sheet alive for as long as the print loop uses it.
+        const auto sheet = std::make_shared<const LabelPage>(Sheet(index));
         PrintSource source;
-        source.layout = sheet.layout;
+        source.layout = sheet->layout;
         source.nudges = nudges;
-        source.labelsPerPage = int(sheet.cells.size());
+        source.labelsPerPage = int(sheet->cells.size());
         for (int n = 1; n <= source.labelsPerPage && n < PrintSource::FlagCount; ++n)
             source.labelsToPrint[std::size_t(n)] = true;
-        const LabelPage *page = &sheet;
-        source.cellText = [page](int n) { return &page->cells[std::size_t(n - 1)]; };
-        sources.push_back(std::move(source));
-    }
-    PrintSheetsOn(printer, sources, copies);
+        source.cellText = [sheet](int n) { return &sheet->cells[std::size_t(n - 1)]; };
+        return source;
+    }, copies);
 }

@@ -3,12 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include <memory>
 
 #include "platform/PrinterNudges.h"
 #include "sheet/LabelPageFile.h"
 #include "sheet/TLabelLayoutRecord.h"
 
+class LabelFill;
 class QPrinter;
 class RichText;
 struct AddressList;
@@ -16,10 +17,13 @@ struct AddressList;
 // The sheets an address list fills from a model label: record 1 on label firstLabel of
 // the first sheet (the labels before it are taken already and stay empty), the next
 // records on the labels after it, row by row, on as many sheets as they need.
-struct FilledSheets
+//
+// A sheet is filled when it is asked for, so a long list never holds more than one
+// sheet of formatted labels at a time.
+class FilledSheets
 {
+public:
     TLabelLayoutRecord layout;
-    std::vector<LabelPage> sheets; // each with the layout and its cells
     int records = 0;
     int firstLabel = 1;
     // One line each, naming the line of the list: characters a label's font cannot
@@ -29,11 +33,17 @@ struct FilledSheets
     // Sheets needed for records starting at firstLabel on sheets of labelsPerPage.
     static int SheetCount(int records, int firstLabel, int labelsPerPage);
 
-    // Fills the sheets. Throws QuillaneError when the layout holds no label or more than
-    // a page can, when firstLabel lies outside the sheet, and LabelFill's errors (a
-    // field naming no column, a model without fields).
+    // Checks every record and gathers the warnings. Throws QuillaneError when the layout
+    // holds no label or more than a page can, when firstLabel lies outside the sheet,
+    // when the model is empty, and LabelFill's errors (a field naming no column, a model
+    // without fields).
     static FilledSheets Fill(const TLabelLayoutRecord &layout, const RichText &model, const AddressList &list,
                              int firstLabel);
+
+    int SheetCount() const;
+    int LabelsPerPage() const { return int(layout.CellCount()); }
+    // Sheet index (from 0) with its records filled in, the other labels empty.
+    LabelPage Sheet(int index) const;
 
     // "<base>-001.QLN": numbered from 1 with at least three digits, more when count
     // needs them.
@@ -48,4 +58,8 @@ struct FilledSheets
 
     // Prints every sheet, the whole set copies times, through the print loop.
     void Print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;
+
+private:
+    std::shared_ptr<const LabelFill> m_fill;
+    QList<QStringList> m_records;
 };

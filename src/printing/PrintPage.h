@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
@@ -49,7 +48,8 @@ PrinterMetrics MetricsOf(const QPrinter &printer);
 // aborted and QuillaneError is thrown with a message naming the printer.
 void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies);
 
-// Several sheets in one print document, each source on a sheet of its own, the whole set
-// printed copies times one after the other. Nothing at all when copies < 1 or there is
-// no sheet; fails as PrintPageOn does.
-void PrintSheetsOn(QPrinter &printer, const std::vector<PrintSource> &sheets, int copies);
+// Several sheets in one print document, each on a sheet of paper of its own, the whole
+// set printed copies times one after the other. sheet(i) gives sheet i (from 0) when
+// its turn comes, so the sheets need not all be held at once. Nothing at all when
+// copies < 1 or sheetCount < 1; fails as PrintPageOn does.
+void PrintSheetsOn(QPrinter &printer, int sheetCount, const std::function<PrintSource(int)> &sheet, int copies);

@@ -169,8 +169,15 @@ TEST_F(FillFromList, NothingHappensUnlessConfirmedAndBadListsAreReported)
     const QByteArray before = PageState();
     const QString out = Path(QStringLiteral("out"));
     QDir().mkpath(out);
-    Answer({list, 1, out});
+    const QString warn = Path(QStringLiteral("warn.csv"));
+    WriteFile(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
+    Answer({warn, 1, out});
     m_form->mnuFillFromList->trigger(); // "No" to the question
+    EXPECT_EQ(m_prompts.log.last(),
+              QStringLiteral("Confirm: %1: warn.csv holds 2 addresses; starting at label 1 they fill 1 sheet of 30 "
+                             "labels.\r\rPlease check:\rline 3: \"\u4e2d\" in column Name cannot be shown in the font "
+                             "Arial\r\rWrite Xmas-001.QLN in %2?")
+                  .arg(Caption, QDir::toNativeSeparators(out)));
     EXPECT_TRUE(QDir(out).isEmpty());
 
     const QString bad = Path(QStringLiteral("bad.csv"));

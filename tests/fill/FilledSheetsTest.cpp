@@ -58,13 +58,13 @@ TEST(FilledSheets, RecordsStartAtTheChosenLabelAndTakeAsManySheetsAsTheyNeed)
         EXPECT_EQ(FilledSheets::SheetCount(c.records, c.first, 30), c.sheets);
         const FilledSheets filled = FilledSheets::Fill(layout, NameModel(), NumberedList(c.records), c.first);
         EXPECT_EQ(filled.records, c.records);
-        ASSERT_EQ(int(filled.sheets.size()), c.sheets);
+        ASSERT_EQ(filled.SheetCount(), c.sheets);
         EXPECT_TRUE(filled.warnings.isEmpty()) << filled.warnings.join(QLatin1Char('\n')).toStdString();
         // Walk every label of every sheet: the labels before the first and after the last
         // record are empty, the others hold the records in order.
         int next = 1;
         for (int s = 0; s < c.sheets; ++s) {
-            const LabelPage &sheet = filled.sheets[std::size_t(s)];
+            const LabelPage sheet = filled.Sheet(s);
             EXPECT_EQ(sheet.layout, layout);
             ASSERT_EQ(sheet.cells.size(), 30u);
             for (int n = 1; n <= 30; ++n) {

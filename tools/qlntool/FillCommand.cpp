@@ -92,7 +92,7 @@ int FillFromList(const QStringList &args)
     for (const QString &warning : std::as_const(filled.warnings))
         Say(stderr, QStringLiteral("qlntool: warning: ") + listFile + QStringLiteral(": ") + warning);
 
-    const int sheets = int(filled.sheets.size());
+    const int sheets = filled.SheetCount();
     const QString summary = QStringLiteral("filled %1 label(s) on %2 sheet(s), starting at label %3")
                                 .arg(filled.records)
                                 .arg(sheets)
