@@ -37,17 +37,6 @@ struct Edit
     int column = -1;
 };
 
-// The fonts asked for, each opened once: asking the font database is slow.
-bool FontShows(const QFont &font, char32_t character)
-{
-    thread_local QHash<QString, QRawFont> fonts;
-    const QString key = font.key();
-    auto it = fonts.find(key);
-    if (it == fonts.end())
-        it = fonts.insert(key, QRawFont::fromFont(font));
-    return it->isValid() && it->supportsCharacter(character);
-}
-
 QList<char32_t> Characters(const QString &text)
 {
     QList<char32_t> characters;
@@ -64,6 +53,15 @@ void AddOnce(QString &list, char32_t character)
 }
 
 } // namespace
+
+bool LabelFill::Shows(const QFont &font, char32_t character) const
+{
+    const QString key = font.key();
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end())
+        it = m_fonts.insert(key, QRawFont::fromFont(font));
+    return it->isValid() && it->supportsCharacter(character);
+}
 
 QList<LabelFill::Field> LabelFill::FindFields(const RichText &text)
 {
@@ -230,7 +228,7 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
             for (const char32_t character : Characters(it->text)) {
                 if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Control)
                     continue;
-                if (!FontShows(font, character))
+                if (!Shows(font, character))
                     AddOnce(missing, character);
             }
             if (missing.isEmpty())

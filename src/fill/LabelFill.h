@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 #include <QTextCharFormat>
@@ -51,8 +53,13 @@ public:
     static QList<Field> FindFields(const RichText &text);
 
 private:
+    bool Shows(const QFont &font, char32_t character) const;
+
     RichText m_model;
     QStringList m_columns;
     QList<Field> m_fields;
     QList<QTextCharFormat> m_formats; // per field
+    // The fonts asked about, each opened once: opening one is slow. Kept with the fill,
+    // not for the whole run, so none outlives the application's font system.
+    mutable QHash<QString, QRawFont> m_fonts;
 };
