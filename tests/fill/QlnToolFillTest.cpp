@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -117,6 +122,48 @@ TEST_F(QlnToolFill, PrintsTheSheetsToPdfOnceForEachCopy)
         EXPECT_FALSE(text.contains(QStringLiteral("Ann"))) << page;
     }
     EXPECT_TRUE(PdfText(pdf, 5).trimmed().isEmpty());
+}
+
+// The cups-pdf queue "PDF" made by scripts/setup.sh --printing; its files land in
+// $QUILLANE_CUPS_PDF_DIR, by default ~/PDF. Other runs may print there too: the file is
+// the new one that carries this run's mark.
+TEST_F(QlnToolFill, ThroughTheCupsPdfQueue)
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
+        GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
+    const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
+        ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
+    const QString mark = QStringLiteral("Fillmark%1x%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QDateTime::currentMSecsSinceEpoch());
+    WriteFile(list, "Name;Street;Street 2;Zip;City\n"
+                    "Ann Archer;1 Oak Road;;12345;" + mark.toUtf8() + "\n"
+                    "Bob Baker;2 Elm St;Apt 4;;Shelbyville\n");
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--printer"),
+                              QStringLiteral("PDF"), QStringLiteral("--start"), QStringLiteral("30"),
+                              QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    QString pdf;
+    for (int i = 0; i < 600 && pdf.isEmpty(); ++i) {
+        const QFileInfoList files = QDir(outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        for (const QFileInfo &file : files) {
+            if (file.lastModified() < started)
+                break;
+            if (PdfText(file.filePath(), 1).contains(mark)) {
+                pdf = file.filePath();
+                break;
+            }
+        }
+        if (pdf.isEmpty())
+            QThread::msleep(100);
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the mark from the queue in " << outDir.toStdString();
+    const QString first = PdfText(pdf, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Ann Archer")) && first.contains(QStringLiteral("12345"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("Bob")));
+    EXPECT_TRUE(PdfText(pdf, 2).contains(QStringLiteral("Apt 4")));
 }
 
 TEST_F(QlnToolFill, WarningsGoToStandardErrorAndTheRunSucceeds)
