@@ -23,11 +23,6 @@ const QRegularExpression &FieldPattern()
     return pattern;
 }
 
-QString Blank(const QString &text)
-{
-    return text.trimmed().isEmpty() ? QString() : text;
-}
-
 struct Edit
 {
     int start = 0;
@@ -149,7 +144,7 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
                 allEmpty = allEmpty && valueOf(field).isEmpty();
                 rest.remove(field.position - start, field.length);
             }
-            if (anyField && allEmpty && Blank(rest).isEmpty()) {
+            if (anyField && allEmpty && rest.trimmed().isEmpty()) {
                 for (qsizetype f = 0; f < m_fields.size(); ++f) {
                     if (m_fields[f].position >= start && m_fields[f].position < end)
                         removed[std::size_t(f)] = true;
@@ -185,8 +180,10 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
             && std::find(eaten.begin(), eaten.end(), position) == eaten.end();
     };
     const auto isLineBreak = [&](int position) {
+        if (position < 0 || position >= documentEnd)
+            return true;
         const QChar c = model.characterAt(position);
-        return position < 0 || position >= documentEnd || c == QChar(QChar::ParagraphSeparator) || c == LineSeparator;
+        return c == QChar(QChar::ParagraphSeparator) || c == LineSeparator;
     };
     for (qsizetype f = 0; f < m_fields.size(); ++f) {
         if (removed[std::size_t(f)])

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QStringEncoder>
 
 #include "fill/AddressList.h"
@@ -125,6 +126,28 @@ TEST(AddressList, ErrorsNameTheLineAndTheProblem)
             ADD_FAILURE() << "no error";
         } catch (const QuillaneError &error) {
             EXPECT_TRUE(error.Message().contains(QString::fromUtf8(c.message))) << error.Message().toStdString();
+        }
+    }
+}
+
+// Damaged or foreign files end in a list or in a message, never in a crash or a hang.
+TEST(AddressList, AnyBytesGiveAListOrAMessage)
+{
+    QRandomGenerator random(20240611);
+    const char alphabet[] = {'"', ',', ';', '\t', '\r', '\n', ' ', 'a', 'b', '\xC3', '\xA9', '\xFF', '\xFE', '\0'};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(random.bounded(40));
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[random.bounded(int(sizeof alphabet))];
+        try {
+            const AddressList list = AddressList::Read(bytes);
+            ASSERT_FALSE(list.columns.isEmpty());
+            ASSERT_EQ(list.records.size(), list.recordLines.size());
+            for (const QStringList &record : list.records)
+                ASSERT_EQ(record.size(), list.columns.size());
+        } catch (const QuillaneError &error) {
+            ASSERT_FALSE(error.Message().isEmpty());
         }
     }
 }
