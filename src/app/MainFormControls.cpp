@@ -133,6 +133,7 @@ void TMainForm::BuildMenus()
     DefaultEditorFont1 = MenuItem(FileMenu, "DefaultEditorFont1", QStringLiteral("&Default Editor Font"));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("N5"));
     mnuPrintPage = MenuItem(FileMenu, "mnuPrintPage", QStringLiteral("P&rint Page"));
+    mnuFillFromList = MenuItem(FileMenu, "mnuFillFromList", QStringLiteral("Fill from Address List..."));
     mnuPrintSetup = MenuItem(FileMenu, "mnuPrintSetup", QStringLiteral("Print Set&up"));
     mnuPrinterFindtuning = MenuItem(FileMenu, "mnuPrinterFindtuning", QStringLiteral("Printer Fine Tuning"));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -187,6 +188,7 @@ void TMainForm::ConnectCommands()
     connect(About1, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connect(VisitOurInternetWebsite1, &QAction::triggered, this, [] { OpenMakerWebsite(); });
     connect(mnuPrintPage, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrintPageClick));
+    connect(mnuFillFromList, &QAction::triggered, this, Guarded(this, &TMainForm::mnuFillFromListClick));
     connect(Printbutton, &QToolButton::clicked, this, Guarded(this, &TMainForm::PrintbuttonClick));
     connect(mnuPrintSetup, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrintSetupClick));
     connect(mnuPrinterFindtuning, &QAction::triggered, this, Guarded(this, &TMainForm::mnuPrinterFindtuningClick));

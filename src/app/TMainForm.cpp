@@ -207,6 +207,7 @@ void TMainForm::UpdateControls()
     mnuLayoutInfo->setEnabled(page);
     mnuPrintSetup->setEnabled(page);
     mnuPrintPage->setEnabled(page && PrinterOK);
+    mnuFillFromList->setEnabled(page);
     mnuChangeLayout->setEnabled(page);
     mnuClearAllCellContents->setEnabled(page);
     Printbutton->setEnabled(mnuPrintPage->isEnabled());

@@ -31,6 +31,7 @@ class TGetSymbol;
 //   MainFormPageFile.cpp     opening and saving label page files
 //   MainFormEditing.cpp      the in-place editor over the selected label
 //   MainFormPreferences.cpp  preferences file
+//   MainFormFill.cpp         filling labels from an address list
 class TMainForm final : public QMainWindow
 {
     Q_OBJECT
@@ -108,6 +109,7 @@ public:
     void mnushowHintClick();
     void mnuChangeLayoutClick();
     void mnuPrintPageClick();
+    void mnuFillFromListClick();
     void GetSymbolbuttonClick();
     void ConfigurationInformation1Click();
     void PrintbuttonClick();
@@ -158,6 +160,7 @@ public:
     QAction *mnuClearAllCellContents = nullptr;
     QAction *DefaultEditorFont1 = nullptr;
     QAction *mnuPrintPage = nullptr;
+    QAction *mnuFillFromList = nullptr;
     QAction *mnuPrintSetup = nullptr;
     QAction *mnuPrinterFindtuning = nullptr;
     QAction *Exit1 = nullptr;

@@ -108,6 +108,21 @@ std::optional<FontChoice> DialogPrompts::ChooseFont(QWidget *parent, const FontC
     return FontChoice{font, initial.color};
 }
 
+std::optional<QString> Prompts::ChooseFolder(QWidget *, const FileDialogRequest &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> DialogPrompts::ChooseFolder(QWidget *parent, const FileDialogRequest &request)
+{
+    QFileDialog dialog(ParentOrActive(parent), request.title, request.directory);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 int DialogPrompts::RunDialog(QDialog &dialog)
 {
     return dialog.exec();

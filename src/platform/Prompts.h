@@ -41,6 +41,9 @@ public:
     virtual std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) = 0;
+    // An existing folder (request's title and starting directory). A Prompts that does
+    // not ask answers as if cancelled.
+    virtual std::optional<QString> ChooseFolder(QWidget *parent, const FileDialogRequest &request);
     // Shows one of the program's own dialogs modally and returns its result
     // (QDialog::Accepted, QDialog::Rejected or the dialog's own code).
     virtual int RunDialog(QDialog &dialog) = 0;
@@ -62,6 +65,7 @@ public:
     std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
+    std::optional<QString> ChooseFolder(QWidget *parent, const FileDialogRequest &request) override;
     int RunDialog(QDialog &dialog) override;
 };
 

@@ -97,3 +97,20 @@ void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
         PrintPage(painter, metrics, source, copies, newPage);
     });
 }
+
+void PrintSheetsOn(QPrinter &printer, int sheetCount, const std::function<PrintSource(int)> &sheet, int copies)
+{
+    if (copies < 1 || sheetCount < 1)
+        return;
+    PrintDocumentOn(printer, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
+        bool first = true;
+        for (int copy = 1; copy <= copies; ++copy) {
+            for (int index = 0; index < sheetCount; ++index) {
+                if (!first && !newPage())
+                    throw QuillaneError(QStringLiteral("The printer did not accept a new page."));
+                first = false;
+                PrintPage(painter, metrics, sheet(index), 1, newPage);
+            }
+        }
+    });
+}

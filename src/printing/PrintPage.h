@@ -55,3 +55,9 @@ void PrintDocumentOn(QPrinter &printer, const PrintDocumentPainter &paint);
 // here, one sheet each), runs the loop and ends it. On any failure the document is
 // aborted and QuillaneError is thrown with a message naming the printer.
 void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies);
+
+// Several sheets in one print document, each on a sheet of paper of its own, the whole
+// set printed copies times one after the other. sheet(i) gives sheet i (from 0) when
+// its turn comes, so the sheets need not all be held at once. Nothing at all when
+// copies < 1 or sheetCount < 1; fails as PrintPageOn does.
+void PrintSheetsOn(QPrinter &printer, int sheetCount, const std::function<PrintSource(int)> &sheet, int copies);

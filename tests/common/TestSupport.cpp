@@ -43,6 +43,7 @@ void ScriptedPrompts::Reset()
     openAnswers.clear();
     saveAnswers.clear();
     fontAnswers.clear();
+    folderAnswers.clear();
     fileRequests.clear();
     dialogAnswers.clear();
 }
@@ -87,6 +88,13 @@ std::optional<FontChoice> ScriptedPrompts::ChooseFont(QWidget *, const FontChoic
 {
     log.append(QStringLiteral("Font"));
     return Take(fontAnswers, std::optional<FontChoice>());
+}
+
+std::optional<QString> ScriptedPrompts::ChooseFolder(QWidget *, const FileDialogRequest &request)
+{
+    log.append(QStringLiteral("Folder: ") + request.title);
+    fileRequests.append(request);
+    return Take(folderAnswers, std::optional<QString>());
 }
 
 ScopedProgramDirectory::ScopedProgramDirectory()

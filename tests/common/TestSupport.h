@@ -26,6 +26,7 @@ public:
     std::deque<std::optional<QString>> openAnswers;  // default when empty: cancelled
     std::deque<std::optional<QString>> saveAnswers;  // default when empty: cancelled
     std::deque<std::optional<FontChoice>> fontAnswers;
+    std::deque<std::optional<QString>> folderAnswers; // default when empty: cancelled
     QList<FileDialogRequest> fileRequests;
     // Each answers one RunDialog: it may work the dialog's controls and returns the
     // result. Default when empty: Rejected. The log gets "Dialog: <window title>".
@@ -40,6 +41,7 @@ public:
     std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
+    std::optional<QString> ChooseFolder(QWidget *parent, const FileDialogRequest &request) override;
     int RunDialog(QDialog &dialog) override;
 };
 

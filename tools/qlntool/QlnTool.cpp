@@ -1,6 +1,7 @@
 #include "QlnTool.h"
 
 #include "CalibrateCommand.h"
+#include "FillCommand.h"
 #include "PrintCommand.h"
 
 #include <QFile>
@@ -29,7 +30,9 @@ const char kUsage[] =
     "       qlntool make OUT --layout NAME [--cell N=TEXT | --cell N=@FILE.rtf | --cell N=@FILE.txt]...\n"
     "       qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]\n"
     "                     [--nudges TOP,LEFT,VERT,HORZ]\n"
-    "       qlntool calibrate --layout NAME (--pdf OUT.pdf | --printer QUEUE) [--nudges TOP,LEFT,VERT,HORZ]\n";
+    "       qlntool calibrate --layout NAME (--pdf OUT.pdf | --printer QUEUE) [--nudges TOP,LEFT,VERT,HORZ]\n"
+    "       qlntool fill MODEL.QLN --list ADDRESSES.csv (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
+    "                    [--start N] [--copies N] [--nudges TOP,LEFT,VERT,HORZ]\n";
 
 void Print(const QByteArray &text)
 {
@@ -250,7 +253,9 @@ int Run(const QStringList &arguments)
         return PrintPageFile(arguments.mid(1));
     if (command == QStringLiteral("calibrate"))
         return CalibrateLayout(rest);
-    Fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, calibrate)"));
+    if (command == QStringLiteral("fill"))
+        return FillFromList(rest);
+    Fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, calibrate, fill)"));
 }
 
 } // namespace QlnTool

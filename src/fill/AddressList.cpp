@@ -1,0 +1,270 @@
+#include "fill/AddressList.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+
+#include "platform/QuillaneError.h"
+#include "richtext/CharsetCodec.h"
+
+namespace {
+
+[[noreturn]] void Fail(const QString &message)
+{
+    throw QuillaneError(message);
+}
+
+[[noreturn]] void FailAt(int line, const QString &problem)
+{
+    throw QuillaneError(QStringLiteral("line %1: ").arg(line) + problem);
+}
+
+struct Row
+{
+    QStringList fields;
+    int line = 0;
+};
+
+bool IsLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Steps over one line break (CR LF, LF or CR) at i.
+qsizetype SkipLineBreak(const QString &text, qsizetype i)
+{
+    if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+        return i + 2;
+    return i + 1;
+}
+
+// Blanks that may stand around a quoted field; a tab only when it does not separate.
+bool IsPadding(QChar c, QChar separator)
+{
+    return (c == QLatin1Char(' ') || c == QLatin1Char('\t')) && c != separator;
+}
+
+// The separator the header row uses most: tab before semicolon before comma on a tie,
+// comma when the row holds none of them (a list of one column).
+QChar DetectSeparator(const QString &text, qsizetype from)
+{
+    const QChar candidates[] = {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(',')};
+    int counts[3] = {0, 0, 0};
+    bool quoted = false;
+    bool blank = true;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            blank = false;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (IsLineBreak(c)) {
+            if (!blank)
+                break;
+            continue; // blank lines before the header
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (c == candidates[k])
+                ++counts[k];
+        }
+        if (!c.isSpace())
+            blank = false;
+    }
+    int best = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (counts[k] > 0 && (best < 0 || counts[k] > counts[best]))
+            best = k;
+    }
+    if (best < 0)
+        best = 2;
+    return candidates[best];
+}
+
+// Splits the text into rows of fields after RFC 4180, counting lines from firstLine.
+QList<Row> SplitRows(const QString &text, qsizetype i, QChar separator, int firstLine)
+{
+    QList<Row> rows;
+    int line = firstLine;
+    const qsizetype n = text.size();
+    while (i < n) {
+        Row row;
+        row.line = line;
+        for (;;) {
+            QString field;
+            qsizetype j = i;
+            while (j < n && IsPadding(text[j], separator))
+                ++j;
+            if (j < n && text[j] == QLatin1Char('"')) {
+                const int startLine = line;
+                i = j + 1;
+                for (;;) {
+                    if (i >= n)
+                        FailAt(startLine, QStringLiteral("a quoted field is not closed"));
+                    const QChar c = text[i];
+                    if (c == QLatin1Char('"')) {
+                        if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                            field += QLatin1Char('"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (IsLineBreak(c)) {
+                        field += QLatin1Char('\n');
+                        i = SkipLineBreak(text, i);
+                        ++line;
+                        continue;
+                    }
+                    field += c;
+                    ++i;
+                }
+                while (i < n && IsPadding(text[i], separator))
+                    ++i;
+                if (i < n && text[i] != separator && !IsLineBreak(text[i]))
+                    FailAt(line, QStringLiteral("text after the closing quote of field %1; a quote inside a "
+                                                "quoted field must be doubled")
+                                     .arg(row.fields.size() + 1));
+            } else {
+                // Unquoted: a quote inside is taken as it stands, as spreadsheets do.
+                while (i < n && text[i] != separator && !IsLineBreak(text[i]))
+                    field += text[i++];
+            }
+            row.fields.append(field.trimmed());
+            if (i < n && text[i] == separator) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i < n) {
+            i = SkipLineBreak(text, i);
+            ++line;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool AllEmpty(const QStringList &fields)
+{
+    for (const QString &field : fields) {
+        if (!field.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString AddressList::Decode(const QByteArray &bytes, Encoding *encoding)
+{
+    Encoding found = Encoding::Utf8;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        found = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
+        QStringDecoder decoder(found == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        text = decoder(bytes.mid(2));
+    } else {
+        if (bytes.contains('\0')) {
+            Fail(QStringLiteral("the list holds zero bytes: it is not a text file, or UTF-16 without a byte-order "
+                                "mark (save it as UTF-8 or as Unicode text)"));
+        }
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+        const QByteArray body = bom ? bytes.mid(3) : bytes;
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = decoder(body);
+        if (!decoder.hasError()) {
+            found = bom ? Encoding::Utf8WithBom : Encoding::Utf8;
+        } else {
+            found = Encoding::Windows1252;
+            text = CharsetCodec::DecodeWindows1252(body);
+        }
+    }
+    if (encoding)
+        *encoding = found;
+    return text;
+}
+
+QString AddressList::EncodingName(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return QStringLiteral("UTF-8");
+    case Encoding::Utf8WithBom: return QStringLiteral("UTF-8 with byte-order mark");
+    case Encoding::Utf16LE: return QStringLiteral("UTF-16 little-endian");
+    case Encoding::Utf16BE: return QStringLiteral("UTF-16 big-endian");
+    case Encoding::Windows1252: return QStringLiteral("Windows-1252");
+    }
+    return QString();
+}
+
+AddressList AddressList::Read(const QByteArray &bytes)
+{
+    AddressList list;
+    const QString text = Decode(bytes, &list.encoding);
+    if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
+        FailAt(int(text.left(zero).count(QLatin1Char('\n')) + 1), QStringLiteral("the list holds a zero character"));
+
+    // "sep=;" on the first line names the separator, as one spreadsheet program writes.
+    qsizetype start = 0;
+    int firstLine = 1;
+    if (text.startsWith(QStringLiteral("sep="), Qt::CaseInsensitive) && text.size() >= 5
+        && (text.size() == 5 || IsLineBreak(text[5])) && text[4] != QLatin1Char('"')) {
+        list.separator = text[4];
+        start = text.size() > 5 ? SkipLineBreak(text, 5) : 5;
+        firstLine = 2;
+    } else {
+        list.separator = DetectSeparator(text, 0);
+    }
+
+    QList<Row> rows = SplitRows(text, start, list.separator, firstLine);
+    rows.removeIf([](const Row &row) { return AllEmpty(row.fields); });
+    if (rows.isEmpty())
+        Fail(QStringLiteral("the list is empty"));
+
+    const Row &header = rows.front();
+    list.columns = header.fields;
+    // Trailing separators of a spreadsheet's header give unnamed columns: they carry
+    // nothing a label can ask for.
+    while (!list.columns.isEmpty() && list.columns.back().isEmpty())
+        list.columns.removeLast();
+    QHash<QString, int> seen;
+    for (const QString &name : std::as_const(list.columns)) {
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toCaseFolded();
+        if (seen.contains(key))
+            FailAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row").arg(name));
+        seen.insert(key, 1);
+    }
+
+    const qsizetype width = list.columns.size();
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        Row &row = rows[r];
+        while (row.fields.size() > width && row.fields.back().isEmpty())
+            row.fields.removeLast();
+        if (row.fields.size() != width) {
+            FailAt(row.line, QStringLiteral("%1 field%2, but the header row has %3 column%4")
+                                 .arg(row.fields.size())
+                                 .arg(row.fields.size() == 1 ? QString() : QStringLiteral("s"))
+                                 .arg(width)
+                                 .arg(width == 1 ? QString() : QStringLiteral("s")));
+        }
+        list.records.append(row.fields);
+        list.recordLines.append(row.line);
+    }
+    if (list.records.isEmpty())
+        Fail(QStringLiteral("the list has a header row but no addresses"));
+    return list;
+}
+
+AddressList AddressList::ReadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Cannot open file ") + path);
+    return Read(file.readAll());
+}

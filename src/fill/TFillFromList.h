@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// Asks how to fill labels from an address list: the list file, the label of the first
+// sheet to start at, and whether to print the sheets (how many copies) or to write one
+// label page file per sheet into a folder. OK is refused, with a notice, until the list
+// and (when writing pages) the folder are given.
+class TFillFromList final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFillFromList)
+
+public:
+    // labelsPerPage bounds the first label; printing is offered, and chosen at first,
+    // when canPrint.
+    TFillFromList(int labelsPerPage, bool canPrint, const QString &folder, QWidget *parent = nullptr);
+
+    QLineEdit *ListFileEdit = nullptr;
+    QPushButton *ListBrowseButton = nullptr;
+    QSpinBox *FirstLabelSpin = nullptr;
+    QRadioButton *PrintRadio = nullptr;
+    QSpinBox *CopiesSpin = nullptr;
+    QRadioButton *PagesRadio = nullptr;
+    QLineEdit *FolderEdit = nullptr;
+    QPushButton *FolderBrowseButton = nullptr;
+    QPushButton *okbutton = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+    QString ListFileName() const;
+    int FirstLabel() const;
+    bool WritePages() const;
+    int Copies() const;
+    QString Folder() const;
+
+    void ListBrowseButtonClick();
+    void FolderBrowseButtonClick();
+    void okbuttonClick();
+
+private:
+    void UpdateOutputControls();
+};

@@ -1,0 +1,228 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "MainFormTestFixture.h"
+#include "fill/TFillFromList.h"
+#include "printing/PrintCommands.h"
+#include "richtext/RichText.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/FilerReader.h"
+#include "sheet/LabelPageFile.h"
+#include "sheet/TQLNPagePanel.h"
+
+namespace {
+
+const QString Caption = QStringLiteral("Fill from Address List");
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct DialogChoice
+{
+    QString list;       // through the Browse button
+    int firstLabel = 1;
+    QString folder;     // empty: print
+    int copies = 1;
+};
+
+class FillFromList : public MainFormTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        Start();
+        EXPECT_FALSE(m_form->mnuFillFromList->isEnabled()) << "no page shown";
+        NewPage();
+        EXPECT_TRUE(m_form->mnuFillFromList->isEnabled());
+        // Label 1 is the model: name, then street and city.
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("{{Name}}"));
+        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("{{Street}} {{City}}"));
+        m_prompts.saveAnswers = {Path(QStringLiteral("Xmas.QLN"))};
+        m_form->mnuSaveAsClick();
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral(" ")); // a change not saved
+        ASSERT_TRUE(m_form->Modified);
+        list = Path(QStringLiteral("friends.csv"));
+        WriteFile(list, "Name;Street;City\nAnn Archer;1 Oak Road;Springfield\nBob Baker;;\nCy Cole;3 Pine;Ogden\n");
+        m_prompts.Reset();
+    }
+    QString Path(const QString &name) const { return m_folder->File(name); }
+
+    // Answers the fill dialog: the list through Browse, the first label, pages or print.
+    void Answer(const DialogChoice &choice)
+    {
+        m_prompts.openAnswers.push_back(choice.list);
+        if (!choice.folder.isEmpty())
+            m_prompts.folderAnswers.push_back(choice.folder);
+        m_prompts.dialogAnswers.push_back([choice](QDialog &d) {
+            auto &dialog = dynamic_cast<TFillFromList &>(d);
+            QTest::mouseClick(dialog.ListBrowseButton, Qt::LeftButton);
+            dialog.FirstLabelSpin->setValue(choice.firstLabel);
+            if (choice.folder.isEmpty()) {
+                dialog.PrintRadio->setChecked(true);
+                dialog.CopiesSpin->setValue(choice.copies);
+            } else {
+                dialog.PagesRadio->setChecked(true);
+                QTest::mouseClick(dialog.FolderBrowseButton, Qt::LeftButton);
+            }
+            QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+            return dialog.result();
+        });
+    }
+
+    // The page as it would be saved, and the window's document state.
+    QByteArray PageState() const
+    {
+        return m_form->QuillanePanel->WriteLabelPage() + (m_form->Modified ? "M" : "-") + m_form->CurrentFileName.toUtf8()
+               + QByteArray::number(m_form->CurrentCell) + (m_form->EditorShown() ? "E" : "-");
+    }
+
+    QString list;
+};
+
+TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
+{
+    const QByteArray before = PageState();
+    const QString out = Path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    Answer({list, 30, out});
+    m_prompts.confirmAnswers = {true};
+    m_form->mnuFillFromList->trigger();
+
+    const QString native = QDir::toNativeSeparators(out);
+    EXPECT_EQ(m_prompts.log,
+              (QStringList{QStringLiteral("Dialog: ") + Caption, QStringLiteral("Open: Open Address List"),
+                           QStringLiteral("Folder: Folder for the Label Page Files"),
+                           QStringLiteral("Confirm: %1: friends.csv holds 3 addresses; starting at label 30 they fill 2 "
+                                          "sheets of 30 labels.\r\rWrite Xmas-001.QLN to Xmas-002.QLN in %2?")
+                               .arg(Caption, native),
+                           QStringLiteral("Inform: Wrote 2 label page files in %1.").arg(native)}));
+    EXPECT_EQ(PageState(), before);
+
+    const LabelPage first = LabelPageFile::Read(FilerReader::ReadFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
+    EXPECT_EQ(first.layout, m_form->QuillanePanel->CurrentLayout());
+    EXPECT_TRUE(first.cells[0].IsEmpty());
+    EXPECT_EQ(first.cells[29].PlainText(), QStringLiteral("Ann Archer\n1 Oak Road Springfield "));
+    const LabelPage second = LabelPageFile::Read(FilerReader::ReadFileBytes(out + QStringLiteral("/Xmas-002.QLN")));
+    EXPECT_EQ(second.cells[0].PlainText(), QStringLiteral("Bob Baker"));
+    EXPECT_EQ(second.cells[1].PlainText(), QStringLiteral("Cy Cole\n3 Pine Ogden "));
+
+    // Again into the same folder: the files there are replaced only when the user agrees.
+    m_prompts.Reset();
+    WriteFile(out + QStringLiteral("/Xmas-002.QLN"), "keep");
+    Answer({list, 1, out});
+    m_prompts.confirmAnswers = {true, false};
+    m_form->mnuFillFromList->trigger();
+    EXPECT_EQ(m_prompts.log.last(),
+              QStringLiteral("Confirm: %1: 1 of these files exists already in %2. Replace it?").arg(Caption, native));
+    EXPECT_EQ(FilerReader::ReadFileBytes(out + QStringLiteral("/Xmas-002.QLN")), QByteArray("keep"));
+    EXPECT_EQ(PageState(), before);
+}
+
+TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
+{
+    const QString pdf = Path(QStringLiteral("filled.pdf"));
+    QPrinter &printer = CurrentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    m_form->PrinterOK = true;
+    const QByteArray before = PageState();
+    Answer({list, 2, QString(), 2});
+    m_prompts.confirmAnswers = {true};
+    m_form->mnuFillFromList->trigger();
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::NativeFormat);
+
+    EXPECT_EQ(m_prompts.log.last(),
+              QStringLiteral("Confirm: %1: friends.csv holds 3 addresses; starting at label 2 they fill 1 sheet of "
+                             "30 labels.\r\rPrint it, 2 times?")
+                  .arg(Caption));
+    EXPECT_EQ(PageState(), before);
+    for (int page : {1, 2}) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                 QString::number(page), pdf, QStringLiteral("-")});
+        text.waitForFinished(30000);
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(words.contains(QStringLiteral("Ann Archer")) && words.contains(QStringLiteral("Cy Cole"))
+                    && words.contains(QStringLiteral("Ogden")))
+            << page << words.toStdString();
+        EXPECT_FALSE(words.contains(QStringLiteral("{{"))) << page;
+    }
+}
+
+TEST_F(FillFromList, NothingHappensUnlessConfirmedAndBadListsAreReported)
+{
+    const QByteArray before = PageState();
+    const QString out = Path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString warn = Path(QStringLiteral("warn.csv"));
+    WriteFile(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
+    Answer({warn, 1, out});
+    m_form->mnuFillFromList->trigger(); // "No" to the question
+    EXPECT_EQ(m_prompts.log.last(),
+              QStringLiteral("Confirm: %1: warn.csv holds 2 addresses; starting at label 1 they fill 1 sheet of 30 "
+                             "labels.\r\rPlease check:\rline 3: \"\u4e2d\" in column Name cannot be shown in the font "
+                             "Arial\r\rWrite Xmas-001.QLN in %2?")
+                  .arg(Caption, QDir::toNativeSeparators(out)));
+    EXPECT_TRUE(QDir(out).isEmpty());
+
+    const QString bad = Path(QStringLiteral("bad.csv"));
+    WriteFile(bad, "Name,Street,City\nAnn,1 Oak,Paris\nBob,2 Elm\n");
+    const QString other = Path(QStringLiteral("other.csv"));
+    WriteFile(other, "Name,City\nAnn,Paris\n");
+    m_prompts.Reset();
+    Answer({bad, 1, out});
+    Answer({other, 1, out});
+    m_form->mnuFillFromList->trigger();
+    m_form->mnuFillFromList->trigger();
+    EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Error: ")),
+              (QStringList{QStringLiteral("Error: bad.csv: line 3: 2 fields, but the header row has 3 columns"),
+                           QStringLiteral("Error: other.csv: the field \u00abStreet\u00bb of the model label names no "
+                                          "column of the list (its columns: Name, City)")}));
+    EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Confirm")).isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty());
+    EXPECT_EQ(PageState(), before);
+}
+
+TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
+{
+    m_prompts.dialogAnswers.push_back([this](QDialog &d) {
+        auto &dialog = dynamic_cast<TFillFromList &>(d);
+        EXPECT_FALSE(dialog.PrintRadio->isEnabled()) << "no printer";
+        EXPECT_TRUE(dialog.PagesRadio->isChecked());
+        EXPECT_EQ(dialog.FirstLabelSpin->maximum(), 30);
+        EXPECT_EQ(dialog.Folder(), m_folder->Path().chopped(1));
+        dialog.okbuttonClick();
+        dialog.ListFileEdit->setText(Path(QStringLiteral("missing.csv")));
+        dialog.okbuttonClick();
+        dialog.ListFileEdit->setText(list);
+        dialog.FolderEdit->clear();
+        dialog.okbuttonClick();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        return int(QDialog::Rejected);
+    });
+    m_form->PrinterOK = false;
+    m_form->mnuFillFromList->trigger();
+    EXPECT_EQ(m_prompts.log,
+              (QStringList{QStringLiteral("Dialog: ") + Caption,
+                           QStringLiteral("Inform: Choose the address list to fill the labels from."),
+                           QStringLiteral("Inform: File: ") + Path(QStringLiteral("missing.csv"))
+                               + QStringLiteral("\rdoes not exist"),
+                           QStringLiteral("Inform: Choose the folder for the label page files.")}));
+}
+
+} // namespace

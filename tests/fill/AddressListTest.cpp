@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QStringEncoder>
+
+#include "fill/AddressList.h"
+#include "platform/QuillaneError.h"
+#include "../richtext/RichTextDescription.h"
+
+namespace {
+
+using Encoding = AddressList::Encoding;
+
+QByteArray Utf16(const QString &text, bool littleEndian)
+{
+    QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2) + QByteArray(encoder(text));
+}
+
+// Rows written as "a|b|c" so a table stays readable.
+QList<QStringList> Rows(const QStringList &rows)
+{
+    QList<QStringList> result;
+    for (const QString &row : rows)
+        result.append(row.split(QLatin1Char('|')));
+    return result;
+}
+
+struct ListCase
+{
+    const char *name;
+    QByteArray bytes;
+    QStringList columns;
+    QList<QStringList> records;
+    QList<int> lines;
+    QChar separator;
+    Encoding encoding;
+};
+
+TEST(AddressList, ReadsWhatSpreadsheetsAndContactProgramsWrite)
+{
+    const QString muller = QStringLiteral("M\u00fcller \u20ac");
+    const ListCase cases[] = {
+        {"comma, LF", "Name,City\nAnn,Paris\nBob,Rome\n", {QStringLiteral("Name"), QStringLiteral("City")},
+         Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}), {2, 3}, QLatin1Char(','), Encoding::Utf8},
+        {"semicolon, CRLF, UTF-8 mark, no final line break",
+         "\xEF\xBB\xBFName;City\r\nM\xC3\xBCller \xE2\x82\xAC;Paris",
+         {QStringLiteral("Name"), QStringLiteral("City")}, {{muller, QStringLiteral("Paris")}}, {2},
+         QLatin1Char(';'), Encoding::Utf8WithBom},
+        {"tab, commas inside fields", "Name\tStreet\nAnn\t1, Oak Road\n", {QStringLiteral("Name"), QStringLiteral("Street")},
+         Rows({QStringLiteral("Ann|1, Oak Road")}), {2}, QLatin1Char('\t'), Encoding::Utf8},
+        {"quoted separators, quotes and line breaks",
+         "Name,Street\n\"Baker, Bob\",\"2 Elm St\r\nApt \"\"B\"\"\"\nCy,\"3 Pine\"\n",
+         {QStringLiteral("Name"), QStringLiteral("Street")},
+         Rows({QStringLiteral("Baker, Bob|2 Elm St\nApt \"B\""), QStringLiteral("Cy|3 Pine")}), {2, 4},
+         QLatin1Char(','), Encoding::Utf8},
+        {"Windows-1252 when not UTF-8", "Name;City\nM\xFCller \x80;Paris\n", {QStringLiteral("Name"), QStringLiteral("City")},
+         {{muller, QStringLiteral("Paris")}}, {2}, QLatin1Char(';'), Encoding::Windows1252},
+        {"UTF-16 little-endian", Utf16(QStringLiteral("Name\tCity\r\n") + muller + QStringLiteral("\tParis\r\n"), true),
+         {QStringLiteral("Name"), QStringLiteral("City")}, {{muller, QStringLiteral("Paris")}}, {2}, QLatin1Char('\t'),
+         Encoding::Utf16LE},
+        {"UTF-16 big-endian", Utf16(QStringLiteral("Name,City\n") + muller + QStringLiteral(",Paris\n"), false),
+         {QStringLiteral("Name"), QStringLiteral("City")}, {{muller, QStringLiteral("Paris")}}, {2}, QLatin1Char(','),
+         Encoding::Utf16BE},
+        {"blank lines and rows of empty fields are skipped", "\n\nName,City\n\nAnn,Paris\n,,\n \"\" , \nBob,Rome\n\n",
+         {QStringLiteral("Name"), QStringLiteral("City")}, Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}),
+         {5, 8}, QLatin1Char(','), Encoding::Utf8},
+        {"blanks around values and names go", "  Name , City \n Ann ,  \" Paris \"  \n", {QStringLiteral("Name"), QStringLiteral("City")},
+         Rows({QStringLiteral("Ann|Paris")}), {2}, QLatin1Char(','), Encoding::Utf8},
+        {"sep= line names the separator", "sep=;\nName,Title;City\nAnn, Dr.;Paris\n",
+         {QStringLiteral("Name,Title"), QStringLiteral("City")}, Rows({QStringLiteral("Ann, Dr.|Paris")}), {3},
+         QLatin1Char(';'), Encoding::Utf8},
+        {"trailing separators of a spreadsheet", "Name;City;;\nAnn;Paris;;\nBob;Rome\n",
+         {QStringLiteral("Name"), QStringLiteral("City")}, Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}),
+         {2, 3}, QLatin1Char(';'), Encoding::Utf8},
+        {"a quote inside an unquoted field stands", "Item,Size\nRuler,12\" long\n", {QStringLiteral("Item"), QStringLiteral("Size")},
+         Rows({QStringLiteral("Ruler|12\" long")}), {2}, QLatin1Char(','), Encoding::Utf8},
+        {"the separator the header uses most; ties prefer semicolon to comma", "Name;Title, Rank\nAnn;Dr, 1\n",
+         {QStringLiteral("Name"), QStringLiteral("Title, Rank")}, Rows({QStringLiteral("Ann|Dr, 1")}), {2},
+         QLatin1Char(';'), Encoding::Utf8},
+        {"separators inside quotes of the header do not count", "\"Name;Title\",City\nAnn,Paris\n",
+         {QStringLiteral("Name;Title"), QStringLiteral("City")}, Rows({QStringLiteral("Ann|Paris")}), {2},
+         QLatin1Char(','), Encoding::Utf8},
+        {"one column", "Name\r\nAnn\r\nBob\r\n", {QStringLiteral("Name")}, Rows({QStringLiteral("Ann"), QStringLiteral("Bob")}),
+         {2, 3}, QLatin1Char(','), Encoding::Utf8},
+        {"old Mac line ends", "Name,City\rAnn,Paris\rBob,Rome", {QStringLiteral("Name"), QStringLiteral("City")},
+         Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}), {2, 3}, QLatin1Char(','), Encoding::Utf8},
+    };
+    for (const ListCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const AddressList list = AddressList::Read(c.bytes);
+            EXPECT_EQ(list.columns, c.columns);
+            EXPECT_EQ(list.records, c.records);
+            EXPECT_EQ(list.recordLines, c.lines);
+            EXPECT_EQ(list.separator, c.separator);
+            EXPECT_EQ(list.encoding, c.encoding);
+        } catch (const QuillaneError &error) {
+            ADD_FAILURE() << error.Message().toStdString();
+        }
+    }
+}
+
+TEST(AddressList, ErrorsNameTheLineAndTheProblem)
+{
+    const struct
+    {
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"Name,Street\nAnn,1 Oak\nBob,\"2 Elm\n\nCy,3 Pine\n", "line 3: a quoted field is not closed"},
+        {"Name,Street\n\"Ann\",\"1 \"Oak\" Road\"\n", "line 2: text after the closing quote of field 2"},
+        {"Name,City\nAnn,Paris\n\"Baker\nBob\",Rome,Italy\n", "line 3: 3 fields, but the header row has 2 columns"},
+        {"Name;Street;City\nAnn;Paris\n", "line 2: 2 fields, but the header row has 3 columns"},
+        {"Name,City,name\nAnn,Paris,x\n", "line 1: the column name \"name\" appears twice in the header row"},
+        {"", "the list is empty"},
+        {"\r\n ,, \r\n", "the list is empty"},
+        {"Name,City\n", "the list has a header row but no addresses"},
+        {QByteArray("N\0a\0m\0e\0\n\0", 10), "UTF-16 without a byte-order mark"},
+        {QByteArray("\xFF\xFEN\0a\0\n\0x\0\0\0", 12), "line 2: the list holds a zero character"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            AddressList::Read(c.bytes);
+            ADD_FAILURE() << "no error";
+        } catch (const QuillaneError &error) {
+            EXPECT_TRUE(error.Message().contains(QString::fromUtf8(c.message))) << error.Message().toStdString();
+        }
+    }
+}
+
+// Damaged or foreign files end in a list or in a message, never in a crash or a hang.
+TEST(AddressList, AnyBytesGiveAListOrAMessage)
+{
+    QRandomGenerator random(20240611);
+    const char alphabet[] = {'"', ',', ';', '\t', '\r', '\n', ' ', 'a', 'b', '\xC3', '\xA9', '\xFF', '\xFE', '\0'};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(random.bounded(40));
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[random.bounded(int(sizeof alphabet))];
+        try {
+            const AddressList list = AddressList::Read(bytes);
+            ASSERT_FALSE(list.columns.isEmpty());
+            ASSERT_EQ(list.records.size(), list.recordLines.size());
+            for (const QStringList &record : list.records)
+                ASSERT_EQ(record.size(), list.columns.size());
+        } catch (const QuillaneError &error) {
+            ASSERT_FALSE(error.Message().isEmpty());
+        }
+    }
+}
+
+TEST(AddressList, AMissingFileIsNamed)
+{
+    try {
+        AddressList::ReadFile(QStringLiteral("/nonexistent/list.csv"));
+        FAIL() << "no error";
+    } catch (const QuillaneError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Cannot open file /nonexistent/list.csv"));
+    }
+}
+
+} // namespace

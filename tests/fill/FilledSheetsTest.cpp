@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "fill/AddressList.h"
+#include "fill/FilledSheets.h"
+#include "platform/QuillaneError.h"
+#include "printing/PrintGeometry.h"
+#include "richtext/RichText.h"
+#include "richtext/RtfReader.h"
+#include "sheet/FilerReader.h"
+#include "sheet/LabelPageFile.h"
+#include "../printing/PrintTestSupport.h"
+
+namespace {
+
+RichText Model(const char *body)
+{
+    QByteArray rtf = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + body + '}';
+    rtf.replace("<<", "\\'ab");
+    rtf.replace(">>", "\\'bb");
+    return RtfReader::Read(rtf);
+}
+
+// A list of records "Name1".."NameN" with a second line "Street1"..
+AddressList NumberedList(int records)
+{
+    QByteArray csv = "Name,Street\n";
+    for (int r = 1; r <= records; ++r)
+        csv += "Name" + QByteArray::number(r) + ",Street" + QByteArray::number(r) + '\n';
+    return AddressList::Read(csv);
+}
+
+const RichText &NameModel()
+{
+    static const RichText model = Model("{\\b <<Name>>}\\par <<Street>>");
+    return model;
+}
+
+TEST(FilledSheets, RecordsStartAtTheChosenLabelAndTakeAsManySheetsAsTheyNeed)
+{
+    const struct
+    {
+        int records;
+        int first;
+        int sheets;
+    } cases[] = {
+        {1, 1, 1}, {30, 1, 1}, {31, 1, 2}, {5, 28, 2}, {3, 28, 1}, {1, 30, 1}, {61, 1, 3}, {60, 30, 3},
+    };
+    const TLabelLayoutRecord layout = ThirtyLabelLayout();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.records << " records from label " << c.first);
+        EXPECT_EQ(FilledSheets::SheetCount(c.records, c.first, 30), c.sheets);
+        const FilledSheets filled = FilledSheets::Fill(layout, NameModel(), NumberedList(c.records), c.first);
+        EXPECT_EQ(filled.records, c.records);
+        ASSERT_EQ(filled.SheetCount(), c.sheets);
+        EXPECT_TRUE(filled.warnings.isEmpty()) << filled.warnings.join(QLatin1Char('\n')).toStdString();
+        // Walk every label of every sheet: the labels before the first and after the last
+        // record are empty, the others hold the records in order.
+        int next = 1;
+        for (int s = 0; s < c.sheets; ++s) {
+            const LabelPage sheet = filled.Sheet(s);
+            EXPECT_EQ(sheet.layout, layout);
+            ASSERT_EQ(sheet.cells.size(), 30u);
+            for (int n = 1; n <= 30; ++n) {
+                const RichText &cell = sheet.cells[std::size_t(n - 1)];
+                const bool used = (s > 0 || n >= c.first) && next <= c.records;
+                if (!used) {
+                    EXPECT_TRUE(cell.IsEmpty()) << "sheet " << s + 1 << " label " << n;
+                    continue;
+                }
+                EXPECT_EQ(cell.PlainText(), QStringLiteral("Name%1\nStreet%1").arg(next))
+                    << "sheet " << s + 1 << " label " << n;
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, c.records + 1);
+    }
+}
+
+TEST(FilledSheets, RefusesAFirstLabelOutsideTheSheetAndAnEmptyModel)
+{
+    const struct
+    {
+        int first;
+        const char *model;
+        const char *message;
+    } cases[] = {
+        {0, "<<Name>>", "the first label must lie within 1 to 30"},
+        {31, "<<Name>>", "the first label must lie within 1 to 30"},
+        {1, "", "the model label is empty"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            FilledSheets::Fill(ThirtyLabelLayout(), Model(c.model), NumberedList(2), c.first);
+            ADD_FAILURE() << "no error";
+        } catch (const QuillaneError &error) {
+            EXPECT_TRUE(error.Message().startsWith(QString::fromUtf8(c.message))) << error.Message().toStdString();
+        }
+    }
+}
+
+TEST(FilledSheets, WarnsOfUnshowableCharactersTallAddressesAndEmptyLabels)
+{
+    const AddressList list = AddressList::Read(
+        "Name,Street\n"
+        "Ann,1 Oak Road\n"
+        "\"Bob\nBaker\nand\nhis\nmany\nfriends\nat\nhome\",2 Elm St\n"
+        ",\n" // skipped: every field empty
+        "\xe4\xb8\xad\xe6\x96\x87,3 Pine\n"
+        "Dee,\n");
+    const FilledSheets filled = FilledSheets::Fill(ThirtyLabelLayout(), Model("<<Name>>\\par <<Street>>"), list, 1);
+    EXPECT_EQ(filled.warnings,
+              (QStringList{QStringLiteral("line 3: the address is taller than the label; its last lines will not print"),
+                           QStringLiteral("line 12: \"\u4e2d\u6587\" in column Name cannot be shown in the font Arial")}));
+    const FilledSheets empty = FilledSheets::Fill(ThirtyLabelLayout(), Model("<<Street>>"), list, 1);
+    EXPECT_EQ(empty.warnings.filter(QStringLiteral("stays empty")),
+              QStringList{QStringLiteral("line 13: the label stays empty, every field it uses is empty")});
+}
+
+TEST(FilledSheets, WritesOnePageFilePerSheetNamedAfterTheModel)
+{
+    EXPECT_EQ(FilledSheets::SheetFileName(QStringLiteral("Xmas"), 7, 12), QStringLiteral("Xmas-007.QLN"));
+    EXPECT_EQ(FilledSheets::SheetFileName(QStringLiteral("Xmas"), 12, 1200), QStringLiteral("Xmas-0012.QLN"));
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("new/sub"));
+    const FilledSheets filled = FilledSheets::Fill(ThirtyLabelLayout(), NameModel(), NumberedList(33), 2);
+    EXPECT_TRUE(filled.ExistingPageFiles(folder, QStringLiteral("Xmas")).isEmpty());
+    const QStringList written = filled.WritePages(folder, QStringLiteral("Xmas"));
+    EXPECT_EQ(written, (QStringList{folder + QStringLiteral("/Xmas-001.QLN"), folder + QStringLiteral("/Xmas-002.QLN")}));
+    EXPECT_EQ(filled.ExistingPageFiles(folder, QStringLiteral("Xmas")), written);
+
+    const LabelPage second = LabelPageFile::Read(FilerReader::ReadFileBytes(written[1]));
+    EXPECT_EQ(second.layout, ThirtyLabelLayout());
+    EXPECT_EQ(second.cells[0].PlainText(), QStringLiteral("Name30\nStreet30"));
+    EXPECT_EQ(second.cells[3].PlainText(), QStringLiteral("Name33\nStreet33"));
+    EXPECT_TRUE(second.cells[4].IsEmpty());
+    EXPECT_EQ(second.cells[0].Attributes(second.cells[0].Document().begin().begin().fragment().charFormat()).styles,
+              CharAttributes::Bold);
+
+    // A folder that cannot be made is named.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        filled.WritePages(dir.filePath(QStringLiteral("file/sub")), QStringLiteral("Xmas"));
+        FAIL() << "no error";
+    } catch (const QuillaneError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Cannot create folder ") + dir.filePath(QStringLiteral("file/sub")));
+    }
+}
+
+// The sheets on paper: every record's name lies in its own label's text rectangle, the
+// first sheet starting at the chosen label, the set repeated for each copy.
+TEST(FilledSheets, PrintedSheetsCarryEachAddressInItsLabel)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("filled.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+    const PrinterNudges nudges{20, -10, 0, 0};
+
+    const int first = 27;
+    const int records = 8; // labels 27-30 of sheet 1, 1-4 of sheet 2
+    const FilledSheets filled = FilledSheets::Fill(ThirtyLabelLayout(), NameModel(), NumberedList(records), first);
+    filled.Print(printer, nudges, 2);
+
+    const std::vector<CellRect> rects = DeterminePrinterRectangles(ThirtyLabelLayout(), nudges, PrinterMetrics{});
+    const double pixel = 72.0 / 600;
+    std::vector<int> seen(std::size_t(records) + 1, 0);
+    int lastPage = 0;
+    for (const PdfWord &word : ReadWords(pdf)) {
+        lastPage = std::max(lastPage, word.page);
+        if (!word.text.startsWith(QStringLiteral("Name")))
+            continue;
+        const int r = word.text.mid(4).toInt();
+        ASSERT_GE(r, 1);
+        ASSERT_LE(r, records);
+        const int slot = first - 1 + r - 1;
+        const int sheet = slot / 30 + 1;
+        const int label = slot % 30 + 1;
+        SCOPED_TRACE(word.text.toStdString());
+        EXPECT_EQ((word.page - 1) % 2 + 1, sheet);
+        const CellRect &rect = rects[std::size_t(label)];
+        EXPECT_NEAR(word.xMin, rect.Left * pixel, pixel);
+        EXPECT_NEAR(word.yMin, rect.Top * pixel, pixel);
+        ++seen[std::size_t(r)];
+    }
+    EXPECT_EQ(lastPage, 4);
+    for (int r = 1; r <= records; ++r)
+        EXPECT_EQ(seen[std::size_t(r)], 2) << "Name" << r;
+}
+
+} // namespace

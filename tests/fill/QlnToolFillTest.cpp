@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun Tool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(QLNTOOL_PATH), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString PdfText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class QlnToolFill : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model = Path(QStringLiteral("Xmas.QLN"));
+        list = Path(QStringLiteral("list.csv"));
+        // Bold name, then street, second street line, zip and city.
+        WriteFile(Path(QStringLiteral("model.rtf")),
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b \\'abName\\'bb}\\par \\'abStreet\\'bb\\par "
+                  "\\{\\{Street 2\\}\\}\\par \\'abZip\\'bb \\'abCity\\'bb}");
+        WriteFile(list, "Name;Street;Street 2;Zip;City\r\n"
+                        "Ann Archer;1 Oak Road;;12345;Springfield\r\n"
+                        "Bob Baker;2 Elm St;Apt 4;;Shelbyville\r\n"
+                        "Cy Cole;3 Pine Lane;;999;Ogdenville\r\n");
+        const ToolRun made = Tool({QStringLiteral("make"), model, QStringLiteral("--layout"),
+                                   QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)"),
+                                   QStringLiteral("--cell"), QStringLiteral("1=@") + Path(QStringLiteral("model.rtf"))});
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    }
+    QString Path(const QString &name) const { return dir.filePath(name); }
+    // The non-empty cells of a label page file, "n: text".
+    QStringList Cells(const QString &page)
+    {
+        const ToolRun dump = Tool({QStringLiteral("dump"), page});
+        QStringList cells;
+        for (const QJsonValue cell : QJsonDocument::fromJson(dump.out.toUtf8()).object()[QStringLiteral("cells")].toArray()) {
+            if (!cell[QStringLiteral("empty")].toBool())
+                cells.append(QString::number(cell[QStringLiteral("n")].toInt()) + QStringLiteral(": ")
+                             + cell[QStringLiteral("text")].toString());
+        }
+        return cells;
+    }
+
+    QTemporaryDir dir;
+    QString model;
+    QString list;
+};
+
+TEST_F(QlnToolFill, WritesOnePageFilePerSheetStartingAtTheChosenLabel)
+{
+    const QString pages = Path(QStringLiteral("pages"));
+    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pages"),
+                              pages, QStringLiteral("--start"), QStringLiteral("29")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(run.out, QStringLiteral("filled 3 label(s) on 2 sheet(s), starting at label 29\n"
+                                      "wrote %1/Xmas-001.QLN\nwrote %1/Xmas-002.QLN\n")
+                           .arg(pages));
+    EXPECT_EQ(Cells(pages + QStringLiteral("/Xmas-001.QLN")),
+              (QStringList{QStringLiteral("29: Ann Archer\n1 Oak Road\n12345 Springfield"),
+                           QStringLiteral("30: Bob Baker\n2 Elm St\nApt 4\nShelbyville")}));
+    EXPECT_EQ(Cells(pages + QStringLiteral("/Xmas-002.QLN")),
+              QStringList{QStringLiteral("1: Cy Cole\n3 Pine Lane\n999 Ogdenville")});
+}
+
+TEST_F(QlnToolFill, PrintsTheSheetsToPdfOnceForEachCopy)
+{
+    const QString pdf = Path(QStringLiteral("out.pdf"));
+    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf,
+                              QStringLiteral("--start"), QStringLiteral("30"), QStringLiteral("--copies"),
+                              QStringLiteral("2"), QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("; printed 2 copies to ") + pdf + QLatin1Char('\n')))
+        << run.out.toStdString();
+    for (int page : {1, 3}) {
+        const QString text = PdfText(pdf, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ann Archer"))) << page;
+        EXPECT_FALSE(text.contains(QStringLiteral("Bob"))) << page;
+    }
+    for (int page : {2, 4}) {
+        const QString text = PdfText(pdf, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Bob Baker")) && text.contains(QStringLiteral("Cy Cole"))) << page;
+        EXPECT_FALSE(text.contains(QStringLiteral("Ann"))) << page;
+    }
+    EXPECT_TRUE(PdfText(pdf, 5).trimmed().isEmpty());
+}
+
+// The cups-pdf queue "PDF" made by scripts/setup.sh --printing; its files land in
+// $QUILLANE_CUPS_PDF_DIR, by default ~/PDF. Other runs may print there too: the file is
+// the new one that carries this run's mark.
+TEST_F(QlnToolFill, ThroughTheCupsPdfQueue)
+{
+    if (QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull())
+        GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
+    const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
+        ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
+    const QString mark = QStringLiteral("Fillmark%1x%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QDateTime::currentMSecsSinceEpoch());
+    WriteFile(list, "Name;Street;Street 2;Zip;City\n"
+                    "Ann Archer;1 Oak Road;;12345;" + mark.toUtf8() + "\n"
+                    "Bob Baker;2 Elm St;Apt 4;;Shelbyville\n");
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--printer"),
+                              QStringLiteral("PDF"), QStringLiteral("--start"), QStringLiteral("30"),
+                              QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    QString pdf;
+    for (int i = 0; i < 600 && pdf.isEmpty(); ++i) {
+        const QFileInfoList files = QDir(outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        for (const QFileInfo &file : files) {
+            if (file.lastModified() < started)
+                break;
+            if (PdfText(file.filePath(), 1).contains(mark)) {
+                pdf = file.filePath();
+                break;
+            }
+        }
+        if (pdf.isEmpty())
+            QThread::msleep(100);
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the mark from the queue in " << outDir.toStdString();
+    const QString first = PdfText(pdf, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Ann Archer")) && first.contains(QStringLiteral("12345"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("Bob")));
+    EXPECT_TRUE(PdfText(pdf, 2).contains(QStringLiteral("Apt 4")));
+}
+
+TEST_F(QlnToolFill, WarningsGoToStandardErrorAndTheRunSucceeds)
+{
+    WriteFile(list, "Name,Street,Street 2,Zip,City\nAnn,1 Oak,,1,Paris\n\xe4\xb8\xad,2 Elm,,2,Rome\n");
+    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pages"),
+                              Path(QStringLiteral("pages"))});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, QStringLiteral("qlntool: warning: %1: line 3: \"\u4e2d\" in column Name cannot be shown in "
+                                      "the font Arial\n")
+                           .arg(list));
+}
+
+TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
+{
+    const QString pdf = Path(QStringLiteral("x.pdf"));
+    const QString bad = Path(QStringLiteral("bad.csv"));
+    WriteFile(bad, "Name,Street\nAnn,1 Oak\n\"Bob,2 Elm\n");
+    const QString other = Path(QStringLiteral("other.csv"));
+    WriteFile(other, "Name,Street,Phone\nAnn,1 Oak,555\n");
+    const QString none = Path(QStringLiteral("none.csv"));
+    const struct
+    {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {{model, QStringLiteral("--pdf"), pdf}, QStringLiteral("fill needs --list ADDRESSES.csv")},
+        {{model, QStringLiteral("--list"), list}, QStringLiteral("fill needs exactly one of --pdf")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--pages"), dir.path()},
+         QStringLiteral("fill needs exactly one of --pdf")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pages"), dir.path(), QStringLiteral("--copies"),
+          QStringLiteral("2")},
+         QStringLiteral("--copies and --nudges are for printing")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"),
+          QStringLiteral("0")},
+         QStringLiteral("--copies must lie within 1 to 999")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--start"),
+          QStringLiteral("31")},
+         list + QStringLiteral(": the first label must lie within 1 to 30")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--start"),
+          QStringLiteral("two")},
+         QStringLiteral("--start must be a whole number: two")},
+        {{model, QStringLiteral("--list"), bad, QStringLiteral("--pdf"), pdf},
+         bad + QStringLiteral(": line 3: a quoted field is not closed")},
+        {{model, QStringLiteral("--list"), other, QStringLiteral("--pdf"), pdf},
+         other + QStringLiteral(": the field \u00abStreet 2\u00bb of the model label names no column of the list")},
+        {{model, QStringLiteral("--list"), none, QStringLiteral("--pdf"), pdf},
+         QStringLiteral("Cannot open file ") + none},
+        {{Path(QStringLiteral("none.QLN")), QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf},
+         QStringLiteral("Cannot open file ") + Path(QStringLiteral("none.QLN"))},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
+          QStringLiteral("1")},
+         QStringLiteral("unknown option --labels")},
+        {{QStringLiteral("--list"), list}, QStringLiteral("fill needs the model label page file first")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const ToolRun run = Tool(QStringList{QStringLiteral("fill")} + c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("qlntool: ") + c.message)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+} // namespace
