@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "platform/Help.h"
 #include "platform/Prompts.h"
 
 TFillFromList::TFillFromList(int labelsPerPage, bool canPrint, const QString &folder, QWidget *parent)
@@ -69,15 +70,20 @@ TFillFromList::TFillFromList(int labelsPerPage, bool canPrint, const QString &fo
     CancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setAutoDefault(false);
+    Helpbutton = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"), this);
+    Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
+    Helpbutton->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(okbutton);
     buttons->addWidget(CancelButton);
+    buttons->addWidget(Helpbutton);
     grid->addLayout(buttons, 4, 0, 1, 3);
 
     PrintRadio->setEnabled(canPrint);
     (canPrint ? PrintRadio : PagesRadio)->setChecked(true);
     UpdateOutputControls();
 
+    connect(Helpbutton, &QPushButton::clicked, this, [] { ShowHelpContext(FillHelpContext); });
     connect(ListBrowseButton, &QPushButton::clicked, this, &TFillFromList::ListBrowseButtonClick);
     connect(FolderBrowseButton, &QPushButton::clicked, this, &TFillFromList::FolderBrowseButtonClick);
     connect(PrintRadio, &QRadioButton::toggled, this, &TFillFromList::UpdateOutputControls);

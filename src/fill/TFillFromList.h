@@ -33,6 +33,10 @@ public:
     QPushButton *FolderBrowseButton = nullptr;
     QPushButton *okbutton = nullptr;
     QPushButton *CancelButton = nullptr;
+    QPushButton *Helpbutton = nullptr;
+
+    // The help topic of filling labels from a list.
+    static constexpr int FillHelpContext = 1005;
 
     QString ListFileName() const;
     int FirstLabel() const;

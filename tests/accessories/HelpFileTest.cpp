@@ -25,7 +25,7 @@ QByteArray Wrap(const QByteArray &topics, const QByteArray &contents = "a")
 TEST(HelpFile, EveryContextTheProgramUsesHasATopic)
 {
     const HelpFile help = BuiltHelp();
-    for (const int context : {1001, 1002, 1003, 1004, 1015, 911}) {
+    for (const int context : {1001, 1002, 1003, 1004, 1005, 1015, 911}) {
         const HelpFile::Topic *topic = help.TopicForContext(context);
         ASSERT_NE(topic, nullptr) << context;
         EXPECT_FALSE(topic->title.isEmpty()) << context;

@@ -47,7 +47,7 @@ TEST(HelpWindow, OpensTopicsContentsSearchAndItsOwnHelp)
 
     window.ShowFile(help.HelpPath(), 0);
     EXPECT_EQ(window.CurrentPage(), QStringLiteral("contents"));
-    EXPECT_EQ(Child<QListWidget>(window, "TopicList")->count(), 12);
+    EXPECT_EQ(Child<QListWidget>(window, "TopicList")->count(), 13);
 
     // The search starts with an empty field, even after an earlier search.
     auto *field = Child<QLineEdit>(window, "SearchField");
