@@ -32,6 +32,17 @@ QString Gpu()
                            : QStringLiteral("render node present, unused (Qt raster painting on the CPU)");
 }
 
+QtMessageHandler g_standardMessages = nullptr;
+
+// The offscreen platform says this for every window shown; it tells nothing here.
+void QuietPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QStringLiteral("propagateSizeHints")))
+        return;
+    if (g_standardMessages)
+        g_standardMessages(type, context, message);
+}
+
 } // namespace
 
 // Fonts, layout and widgets need a GUI application; the offscreen platform needs no display.
@@ -39,6 +50,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_standardMessages = qInstallMessageHandler(QuietPlatformMessages);
     QuillaneApplication app(argc, argv);
     BenchSupport::QuietPrompts prompts;
     benchmark::Initialize(&argc, argv);

@@ -69,7 +69,7 @@ RichText::RichText()
 {
     Unlaid(*m_document);
     PrepareDocument();
-    Clear();
+    ResetFormats(); // a new document is empty already
     TrackRevision();
 }
 
@@ -181,6 +181,11 @@ void RichText::Clear()
     if (m_revision)
         *m_revision = NextRevision();
     m_document->clear();
+    ResetFormats();
+}
+
+void RichText::ResetFormats()
+{
     QTextCursor cursor(m_document.get());
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(DefaultCharFormat());

@@ -101,6 +101,8 @@ public:
 private:
     // Before the document: its change signal writes the number until it is gone.
     void TrackRevision();
+    // The empty text's paragraph and character formats.
+    void ResetFormats();
     std::unique_ptr<quint64> m_revision;
     std::unique_ptr<QTextDocument> m_document;
     struct FontEntry {
