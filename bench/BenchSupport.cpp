@@ -52,6 +52,7 @@ void BudgetReporter::ReportRuns(const std::vector<Run> &reports)
         } else if (const auto budget = run.counters.find("budget_ms"); budget != run.counters.end()) {
             // Real time per iteration in milliseconds, whatever unit the run shows.
             figure.measured = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            figure.cpu = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             figure.budget = budget->second.value;
             figure.unit = "ms";
         } else {
@@ -75,22 +76,26 @@ void BudgetReporter::Finalize()
     std::size_t width = 6;
     for (const std::string &name : m_order)
         width = std::max(width, name.size());
-    out << "\nBudgets (figure / budget = ratio; met when the ratio is at most 1)\n";
-    out << std::left << std::setw(int(width)) << "figure" << std::right << std::setw(14) << "measured"
-        << std::setw(12) << "budget" << std::setw(9) << "ratio" << "  verdict\n";
+    out << "\nBudgets: the figure (real time per iteration, the median with repetitions) against its\n"
+           "budget; ratio = figure / budget, met when at most 1. CPU time for comparison: on a\n"
+           "machine shared with other work the real time is the larger.\n";
+    out << std::left << std::setw(int(width)) << "figure" << std::right << std::setw(12) << "measured"
+        << std::setw(12) << "cpu" << std::setw(11) << "budget" << std::setw(8) << "ratio" << "  verdict\n";
     int missed = 0;
+    const auto number = [](double value, const std::string &unit) {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(value < 10 ? 3 : 1) << value << ' ' << unit;
+        return text.str();
+    };
     for (const std::string &name : m_order) {
         const Figure &f = m_figures.at(name);
         const double ratio = f.budget > 0 ? f.measured / f.budget : 0;
         const bool met = ratio <= 1.0;
         missed += met ? 0 : 1;
-        std::ostringstream measured;
-        measured << std::fixed << std::setprecision(f.measured < 10 ? 3 : 1) << f.measured << ' ' << f.unit;
-        std::ostringstream budget;
-        budget << std::fixed << std::setprecision(1) << f.budget << ' ' << f.unit;
-        out << std::left << std::setw(int(width)) << name << std::right << std::setw(14) << measured.str()
-            << std::setw(12) << budget.str() << std::setw(9) << std::fixed << std::setprecision(2) << ratio
-            << "  " << (met ? "met" : "MISSED") << '\n';
+        out << std::left << std::setw(int(width)) << name << std::right << std::setw(12) << number(f.measured, f.unit)
+            << std::setw(12) << (f.cpu >= 0 ? number(f.cpu, f.unit) : std::string("-")) << std::setw(11)
+            << number(f.budget, f.unit) << std::setw(8) << std::fixed << std::setprecision(2) << ratio << "  "
+            << (met ? "met" : "MISSED") << '\n';
     }
     out << (missed == 0 ? "Every budget met.\n" : std::to_string(missed) + " budget(s) missed.\n");
     out.flush();

@@ -32,6 +32,7 @@ private:
     struct Figure
     {
         double measured = 0;
+        double cpu = -1; // CPU time per iteration, ms (time figures only)
         double budget = 0;
         std::string unit;
         bool median = false;

@@ -320,8 +320,13 @@ QTextCharFormat RichText::DefaultCharFormat() const
 qreal RichText::LayOut(qreal widthUnits) const
 {
     QTextDocument &document = *m_document;
-    if (document.textWidth() != widthUnits)
+    if (document.textWidth() != widthUnits) {
+        // Keep the shaped glyphs with the lines: painting would otherwise shape every
+        // line a second time.
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
         document.setTextWidth(widthUnits);
+    }
     if (IsEmpty())
         return 0;
     document.documentLayout()->documentSize(); // completes the layout
