@@ -95,13 +95,17 @@ void KeystrokeRefused(benchmark::State &state)
     QTest::keyClick(&session.Editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&session.Editor(), Qt::Key_Left); // a caret position that stays valid
     session.Form().WPRichText1Click();
+    const quint64 before = session.Editor().CurrentText().Revision();
     for (auto _ : state) {
         QTest::keyClick(&session.Editor(), Qt::Key_Return);
         state.PauseTiming();
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    if (session.Cell1() != original || session.Editor().Text().PlainText() != original)
+    // Refused: the text is the last accepted one, put back (a new revision); a key the
+    // editor ignored would leave the revision alone.
+    if (session.Cell1() != original || session.Editor().Text().PlainText() != original
+        || session.Editor().CurrentText().Revision() == before)
         state.SkipWithError("the keystroke was not refused");
     BenchSupport::TimeBudget(state, 1.0);
 }
