@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -44,23 +45,50 @@ QString FontKey(const QString &name)
     return name.left(31).toCaseFolded();
 }
 
+quint64 NextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+// A page size of 0 x 0 keeps the document layout idle while a text is built or copied:
+// every edit would otherwise lay the whole text out again, at a width nobody asked for.
+// LayOut sets the real width.
+void Unlaid(QTextDocument &document)
+{
+    document.setPageSize(QSizeF(0, 0));
+}
+
 } // namespace
 
 RichText::RichText()
-    : m_document(std::make_unique<QTextDocument>())
+    : m_revision(std::make_unique<quint64>(NextRevision()))
+    , m_document(std::make_unique<QTextDocument>())
     , m_fonts{FontEntry{QStringLiteral("Arial"), false, FontKey(QStringLiteral("Arial"))}}
     , m_colours(VgaPalette())
 {
+    Unlaid(*m_document);
     PrepareDocument();
-    Clear();
+    ResetFormats(); // a new document is empty already
+    TrackRevision();
 }
 
 RichText::RichText(const RichText &other)
-    : m_document(other.m_document->clone(nullptr))
+    : m_revision(std::make_unique<quint64>(NextRevision()))
+    , m_document(other.m_document->clone(nullptr))
     , m_fonts(other.m_fonts)
     , m_colours(other.m_colours)
 {
+    Unlaid(*m_document);
     PrepareDocument();
+    TrackRevision();
+}
+
+void RichText::TrackRevision()
+{
+    quint64 *revision = m_revision.get();
+    QObject::connect(m_document.get(), &QTextDocument::contentsChange, m_document.get(),
+                     [revision] { *revision = NextRevision(); });
 }
 
 RichText &RichText::operator=(const RichText &other)
@@ -73,7 +101,18 @@ RichText &RichText::operator=(const RichText &other)
 }
 
 RichText::RichText(RichText &&other) noexcept = default;
-RichText &RichText::operator=(RichText &&other) noexcept = default;
+
+RichText &RichText::operator=(RichText &&other) noexcept
+{
+    if (this != &other) {
+        // The old document goes before the revision number its change signal writes.
+        m_document = std::move(other.m_document);
+        m_revision = std::move(other.m_revision);
+        m_fonts = std::move(other.m_fonts);
+        m_colours = std::move(other.m_colours);
+    }
+    return *this;
+}
 RichText::~RichText() = default;
 
 void RichText::PrepareDocument() const
@@ -142,7 +181,14 @@ QString RichText::PlainText() const
 
 void RichText::Clear()
 {
+    if (m_revision)
+        *m_revision = NextRevision();
     m_document->clear();
+    ResetFormats();
+}
+
+void RichText::ResetFormats()
+{
     QTextCursor cursor(m_document.get());
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(DefaultCharFormat());
@@ -277,8 +323,13 @@ QTextCharFormat RichText::DefaultCharFormat() const
 qreal RichText::LayOut(qreal widthUnits) const
 {
     QTextDocument &document = *m_document;
-    if (document.textWidth() != widthUnits)
+    if (document.textWidth() != widthUnits) {
+        // Keep the shaped glyphs with the lines: painting would otherwise shape every
+        // line a second time.
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
         document.setTextWidth(widthUnits);
+    }
     if (IsEmpty())
         return 0;
     document.documentLayout()->documentSize(); // completes the layout

@@ -83,8 +83,13 @@ public:
 
     // Lays the text out to a width in layout units (LayoutDpi per inch) and returns the
     // bottom of the last line in layout units (0 when empty). The layout is a cache, so
-    // this is const.
+    // this is const. A new text or a copy is laid out first here, not while it is built.
     qreal LayOut(qreal widthUnits) const;
+
+    // Changes whenever the characters or their formatting change; a new text and every
+    // copy get a number no other text ever had. Pictures of the text keyed on it stay
+    // valid exactly as long as it is unchanged.
+    quint64 Revision() const { return m_revision ? *m_revision : 0; }
 
     // True when the face is a symbol font whose characters are byte codes in that font.
     static bool IsSymbolFace(const QString &name);
@@ -94,7 +99,11 @@ public:
     void PrepareDocument() const;
 
 private:
-
+    // Before the document: its change signal writes the number until it is gone.
+    void TrackRevision();
+    // The empty text's paragraph and character formats.
+    void ResetFormats();
+    std::unique_ptr<quint64> m_revision;
     std::unique_ptr<QTextDocument> m_document;
     struct FontEntry {
         QString name;

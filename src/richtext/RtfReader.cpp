@@ -70,8 +70,12 @@ public:
         if (m_in.mid(start, 5) != "{\\rtf")
             throw QuillaneError(QStringLiteral("The text is not in Rich Text Format."));
         m_pos = start;
+        // One edit for the whole text: the document settles (signals, cursor positions)
+        // once at the end instead of after every insertion.
+        m_cursor.beginEditBlock();
         Parse();
         Finish();
+        m_cursor.endEditBlock();
         return std::move(m_text);
     }
 
@@ -488,9 +492,16 @@ private:
         attributes.styles = (chr.bold ? CharAttributes::Bold : 0) | (chr.italic ? CharAttributes::Italic : 0)
             | (chr.underline ? CharAttributes::Underline : 0) | (chr.strike ? CharAttributes::StrikeOut : 0);
         attributes.pointSize = qMax(1, chr.halfPoints / 2);
-        QTextCharFormat format = m_text.CharFormat(attributes);
-        format.setFontPointSize(qMax(1, chr.halfPoints) / 2.0);
-        return format;
+        // Runs and paragraph ends mostly repeat the last format. The text's tables only
+        // grow, so the same numbers always make the same format.
+        if (m_formatValid && attributes == m_formatAttributes && chr.halfPoints == m_formatHalfPoints)
+            return m_format;
+        m_format = m_text.CharFormat(attributes);
+        m_format.setFontPointSize(qMax(1, chr.halfPoints) / 2.0);
+        m_formatAttributes = attributes;
+        m_formatHalfPoints = chr.halfPoints;
+        m_formatValid = true;
+        return m_format;
     }
 
     void Finish()
@@ -525,6 +536,11 @@ private:
 
     bool m_paragraphPending = false;
     bool m_anyParagraphEnded = false;
+
+    QTextCharFormat m_format;
+    CharAttributes m_formatAttributes;
+    int m_formatHalfPoints = 0;
+    bool m_formatValid = false;
 };
 
 } // namespace

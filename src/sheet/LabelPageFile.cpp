@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+#include <optional>
+
 #include "platform/QuillaneError.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -30,7 +32,7 @@ RichText ReadHolder(FilerReader &reader)
     reader.ReadSignature();
     reader.ReadName(); // class name, not checked
     reader.ReadName(); // component name; holders carry none that matters
-    RichText text;
+    std::optional<RichText> text; // made only for an empty cell: making one costs
     while (reader.PeekTag() != FilerReader::EndOfList) {
         // Holders store nothing but their text; anything else is not a page we wrote.
         if (reader.ReadName() != TextPropertyName)
@@ -39,7 +41,7 @@ RichText ReadHolder(FilerReader &reader)
     }
     reader.ReadListEnd();
     reader.ReadListEnd(); // no children
-    return text;
+    return text ? std::move(*text) : RichText();
 }
 
 QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichText *> &cells)

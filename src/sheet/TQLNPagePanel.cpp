@@ -275,30 +275,46 @@ QImage TQLNPagePanel::RenderPage()
         m_rFree[cell.number] = cell.rFree;
     }
 
-    // Each cell's text, painted at full size into a white scratch picture one pixel
-    // larger than the text rectangle and shrunk into it, over the outlines.
+    // Each cell's text, painted at full size into a white picture one pixel larger than
+    // the text rectangle and shrunk into it, over the outlines. A cell's picture is kept
+    // from the last render while its text, size and scale are unchanged.
     const qreal devicePixelsPerInch = geometry.PixelsPerInch() * m_magnification * 0.01;
     const int overhang = DesignPixels(15, geometry.PixelsPerInch());
     const QRect visible = page.rect();
-    QImage scratch;
+    m_cellsDrawn = 0;
     for (int k = 1; k <= m_labelsPerPage; ++k) {
         const CellRect &free = m_rFree[k];
         const QRect target = free.Pixels();
         if (target.width() < 1 || target.height() < 1 || !target.intersects(visible) || !m_cellHolders[k])
             continue;
-        const int w = target.width() + 1;
-        const int h = target.height() + 1;
-        if (scratch.width() != w || scratch.height() != h)
-            scratch = QImage(w, h, QImage::Format_RGB32);
-        if (scratch.isNull())
-            continue;
-        scratch.fill(Qt::white);
-        {
-            QPainter cellPainter(&scratch);
-            CellPainter::Paint(cellPainter, *m_cellHolders[k], 0, 0, w, h + overhang, devicePixelsPerInch,
-                               CellPainter::ScreenPicture);
+        const QSize size(target.width() + 1, target.height() + 1);
+        const RichText &text = *m_cellHolders[k];
+        CellPicture &picture = m_pictures[k];
+        if (picture.image.size() != size || picture.revision != text.Revision()
+            || picture.devicePixelsPerInch != devicePixelsPerInch || picture.heightLimit != size.height() + overhang) {
+            if (picture.image.size() != size)
+                picture.image = QImage(size, QImage::Format_RGB32);
+            picture.revision = 0;
+            if (picture.image.isNull())
+                continue;
+            picture.image.fill(Qt::white);
+            const quint64 revision = text.Revision();
+            {
+                QPainter cellPainter(&picture.image);
+                CellPainter::Paint(cellPainter, text, 0, 0, size.width(), size.height() + overhang,
+                                   devicePixelsPerInch, CellPainter::ScreenPicture);
+            }
+            picture.revision = revision;
+            picture.devicePixelsPerInch = devicePixelsPerInch;
+            picture.heightLimit = size.height() + overhang;
+            ++m_cellsDrawn;
         }
-        painter.drawImage(target, scratch, scratch.rect());
+        painter.drawImage(target, picture.image, picture.image.rect());
+    }
+    // Pictures of cells the layout no longer has would only hold memory.
+    for (int k = m_labelsPerPage + 1; k <= MaxCells; ++k) {
+        if (!m_pictures[k].image.isNull())
+            m_pictures[k] = CellPicture();
     }
     painter.end();
     DrawSelection(page, m_selectedCell);

@@ -18,7 +18,9 @@ class RichText;
 //
 // The widget is opaque: each paint covers every pixel. The page is rendered off screen
 // once per repaint request and kept, so the selection frame can be drawn and removed in
-// place without rendering the cells again.
+// place without rendering the cells again. Each cell's text picture is kept as well and
+// drawn again only when the cell's text (its revision), the picture's size or the scale
+// changed, so a repaint after a keystroke lays out and draws one cell, not the page.
 class TQLNPagePanel final : public QWidget
 {
     Q_OBJECT
@@ -99,6 +101,8 @@ public:
     // Renders the whole page (outlines, decorations, every cell's text, the selection
     // frame) as the panel shows it, laying the cells out on the way.
     QImage RenderPage();
+    // How many cells' text pictures the last RenderPage drew afresh (the others were kept).
+    int CellsDrawnByLastRender() const { return m_cellsDrawn; }
 
     // --- printing ------------------------------------------------------------------
     // The printer nudges the print command copies in; the screen ignores them.
@@ -147,6 +151,17 @@ private:
     int m_ppi = 0; // 0: the screen's
     std::array<int, 4> m_nudges{};
     std::array<bool, PrintFlagCount> m_labelsToPrint{};
+
+    // A cell's text as last drawn, with what it was drawn from.
+    struct CellPicture
+    {
+        QImage image;
+        quint64 revision = 0;
+        qreal devicePixelsPerInch = 0;
+        int heightLimit = 0;
+    };
+    std::array<CellPicture, MaxCells + 1> m_pictures; // slot 0 unused
+    int m_cellsDrawn = 0;
 
     QImage m_surface;
     bool m_renderPending = true;

@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <functional>
+
 #include "RichTextDescription.h"
 #include "richtext/RichText.h"
 
@@ -102,4 +104,70 @@ TEST(RichText, PlainTextAndClear)
     text.Clear();
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_EQ(text.Attributes(text.Document().begin().charFormat()), CharAttributes{});
+}
+
+// Pictures of a text are kept by its revision: every change to the characters or their
+// formatting must give a new number, reading or laying out must not, and no two texts
+// may share one.
+TEST(RichText, RevisionChangesWithEveryEditAndOnlyThen)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(RichText &)> act;
+        bool changes;
+    };
+    const auto cursor = [](RichText &text) { return QTextCursor(&text.Document()); };
+    const Case cases[] = {
+        {"characters inserted", [&](RichText &t) { cursor(t).insertText(QStringLiteral("x")); }, true},
+        {"characters removed",
+         [&](RichText &t) {
+             QTextCursor c = cursor(t);
+             c.deleteChar();
+         },
+         true},
+        {"a paragraph started", [&](RichText &t) { cursor(t).insertBlock(); }, true},
+        {"characters made italic",
+         [&](RichText &t) {
+             QTextCursor c = cursor(t);
+             c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+             QTextCharFormat italic;
+             italic.setFontItalic(true);
+             c.mergeCharFormat(italic);
+         },
+         true},
+        {"a paragraph aligned right",
+         [&](RichText &t) {
+             QTextBlockFormat right;
+             right.setAlignment(Qt::AlignRight);
+             cursor(t).setBlockFormat(right);
+         },
+         true},
+        {"cleared", [](RichText &t) { t.Clear(); }, true},
+        {"given another text", [](RichText &t) { t = RichText::FromPlainText(QStringLiteral("other")); }, true},
+        {"given a copy of itself", [](RichText &t) { t = RichText(t); }, true},
+        {"laid out at two widths", [](RichText &t) { t.LayOut(500); t.LayOut(2000); }, false},
+        {"read", [](RichText &t) { (void)t.PlainText(); (void)t.IsEmpty(); (void)RichText(t); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichText text = RichText::FromPlainText(QStringLiteral("Jane Doe\n1 Main Street"));
+        text.LayOut(1000);
+        const quint64 before = text.Revision();
+        c.act(text);
+        EXPECT_EQ(text.Revision() != before, c.changes);
+    }
+
+    const RichText source = RichText::FromPlainText(QStringLiteral("same"));
+    const RichText copy(source);
+    RichText assigned;
+    assigned = source;
+    EXPECT_NE(copy.Revision(), source.Revision());
+    EXPECT_NE(assigned.Revision(), source.Revision());
+    EXPECT_NE(assigned.Revision(), copy.Revision());
+    const quint64 assignedRevision = assigned.Revision();
+    RichText moved(std::move(assigned));
+    EXPECT_EQ(moved.Revision(), assignedRevision); // a move is the same text
+    cursor(moved).insertText(QStringLiteral("after the move "));
+    EXPECT_NE(moved.Revision(), assignedRevision); // and still tracks its edits
 }

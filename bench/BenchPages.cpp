@@ -1,0 +1,182 @@
+#include "BenchPages.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+#include "sheet/LabelPageFile.h"
+#include "sheet/TLabelLayoutTable.h"
+#include "sheet/TQLNPagePanel.h"
+
+namespace {
+
+const std::array<const char *, 3> kFaces = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+
+const std::array<const char *, 12> kNames = {
+    "Mr. Jonathan Appleseed", "Ms. Maria Gonzalez", "Dr. Wei Zhang",      "Mrs. Olivia Brown",
+    "Mr. Ahmed Khan",         "Ms. Emily O'Connor", "Prof. Lars Nilsson", "Mr. Kofi Mensah",
+    "Ms. Hannah Schmidt",     "Mr. Luca Rossi",     "Mrs. Priya Patel",   "Mr. Tom Nguyen"};
+const std::array<const char *, 8> kCompanies = {
+    "Appleseed Orchards Ltd.", "Blue Harbor Supply", "Northwind Traders", "Cedar & Pine Books",
+    "Summit Dental Group",     "Riverbend Farms",    "Oakridge Library",  "Keystone Printing"};
+const std::array<const char *, 10> kStreets = {
+    "1234 Long Boulevard",  "88 Elm Street",     "4017 Lakeview Drive", "22 Maple Court",
+    "905 Harbor Way",       "310 Pine Avenue",   "7 Orchard Lane",      "1500 Market St.",
+    "64 Willow Road",       "2718 Euler Blvd."};
+const std::array<const char *, 5> kSuites = {"Suite 560", "Apt. 4B", "Unit 12", "Floor 3", "PO Box 77"};
+const std::array<const char *, 9> kCities = {
+    "Springfield, IL 62704", "Portland, OR 97205", "Austin, TX 78701",   "Madison, WI 53703",
+    "Boulder, CO 80302",     "Savannah, GA 31401", "Burlington, VT 05401", "Tucson, AZ 85701",
+    "Duluth, MN 55802"};
+
+QTextCharFormat Format(RichText &text, int face, int size, int styles)
+{
+    const int font = text.FontNumberForName(QString::fromLatin1(kFaces[std::size_t(face % 3)]));
+    return text.CharFormat(CharAttributes{font, 0, 0, styles, size});
+}
+
+struct Line
+{
+    QString text;
+    int face;
+    int size;
+    int styles;
+    bool centred = false;
+};
+
+RichText FromLines(const std::vector<Line> &lines)
+{
+    RichText text;
+    QTextCursor cursor(&text.Document());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const QTextCharFormat format = Format(text, line.face, line.size, line.styles);
+        QTextBlockFormat block;
+        if (line.centred)
+            block.setAlignment(Qt::AlignHCenter);
+        if (i == 0) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(format);
+        } else {
+            cursor.insertBlock(block, format);
+        }
+        cursor.insertText(line.text, format);
+    }
+    return text;
+}
+
+QString Latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+namespace BenchPages {
+
+QString ShippedLayoutFile()
+{
+    return QStringLiteral(QUILLANE_LAYOUT_FILE);
+}
+
+TLabelLayoutRecord ThirtyLabelLayout()
+{
+    static const TLabelLayoutRecord layout = [] {
+        const TLabelLayoutTable table = LoadLLOFile(ShippedLayoutFile());
+        for (int n = 1; n <= table.LayoutCount(); ++n) {
+            const TLabelLayoutRecord &l = table.Layout(n);
+            if (l.CellCount() == 30 && l.NumberAcross == 3 && l.PageWidth == 8500 && l.PageHeight == 11000)
+                return l;
+        }
+        throw std::runtime_error("the layout file holds no 3 x 10 US Letter sheet");
+    }();
+    return layout;
+}
+
+TLabelLayoutRecord TwoHundredLabelLayout()
+{
+    TLabelLayoutRecord l;
+    l.LayoutName = QStringLiteral("Mini 1/2\" x 4/5\", 200/sheet");
+    l.LabelWidth = 800;
+    l.LabelHeight = 500;
+    l.HorizontalPitch = 825;
+    l.VerticalPitch = 500;
+    l.LeftMargin = 125;
+    l.TopMargin = 500;
+    l.PaperSize = 0;
+    l.PageWidth = 8500;
+    l.PageHeight = 11000;
+    l.TextTop = 40;
+    l.TextLeft = 40;
+    l.TextBottom = 460;
+    l.TextRight = 760;
+    l.NumberAcross = 10;
+    l.NumberDown = 20;
+    return l;
+}
+
+TLabelLayoutRecord LayoutFor(int labels)
+{
+    return labels == 200 ? TwoHundredLabelLayout() : ThirtyLabelLayout();
+}
+
+RichText Address(int n)
+{
+    const auto pick = [n](const auto &list, int salt) { return Latin(list[std::size_t((n * 7 + salt) % int(list.size()))]); };
+    const int lines = 3 + n % 3;
+    const int face = n % 3;
+    // Five lines stay small enough to fit a 1" label.
+    const int nameSize = 10 + (n / 3) % 3;
+    const int bodySize = lines == 5 ? 8 + (n / 2) % 2 : 8 + (n / 2) % 3;
+    std::vector<Line> text;
+    text.push_back({pick(kNames, 0), face + 1, nameSize, CharAttributes::Bold});
+    if (lines >= 4)
+        text.push_back({pick(kCompanies, 3), face + 2, bodySize, CharAttributes::Italic});
+    text.push_back({pick(kStreets, 5), face, bodySize, 0});
+    if (lines == 5)
+        text.push_back({pick(kSuites, 1), (face + 2) % 3, bodySize, 0});
+    text.push_back({pick(kCities, 2), face, bodySize, n % 4 == 0 ? CharAttributes::Bold | CharAttributes::Italic : 0,
+                    n % 5 == 0});
+    return FromLines(text);
+}
+
+RichText FiveLineAddress()
+{
+    return FromLines({
+        {QStringLiteral("Mr. Jonathan Appleseed"), 1, 11, CharAttributes::Bold},
+        {QStringLiteral("Appleseed Orchards Ltd."), 0, 9, CharAttributes::Italic},
+        {QStringLiteral("1234 Long Boulevard"), 0, 9, 0},
+        {QStringLiteral("Suite 560"), 2, 9, 0},
+        {QStringLiteral("Springfield, IL 62704"), 0, 9, 0, true},
+    });
+}
+
+QByteArray PageBytes(const TLabelLayoutRecord &layout)
+{
+    std::vector<RichText> cells;
+    for (int k = 0; k < int(layout.CellCount()); ++k)
+        cells.push_back(Address(k));
+    std::vector<const RichText *> pointers;
+    for (const RichText &cell : cells)
+        pointers.push_back(&cell);
+    return LabelPageFile::Write(layout, pointers);
+}
+
+void LoadPanel(TQLNPagePanel &panel, const TLabelLayoutRecord &layout)
+{
+    panel.ReadLabelPage(PageBytes(layout));
+}
+
+QString ScratchFolder()
+{
+    static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
+    return folder->path() + QLatin1Char('/');
+}
+
+} // namespace BenchPages

@@ -1,0 +1,38 @@
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QPageSize>
+#include <QPrinter>
+
+#include "BenchPages.h"
+#include "printing/PrintPage.h"
+#include "sheet/TQLNPagePanel.h"
+
+namespace {
+
+// A print run of every label of the 30-label page to Qt's PDF output at 600 dpi, as the
+// print command (and qlntool print --pdf) runs it: printer set up, document begun, each
+// cell painted, document ended and written.
+void PrintToPdf(benchmark::State &state)
+{
+    const int labels = int(state.range(0));
+    TQLNPagePanel panel;
+    BenchPages::LoadPanel(panel, BenchPages::LayoutFor(labels));
+    for (int n = 1; n <= labels; ++n)
+        panel.LabelsToPrint()[std::size_t(n)] = true;
+    const PrintSource source = PrintSource::FromPanel(panel);
+    const QString path = BenchPages::ScratchFolder() + QStringLiteral("print%1.pdf").arg(labels);
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setResolution(600);
+        printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        PrintPageOn(printer, source, 1);
+    }
+    state.counters["pdf_KB"] = double(QFile(path).size()) / 1e3;
+}
+BENCHMARK(PrintToPdf)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
