@@ -40,15 +40,6 @@ QString WarningLines(const QStringList &warnings)
     return text;
 }
 
-class BusyCursor
-{
-public:
-    BusyCursor() { HourglassCursor(); }
-    ~BusyCursor() { DefaultCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 } // namespace
 
 void TMainForm::mnuFillFromListClick()

@@ -27,15 +27,6 @@ void ReleasePrinter()
     PrinterSlot().reset();
 }
 
-// The busy cursor for the length of a run, restored however the run ends.
-class BusyCursor
-{
-public:
-    BusyCursor() { HourglassCursor(); }
-    ~BusyCursor() { DefaultCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 } // namespace
 
 QPrinter &CurrentPrinter()

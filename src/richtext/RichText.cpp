@@ -53,7 +53,8 @@ quint64 NextRevision()
 
 // A page size of 0 x 0 keeps the document layout idle while a text is built or copied:
 // every edit would otherwise lay the whole text out again, at a width nobody asked for.
-// LayOut sets the real width.
+// LayOut sets the real width, so a copy (which would otherwise keep the layout Qt made
+// on its default device) is laid out afresh on ours.
 void Unlaid(QTextDocument &document)
 {
     document.setPageSize(QSizeF(0, 0));
@@ -129,9 +130,6 @@ void RichText::PrepareDocument() const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
     document.documentLayout()->setPaintDevice(LayoutDevice());
-    // A copy arrives laid out already (its width came along) on the default device: lay
-    // it out again on ours, or it would be drawn at the wrong size.
-    document.markContentsDirty(0, document.characterCount());
 }
 
 RichText RichText::FromPlainText(const QString &text, const QFont &font, const QColor &colour)

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
 #include <QDialog>
+#include <QProcess>
 
 #include "platform/Identity.h"
 
@@ -125,4 +126,13 @@ int ScriptedPrompts::RunDialog(QDialog &dialog)
     auto answer = std::move(dialogAnswers.front());
     dialogAnswers.pop_front();
     return answer(dialog);
+}
+
+ToolRun RunProgram(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    const bool finished = process.waitForFinished(60000);
+    return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }

@@ -61,3 +61,12 @@ private:
 
 // Folder of the checked-in test fixtures.
 QString TestDataPath(const QString &relative);
+
+// What a command-line program printed and how it ended (-2 when it crashed or hung).
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+ToolRun RunProgram(const QString &program, const QStringList &args);

@@ -12,22 +12,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-namespace {
+#include "common/TestSupport.h"
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+namespace {
 
 ToolRun Tool(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(QLNTOOL_PATH), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunProgram(QStringLiteral(QLNTOOL_PATH), args);
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)

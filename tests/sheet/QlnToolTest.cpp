@@ -10,23 +10,9 @@
 
 namespace {
 
-struct Result
+ToolRun RunTool(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result RunTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QLNTOOL_PATH), arguments);
-    process.waitForFinished(30000);
-    Result result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return RunProgram(QStringLiteral(QLNTOOL_PATH), arguments);
 }
 
 QString FirstLayoutName()
@@ -36,10 +22,10 @@ QString FirstLayoutName()
 
 TEST(QlnTool, LayoutsListsTheShippedTableInOrder)
 {
-    const Result r = RunTool({QStringLiteral("layouts")});
-    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const ToolRun r = RunTool({QStringLiteral("layouts")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const TLabelLayoutTable table = LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE));
-    const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), table.LayoutCount());
     const TLabelLayoutRecord &first = table.Layout(1);
     EXPECT_TRUE(lines[0].startsWith(first.LayoutName + QLatin1Char('\t')));
@@ -50,14 +36,14 @@ TEST(QlnTool, MakeThenDumpGivesTheLayoutAndTheCells)
 {
     ScopedProgramDirectory dir;
     const QString page = dir.File(QStringLiteral("made.QLN"));
-    const Result made = RunTool({QStringLiteral("make"), page, QStringLiteral("--layout"), FirstLayoutName().toLower(),
+    const ToolRun made = RunTool({QStringLiteral("make"), page, QStringLiteral("--layout"), FirstLayoutName().toLower(),
                              QStringLiteral("--cell"), QStringLiteral("2=Hello"), QStringLiteral("--cell"),
                              QStringLiteral("3=@") + TestDataPath(QStringLiteral("sheet/address.txt"))});
-    ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
-    const Result dumped = RunTool({QStringLiteral("dump"), page});
-    ASSERT_EQ(dumped.exitCode, 0) << dumped.err.constData();
-    const QJsonObject root = QJsonDocument::fromJson(dumped.out).object();
+    const ToolRun dumped = RunTool({QStringLiteral("dump"), page});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(dumped.out.toUtf8()).object();
     const QJsonObject layout = root[QStringLiteral("layout")].toObject();
     const TLabelLayoutRecord expected = LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE)).Layout(1);
     EXPECT_EQ(layout[QStringLiteral("LayoutName")].toString(), expected.LayoutName);
@@ -109,11 +95,11 @@ TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
         {"no layout option", {QStringLiteral("make"), out}, "--layout"},
     };
     for (const auto &c : cases) {
-        const Result r = RunTool(c.args);
+        const ToolRun r = RunTool(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.what;
-        EXPECT_TRUE(r.err.contains(c.says)) << c.what << ": " << r.err.constData();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << c.what << ": " << r.err.toStdString();
         if (qstrcmp(c.what, "no command") != 0) {
-            EXPECT_EQ(r.err.count('\n'), 1) << c.what << ": " << r.err.constData();
+            EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << c.what << ": " << r.err.toStdString();
         }
     }
     EXPECT_FALSE(QFile::exists(out));
