@@ -50,6 +50,8 @@ TEST(RtfRoundTrip, WriteReadWriteGivesTheSameBytesAndFormatting)
         RichText::FromPlainText(QStringLiteral("one line")),
         RichText::FromPlainText(QStringLiteral("two\n\nparagraphs with an empty one\n")),
         MixedLabel(),
+        // a face whose name is outside the Western code page (MS Gothic in Japanese)
+        RichText::FromPlainText(QStringLiteral("x"), QFont(QStringLiteral("\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"))),
     };
     for (const RichText &text : texts) {
         SCOPED_TRACE(Describe(text).toStdString());
