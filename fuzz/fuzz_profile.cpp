@@ -50,8 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             file.ReadBool(section, key, true);
         }
     }
+    // Written out and read again, every value reads the same; the lines settle after
+    // one more round (a file of mixed line ends takes the one it holds).
     const QByteArray written = file.ToBytes();
-    FUZZ_CHECK(ProfileFile::FromBytes(written).ToBytes() == written);
+    const ProfileFile reread = ProfileFile::FromBytes(written);
+    for (const QString &section : Sections()) {
+        FUZZ_CHECK(reread.ReadSectionKeys(section) == file.ReadSectionKeys(section));
+        for (const QString &key : file.ReadSectionKeys(section))
+            FUZZ_CHECK(reread.Value(section, key) == file.Value(section, key));
+    }
+    const QByteArray settled = reread.ToBytes();
+    FUZZ_CHECK(ProfileFile::FromBytes(settled).ToBytes() == settled);
 
     // One write through the file on disk, as the program stores a preference.
     const QString path = Folder() + QStringLiteral("/QLNML.ini");
@@ -66,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const QuillaneError &) {
         FUZZ_CHECK(!"the preferences file must be writable here");
     }
-    const ProfileFile reread(path);
-    FUZZ_CHECK(reread.ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0) == -1234);
+    const ProfileFile stored(path);
+    FUZZ_CHECK(stored.ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0) == -1234);
     for (const QString &key : file.ReadSectionKeys(QStringLiteral("Printer")))
-        FUZZ_CHECK(reread.Value(QStringLiteral("Printer"), key) == file.Value(QStringLiteral("Printer"), key));
+        FUZZ_CHECK(stored.Value(QStringLiteral("Printer"), key) == file.Value(QStringLiteral("Printer"), key));
     return 0;
 }

@@ -27,14 +27,22 @@ void AppendUnicode(QByteArray &out, char16_t unit)
 
 // Text of a run: 7-bit ASCII as it is, RTF specials escaped, other characters as
 // Windows-1252 bytes where that code page holds them, else as \uN with "?" for readers
-// that do not know \u. In a symbol font characters are the font's byte codes.
-void AppendText(QByteArray &out, const QString &text, bool symbolFont)
+// that do not know \u. In a symbol font characters are the font's byte codes. A face
+// name in the font table takes no control words or symbols (\tab, \~, ...): readers
+// take only its characters.
+void AppendText(QByteArray &out, const QString &text, bool symbolFont, bool faceName = false)
 {
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c == u'\\' || c == u'{' || c == u'}') {
             out += '\\';
             out += char(c);
+        } else if (faceName && (c == QChar::LineSeparator || c == 0x2011)) {
+            AppendUnicode(out, c);
+        } else if (faceName && (c == QChar::Nbsp || c == 0x00AD)) {
+            AppendHex(out, c);
+        } else if (faceName && c < 0x20) {
+            // no control character is part of a face name
         } else if (c == u'\t') {
             out += "\\tab ";
         } else if (c == QChar::LineSeparator) {
@@ -118,7 +126,7 @@ QByteArray Write(const RichText &text)
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (symbol ? "2 " : "0 ");
         QString name = text.FontName(i);
         name.remove(QLatin1Char(';'));
-        AppendText(out, name, false);
+        AppendText(out, name, false, true);
         out += ";}";
     }
     out += "}\n{\\colortbl";

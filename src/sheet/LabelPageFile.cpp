@@ -88,7 +88,11 @@ LabelPage Read(const QByteArray &bytes)
 void SaveBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a full disk fails the write itself: a buffered file is written
+    // out only by commit()'s flush, whose failure QSaveFile does not count, and a cut
+    // file would replace the previous one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw QuillaneError(QStringLiteral("Cannot create file ") + path);
 }
 
