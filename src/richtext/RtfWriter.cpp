@@ -27,9 +27,9 @@ void AppendUnicode(QByteArray &out, char16_t unit)
 
 // Text of a run: 7-bit ASCII as it is, RTF specials escaped, other characters as
 // Windows-1252 bytes where that code page holds them, else as \uN with "?" for readers
-// that do not know \u. In a symbol font characters are the font's byte codes. A face
-// name in the font table takes no control words or symbols (\tab, \~, ...): readers
-// take only its characters.
+// that do not know \u. In a symbol font the characters up to 0xFF are the font's byte
+// codes and any other is written as \uN. A face name in the font table takes no control
+// words or symbols (\tab, \~, ...): readers take only its characters.
 void AppendText(QByteArray &out, const QString &text, bool symbolFont, bool faceName = false)
 {
     for (const QChar qc : text) {
@@ -64,7 +64,7 @@ void AppendText(QByteArray &out, const QString &text, bool symbolFont, bool face
             out += char(c);
         } else if (c < 0x20 || c == 0x7F) {
             // other control characters are not text
-        } else if (const int byte = CharsetCodec::EncodeWindows1252(c); byte >= 0) {
+        } else if (const int byte = symbolFont ? -1 : CharsetCodec::EncodeWindows1252(c); byte >= 0) {
             AppendHex(out, byte);
         } else {
             AppendUnicode(out, c);

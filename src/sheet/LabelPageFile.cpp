@@ -35,7 +35,11 @@ RichText ReadHolder(FilerReader &reader)
         // Holders store nothing but their text; anything else is not a page we wrote.
         if (reader.ReadName() != TextPropertyName)
             throw QuillaneError(FilerReader::InvalidPropertyValue);
-        text = RtfReader::Read(reader.ReadBinary());
+        const QByteArray data = reader.ReadBinary();
+        // No document at all (no bytes, or only the zeros that follow a document) is an
+        // empty label rather than a damaged file.
+        if (data.count('\0') != data.size())
+            text = RtfReader::Read(data);
     }
     reader.ReadListEnd();
     reader.ReadListEnd(); // no children
