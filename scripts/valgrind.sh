@@ -30,15 +30,16 @@ for test in json.load(open(sys.argv[1]))["tests"]:
                      "\x1f".join(test["command"])]))
 PY
 
+root=$PWD
 failed=()
 while IFS=$'\t' read -r name folder environment command; do
   IFS=$'\x1f' read -r -a argv <<<"$command"
-  log=$PWD/build/valgrind/$name.log
+  log=$root/build/valgrind/$name.log
   echo "== $name"
   if (cd "$folder" && env $environment valgrind --tool=memcheck --error-exitcode=99 \
         --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
         --num-callers=40 --child-silent-after-fork=yes --gen-suppressions=all \
-        --suppressions="$PWD/scripts/valgrind.supp" --log-file="$log" "${argv[@]}") \
+        --suppressions="$root/scripts/valgrind.supp" --log-file="$log" "${argv[@]}") \
         >"$log.out" 2>&1; then
     echo "$name: clean ($(grep -h 'ERROR SUMMARY' "$log" | head -1 | sed 's/^==[0-9]*== //'))"
   else
