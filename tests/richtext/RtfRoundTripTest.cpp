@@ -55,6 +55,8 @@ TEST(RtfRoundTrip, WriteReadWriteGivesTheSameBytesAndFormatting)
         // its byte codes
         RichText::FromPlainText(QStringLiteral("x"), QFont(QStringLiteral("\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"))),
         RichText::FromPlainText(QStringLiteral("x"), QFont(QStringLiteral("Face\u00A0Name"))),
+        // a face name whose first 31 characters end in a space
+        RichText::FromPlainText(QStringLiteral("x"), QFont(QStringLiteral("Label Face Name With Many Word Extra"))),
         RichText::FromPlainText(QStringLiteral("J\u20AC\u00F0"), QFont(QStringLiteral("Wingdings"))),
     };
     for (const RichText &text : texts) {
