@@ -40,10 +40,14 @@ ScopedFileSizeLimit::ScopedFileSizeLimit(qint64 bytes)
     m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (!m_active)
+        std::signal(SIGXFSZ, m_previousHandler);
 }
 
 ScopedFileSizeLimit::~ScopedFileSizeLimit()
 {
+    if (!m_active)
+        return;
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
         limit.rlim_cur = static_cast<rlim_t>(m_softLimit);
