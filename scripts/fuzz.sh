@@ -7,10 +7,14 @@
 # build-fuzz/artifacts/<target>/. Fix the reader, then keep the input in
 # fuzz/regressions/<target>/ so that every later run and the normal tests replay it.
 #
-#   bash scripts/fuzz.sh [SECONDS]
+#   bash scripts/fuzz.sh [SECONDS] [SEED]
+#
+# SEED fixes the fuzzer's random choices (the test command uses 1, so that its short run
+# tries the same inputs each time); without it every run explores anew.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
+seed=${2:-0}
 targets=(fuzz_label_page_file fuzz_layout_file fuzz_rtf fuzz_profile)
 
 export QT_QPA_PLATFORM=offscreen
@@ -32,7 +36,7 @@ for target in "${targets[@]}"; do
   inputs=("$corpus" "fuzz/corpus/$target")
   [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
   echo "== $target: ${seconds} s"
-  if build-fuzz/bin/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if build-fuzz/bin/$target -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
       -dict="fuzz/dict/$target.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
       "${inputs[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")

@@ -24,4 +24,4 @@ cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
 
 echo "== fuzzing, 30 s a reader"
-bash scripts/fuzz.sh 30
+bash scripts/fuzz.sh 30 1
