@@ -22,6 +22,13 @@ if(QUILLANE_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quillane_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(QUILLANE_FUZZ)
+  # Coverage for libFuzzer on everything; the fuzz targets themselves link the fuzzer.
+  target_compile_options(quillane_common INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(quillane_common INTERFACE -fsanitize=address,undefined)
+endif()
 
 # quillane_library(name SOURCES... LINKS ...)
 function(quillane_library name)

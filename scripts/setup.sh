@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev valgrind
   xvfb xauth imagemagick xdotool poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-wine

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test headless: the normal build,
-# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+# fuzzing run of every file reader (scripts/fuzz.sh; a crash or hang fails the command).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --printing
@@ -21,3 +22,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_WERROR=ON 
   -DQUILLANE_SANITIZE=ON -DQUILLANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+echo "== fuzzing, 30 s a reader"
+bash scripts/fuzz.sh 30 1

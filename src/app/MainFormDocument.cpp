@@ -34,6 +34,9 @@ void TMainForm::New1Click()
     const std::optional<QString> name = TSelectLayout::ChooseLayout(QuillanePanel->LayoutTable(), this);
     if (!name)
         return;
+    // A layout the page cannot hold is refused before the page is asked about or emptied.
+    if (const std::optional<TLabelLayoutRecord> layout = QuillanePanel->LayoutTable().Find(*name))
+        layout->CheckFitsOnPanel();
     CheckSaveNeeded();
     HourglassCursor();
     CloseEditor();

@@ -13,6 +13,9 @@ const QString kZooming = QStringLiteral("Zooming");
 const QString kPrinter = QStringLiteral("Printer");
 const QString kDefaultFont = QStringLiteral("Default Font");
 const QString kHints = QStringLiteral("Hints");
+// The stored magnifications taken; the zoom commands step between 60 and 100.
+constexpr int kMinZoom = 10;
+constexpr int kMaxZoom = 500;
 
 // Colours are stored as 0x00BBGGRR.
 int ColourToNumber(const QColor &colour)
@@ -31,6 +34,10 @@ void TMainForm::LoadPreferences()
 {
     const ProfileFile file(IniFileName());
     LastZoom = file.ReadInteger(kZooming, QStringLiteral("Main"), 100);
+    // A magnification of nothing or less would leave no page to click and no room to
+    // type, one of thousands a page of screens: such a value is not a magnification.
+    if (LastZoom < kMinZoom || LastZoom > kMaxZoom)
+        LastZoom = 100;
     ZoomProp = file.ReadInteger(kZooming, QStringLiteral("Prop"), 30);
 
     PrinterNudges &nudges = Nudges();

@@ -246,6 +246,10 @@ void ProfileFile::Save() const
     QSaveFile file(m_path);
     // A folder that refuses new files may still hold a writable preferences file.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToBytes()) < 0 || !file.commit())
+    // Unbuffered: a write that the disk refuses must fail here, not in commit()'s flush,
+    // whose failure QSaveFile does not count.
+    const QByteArray bytes = ToBytes();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw QuillaneError(QStringLiteral("Unable to write to ") + m_path);
 }

@@ -23,10 +23,11 @@ void LoadWindowPlacement(QWidget *form)
     const QString section = PlacementSectionName(form);
     {
         const ProfileFile file(IniFileName());
-        int left = file.ReadInteger(section, QStringLiteral("Left"), 0);
-        int top = file.ReadInteger(section, QStringLiteral("Top"), 0);
-        int right = file.ReadInteger(section, QStringLiteral("Right"), 0);
-        int bottom = file.ReadInteger(section, QStringLiteral("Bottom"), 0);
+        // 64-bit: a stored rectangle may span the whole integer range.
+        qint64 left = file.ReadInteger(section, QStringLiteral("Left"), 0);
+        qint64 top = file.ReadInteger(section, QStringLiteral("Top"), 0);
+        qint64 right = file.ReadInteger(section, QStringLiteral("Right"), 0);
+        qint64 bottom = file.ReadInteger(section, QStringLiteral("Bottom"), 0);
         bool maximized = file.ReadBool(section, QStringLiteral("Maximized"), form->isMaximized());
         if (bottom == 0) {
             CenterForm(form);
@@ -43,7 +44,12 @@ void LoadWindowPlacement(QWidget *form)
                 top -= bottom - screen.height();
                 bottom = screen.height();
             }
-            form->setGeometry(left, top, right - left, bottom - top);
+            // A rectangle no window can have (inside out, or beyond any screen) leaves
+            // the window where it is.
+            constexpr qint64 kFar = QWIDGETSIZE_MAX;
+            if (right > left && bottom > top && left > -kFar && top > -kFar && right - left <= kFar
+                && bottom - top <= kFar)
+                form->setGeometry(int(left), int(top), int(right - left), int(bottom - top));
         }
         if (maximized)
             form->setWindowState(form->windowState() | Qt::WindowMaximized);

@@ -40,9 +40,16 @@ QPaintDevice *LayoutDevice()
     return &device;
 }
 
+// A face is known by its first 31 characters; the spaces a cut leaves at the end are no
+// part of the name (the RTF reader trims them, so the name must not depend on them).
+QString StoredFaceName(const QString &name)
+{
+    return name.left(31).trimmed();
+}
+
 QString FontKey(const QString &name)
 {
-    return name.left(31).toCaseFolded();
+    return StoredFaceName(name).toCaseFolded();
 }
 
 quint64 NextRevision()
@@ -215,7 +222,7 @@ int RichText::AddFont(const QString &name, bool symbol)
         if (m_fonts[i].key == key)
             return int(i);
     }
-    m_fonts.append(FontEntry{name.left(31), symbol, key});
+    m_fonts.append(FontEntry{StoredFaceName(name), symbol, key});
     return int(m_fonts.size() - 1);
 }
 

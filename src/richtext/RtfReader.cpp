@@ -290,10 +290,17 @@ private:
         if (state.destination == Destination::Skip)
             return;
         if (state.destination == Destination::FontTable) {
-            if (keyword->action == Action::Font)
+            if (keyword->action == Action::Font) {
                 m_tables.BeginFont(p);
-            else if (keyword->action == Action::FontCharset)
+            } else if (keyword->action == Action::FontCharset) {
                 m_tables.SetCharset(p);
+            } else if (keyword->action == Action::Unicode) {
+                // a face name outside the code page, as our own writer stores it
+                m_tables.AddNameCharacter(char16_t(p < 0 ? p + 65536 : p));
+                m_skipChars = state.unicodeSkip;
+            } else if (keyword->action == Action::UnicodeSkip) {
+                state.unicodeSkip = qBound(0, p, 16);
+            }
             return;
         }
         if (state.destination == Destination::ColourTable) {
@@ -441,6 +448,17 @@ private:
         AppendString(QString(character));
     }
 
+    // Control characters are not text (a tab is \tab, a line \line), and the document's
+    // own frame and object marks must not come from a file: a damaged or cut document
+    // could otherwise carry the zero bytes after it, or marks that upset the layout, into
+    // the label, and they would be lost again on the next save.
+    static bool IsTextCharacter(char16_t c)
+    {
+        if (c < 0x20)
+            return c == u'\t';
+        return c != 0x7F && c != 0xFDD0 && c != 0xFDD1 && c != QChar::ObjectReplacementCharacter;
+    }
+
     void AppendString(const QString &text, bool keepSurrogate = false)
     {
         if (!keepSurrogate && m_highSurrogate != 0) {
@@ -449,8 +467,16 @@ private:
         }
         if (text.isEmpty() || m_stack.empty() || State().destination != Destination::Text || State().chr.hidden)
             return;
+        QString kept;
+        kept.reserve(text.size());
+        for (const QChar c : text) {
+            if (IsTextCharacter(c.unicode()))
+                kept.append(c);
+        }
+        if (kept.isEmpty())
+            return;
         StartPendingParagraph();
-        m_cursor.insertText(text, CurrentFormat());
+        m_cursor.insertText(kept, CurrentFormat());
     }
 
     void StartPendingParagraph()

@@ -12,7 +12,7 @@ constexpr qsizetype MaxNameBytes = 256;
 
 void RtfTables::BeginFont(int rtfFont)
 {
-    if (m_fontEntryOpen && !m_fonts[m_fontEntry].nameBytes.trimmed().isEmpty())
+    if (m_fontEntryOpen && m_fonts[m_fontEntry].HasName())
         EndFontEntry();
     if (m_fonts.size() >= MaxTableEntries && m_fonts.find(rtfFont) == m_fonts.end()) {
         m_fontEntryOpen = false;
@@ -36,8 +36,20 @@ void RtfTables::AddNameByte(char byte)
     if (!m_fontEntryOpen)
         return;
     FontInfo &info = m_fonts[m_fontEntry];
-    if (info.nameBytes.size() < MaxNameBytes) {
+    if (info.decodedName.size() + info.nameBytes.size() < MaxNameBytes) {
         info.nameBytes += byte;
+        info.symbol = -1;
+    }
+}
+
+void RtfTables::AddNameCharacter(char16_t character)
+{
+    if (!m_fontEntryOpen)
+        return;
+    FontInfo &info = m_fonts[m_fontEntry];
+    if (info.decodedName.size() + info.nameBytes.size() < MaxNameBytes) {
+        info.decodedName += CharsetCodec::Decode(info.nameBytes, NameCodePage(info)) + QChar(character);
+        info.nameBytes.clear();
         info.symbol = -1;
     }
 }
@@ -45,7 +57,7 @@ void RtfTables::AddNameByte(char byte)
 void RtfTables::FontGroupClosed(bool tableClosed)
 {
     // an entry in braces that lacks its ";"
-    if (m_fontEntryOpen && !m_fonts[m_fontEntry].nameBytes.trimmed().isEmpty())
+    if (m_fontEntryOpen && m_fonts[m_fontEntry].HasName())
         EndFontEntry();
     if (tableClosed) {
         m_fontEntryOpen = false;
@@ -103,12 +115,19 @@ const RtfTables::FontInfo *RtfTables::Font(int rtfFont) const
     return it == m_fonts.end() ? nullptr : &it->second;
 }
 
-QString RtfTables::FontName(const FontInfo &info) const
+int RtfTables::NameCodePage(const FontInfo &info) const
 {
-    const int codePage = info.charset >= 0 && info.charset != 1 && info.charset != 2
+    return info.charset >= 0 && info.charset != 1 && info.charset != 2
         ? CharsetCodec::CodePageForCharset(info.charset)
         : m_ansiCodePage;
-    return CharsetCodec::Decode(info.nameBytes, codePage).trimmed();
+}
+
+QString RtfTables::FontName(const FontInfo &info) const
+{
+    QString name = info.decodedName + CharsetCodec::Decode(info.nameBytes, NameCodePage(info));
+    // Control characters are no part of a face name, and the writer leaves them out.
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return name.trimmed();
 }
 
 bool RtfTables::IsSymbol(const FontInfo &info) const

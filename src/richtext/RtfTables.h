@@ -25,6 +25,8 @@ public:
     void BeginFont(int rtfFont);
     void SetCharset(int charset);
     void AddNameByte(char byte);
+    // A \uN inside a name: the bytes so far are decoded, then the character follows.
+    void AddNameCharacter(char16_t character);
     bool FontEntryOpen() const { return m_fontEntryOpen; }
     void EndFontEntry() { m_fontEntryOpen = false; }
     // A group of the font table closed; tableClosed when it was the table itself.
@@ -50,12 +52,15 @@ public:
 private:
     struct FontInfo
     {
-        QByteArray nameBytes;
+        QString decodedName;  // the name up to its last \uN
+        QByteArray nameBytes; // bytes after that, decoded with the font's code page
+        bool HasName() const { return !nameBytes.trimmed().isEmpty() || !decodedName.trimmed().isEmpty(); }
         int charset = -1;
         mutable int symbol = -1; // cached: -1 not yet known
     };
 
     const FontInfo *Font(int rtfFont) const;
+    int NameCodePage(const FontInfo &info) const;
     QString FontName(const FontInfo &info) const;
     bool IsSymbol(const FontInfo &info) const;
     void MapColours();

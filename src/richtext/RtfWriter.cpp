@@ -27,14 +27,22 @@ void AppendUnicode(QByteArray &out, char16_t unit)
 
 // Text of a run: 7-bit ASCII as it is, RTF specials escaped, other characters as
 // Windows-1252 bytes where that code page holds them, else as \uN with "?" for readers
-// that do not know \u. In a symbol font characters are the font's byte codes.
-void AppendText(QByteArray &out, const QString &text, bool symbolFont)
+// that do not know \u. In a symbol font the characters up to 0xFF are the font's byte
+// codes and any other is written as \uN. A face name in the font table takes no control
+// words or symbols (\tab, \~, ...): readers take only its characters.
+void AppendText(QByteArray &out, const QString &text, bool symbolFont, bool faceName = false)
 {
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c == u'\\' || c == u'{' || c == u'}') {
             out += '\\';
             out += char(c);
+        } else if (faceName && (c == QChar::LineSeparator || c == 0x2011)) {
+            AppendUnicode(out, c);
+        } else if (faceName && (c == QChar::Nbsp || c == 0x00AD)) {
+            AppendHex(out, c);
+        } else if (faceName && c < 0x20) {
+            // no control character is part of a face name
         } else if (c == u'\t') {
             out += "\\tab ";
         } else if (c == QChar::LineSeparator) {
@@ -56,7 +64,7 @@ void AppendText(QByteArray &out, const QString &text, bool symbolFont)
             out += char(c);
         } else if (c < 0x20 || c == 0x7F) {
             // other control characters are not text
-        } else if (const int byte = CharsetCodec::EncodeWindows1252(c); byte >= 0) {
+        } else if (const int byte = symbolFont ? -1 : CharsetCodec::EncodeWindows1252(c); byte >= 0) {
             AppendHex(out, byte);
         } else {
             AppendUnicode(out, c);
@@ -118,7 +126,7 @@ QByteArray Write(const RichText &text)
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (symbol ? "2 " : "0 ");
         QString name = text.FontName(i);
         name.remove(QLatin1Char(';'));
-        AppendText(out, name, false);
+        AppendText(out, name, false, true);
         out += ";}";
     }
     out += "}\n{\\colortbl";

@@ -37,7 +37,11 @@ RichText ReadHolder(FilerReader &reader)
         // Holders store nothing but their text; anything else is not a page we wrote.
         if (reader.ReadName() != TextPropertyName)
             throw QuillaneError(FilerReader::InvalidPropertyValue);
-        text = RtfReader::Read(reader.ReadBinary());
+        const QByteArray data = reader.ReadBinary();
+        // No document at all (no bytes, or only the zeros that follow a document) is an
+        // empty label rather than a damaged file.
+        if (data.count('\0') != data.size())
+            text = RtfReader::Read(data);
     }
     reader.ReadListEnd();
     reader.ReadListEnd(); // no children
@@ -90,7 +94,11 @@ LabelPage Read(const QByteArray &bytes)
 void SaveBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a full disk fails the write itself: a buffered file is written
+    // out only by commit()'s flush, whose failure QSaveFile does not count, and a cut
+    // file would replace the previous one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw QuillaneError(QStringLiteral("Cannot create file ") + path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FaultInjection.h"
 #include "platform/ProfileFile.h"
 #include "platform/QuillaneError.h"
 
@@ -122,6 +123,25 @@ TEST(ProfileFile, FailedWriteLeavesNeighbouringFilesAlone)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_THROW(file.WriteInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 90), QuillaneError);
     EXPECT_EQ(ReadAll(path), QByteArray("[Zooming]\nMain=80\n"));
+}
+
+TEST(ProfileFile, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QLNML.ini"));
+    const QByteArray before = "[Zooming]\nMain=80\n[Default Font]\nName=Courier New\n";
+    WriteAll(path, before);
+    ProfileFile file(path);
+    for (const qint64 room : {qint64(0), qint64(before.size() / 2)}) {
+        SCOPED_TRACE(room);
+        {
+            const ScopedFileSizeLimit full(room);
+            ASSERT_TRUE(full.Active());
+            EXPECT_THROW(file.WriteInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 90), QuillaneError);
+        }
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QLNML.ini")});
+    }
 }
 
 TEST(ProfileFile, ReadsQuotedValuesAndOddLines)

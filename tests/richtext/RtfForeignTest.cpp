@@ -119,6 +119,11 @@ const ForeignCase Cases[] = {
      "\\kerning0\\cf0\\ftnbj{\\*\\abiword{\\*\\abiendnotes}}\\sectd\\pard\\plain\\ltrpar\\s15\\qc"
      "{\\lang1033\\ltrch Hello}\\par}",
      u"Hello", u"<c>[Times New Roman 12]Hello"},
+    {"ControlCharactersAndDocumentMarksAreNotText",
+     "{\\rtf1 a\\'00b\\'01c\\u0?d\\u-560?e\\u-559?f\\u-4?g\tx\\'7fy}", u"abcdefg\txy", nullptr},
+    {"FaceNameOutsideTheCodePage",
+     "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 \\u-211?\\u-205?\\u-221? Gothic;}}\\f0 x}", u"x",
+     u"[\uFF2D\uFF33\uFF23 Gothic 12]x"},
     {"NotRtf", "{\\pard \\ql Some text\\par}", nullptr, nullptr},
 };
 
@@ -189,6 +194,16 @@ TEST(RtfForeign, MalformedInputIsReadAsFarAsItGoes)
         EXPECT_NO_THROW(RtfReader::Read(bytes));
     }
     EXPECT_EQ(RtfReader::Read("{\\rtf1 abc").PlainText(), QStringLiteral("abc"));
+}
+
+TEST(RtfForeign, ZeroBytesAfterAnUnclosedDocumentAreNotText)
+{
+    // A cell whose font table was never closed: the document's last brace closes the
+    // table, and the four zero bytes the page file stores after it followed as "text".
+    const QByteArray cell = QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}\\pard x\\par}") + QByteArray(4, '\0');
+    const RichText text = RtfReader::Read(cell);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(text.PlainText(), QString());
 }
 
 TEST(RtfForeign, DeepNestingDoesNotExhaustTheStack)

@@ -50,6 +50,14 @@ TEST(RtfRoundTrip, WriteReadWriteGivesTheSameBytesAndFormatting)
         RichText::FromPlainText(QStringLiteral("one line")),
         RichText::FromPlainText(QStringLiteral("two\n\nparagraphs with an empty one\n")),
         MixedLabel(),
+        // a face whose name is outside the Western code page (MS Gothic in Japanese), one
+        // with a no-break space in its name, and a symbol font holding a character beyond
+        // its byte codes
+        RichText::FromPlainText(QStringLiteral("x"), QFont(QStringLiteral("\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"))),
+        RichText::FromPlainText(QStringLiteral("x"), QFont(QStringLiteral("Face\u00A0Name"))),
+        // a face name whose first 31 characters end in a space
+        RichText::FromPlainText(QStringLiteral("x"), QFont(QStringLiteral("Label Face Name With Many Word Extra"))),
+        RichText::FromPlainText(QStringLiteral("J\u20AC\u00F0"), QFont(QStringLiteral("Wingdings"))),
     };
     for (const RichText &text : texts) {
         SCOPED_TRACE(Describe(text).toStdString());

@@ -94,7 +94,8 @@ int main(int argc, char **argv)
     try {
         const QByteArray bytes = WriteLayoutFile(ParseTable(args[1]));
         QSaveFile out(args[2]);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size()
+            || !out.commit())
             throw QuillaneError(QStringLiteral("Cannot create file ") + args[2]);
     } catch (const QuillaneError &error) {
         std::fprintf(stderr, "layoutgen: %s\n", error.what());

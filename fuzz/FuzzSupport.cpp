@@ -1,0 +1,33 @@
+#include "FuzzSupport.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+void EnsureGuiApplication()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "quillane-fuzz";
+    static char *argv[] = {name, nullptr};
+    // Never destroyed: the process ends with it, and Qt's font caches stay reachable
+    // instead of being half torn down at exit and reported as leaks.
+    static QGuiApplication *application = new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
+}
+
+QByteArray InputBytes(const std::uint8_t *data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+void FuzzCheckFailed(const char *condition, const char *file, int line)
+{
+    std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
+    std::fflush(stderr);
+    std::abort();
+}

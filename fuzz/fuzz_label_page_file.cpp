@@ -1,0 +1,49 @@
+// The label page file reader (and the filer reader beneath it): any bytes either give a
+// page or fail with a message, and a page that was read can be saved and read back to
+// the same bytes, so opening and saving a file never loses what it held.
+#include "FuzzSupport.h"
+
+#include "platform/QuillaneError.h"
+#include "sheet/LabelPageFile.h"
+
+namespace {
+
+QByteArray Save(const LabelPage &page)
+{
+    std::vector<const RichText *> cells;
+    for (const RichText &cell : page.cells)
+        cells.push_back(&cell);
+    return LabelPageFile::Write(page.layout, cells);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    EnsureGuiApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    LabelPage page;
+    try {
+        page = LabelPageFile::Read(InputBytes(data, size));
+    } catch (const QuillaneError &error) {
+        FUZZ_CHECK(!error.Message().isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(page.layout.FitsOnPanel());
+    FUZZ_CHECK(qint64(page.cells.size()) == page.layout.CellCount());
+
+    const QByteArray saved = Save(page);
+    LabelPage reopened;
+    try {
+        reopened = LabelPageFile::Read(saved);
+    } catch (const QuillaneError &) {
+        FUZZ_CHECK(!"a saved page must open again");
+    }
+    FUZZ_CHECK(reopened.layout == page.layout);
+    FUZZ_CHECK(Save(reopened) == saved);
+    return 0;
+}

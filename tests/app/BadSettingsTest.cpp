@@ -1,0 +1,214 @@
+// A damaged layout file and odd preferences at start-up: a clear message where the
+// program cannot go on as asked, none where the values are simply taken, and in every
+// case a program that starts, makes a page, edits, zooms, prints nothing wrong and closes.
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include "MainFormTestFixture.h"
+#include "platform/Identity.h"
+#include "platform/PrinterNudges.h"
+#include "richtext/RichText.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/FilerWriter.h"
+#include "sheet/TLabelLayoutTable.h"
+#include "sheet/TQLNPagePanel.h"
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class BadSettings : public MainFormTest
+{
+protected:
+    void Restart(bool withLayoutFile)
+    {
+        if (m_form) {
+            m_form->close();
+            m_form.reset();
+        }
+        m_prompts.Reset();
+        Start(withLayoutFile);
+    }
+
+    // The program runs on: a page of the first layout takes text (unless the default
+    // font is too large for a label), zooms and is saved.
+    void ExpectAPageCanBeMade(bool textFits = true)
+    {
+        m_prompts.Reset();
+        NewPage();
+        ASSERT_TRUE(m_form->PageShown());
+        ASSERT_TRUE(m_form->EditorShown());
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Ann"));
+        if (textFits) {
+            EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Ann"));
+        }
+        m_form->ZoomMinusButtonClick();
+        m_form->ZoomPlusButtonClick();
+        m_prompts.saveAnswers = {m_folder->File(QStringLiteral("MADE.QLN"))};
+        m_form->mnuSaveAsClick();
+        EXPECT_FALSE(m_form->Modified);
+        EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
+    }
+};
+
+QByteArray LayoutFile(const TLabelLayoutTable &table) { return WriteLayoutFile(table); }
+
+TLabelLayoutTable ShippedLayouts(int count)
+{
+    const TLabelLayoutTable shipped = LoadLLOFile(QStringLiteral(LAYOUT_FILE));
+    TLabelLayoutTable table;
+    for (int number = 1; number <= count; ++number)
+        table.AddLayout(shipped.Layout((number - 1) % shipped.LayoutCount() + 1));
+    return table;
+}
+
+struct BadLayoutFile
+{
+    const char *name;
+    QByteArray (*bytes)();
+    const char *message; // what the start reports, nullptr for nothing
+    int layouts;         // how many are offered afterwards
+};
+
+const BadLayoutFile BadLayoutFiles[] = {
+    {"empty", []() -> QByteArray { return QByteArray(); }, "Error: Stream read error", 0},
+    {"header cut", []() -> QByteArray { return QByteArray("\x01\x02\x01", 3); }, "Error: Stream read error", 0},
+    {"header of strings", []() -> QByteArray { return QByteArray("\x01\x06\x01" "a\x06\x01" "b\x00", 9); }, "Error: Invalid property value", 0},
+    {"a text file", []() -> QByteArray { return QByteArray("Address 1\" x 2-5/8\"\t3\t10\n"); }, "Error: Invalid property value", 0},
+    {"second layout cut in its integers",
+     []() -> QByteArray {
+         const QByteArray two = LayoutFile(ShippedLayouts(2));
+         return two.left(two.size() - 20);
+     },
+     nullptr, 1},
+    {"a layout list with a value too many",
+     []() -> QByteArray {
+         QByteArray two = LayoutFile(ShippedLayouts(2));
+         const QByteArray one = LayoutFile(ShippedLayouts(1));
+         // the first list's end of list becomes an extra integer
+         two.insert(one.size() - 1, QByteArray("\x02\x07", 2));
+         return two;
+     },
+     nullptr, 1},
+    {"lists never closed",
+     []() -> QByteArray {
+         const QByteArray three = LayoutFile(ShippedLayouts(3));
+         return three.left(6) + three.mid(6).replace(QByteArray("\x00\x01", 2), QByteArray("\x01\x01", 2));
+     },
+     nullptr, 1},
+    {"garbage after the last layout",
+     []() -> QByteArray { return LayoutFile(ShippedLayouts(4)) + QByteArray("\x01\x0C\xFF\xFF\xFF\x7F" "cut", 9); }, nullptr, 4},
+    {"more than fifty layouts",
+     []() -> QByteArray {
+         QByteArray bytes = LayoutFile(ShippedLayouts(50));
+         const QByteArray one = LayoutFile(ShippedLayouts(1));
+         for (int extra = 0; extra < 20; ++extra)
+             bytes += one.mid(6); // the first layout's list again
+         return bytes;
+     },
+     nullptr, 50},
+};
+
+TEST_F(BadSettings, DamagedLayoutFilesAreReportedOnceAndTheProgramRunsOn)
+{
+    for (const BadLayoutFile &c : BadLayoutFiles) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.bytes();
+        WriteFile(m_folder->File(QStringLiteral("QLNML.LLO")), bytes);
+        Restart(false);
+        EXPECT_EQ(m_prompts.log, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        EXPECT_EQ(m_form->QuillanePanel->LayoutCount(), c.layouts);
+        if (c.layouts > 0)
+            ExpectAPageCanBeMade();
+        else
+            EXPECT_FALSE(m_form->PageShown());
+    }
+}
+
+TEST_F(BadSettings, ALayoutOfTooManyLabelsIsRefusedWhenChosenAndThePageStays)
+{
+    TLabelLayoutTable table = ShippedLayouts(1);
+    TLabelLayoutRecord big = table.Layout(1);
+    big.LayoutName = QStringLiteral("Big");
+    big.NumberDown = 67; // 3 x 67 = 201 labels
+    table.AddLayout(big);
+    WriteFile(m_folder->File(QStringLiteral("QLNML.LLO")), LayoutFile(table));
+    Restart(false);
+    ASSERT_EQ(m_form->QuillanePanel->LayoutCount(), 2);
+    ExpectAPageCanBeMade();
+    QTest::keyClicks(m_form->WPRichText1, QStringLiteral(" Lee")); // a change not saved yet
+    const QString text = m_form->QuillanePanel->CellText(1)->PlainText();
+    ASSERT_TRUE(text.contains(QStringLiteral("Lee")));
+    m_prompts.Reset();
+    ChooseLayoutRow(1);
+    m_form->New1->trigger();
+    ASSERT_EQ(m_prompts.log.size(), 2); // the layout dialog and the error, no save question
+    EXPECT_EQ(m_prompts.log.constLast(),
+              QStringLiteral("Error: The layout \"Big\" has 3 x 67 = 201 labels; a page can hold 0 to 200 labels."));
+    EXPECT_EQ(m_form->QuillanePanel->LabelsPerPage(), 30);
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), text);
+    EXPECT_TRUE(m_form->Modified);
+    EXPECT_EQ(m_form->CurrentFileName, m_folder->File(QStringLiteral("MADE.QLN")));
+    ChooseLayoutRow(1);
+    m_form->mnuChangeLayout->trigger();
+    EXPECT_EQ(m_form->QuillanePanel->LabelsPerPage(), 30);
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), text);
+}
+
+struct OddPreferences
+{
+    const char *name;
+    const char *ini;
+    int zoom = 100;       // the magnification the program starts with
+    bool textFits = true; // false: text typed in the default font is too tall for a label
+};
+
+const OddPreferences OddPreferenceFiles[] = {
+    {"zoom of 0", "[Zooming]\nMain=0\n"},
+    {"negative zoom", "[Zooming]\nMain=-100\n"},
+    {"huge zoom", "[Zooming]\nMain=100000\n"},
+    {"zoom in words", "[Zooming]\nMain=ninety\nProp=$\n"},
+    {"zoom off the steps", "[Zooming]\nMain=65\n", 65},
+    {"largest zoom taken", "[Zooming]\nMain=500\n", 500},
+    {"font size 0", "[Default Font]\nSize=0\n"},
+    {"negative font size", "[Default Font]\nSize=-12\n"},
+    {"huge font size", "[Default Font]\nSize=2147483647\nColor=-1\n", 100, false},
+    {"unknown and endless font name", "[Default Font]\nName=No Such Face At All No Such Face At All No Such\n"},
+    {"nudges at the ends of the integers",
+     "[Printer]\nTopMarginNudge=2147483647\nLeftMarginNudge=-2147483648\nVerticalSpacing=0x7FFFFFFF\n"
+     "HorizontalSpacing=$80000000\n"},
+    {"window placement at the ends of the integers",
+     "[TMainForm_Placement]\nLeft=-2147483648\nTop=-2147483648\nRight=2147483647\nBottom=2147483647\nMaximized=0\n"},
+    {"window placement inside out", "[TMainForm_Placement]\nLeft=900\nTop=700\nRight=100\nBottom=50\nMaximized=0\n"},
+    {"hints of odd values", "[Hints]\nOn=0x\n"},
+    {"recent files that are no files", "[MRU]\nF0=\nF1=/\nF2=relative.QLN\nF3=/nowhere/\x01\x02.QLN\n"},
+    {"not an INI file at all", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR[[[[==]]]]\n"},
+};
+
+TEST_F(BadSettings, OddPreferencesAreTakenOrIgnoredSilently)
+{
+    for (const OddPreferences &c : OddPreferenceFiles) {
+        SCOPED_TRACE(c.name);
+        Nudges() = PrinterNudges{};
+        WriteFile(IniFileName(), QByteArray(c.ini));
+        Restart(true);
+        EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(m_form->QuillanePanel->Magnification(), c.zoom);
+        const QRect placed = m_form->geometry();
+        EXPECT_GE(placed.width(), 0);
+        EXPECT_GE(placed.height(), 0);
+        ExpectAPageCanBeMade(c.textFits);
+        m_prompts.Reset();
+        m_form->close();
+        EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
+        m_form.reset();
+    }
+}
+
+} // namespace
