@@ -14,6 +14,17 @@ namespace {
     throw QuillaneError(message);
 }
 
+// A name from the list as it can stand inside a one-line message: line breaks and other
+// control characters become blanks.
+QString Shown(QString name)
+{
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    }
+    return name;
+}
+
 [[noreturn]] void FailAt(int line, const QString &problem)
 {
     throw QuillaneError(QStringLiteral("line %1: ").arg(line) + problem);
@@ -237,7 +248,7 @@ AddressList AddressList::Read(const QByteArray &bytes)
             continue;
         const QString key = name.toCaseFolded();
         if (seen.contains(key))
-            FailAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row").arg(name));
+            FailAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row").arg(Shown(name)));
         seen.insert(key, 1);
     }
 
