@@ -54,6 +54,7 @@ void TMainForm::mnuFillFromListClick()
                                                           : QFileInfo(CurrentFileName).absolutePath();
 
     TFillFromList dialog(QuillanePanel->LabelsPerPage(), PrinterOK, startFolder, this);
+    dialog.adjustSize(); // its size comes from its layout, needed for centring
     CenterForm(&dialog);
     if (Prompts::Current().RunDialog(dialog) != QDialog::Accepted)
         return;
