@@ -41,6 +41,16 @@ double FrameBudget(int labels)
 
 // Every cell's text unchanged since the last paint (scrolling, another window moved over
 // the page, the selection moving on).
+// Both pages, each at 100 % and 60 %.
+void BothPagesAtBothZooms(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgNames({"labels", "zoom"});
+    for (const int labels : {30, 200}) {
+        for (const int zoom : {100, 60})
+            benchmark->Args({labels, zoom});
+    }
+}
+
 void PagePanelRepaint(benchmark::State &state)
 {
     const int labels = int(state.range(0));
@@ -50,11 +60,7 @@ void PagePanelRepaint(benchmark::State &state)
     BenchSupport::TimeBudget(state, FrameBudget(labels));
 }
 BENCHMARK(PagePanelRepaint)
-    ->ArgNames({"labels", "zoom"})
-    ->Args({30, 100})
-    ->Args({30, 60})
-    ->Args({200, 100})
-    ->Args({200, 60})
+    ->Apply(BothPagesAtBothZooms)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -75,11 +81,7 @@ void PagePanelRepaintAfterEdit(benchmark::State &state)
     BenchSupport::TimeBudget(state, FrameBudget(labels));
 }
 BENCHMARK(PagePanelRepaintAfterEdit)
-    ->ArgNames({"labels", "zoom"})
-    ->Args({30, 100})
-    ->Args({30, 60})
-    ->Args({200, 100})
-    ->Args({200, 60})
+    ->Apply(BothPagesAtBothZooms)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -98,11 +100,7 @@ void PagePanelFirstPaint(benchmark::State &state)
     }
 }
 BENCHMARK(PagePanelFirstPaint)
-    ->ArgNames({"labels", "zoom"})
-    ->Args({30, 100})
-    ->Args({30, 60})
-    ->Args({200, 100})
-    ->Args({200, 60})
+    ->Apply(BothPagesAtBothZooms)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "common/TestSupport.h"
+#include "printing/PrintTestSupport.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QString PdfText(const QString &pdf, int page)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                QString::number(page), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class QlnToolFill : public ::testing::Test

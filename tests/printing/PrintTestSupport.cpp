@@ -121,6 +121,15 @@ std::vector<PdfWord> ReadWords(const QString &pdf)
     return words;
 }
 
+QString PdfText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QString PdfPlainText(const QString &pdf)
 {
     QProcess process;

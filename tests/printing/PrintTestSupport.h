@@ -57,6 +57,8 @@ struct PdfWord
     QString text;
 };
 std::vector<PdfWord> ReadWords(const QString &pdf);
+// The text of one page of a PDF (pages counted from 1), as pdftotext lays it out.
+QString PdfText(const QString &pdf, int page);
 // The text of a PDF in reading order with runs of white space made single spaces.
 QString PdfPlainText(const QString &pdf);
 

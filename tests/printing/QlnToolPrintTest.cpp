@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "PrintTestSupport.h"
 #include "common/TestSupport.h"
 
 namespace {
@@ -11,15 +12,6 @@ namespace {
 ToolRun Tool(const QStringList &args)
 {
     return RunProgram(QStringLiteral(QLNTOOL_PATH), args);
-}
-
-QString PdfText(const QString &pdf, int page)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                QString::number(page), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class QlnToolPrint : public ::testing::Test
