@@ -251,7 +251,9 @@ private:
                 state.destination = Destination::Skip;
             return;
         }
-        const int p = hasParameter ? parameter : keyword->defaultParameter;
+        // A symbol word (\bullet, \emdash, ...) stands for its own character; a number
+        // after it is no character code.
+        const int p = hasParameter && keyword->action != Action::Character ? parameter : keyword->defaultParameter;
         switch (keyword->action) {
         case Action::Bin:
             FlushBytes();

@@ -121,6 +121,7 @@ const ForeignCase Cases[] = {
      u"Hello", u"<c>[Times New Roman 12]Hello"},
     {"ControlCharactersAndDocumentMarksAreNotText",
      "{\\rtf1 a\\'00b\\'01c\\u0?d\\u-560?e\\u-559?f\\u-4?g\tx\\'7fy}", u"abcdefg\txy", nullptr},
+    {"SymbolWordsTakeNoCharacterCode", "{\\rtf1 \\bullet-8704 a\\emdash65 b}", u"\u2022a\u2014b", nullptr},
     {"FaceNameOutsideTheCodePage",
      "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 \\u-211?\\u-205?\\u-221? Gothic;}}\\f0 x}", u"x",
      u"[\uFF2D\uFF33\uFF23 Gothic 12]x"},
