@@ -37,7 +37,8 @@ void TMainForm::New1Click()
     // A layout the page cannot hold is refused before the page is asked about or emptied.
     if (const std::optional<TLabelLayoutRecord> layout = QuillanePanel->LayoutTable().Find(*name))
         layout->CheckFitsOnPanel();
-    CheckSaveNeeded();
+    if (!CheckSaveNeeded())
+        return;
     HourglassCursor();
     CloseEditor();
     DefaultCursor();
@@ -58,7 +59,8 @@ void TMainForm::New1Click()
 void TMainForm::Open1Click()
 {
     CloseEditor();
-    CheckSaveNeeded();
+    if (!CheckSaveNeeded())
+        return;
     FileDialogRequest request;
     request.title = QStringLiteral("Open ") + GlobalFileDescription;
     request.directory = ProgramDirectory();
@@ -153,22 +155,29 @@ QString TMainForm::UntitledFileName() const
     }
 }
 
-void TMainForm::CheckSaveNeeded()
+bool TMainForm::CheckSaveNeeded()
 {
     CloseEditor();
     if (!Modified)
-        return;
+        return true;
     if (!Confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")))
-        return;
+        return true;
     if (!CurrentFileName.isEmpty()) {
-        if (SaveQuillaneFileReportingResult(CurrentFileName))
-            SetModified(false);
+        if (!SaveQuillaneFileReportingResult(CurrentFileName)) {
+            // The user wants the changes kept and they could not be written: nothing may
+            // replace or close the page now.
+            Inform(QStringLiteral("The changes could not be saved in ") + CurrentFileName
+                   + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
+            return false;
+        }
+        SetModified(false);
     } else if (SaveAsDialog()) {
         SetModified(false);
     } else {
         // Cancelling the save dialog discards the changes: the caller goes on.
         SetModified(false);
     }
+    return true;
 }
 
 void TMainForm::mnuCancelChangesClick()
@@ -230,7 +239,8 @@ void TMainForm::Exit1Click()
 
 void TMainForm::MRUItemClick(const QString &fileName)
 {
-    CheckSaveNeeded();
+    if (!CheckSaveNeeded())
+        return;
     if (QFileInfo(fileName).isFile())
         OpenQuillaneFile(fileName);
     else

@@ -147,7 +147,10 @@ void TMainForm::FormActivate()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    FormCloseQuery();
+    if (!FormCloseQuery()) {
+        event->ignore(); // changes that could not be saved are not thrown away
+        return;
+    }
     try {
         FormClose();
     } catch (const std::exception &error) {
@@ -157,12 +160,13 @@ void TMainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TMainForm::FormCloseQuery()
+bool TMainForm::FormCloseQuery()
 {
     try {
-        CheckSaveNeeded();
+        return CheckSaveNeeded();
     } catch (const std::exception &error) {
         ShowDefaultErrorReport(error);
+        return true;
     }
 }
 

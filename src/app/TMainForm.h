@@ -80,7 +80,9 @@ public:
     bool PageShown() const;
     bool EditorShown() const;
     QString UntitledFileName() const;
-    void CheckSaveNeeded();
+    // False when the user asked to save and the page could not be written: the caller
+    // must leave the page as it is.
+    bool CheckSaveNeeded();
 
     // --- page files
     void OpenQuillaneFile(const QString &path);
@@ -188,7 +190,7 @@ private:
     void FormActivate();
     void RunFirstActivation();
     bool m_activating = false; // the start-up steps let events run: no re-entry
-    void FormCloseQuery();
+    bool FormCloseQuery(); // false: the window stays open
     void FormClose();
     void BuildControls();
     void BuildButtonBar();

@@ -140,4 +140,54 @@ TEST_F(SaveFaults, SaveAsToAPlaceThatCannotHoldTheFileKeepsThePageAsItWas)
     ExpectSaveWorksAgain(QStringLiteral("Jane Doe Jr"));
 }
 
+// "Save changes?" answered Yes before a command that replaces or closes the page: when the
+// save fails, the user is told, the command does not go on and nothing is thrown away.
+TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
+{
+    const QString other = m_folder->File(QStringLiteral("OTHER.QLN"));
+    ASSERT_TRUE(QFile::copy(Page(), other));
+    const struct {
+        const char *what;
+        std::function<void(TMainForm &)> command;
+    } commands[] = {
+        {"New", [](TMainForm &form) {
+             ChooseLayoutRow(1);
+             form.New1Click();
+         }},
+        {"Open", [&other](TMainForm &form) {
+             ScriptedPrompts::Instance().openAnswers = {other};
+             form.Open1Click();
+         }},
+        {"recent file", [&other](TMainForm &form) { form.MRUItemClick(other); }},
+        {"closing", [](TMainForm &form) { form.close(); }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.what);
+        const QByteArray previous = ReadFile(Page());
+        Type(QStringLiteral(" and more"));
+        const QString text = m_form->QuillanePanel->CellText(1)->PlainText();
+        const QString layout = m_form->QuillanePanel->LayoutDescription();
+        m_prompts.Reset();
+        m_prompts.confirmAnswers = {true};
+        {
+            ScopedFileSizeLimit full(0);
+            ASSERT_TRUE(full.Active());
+            c.command(*m_form);
+        }
+        // New asks for the layout first.
+        const QStringList said = m_prompts.log.mid(m_prompts.log.size() - 2);
+        ASSERT_EQ(said.size(), 2) << m_prompts.log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(said[0], QStringLiteral("Confirm: Save: Save changes?"));
+        EXPECT_EQ(said[1], QStringLiteral("Inform: The changes could not be saved in ") + Page()
+                                        + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
+        EXPECT_TRUE(m_form->isVisible());
+        EXPECT_TRUE(m_form->Modified);
+        EXPECT_EQ(m_form->CurrentFileName, Page());
+        EXPECT_EQ(m_form->QuillanePanel->LayoutDescription(), layout);
+        EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), text);
+        EXPECT_EQ(ReadFile(Page()), previous);
+        ExpectSaveWorksAgain(text);
+    }
+}
+
 } // namespace
