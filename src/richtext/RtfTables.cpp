@@ -88,10 +88,10 @@ void RtfTables::MapColours()
         m_colourNumbers.push_back(colour.isValid() ? m_text.ColourNumber(colour) : -1);
 }
 
-int RtfTables::CodePage(int rtfFont) const
+int RtfTables::CodePage(int rtfFont)
 {
     const FontInfo *info = Font(rtfFont);
-    if (info != nullptr && IsSymbol(*info))
+    if (IsSymbolFont(rtfFont))
         return 0;
     if (info != nullptr && info->charset >= 0 && info->charset != 1) {
         const int codePage = CharsetCodec::CodePageForCharset(info->charset);
@@ -101,10 +101,12 @@ int RtfTables::CodePage(int rtfFont) const
     return m_ansiCodePage;
 }
 
-bool RtfTables::IsSymbolFont(int rtfFont) const
+bool RtfTables::IsSymbolFont(int rtfFont)
 {
-    const FontInfo *info = Font(rtfFont);
-    return info != nullptr && IsSymbol(*info);
+    // As the text will hold it: a font redefined later in the document, or named like
+    // one met before, keeps the face the text already gave it, and its characters must be
+    // read the way that face stores them.
+    return m_text.IsSymbolFont(OurFont(rtfFont));
 }
 
 const RtfTables::FontInfo *RtfTables::Font(int rtfFont) const

@@ -43,8 +43,8 @@ public:
 
     // The code page \'hh bytes in that font are decoded with; 0 for a symbol font, whose
     // bytes are its own character codes.
-    int CodePage(int rtfFont) const;
-    bool IsSymbolFont(int rtfFont) const;
+    int CodePage(int rtfFont);
+    bool IsSymbolFont(int rtfFont);
     // Numbers in the text's tables; unknown numbers give the default font, "auto" colour 0.
     int OurFont(int rtfFont);
     int OurColour(int rtfColour);
