@@ -19,22 +19,11 @@ int CalibrateLayout(const QStringList &args)
     QString pdf;
     QString queue;
     std::optional<PrinterNudges> nudges;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &option = args[i];
-        if (i + 1 >= args.size())
-            throw QuillaneError(QStringLiteral("missing value after ") + option);
-        const QString &value = args[++i];
-        if (option == QStringLiteral("--layout"))
-            layoutName = value;
-        else if (option == QStringLiteral("--pdf"))
-            pdf = value;
-        else if (option == QStringLiteral("--printer"))
-            queue = value;
-        else if (option == QStringLiteral("--nudges"))
-            nudges = ParseNudges(value);
-        else
-            throw QuillaneError(QStringLiteral("unknown option ") + option);
-    }
+    ReadOptions(args, 0,
+                {{QStringLiteral("--layout"), [&](const QString &v) { layoutName = v; }},
+                 {QStringLiteral("--pdf"), [&](const QString &v) { pdf = v; }},
+                 {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
+                 {QStringLiteral("--nudges"), [&](const QString &v) { nudges = ParseNudges(v); }}});
     if (!layoutName)
         throw QuillaneError(QStringLiteral("calibrate needs --layout NAME"));
     if (pdf.isEmpty() == queue.isEmpty())

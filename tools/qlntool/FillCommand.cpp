@@ -41,28 +41,14 @@ int FillFromList(const QStringList &args)
     int start = 1;
     std::optional<int> copies;
     std::optional<PrinterNudges> nudges;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &option = args[i];
-        if (i + 1 >= args.size())
-            Fail(QStringLiteral("missing value after ") + option);
-        const QString &value = args[++i];
-        if (option == QStringLiteral("--list"))
-            listFile = value;
-        else if (option == QStringLiteral("--pdf"))
-            pdf = value;
-        else if (option == QStringLiteral("--printer"))
-            queue = value;
-        else if (option == QStringLiteral("--pages"))
-            pagesDir = value;
-        else if (option == QStringLiteral("--start"))
-            start = WholeNumber(value, QStringLiteral("--start"));
-        else if (option == QStringLiteral("--copies"))
-            copies = WholeNumber(value, QStringLiteral("--copies"));
-        else if (option == QStringLiteral("--nudges"))
-            nudges = ParseNudges(value);
-        else
-            Fail(QStringLiteral("unknown option ") + option);
-    }
+    ReadOptions(args, 1,
+                {{QStringLiteral("--list"), [&](const QString &v) { listFile = v; }},
+                 {QStringLiteral("--pdf"), [&](const QString &v) { pdf = v; }},
+                 {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
+                 {QStringLiteral("--pages"), [&](const QString &v) { pagesDir = v; }},
+                 {QStringLiteral("--start"), [&](const QString &v) { start = WholeNumber(v, QStringLiteral("--start")); }},
+                 {QStringLiteral("--copies"), [&](const QString &v) { copies = WholeNumber(v, QStringLiteral("--copies")); }},
+                 {QStringLiteral("--nudges"), [&](const QString &v) { nudges = ParseNudges(v); }}});
     if (listFile.isEmpty())
         Fail(QStringLiteral("fill needs --list ADDRESSES.csv"));
     if (int(!pdf.isEmpty()) + int(!queue.isEmpty()) + int(!pagesDir.isEmpty()) != 1)

@@ -24,6 +24,19 @@ namespace {
 
 } // namespace
 
+void ReadOptions(const QStringList &args, int from, const OptionHandlers &handlers)
+{
+    for (int i = from; i < args.size(); ++i) {
+        const QString &option = args[i];
+        if (i + 1 >= args.size())
+            Fail(QStringLiteral("missing value after ") + option);
+        const auto handler = handlers.find(option);
+        if (handler == handlers.end())
+            Fail(QStringLiteral("unknown option ") + option);
+        handler->second(args[++i]);
+    }
+}
+
 int WholeNumber(const QString &text, const QString &what)
 {
     bool ok = false;
@@ -121,24 +134,12 @@ int PrintPageFile(const QStringList &args)
     QString labelsText;
     int copies = 1;
     std::optional<PrinterNudges> nudges;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &option = args[i];
-        if (i + 1 >= args.size())
-            Fail(QStringLiteral("missing value after ") + option);
-        const QString &value = args[++i];
-        if (option == QStringLiteral("--pdf"))
-            pdf = value;
-        else if (option == QStringLiteral("--printer"))
-            queue = value;
-        else if (option == QStringLiteral("--labels"))
-            labelsText = value;
-        else if (option == QStringLiteral("--copies"))
-            copies = WholeNumber(value, QStringLiteral("--copies"));
-        else if (option == QStringLiteral("--nudges"))
-            nudges = ParseNudges(value);
-        else
-            Fail(QStringLiteral("unknown option ") + option);
-    }
+    ReadOptions(args, 1,
+                {{QStringLiteral("--pdf"), [&](const QString &v) { pdf = v; }},
+                 {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
+                 {QStringLiteral("--labels"), [&](const QString &v) { labelsText = v; }},
+                 {QStringLiteral("--copies"), [&](const QString &v) { copies = WholeNumber(v, QStringLiteral("--copies")); }},
+                 {QStringLiteral("--nudges"), [&](const QString &v) { nudges = ParseNudges(v); }}});
     if (pdf.isEmpty() == queue.isEmpty())
         Fail(QStringLiteral("print needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
     if (copies < 1 || copies > 999)

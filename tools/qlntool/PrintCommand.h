@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/PrinterNudges.h"
@@ -19,6 +21,10 @@ int PrintPageFile(const QStringList &args);
 // The labels of a --labels value ("1,3,5-9") for a page of labelsPerPage cells.
 QList<int> ParseLabels(const QString &text, int labelsPerPage);
 
+// The "--name value" pairs of args from index from on: each calls its option's handler
+// with the value; an unknown option or a missing value fails with one line.
+using OptionHandlers = std::map<QString, std::function<void(const QString &value)>>;
+void ReadOptions(const QStringList &args, int from, const OptionHandlers &handlers);
 // Shared with calibrate: a whole number, else "WHAT must be a whole number: TEXT".
 int WholeNumber(const QString &text, const QString &what);
 // The nudges in the preferences file of the program folder (0 where missing).
