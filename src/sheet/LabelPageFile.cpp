@@ -48,10 +48,8 @@ RichText ReadHolder(FilerReader &reader)
     return text ? std::move(*text) : RichText();
 }
 
-QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichText *> &cells)
+void WriteHeaderAndLayout(FilerWriter &writer, const TLabelLayoutRecord &layout)
 {
-    static const RichText empty;
-    FilerWriter writer;
     writer.WriteListBegin();
     writer.WriteInteger(1);
     writer.WriteInteger(33);
@@ -59,6 +57,13 @@ QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichT
     writer.WriteListBegin();
     WriteLayoutRecord(writer, layout);
     writer.WriteListEnd();
+}
+
+QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichText *> &cells)
+{
+    static const RichText empty;
+    FilerWriter writer;
+    WriteHeaderAndLayout(writer, layout);
     for (const RichText *cell : cells) {
         writer.WriteListBegin();
         WriteHolder(writer, cell ? *cell : empty);

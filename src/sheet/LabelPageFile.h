@@ -34,6 +34,8 @@ QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichT
 // than a page holds. Bytes after the last cell are ignored.
 LabelPage Read(const QByteArray &bytes);
 
+// What comes before the cells: the header list and the layout's list.
+void WriteHeaderAndLayout(FilerWriter &writer, const TLabelLayoutRecord &layout);
 // One cell's component stream, without the enclosing list.
 void WriteHolder(FilerWriter &writer, const RichText &text);
 RichText ReadHolder(FilerReader &reader);

@@ -18,32 +18,13 @@
 
 namespace {
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // A page of the layout whose cells are written by cell(writer, k); by default the cell
 // holds "Label k". At most maxCells cells are written, whatever the layout says.
 QByteArray Page(const TLabelLayoutRecord &layout,
                 const std::function<void(FilerWriter &, int)> &cell = nullptr, qint64 maxCells = 300)
 {
     FilerWriter writer;
-    writer.WriteListBegin();
-    writer.WriteInteger(1);
-    writer.WriteInteger(33);
-    writer.WriteListEnd();
-    writer.WriteListBegin();
-    WriteLayoutRecord(writer, layout);
-    writer.WriteListEnd();
+    LabelPageFile::WriteHeaderAndLayout(writer, layout);
     for (int k = 1; k <= qMin(layout.CellCount(), maxCells); ++k) {
         writer.WriteListBegin();
         if (cell)
@@ -89,7 +70,7 @@ protected:
         m_prompts.saveAnswers = {Path(QStringLiteral("GOOD.QLN"))};
         m_form->mnuSaveAsClick();
         ASSERT_FALSE(m_form->Modified);
-        m_good = ReadFile(Path(QStringLiteral("GOOD.QLN")));
+        m_good = ReadFileBytes(Path(QStringLiteral("GOOD.QLN")));
         m_prompts.Reset();
     }
 
@@ -110,7 +91,7 @@ protected:
         EXPECT_TRUE(m_form->PageShown());
         EXPECT_TRUE(m_form->EditorShown());
         EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Keep me"));
-        EXPECT_EQ(ReadFile(Path(QStringLiteral("GOOD.QLN"))), m_good);
+        EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("GOOD.QLN"))), m_good);
     }
 
     QByteArray m_good;
@@ -198,7 +179,7 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
         SCOPED_TRACE(c.name);
         const QString path = Path(QStringLiteral("BAD.QLN"));
         const QByteArray bytes = c.bytes(*this);
-        WriteFile(path, bytes);
+        WriteFileBytes(path, bytes);
         m_prompts.Reset();
         m_prompts.openAnswers = {path};
         m_form->Open1Click();
@@ -212,7 +193,7 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
             EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QString::fromUtf16(c.opensWithCellOne));
         }
         EXPECT_FALSE(m_form->Modified);
-        EXPECT_EQ(ReadFile(path), bytes);
+        EXPECT_EQ(ReadFileBytes(path), bytes);
         ExpectTheProgramRunsOn();
     }
 }
@@ -224,7 +205,7 @@ TEST_F(BadInput, APageWithoutLabelsOpensEmptyAndCanBeSavedAndPrintedFrom)
     for (const auto &[across, down] : {std::pair{0, 10}, std::pair{3, 0}, std::pair{0, 0}}) {
         SCOPED_TRACE(across * 1000 + down);
         const QByteArray bytes = Page(Layout(across, down));
-        WriteFile(path, bytes);
+        WriteFileBytes(path, bytes);
         m_prompts.Reset();
         m_form->OpenQuillaneFile(path);
         EXPECT_TRUE(m_prompts.log.isEmpty());
@@ -232,7 +213,7 @@ TEST_F(BadInput, APageWithoutLabelsOpensEmptyAndCanBeSavedAndPrintedFrom)
         EXPECT_EQ(m_form->QuillanePanel->LabelsPerPage(), 0);
         EXPECT_FALSE(m_form->EditorShown());
         m_form->mnuSaveClick();
-        EXPECT_EQ(ReadFile(path), bytes);
+        EXPECT_EQ(ReadFileBytes(path), bytes);
         ExpectTheProgramRunsOn();
     }
 }

@@ -16,13 +16,6 @@
 
 namespace {
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 class BadSettings : public MainFormTest
 {
 protected:
@@ -120,7 +113,7 @@ TEST_F(BadSettings, DamagedLayoutFilesAreReportedOnceAndTheProgramRunsOn)
     for (const BadLayoutFile &c : BadLayoutFiles) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = c.bytes();
-        WriteFile(m_folder->File(QStringLiteral("QLNML.LLO")), bytes);
+        WriteFileBytes(m_folder->File(QStringLiteral("QLNML.LLO")), bytes);
         Restart(false);
         EXPECT_EQ(m_prompts.log, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
         EXPECT_EQ(m_form->QuillanePanel->LayoutCount(), c.layouts);
@@ -138,7 +131,7 @@ TEST_F(BadSettings, ALayoutOfTooManyLabelsIsRefusedWhenChosenAndThePageStays)
     big.LayoutName = QStringLiteral("Big");
     big.NumberDown = 67; // 3 x 67 = 201 labels
     table.AddLayout(big);
-    WriteFile(m_folder->File(QStringLiteral("QLNML.LLO")), LayoutFile(table));
+    WriteFileBytes(m_folder->File(QStringLiteral("QLNML.LLO")), LayoutFile(table));
     Restart(false);
     ASSERT_EQ(m_form->QuillanePanel->LayoutCount(), 2);
     ExpectAPageCanBeMade();
@@ -196,7 +189,7 @@ TEST_F(BadSettings, OddPreferencesAreTakenOrIgnoredSilently)
     for (const OddPreferences &c : OddPreferenceFiles) {
         SCOPED_TRACE(c.name);
         Nudges() = PrinterNudges{};
-        WriteFile(IniFileName(), QByteArray(c.ini));
+        WriteFileBytes(IniFileName(), QByteArray(c.ini));
         Restart(true);
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(m_form->QuillanePanel->Magnification(), c.zoom);

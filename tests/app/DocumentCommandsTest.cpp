@@ -16,12 +16,6 @@
 
 namespace {
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class DocumentCommands : public MainFormTest
 {
 protected:
@@ -103,7 +97,7 @@ TEST_F(DocumentCommands, SaveOpenAndCaptionRoundTrip)
     m_prompts.saveAnswers = {Path(QStringLiteral("ADDRESS.QLN"))};
     m_form->mnuSaveAsClick();
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [ADDRESS.QLN]    [100%]"));
-    const QByteArray saved = ReadFile(Path(QStringLiteral("ADDRESS.QLN")));
+    const QByteArray saved = ReadFileBytes(Path(QStringLiteral("ADDRESS.QLN")));
 
     Type(QStringLiteral(" Jr"));
     EXPECT_TRUE(m_form->Savebutton->isVisibleTo(m_form.get()));
@@ -118,7 +112,7 @@ TEST_F(DocumentCommands, SaveOpenAndCaptionRoundTrip)
     m_form->mnuSaveClick();
     EXPECT_FALSE(m_form->Modified);
     EXPECT_TRUE(m_form->EditorShown()); // the user goes on typing where the caret was
-    EXPECT_NE(ReadFile(Path(QStringLiteral("ADDRESS.QLN"))), saved);
+    EXPECT_NE(ReadFileBytes(Path(QStringLiteral("ADDRESS.QLN"))), saved);
 }
 
 TEST_F(DocumentCommands, FailedSaveKeepsThePageModifiedAndReportsNothing)

@@ -22,13 +22,6 @@ namespace {
 
 const QString Caption = QStringLiteral("Fill from Address List");
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 struct DialogChoice
 {
     QString list;       // through the Browse button
@@ -56,7 +49,7 @@ protected:
         QTest::keyClicks(m_form->WPRichText1, QStringLiteral(" ")); // a change not saved
         ASSERT_TRUE(m_form->Modified);
         list = Path(QStringLiteral("friends.csv"));
-        WriteFile(list, "Name;Street;City\nAnn Archer;1 Oak Road;Springfield\nBob Baker;;\nCy Cole;3 Pine;Ogden\n");
+        WriteFileBytes(list, "Name;Street;City\nAnn Archer;1 Oak Road;Springfield\nBob Baker;;\nCy Cole;3 Pine;Ogden\n");
         m_prompts.Reset();
     }
     QString Path(const QString &name) const { return m_folder->File(name); }
@@ -122,7 +115,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
 
     // Again into the same folder: the files there are replaced only when the user agrees.
     m_prompts.Reset();
-    WriteFile(out + QStringLiteral("/Xmas-002.QLN"), "keep");
+    WriteFileBytes(out + QStringLiteral("/Xmas-002.QLN"), "keep");
     Answer({list, 1, out});
     m_prompts.confirmAnswers = {true, false};
     m_form->mnuFillFromList->trigger();
@@ -170,7 +163,7 @@ TEST_F(FillFromList, NothingHappensUnlessConfirmedAndBadListsAreReported)
     const QString out = Path(QStringLiteral("out"));
     QDir().mkpath(out);
     const QString warn = Path(QStringLiteral("warn.csv"));
-    WriteFile(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
+    WriteFileBytes(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
     Answer({warn, 1, out});
     m_form->mnuFillFromList->trigger(); // "No" to the question
     EXPECT_EQ(m_prompts.log.last(),
@@ -181,9 +174,9 @@ TEST_F(FillFromList, NothingHappensUnlessConfirmedAndBadListsAreReported)
     EXPECT_TRUE(QDir(out).isEmpty());
 
     const QString bad = Path(QStringLiteral("bad.csv"));
-    WriteFile(bad, "Name,Street,City\nAnn,1 Oak,Paris\nBob,2 Elm\n");
+    WriteFileBytes(bad, "Name,Street,City\nAnn,1 Oak,Paris\nBob,2 Elm\n");
     const QString other = Path(QStringLiteral("other.csv"));
-    WriteFile(other, "Name,City\nAnn,Paris\n");
+    WriteFileBytes(other, "Name,City\nAnn,Paris\n");
     m_prompts.Reset();
     Answer({bad, 1, out});
     Answer({other, 1, out});

@@ -17,12 +17,6 @@
 
 namespace {
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SaveFaults : public MainFormTest
 {
 protected:
@@ -52,7 +46,7 @@ protected:
         EXPECT_TRUE(m_form->Savebutton->isVisibleTo(m_form.get()));
         EXPECT_EQ(m_form->CurrentFileName, Page());
         EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), text);
-        EXPECT_EQ(ReadFile(Page()), previous);
+        EXPECT_EQ(ReadFileBytes(Page()), previous);
         EXPECT_EQ(FilesIn(Folder()), QStringList{QStringLiteral("PAGE.QLN")});
     }
 
@@ -95,7 +89,7 @@ TEST_F(SaveFaults, FailedSaveSaysNothingAndKeepsTheChangesAndThePreviousFile)
 {
     for (const SaveFault &c : SaveFaultCases) {
         SCOPED_TRACE(c.name);
-        const QByteArray previous = ReadFile(Page());
+        const QByteArray previous = ReadFileBytes(Page());
         Type(QStringLiteral(", 12 Main Street"));
         const QString text = m_form->QuillanePanel->CellText(1)->PlainText();
         m_prompts.Reset();
@@ -122,7 +116,7 @@ TEST_F(SaveFaults, SaveAsToAPlaceThatCannotHoldTheFileKeepsThePageAsItWas)
         Folder() + QLatin1Char('/') + QString(296, QLatin1Char('N')) + QStringLiteral(".QLN"), // name too long
         m_folder->File(QStringLiteral("missing/NEW.QLN")),                  // no such folder
     };
-    const QByteArray previous = ReadFile(Page());
+    const QByteArray previous = ReadFileBytes(Page());
     Type(QStringLiteral(" Jr"));
     for (const QString &place : places) {
         SCOPED_TRACE(place.toStdString());
@@ -133,7 +127,7 @@ TEST_F(SaveFaults, SaveAsToAPlaceThatCannotHoldTheFileKeepsThePageAsItWas)
         EXPECT_TRUE(m_form->Modified);
         EXPECT_EQ(m_form->CurrentFileName, Page());
         EXPECT_EQ(m_form->MRUList->Items().constFirst(), Page());
-        EXPECT_EQ(ReadFile(Page()), previous);
+        EXPECT_EQ(ReadFileBytes(Page()), previous);
         EXPECT_FALSE(QFile::exists(place));
     }
     m_prompts.Reset();
@@ -163,7 +157,7 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.what);
-        const QByteArray previous = ReadFile(Page());
+        const QByteArray previous = ReadFileBytes(Page());
         Type(QStringLiteral(" and more"));
         const QString text = m_form->QuillanePanel->CellText(1)->PlainText();
         const QString layout = m_form->QuillanePanel->LayoutDescription();
@@ -185,7 +179,7 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         EXPECT_EQ(m_form->CurrentFileName, Page());
         EXPECT_EQ(m_form->QuillanePanel->LayoutDescription(), layout);
         EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), text);
-        EXPECT_EQ(ReadFile(Page()), previous);
+        EXPECT_EQ(ReadFileBytes(Page()), previous);
         ExpectSaveWorksAgain(text);
     }
 }

@@ -19,13 +19,6 @@
 
 namespace {
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList EnabledFileCommands(TMainForm &form)
 {
     QStringList names;
@@ -82,7 +75,7 @@ TEST_F(Startup, MissingLayoutFileIsReportedOnceAndTheProgramRunsOn)
 
 TEST_F(Startup, StoredPreferencesAreApplied)
 {
-    WriteFile(IniFileName(), "[Zooming]\nMain=80\nProp=31\n[Default Font]\nName=Courier New\nSize=0x0C\n"
+    WriteFileBytes(IniFileName(), "[Zooming]\nMain=80\nProp=31\n[Default Font]\nName=Courier New\nSize=0x0C\n"
                              "Bold=1\n[Hints]\nOn=0\n[Printer]\nTopMarginNudge=-12\nHorizontalSpacing=$10\n");
     TMainForm &form = Start();
     EXPECT_EQ(form.QuillanePanel->Magnification(), 80);
@@ -107,7 +100,7 @@ TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
         first.close();
         m_form.reset();
     }
-    WriteFile(IniFileName(), "[Zooming]\nMain=90\n[MRU]\nF0=" + m_folder->File(QStringLiteral("ADDRESS.QLN")).toUtf8()
+    WriteFileBytes(IniFileName(), "[Zooming]\nMain=90\n[MRU]\nF0=" + m_folder->File(QStringLiteral("ADDRESS.QLN")).toUtf8()
                                  + "\nF1=/nowhere/gone.QLN\n");
     m_prompts.Reset();
     TMainForm &form = Start();
@@ -124,7 +117,7 @@ TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
 
 TEST_F(Startup, MissingMostRecentPageIsSkippedSilently)
 {
-    WriteFile(IniFileName(), "[MRU]\nF0=/nowhere/gone.QLN\n");
+    WriteFileBytes(IniFileName(), "[MRU]\nF0=/nowhere/gone.QLN\n");
     TMainForm &form = Start();
     EXPECT_FALSE(form.PageShown());
     EXPECT_TRUE(m_prompts.log.isEmpty());

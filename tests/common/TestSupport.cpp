@@ -1,6 +1,9 @@
 #include "common/TestSupport.h"
 
 #include <QDialog>
+#include <QFile>
+
+#include <gtest/gtest.h>
 #include <QProcess>
 
 #include "platform/Identity.h"
@@ -135,4 +138,17 @@ ToolRun RunProgram(const QString &program, const QStringList &args)
     const bool finished = process.waitForFinished(60000);
     return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray ReadFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }

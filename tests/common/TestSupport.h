@@ -70,3 +70,8 @@ struct ToolRun
     QString err;
 };
 ToolRun RunProgram(const QString &program, const QStringList &args);
+
+// The whole file, or nothing when it cannot be read.
+QByteArray ReadFileBytes(const QString &path);
+// Replaces the file with the bytes; the test fails when the file cannot be written.
+void WriteFileBytes(const QString &path, const QByteArray &bytes);

@@ -22,13 +22,6 @@ ToolRun Tool(const QStringList &args)
     return RunProgram(QStringLiteral(QLNTOOL_PATH), args);
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 class QlnToolFill : public ::testing::Test
 {
 protected:
@@ -37,10 +30,10 @@ protected:
         model = Path(QStringLiteral("Xmas.QLN"));
         list = Path(QStringLiteral("list.csv"));
         // Bold name, then street, second street line, zip and city.
-        WriteFile(Path(QStringLiteral("model.rtf")),
+        WriteFileBytes(Path(QStringLiteral("model.rtf")),
                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b \\'abName\\'bb}\\par \\'abStreet\\'bb\\par "
                   "\\{\\{Street 2\\}\\}\\par \\'abZip\\'bb \\'abCity\\'bb}");
-        WriteFile(list, "Name;Street;Street 2;Zip;City\r\n"
+        WriteFileBytes(list, "Name;Street;Street 2;Zip;City\r\n"
                         "Ann Archer;1 Oak Road;;12345;Springfield\r\n"
                         "Bob Baker;2 Elm St;Apt 4;;Shelbyville\r\n"
                         "Cy Cole;3 Pine Lane;;999;Ogdenville\r\n");
@@ -119,7 +112,7 @@ TEST_F(QlnToolFill, ThroughTheCupsPdfQueue)
     const QString mark = QStringLiteral("Fillmark%1x%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QDateTime::currentMSecsSinceEpoch());
-    WriteFile(list, "Name;Street;Street 2;Zip;City\n"
+    WriteFileBytes(list, "Name;Street;Street 2;Zip;City\n"
                     "Ann Archer;1 Oak Road;;12345;" + mark.toUtf8() + "\n"
                     "Bob Baker;2 Elm St;Apt 4;;Shelbyville\n");
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
@@ -151,7 +144,7 @@ TEST_F(QlnToolFill, ThroughTheCupsPdfQueue)
 
 TEST_F(QlnToolFill, WarningsGoToStandardErrorAndTheRunSucceeds)
 {
-    WriteFile(list, "Name,Street,Street 2,Zip,City\nAnn,1 Oak,,1,Paris\n\xe4\xb8\xad,2 Elm,,2,Rome\n");
+    WriteFileBytes(list, "Name,Street,Street 2,Zip,City\nAnn,1 Oak,,1,Paris\n\xe4\xb8\xad,2 Elm,,2,Rome\n");
     const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pages"),
                               Path(QStringLiteral("pages"))});
     EXPECT_EQ(run.exitCode, 0);
@@ -164,9 +157,9 @@ TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
 {
     const QString pdf = Path(QStringLiteral("x.pdf"));
     const QString bad = Path(QStringLiteral("bad.csv"));
-    WriteFile(bad, "Name,Street\nAnn,1 Oak\n\"Bob,2 Elm\n");
+    WriteFileBytes(bad, "Name,Street\nAnn,1 Oak\n\"Bob,2 Elm\n");
     const QString other = Path(QStringLiteral("other.csv"));
-    WriteFile(other, "Name,Street,Phone\nAnn,1 Oak,555\n");
+    WriteFileBytes(other, "Name,Street,Phone\nAnn,1 Oak,555\n");
     const QString none = Path(QStringLiteral("none.csv"));
     const struct
     {

@@ -9,20 +9,9 @@
 #include "platform/ProfileFile.h"
 #include "platform/QuillaneError.h"
 
+#include "common/TestSupport.h"
+
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct IntegerCase
 {
@@ -77,14 +66,14 @@ TEST(ProfileFile, WritesCreateFileAndSectionAndKeepOtherLines)
         ProfileFile file(path);
         file.WriteInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 90);
     }
-    EXPECT_EQ(ReadAll(path), QByteArray("[Zooming]\nMain=90\n"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("[Zooming]\nMain=90\n"));
 
-    WriteAll(path, "; hand-written comment\r\n[Zooming]\r\nmain = 80\r\nProp=30\r\n\r\n[Extra]\r\nKeep=me\r\n");
+    WriteFileBytes(path, "; hand-written comment\r\n[Zooming]\r\nmain = 80\r\nProp=30\r\n\r\n[Extra]\r\nKeep=me\r\n");
     ProfileFile file(path);
     file.WriteInteger(QStringLiteral("ZOOMING"), QStringLiteral("Main"), 70);
     file.WriteBool(QStringLiteral("Hints"), QStringLiteral("On"), false);
     file.WriteString(QStringLiteral("Extra"), QStringLiteral("New"), QStringLiteral("value"));
-    EXPECT_EQ(ReadAll(path), QByteArray("; hand-written comment\r\n[Zooming]\r\nMain=70\r\nProp=30\r\n\r\n"
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("; hand-written comment\r\n[Zooming]\r\nMain=70\r\nProp=30\r\n\r\n"
                                         "[Extra]\r\nKeep=me\r\nNew=value\r\n\r\n[Hints]\r\nOn=0\r\n"));
     EXPECT_EQ(ProfileFile(path).ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 70);
 }
@@ -93,11 +82,11 @@ TEST(ProfileFile, EraseSectionRemovesOnlyThatSection)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.ini"));
-    WriteAll(path, "[A]\nx=1\n[MRU]\nF0=/a\nF1=/b\n[B]\ny=2\n");
+    WriteFileBytes(path, "[A]\nx=1\n[MRU]\nF0=/a\nF1=/b\n[B]\ny=2\n");
     ProfileFile file(path);
     file.EraseSection(QStringLiteral("mru"));
     file.WriteString(QStringLiteral("MRU"), QStringLiteral("F0"), QStringLiteral("/c"));
-    EXPECT_EQ(ReadAll(path), QByteArray("[A]\nx=1\n[B]\ny=2\n\n[MRU]\nF0=/c\n"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("[A]\nx=1\n[B]\ny=2\n\n[MRU]\nF0=/c\n"));
 }
 
 TEST(ProfileFile, WriteIntoMissingFolderRaisesUnableToWrite)
@@ -117,12 +106,12 @@ TEST(ProfileFile, FailedWriteLeavesNeighbouringFilesAlone)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("QLNML.ini"));
-    WriteAll(path, "[Zooming]\nMain=80\n");
+    WriteFileBytes(path, "[Zooming]\nMain=80\n");
     // A folder in place of the temporary file's target makes the rename impossible.
     ProfileFile file(dir.filePath(QStringLiteral("sub")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_THROW(file.WriteInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 90), QuillaneError);
-    EXPECT_EQ(ReadAll(path), QByteArray("[Zooming]\nMain=80\n"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("[Zooming]\nMain=80\n"));
 }
 
 TEST(ProfileFile, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas)
@@ -130,7 +119,7 @@ TEST(ProfileFile, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("QLNML.ini"));
     const QByteArray before = "[Zooming]\nMain=80\n[Default Font]\nName=Courier New\n";
-    WriteAll(path, before);
+    WriteFileBytes(path, before);
     ProfileFile file(path);
     for (const qint64 room : {qint64(0), qint64(before.size() / 2)}) {
         SCOPED_TRACE(room);
@@ -139,7 +128,7 @@ TEST(ProfileFile, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas)
             ASSERT_TRUE(full.Active());
             EXPECT_THROW(file.WriteInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 90), QuillaneError);
         }
-        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(ReadFileBytes(path), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QLNML.ini")});
     }
 }

@@ -18,12 +18,6 @@
 
 namespace {
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SaveFaults : public ::testing::Test
 {
 protected:
@@ -33,7 +27,7 @@ protected:
         m_panel.ApplyLayout(QStringLiteral("Test"), false);
         *m_panel.CellText(1) = RichText::FromPlainText(QStringLiteral("Saved before"));
         m_panel.WriteLabelPageFile(Page());
-        m_previous = ReadFile(Page());
+        m_previous = ReadFileBytes(Page());
         ASSERT_FALSE(m_previous.isEmpty());
     }
 
@@ -53,7 +47,7 @@ protected:
 
     void ExpectPreviousFileIntact()
     {
-        EXPECT_EQ(ReadFile(Page()), m_previous);
+        EXPECT_EQ(ReadFileBytes(Page()), m_previous);
         TQLNPagePanel reader;
         ASSERT_NO_THROW(reader.ReadLabelPageFile(Page()));
         EXPECT_EQ(reader.CellText(1)->PlainText(), QStringLiteral("Saved before"));
@@ -111,7 +105,7 @@ TEST_F(SaveFaults, AFailedWriteNamesTheFileAndLeavesThePreviousOne)
     }
     // With the fault gone the same page is written whole.
     m_panel.WriteLabelPageFile(Page());
-    EXPECT_EQ(ReadFile(Page()).size(), m_newSize);
+    EXPECT_EQ(ReadFileBytes(Page()).size(), m_newSize);
 }
 
 TEST_F(SaveFaults, AProgramKilledWhileWritingLeavesThePreviousFile)
@@ -133,7 +127,7 @@ TEST_F(SaveFaults, AProgramKilledWhileWritingLeavesThePreviousFile)
     }
     // A child that is not killed writes the whole file.
     EXPECT_FALSE(RunKilledDuringWrite(m_newSize, [this] { m_panel.WriteLabelPageFile(Page()); }));
-    EXPECT_EQ(ReadFile(Page()).size(), m_newSize);
+    EXPECT_EQ(ReadFileBytes(Page()).size(), m_newSize);
 }
 
 } // namespace
