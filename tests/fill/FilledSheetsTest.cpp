@@ -16,16 +16,9 @@
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
 #include "../printing/PrintTestSupport.h"
+#include "ModelLabel.h"
 
 namespace {
-
-RichText Model(const char *body)
-{
-    QByteArray rtf = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + body + '}';
-    rtf.replace("<<", "\\'ab");
-    rtf.replace(">>", "\\'bb");
-    return RtfReader::Read(rtf);
-}
 
 // A list of records "Name1".."NameN" with a second line "Street1"..
 AddressList NumberedList(int records)

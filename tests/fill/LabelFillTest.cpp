@@ -5,17 +5,9 @@
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
 #include "../richtext/RichTextDescription.h"
+#include "ModelLabel.h"
 
 namespace {
-
-// A model label from RTF, with << and >> standing for the guillemets of a field.
-RichText Model(const char *body)
-{
-    QByteArray rtf = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f0\\fs20 ") + body + '}';
-    rtf.replace("<<", "\\'ab");
-    rtf.replace(">>", "\\'bb");
-    return RtfReader::Read(rtf);
-}
 
 const QStringList Columns = {QStringLiteral("Name"), QStringLiteral("Street"), QStringLiteral("Street 2"),
                              QStringLiteral("Zip"), QStringLiteral("City")};
