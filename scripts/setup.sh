@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-dev valgrind
   xvfb xauth imagemagick xdotool poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
-  fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-wine
+  fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-wine fonts-symbola
 )
 
 missing=()

@@ -1,7 +1,10 @@
 #include "accessories/SymbolFonts.h"
 
 #include <QFile>
+#include <QFont>
+#include <QHash>
 #include <QIODevice>
+#include <QRawFont>
 #include <QSet>
 
 #include <fontconfig/fontconfig.h>
@@ -25,6 +28,20 @@ quint16 U16(const unsigned char *p)
 {
     return quint16((p[0] << 8) | p[1]);
 }
+
+struct CodeBlock
+{
+    char32_t first;
+    char32_t last;
+};
+
+constexpr CodeBlock DingbatsBlock{0x2700, 0x27BF};
+constexpr CodeBlock MiscellaneousSymbolsBlock{0x2600, 0x26FF};
+constexpr CodeBlock LabelSymbolBlocks[] = {
+    DingbatsBlock, MiscellaneousSymbolsBlock, {0x2190, 0x21FF} /* Arrows */,
+    {0x25A0, 0x25FF} /* Geometric Shapes */, {0x2100, 0x214F} /* Letterlike Symbols */,
+};
+constexpr int LeastSymbolsOfAUnicodeSymbolFont = 64;
 
 constexpr quint32 Tag(const char (&t)[5])
 {
@@ -128,6 +145,78 @@ QStringList InstalledSymbolFontFaces()
             seen.insert(name.toCaseFolded());
             faces.append(name);
         }
+    }
+    std::sort(faces.begin(), faces.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return faces;
+}
+
+QList<char32_t> LabelSymbolCharacters()
+{
+    QList<char32_t> characters;
+    for (const CodeBlock &block : LabelSymbolBlocks) {
+        for (char32_t c = block.first; c <= block.last; ++c)
+            characters.append(c);
+    }
+    return characters;
+}
+
+QList<char32_t> LabelSymbolsOfFace(const QString &face)
+{
+    QFont font(face);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(font);
+    QList<char32_t> drawn;
+    if (!raw.isValid() || QString::compare(raw.familyName(), face, Qt::CaseInsensitive) != 0)
+        return drawn;
+    for (const char32_t c : LabelSymbolCharacters()) {
+        if (raw.supportsCharacter(c))
+            drawn.append(c);
+    }
+    return drawn;
+}
+
+QStringList InstalledUnicodeSymbolFontFaces()
+{
+    QStringList faces;
+    if (!FcInit())
+        return faces;
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                          &FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_CHARSET, FC_OUTLINE, nullptr), &FcObjectSetDestroy);
+    if (!pattern || !objects)
+        return faces;
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()), &FcFontSetDestroy);
+    if (!fonts)
+        return faces;
+    // A family's faces differ (a light face may have fewer symbols): the best one counts.
+    QHash<QString, int> symbolsByFamily;
+    QHash<QString, QString> nameByKey;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern *font = fonts->fonts[i];
+        FcChar8 *family = nullptr;
+        FcCharSet *charset = nullptr;
+        FcBool outline = FcFalse;
+        if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch
+            || FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch
+            || FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
+            continue;
+        int symbols = 0;
+        for (const CodeBlock &block : {DingbatsBlock, MiscellaneousSymbolsBlock}) {
+            for (char32_t c = block.first; c <= block.last; ++c)
+                symbols += FcCharSetHasChar(charset, c) ? 1 : 0;
+        }
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
+        const QString key = name.toCaseFolded();
+        nameByKey.insert(key, name);
+        symbolsByFamily[key] = std::max(symbolsByFamily.value(key), symbols);
+    }
+    for (auto it = symbolsByFamily.cbegin(); it != symbolsByFamily.cend(); ++it) {
+        if (it.value() >= LeastSymbolsOfAUnicodeSymbolFont)
+            faces.append(nameByKey.value(it.key()));
     }
     std::sort(faces.begin(), faces.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;

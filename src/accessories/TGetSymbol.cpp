@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <algorithm>
@@ -61,7 +63,8 @@ void Place(QWidget *widget, const char *name, int left, int top, int width, int 
 
 } // namespace
 
-TGetSymbol::TGetSymbol(QWidget *parent, const FontListSource &fonts) : QDialog(parent)
+TGetSymbol::TGetSymbol(QWidget *parent, const FontListSource &fonts, const FontListSource &unicodeFonts)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("GetSymbol"));
     setWindowTitle(QStringLiteral("Symbol Selector"));
@@ -116,10 +119,6 @@ TGetSymbol::TGetSymbol(QWidget *parent, const FontListSource &fonts) : QDialog(p
     QFont gridFont(DesignFace);
     gridFont.setPointSize(DesignSize);
     m_symbolList->setFont(gridFont);
-    for (int code = FirstCode; code <= LastCode; ++code) {
-        auto *item = new QListWidgetItem(QString(QChar(code)), m_symbolList);
-        item->setTextAlignment(Qt::AlignCenter);
-    }
 
     auto *panel2 = new QWidget(this);
     Place(panel2, "panel2", 0, 284 - 43, 491, 43);
@@ -143,37 +142,104 @@ TGetSymbol::TGetSymbol(QWidget *parent, const FontListSource &fonts) : QDialog(p
     connect(m_copyCharButton, &QToolButton::clicked, this, &TGetSymbol::CopyCharButtonClick);
     connect(m_okButton, &QToolButton::clicked, this, &TGetSymbol::OkButtonClick);
     connect(m_helpbutton, &QPushButton::clicked, this, &TGetSymbol::HelpbuttonClick);
+    AddHelpKey(this, 1004);
 
-    ApplyGrid();
-    LoadFontsList(fonts ? fonts : FontListSource(&InstalledSymbolFontFaces));
+    LoadFontsList(fonts ? fonts : FontListSource(&InstalledSymbolFontFaces),
+                  unicodeFonts ? unicodeFonts : FontListSource(&InstalledUnicodeSymbolFontFaces));
 }
 
 TGetSymbol::~TGetSymbol() = default;
 
-void TGetSymbol::LoadFontsList(const FontListSource &fonts)
+void TGetSymbol::LoadFontsList(const FontListSource &fonts, const FontListSource &unicodeFonts)
 {
     m_symbolSets->clear();
-    QStringList faces = fonts();
-    std::sort(faces.begin(), faces.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    struct Face
+    {
+        QString name;
+        bool symbol;
+    };
+    QList<Face> faces;
+    const auto add = [&faces](const QStringList &names, bool symbol) {
+        for (const QString &name : names) {
+            const bool listed = std::any_of(faces.cbegin(), faces.cend(), [&name](const Face &face) {
+                return QString::compare(face.name, name, Qt::CaseInsensitive) == 0;
+            });
+            if (!name.isEmpty() && !listed)
+                faces.append(Face{name, symbol});
+        }
+    };
+    add(fonts(), true); // a face of both lists is a symbol font
+    add(unicodeFonts(), false);
+    std::sort(faces.begin(), faces.end(), [](const Face &a, const Face &b) {
+        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
     });
-    faces.erase(std::unique(faces.begin(), faces.end(),
-                            [](const QString &a, const QString &b) {
-                                return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-                            }),
-                faces.end());
-    faces.removeAll(QString());
-    if (faces.isEmpty())
-        return;
-    m_symbolSets->addItems(faces);
-    // Start with the face the grid was designed with, when it is installed.
-    const int design = int(faces.indexOf(DesignFace));
-    m_symbolSets->setCurrentIndex(design >= 0 ? design : 0);
+    for (const Face &face : faces)
+        m_symbolSets->addItem(face.name, face.symbol);
+
+    // The Unicode face with the most symbols; else the face the grid was designed with;
+    // else the first.
+    int start = -1;
+    qsizetype most = 0;
+    for (int i = 0; i < m_symbolSets->count(); ++i) {
+        if (m_symbolSets->itemData(i).toBool())
+            continue;
+        const qsizetype symbols = LabelSymbolsOfFace(m_symbolSets->itemText(i)).size();
+        if (symbols > most) {
+            most = symbols;
+            start = i;
+        }
+    }
+    if (start < 0)
+        start = m_symbolSets->findText(DesignFace, Qt::MatchExactly);
+    m_symbolSets->setCurrentIndex(std::max(start, 0));
     QFont gridFont = m_symbolList->font();
-    gridFont.setFamily(m_symbolSets->currentText());
+    if (HasFonts())
+        gridFont.setFamily(m_symbolSets->currentText());
     m_symbolList->setFont(gridFont);
+    FillGrid();
     ApplyGrid();
-    m_symbolList->setCurrentRow(0);
+}
+
+void TGetSymbol::FillGrid()
+{
+    QList<char32_t> characters;
+    if (!HasFonts() || CurrentFaceIsSymbolFont()) {
+        for (int code = FirstCode; code <= LastCode; ++code)
+            characters.append(char32_t(code));
+    } else {
+        characters = LabelSymbolsOfFace(CurrentFace());
+    }
+    if (characters == GridCharacters() && m_symbolList->currentItem())
+        return;
+    // The selected character stays selected when the new face has it.
+    const int selected = m_symbolList->currentItem() ? SelectedCode() : -1;
+    const QSignalBlocker quiet(m_symbolList);
+    m_symbolList->clear();
+    for (const char32_t code : characters) {
+        auto *item = new QListWidgetItem(QString::fromUcs4(&code, 1), m_symbolList);
+        item->setData(Qt::UserRole, uint(code));
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+    const qsizetype row = characters.indexOf(char32_t(selected));
+    m_symbolList->setCurrentRow(row >= 0 ? int(row) : 0);
+}
+
+QList<char32_t> TGetSymbol::GridCharacters() const
+{
+    QList<char32_t> characters;
+    characters.reserve(m_symbolList->count());
+    for (int row = 0; row < m_symbolList->count(); ++row)
+        characters.append(char32_t(m_symbolList->item(row)->data(Qt::UserRole).toUInt()));
+    return characters;
+}
+
+bool TGetSymbol::SelectCharacter(char32_t code)
+{
+    const qsizetype row = GridCharacters().indexOf(code);
+    if (row < 0)
+        return false;
+    m_symbolList->setCurrentRow(int(row));
+    return true;
 }
 
 bool TGetSymbol::HasFonts() const
@@ -191,9 +257,22 @@ QString TGetSymbol::CurrentFace() const
     return m_symbolSets->currentText();
 }
 
+bool TGetSymbol::CurrentFaceIsSymbolFont() const
+{
+    return m_symbolSets->currentData().toBool();
+}
+
 int TGetSymbol::SelectedCode() const
 {
-    return std::max(m_symbolList->currentRow(), 0) + FirstCode;
+    const QListWidgetItem *item = m_symbolList->currentItem();
+    if (!item && m_symbolList->count() > 0)
+        item = m_symbolList->item(0);
+    return item ? int(item->data(Qt::UserRole).toUInt()) : FirstCode;
+}
+
+QString TGetSymbol::UnicodeCaption(char32_t code)
+{
+    return QStringLiteral("Unicode: U+") + QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
 QString TGetSymbol::KeystrokeCaption(int code)
@@ -235,12 +314,16 @@ void TGetSymbol::ApplyGrid()
     const int width = std::max(m_symbolList->contentsRect().width(), m_columns);
     const int rowHeight = QFontMetrics(m_symbolList->font()).height() + 4;
     m_symbolList->setGridSize(QSize(width / m_columns, rowHeight));
-    // Codes the face has no picture for stay in their places but show nothing, rather
-    // than the missing-glyph box.
-    const QFontMetrics metrics(m_symbolList->font());
+    // Codes a symbol font has no picture for stay in their places but show nothing, rather
+    // than the missing-glyph box or another face's letter. (A Unicode font's grid holds
+    // only what it draws.)
+    QFont face = m_symbolList->font();
+    face.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(face);
+    const bool symbolFace = CurrentFaceIsSymbolFont();
     for (int row = 0; row < m_symbolList->count(); ++row) {
-        const char32_t code = char32_t(FirstCode + row);
-        const bool drawn = metrics.inFontUcs4(code) || metrics.inFontUcs4(0xF000 + code);
+        const char32_t code = char32_t(m_symbolList->item(row)->data(Qt::UserRole).toUInt());
+        const bool drawn = !symbolFace || (raw.isValid() && (raw.supportsCharacter(code) || raw.supportsCharacter(0xF000 + code)));
         m_symbolList->item(row)->setForeground(drawn ? m_symbolList->palette().text() : QBrush(Qt::transparent));
     }
     m_symbolList->doItemsLayout();
@@ -256,6 +339,7 @@ void TGetSymbol::SymbolSetsClick()
     QFont gridFont = m_symbolList->font();
     gridFont.setFamily(m_symbolSets->currentText());
     m_symbolList->setFont(gridFont);
+    FillGrid();
     ApplyGrid();
     // What OK copies is what the grid shows: the selection is restaged in the new face.
     SymbolListClick();
@@ -263,15 +347,16 @@ void TGetSymbol::SymbolSetsClick()
 
 void TGetSymbol::SymbolListClick()
 {
-    if (!HasFonts())
+    if (!HasFonts() || m_symbolList->count() == 0)
         return;
     const int code = SelectedCode();
     const QString face = CurrentFace();
+    const bool symbolFace = CurrentFaceIsSymbolFont();
     m_wpRichText1->SetReadOnly(false);
-    // Clearing through a text that already lists the face as a symbol font, so the RTF
-    // carries it with the symbol character set.
+    // Clearing through a text that already lists the face as what it is, so the RTF
+    // carries a symbol font with the symbol character set and a Unicode font without.
     RichText empty;
-    empty.AddFont(face, true);
+    empty.AddFont(face, symbolFace);
     m_wpRichText1->SetText(empty);
     m_wpRichText1->ClearText();
     CharAttributes attributes = m_wpRichText1->InsertionAttributes();
@@ -280,8 +365,14 @@ void TGetSymbol::SymbolListClick()
     attributes.backgroundColor = 0;
     attributes.pointSize = DisplaySize();
     m_wpRichText1->SetInsertionAttributes(attributes);
-    m_wpRichText1->InsertTextAtCaret(QByteArray(1, char(code)));
-    m_keystroke->setText(KeystrokeCaption(code));
+    if (symbolFace) {
+        m_wpRichText1->InsertTextAtCaret(QByteArray(1, char(code)));
+        m_keystroke->setText(KeystrokeCaption(code));
+    } else {
+        const char32_t character = char32_t(code);
+        m_wpRichText1->InsertTextAtCaret(QString::fromUcs4(&character, 1));
+        m_keystroke->setText(UnicodeCaption(character));
+    }
     m_wpRichText1->ReformatAndRepaint();
     m_wpRichText1->SetReadOnly(true);
 }
@@ -324,7 +415,7 @@ void TGetSymbol::PSpeedButton1Click()
 
 void TGetSymbol::CopyCharButtonClick()
 {
-    if (!HasFonts()) {
+    if (!HasFonts() || m_symbolList->count() == 0) {
         done(QDialog::Rejected);
         return;
     }
@@ -345,11 +436,12 @@ void TGetSymbol::HelpbuttonClick()
     ShowHelpContext(1004);
 }
 
-bool RunGetSymbol(TGetSymbol *&SymbolForm, QWidget *parent, const TGetSymbol::FontListSource &fonts)
+bool RunGetSymbol(TGetSymbol *&SymbolForm, QWidget *parent, const TGetSymbol::FontListSource &fonts,
+                  const TGetSymbol::FontListSource &unicodeFonts)
 {
     if (!SymbolForm) {
         HourglassCursor();
-        SymbolForm = new TGetSymbol(parent, fonts);
+        SymbolForm = new TGetSymbol(parent, fonts, unicodeFonts);
         DefaultCursor();
         CenterForm(SymbolForm);
     }

@@ -13,8 +13,10 @@ class RichTextEditor;
 class TPSpeedButton;
 class TRptSpeedButton;
 
-// The symbol selector: a grid of the character codes 32 to 255 in an installed symbol
-// font at a display size of 6 to 72 points. OK (the button or a double click) stages the
+// The symbol selector: a grid of characters of one font at a display size of 6 to 72
+// points. A symbol font (symbol encoding) shows its character codes 32 to 255; a Unicode
+// font shows the label symbols it draws (Dingbats, Miscellaneous Symbols, Arrows,
+// Geometric Shapes, Letterlike Symbols). OK (the button or a double click) stages the
 // selected character as one-character rich text in that font and size in a hidden editor
 // and copies it to the clipboard as "Rich Text Format" and plain text; the main window
 // then pastes it into the label. Cancel leaves the clipboard alone.
@@ -29,19 +31,33 @@ class TGetSymbol final : public QDialog
 public:
     using FontListSource = std::function<QStringList()>;
 
-    // The font list is built once, here, from the source (default: the installed symbol
-    // fonts). Without any, "No Symbol fonts installed" is shown and HasFonts() is false.
-    explicit TGetSymbol(QWidget *parent = nullptr, const FontListSource &fonts = {});
+    // The font list is built once, here, from the sources (defaults: the installed symbol
+    // fonts and the installed Unicode fonts with label symbols). It starts on the Unicode
+    // font that draws the most label symbols, else on Wingdings, else on the first font.
+    // Without any font HasFonts() is false.
+    explicit TGetSymbol(QWidget *parent = nullptr, const FontListSource &fonts = {},
+                        const FontListSource &unicodeFonts = {});
     ~TGetSymbol() override;
 
     bool HasFonts() const;
     int DisplaySize() const;
     int Columns() const { return m_columns; }
     QString CurrentFace() const;
-    int SelectedCode() const; // 32 to 255
+    // True when the current face is a symbol font (character codes 32 to 255).
+    bool CurrentFaceIsSymbolFont() const;
+    // The selected character: its code in a symbol font (32 to 255), its Unicode code
+    // point in a Unicode font.
+    int SelectedCode() const;
+    // The characters the grid offers, in its order.
+    QList<char32_t> GridCharacters() const;
+    // Selects the grid's entry of that character; false when the grid has none.
+    bool SelectCharacter(char32_t code);
 
-    // The "Keystroke: ..." caption of a character code.
+    // The "Keystroke: ..." caption of a character code of a symbol font.
     static QString KeystrokeCaption(int code);
+    // The caption of a character of a Unicode font, which has no keystroke:
+    // "Unicode: U+2709".
+    static QString UnicodeCaption(char32_t code);
     // The number of grid columns at a display size; 0 when the size is outside 6 to 72
     // (the count stays as it was).
     static int ColumnsForSize(int points);
@@ -62,7 +78,8 @@ public:
     const RichTextEditor &StagingEditor() const { return *m_wpRichText1; }
 
 private:
-    void LoadFontsList(const FontListSource &fonts);
+    void LoadFontsList(const FontListSource &fonts, const FontListSource &unicodeFonts);
+    void FillGrid();
     void SetDisplaySize(int points);
     void SetSymbolListcolumns(int points);
     void ApplyGrid();
@@ -79,13 +96,16 @@ private:
     QToolButton *m_okButton = nullptr;
     QPushButton *m_helpbutton = nullptr;
     int m_columns = 8;
+    QString m_gridFace; // the face the grid's characters were chosen for
 };
 
 // Runs the symbol selector for the Insert Symbol command: creates it on first use (kept
 // in SymbolForm, child of parent, for the rest of the program), restages the selection
 // and shows it modally. True when OK put a symbol on the clipboard; the caller then
 // pastes the clipboard into the label editor, runs its change handler and marks the page
-// modified. Without symbol fonts the message "No Symbol fonts installed" is shown instead
-// of the dialog and false returns. `fonts` replaces the installed fonts (tests).
+// modified. Without any font the message "No Symbol fonts installed" is shown instead of
+// the dialog and false returns. `fonts` and `unicodeFonts` replace the installed fonts
+// (tests).
 bool RunGetSymbol(TGetSymbol *&SymbolForm, QWidget *parent,
-                  const TGetSymbol::FontListSource &fonts = {});
+                  const TGetSymbol::FontListSource &fonts = {},
+                  const TGetSymbol::FontListSource &unicodeFonts = {});

@@ -8,11 +8,16 @@
 
 void TMainForm::GetSymbolbuttonClick()
 {
+    // The label's own font, for what is typed after the symbol: typing goes on in the
+    // label's font, and the toolbar shows it, not the symbol's font.
+    const CharAttributes labelFont = WPRichText1->InsertionAttributes();
     if (!RunGetSymbol(SymbolForm, this))
         return;
     WPRichText1->setFocus();
     WPRichText1->PasteFromClipboard();
     WPRichText1Change();
+    WPRichText1->SetInsertionAttributes(labelFont);
+    SavedAttributes = WPRichText1->InsertionAttributes();
     SetModified(true);
 }
 

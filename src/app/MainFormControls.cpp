@@ -14,6 +14,9 @@
 #include "accessories/TSplashform.h"
 #include "accessories/WebAddress.h"
 #include "platform/Help.h"
+#include "platform/StandardKeys.h"
+#include "richtext/FormattingToolBar.h"
+#include "richtext/RichTextEditor.h"
 
 namespace {
 
@@ -83,6 +86,7 @@ void TMainForm::BuildControls()
     ScrollBox2->setWidget(ScrollContents);
 
     BuildEditor(column); // the formatting toolbar, the page panel and the editor
+    BuildEditMenu();
     column->addWidget(ScrollBox2, 1);
     setCentralWidget(central);
 }
@@ -120,28 +124,37 @@ void TMainForm::BuildMenus()
     FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     New1 = MenuItem(FileMenu, "New1", QStringLiteral("&New "));
+    New1->setShortcuts(StandardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)));
     Open1 = MenuItem(FileMenu, "Open1", QStringLiteral("&Open"));
+    Open1->setShortcuts(StandardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
     mnuChangeLayout = MenuItem(FileMenu, "mnuChangeLayout", QStringLiteral("Change Layout"));
     mnuLayoutInfo = MenuItem(FileMenu, "mnuLayoutInfo", QStringLiteral("Layout Info"));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
     mnuSave = MenuItem(FileMenu, "mnuSave", QStringLiteral("&Save "));
-    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // On an untitled page, where Save is disabled, the application-wide keys turn its key
+    // into Save As.
+    mnuSave->setShortcuts(StandardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
     mnuSaveAs = MenuItem(FileMenu, "mnuSaveAs", QStringLiteral("Save &As..."));
+    mnuSaveAs->setShortcuts(StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
     mnuCancelChanges = MenuItem(FileMenu, "mnuCancelChanges", QStringLiteral("&Cancel Changes"));
     mnuClearAllCellContents = MenuItem(FileMenu, "mnuClearAllCellContents", QStringLiteral("Clear &All Cell Contents"));
     DefaultEditorFont1 = MenuItem(FileMenu, "DefaultEditorFont1", QStringLiteral("&Default Editor Font"));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("N5"));
     mnuPrintPage = MenuItem(FileMenu, "mnuPrintPage", QStringLiteral("P&rint Page"));
+    mnuPrintPage->setShortcuts(StandardKeys(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
     mnuFillFromList = MenuItem(FileMenu, "mnuFillFromList", QStringLiteral("Fill from Address List..."));
     mnuPrintSetup = MenuItem(FileMenu, "mnuPrintSetup", QStringLiteral("Print Set&up"));
     mnuPrinterFindtuning = MenuItem(FileMenu, "mnuPrinterFindtuning", QStringLiteral("Printer Fine Tuning"));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
     Exit1 = MenuItem(FileMenu, "Exit1", QStringLiteral("E&xit"));
+    Exit1->setShortcuts(StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     Contents1 = MenuItem(Help1, "Contents1", QStringLiteral("&Contents"));
+    // The main window's help key; each dialog with a Help button has its own.
+    Contents1->setShortcuts(StandardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
     SearchforHelpOn1 = MenuItem(Help1, "SearchforHelpOn1", QStringLiteral("Search for Help On..."));
     HelponHelp1 = MenuItem(Help1, "HelponHelp1", QStringLiteral("Help on Help"));
     ConfigurationInformation1 = MenuItem(Help1, "ConfigurationInformation1", QStringLiteral("Configuration Information"));
@@ -159,6 +172,30 @@ void TMainForm::BuildMenus()
     Clear1 = MenuItem(WPPopupMenu, "Clear1", QStringLiteral("Clear Contents"));
     CopyContentstoNextLabel1 = MenuItem(WPPopupMenu, "CopyContentstoNextLabel1", QStringLiteral("Copy Contents to Next Label"));
     CopyContentstoAllLabels1 = MenuItem(WPPopupMenu, "CopyContentstoAllLabels1", QStringLiteral("Copy Contents to All Labels"));
+}
+
+// The label editor's commands, shared with the formatting toolbar: they carry its keys,
+// and are enabled with it.
+void TMainForm::BuildEditMenu()
+{
+    EditMenu = new QMenu(QStringLiteral("&Edit"), this);
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    menuBar()->insertMenu(Help1->menuAction(), EditMenu);
+    EditMenu->addAction(WPToolBar1->UndoAction());
+    EditMenu->addAction(WPToolBar1->RedoAction());
+    EditMenu->addSeparator();
+    EditMenu->addAction(WPToolBar1->CutAction());
+    EditMenu->addAction(WPToolBar1->CopyAction());
+    EditMenu->addAction(WPToolBar1->PasteAction());
+    EditMenu->addAction(WPToolBar1->SelectAllAction());
+    EditMenu->addSeparator();
+    EditMenu->addAction(WPToolBar1->BoldAction());
+    EditMenu->addAction(WPToolBar1->ItalicAction());
+    EditMenu->addAction(WPToolBar1->UnderlineAction());
+    EditMenu->addSeparator();
+    EditMenu->addAction(WPToolBar1->LeftAction());
+    EditMenu->addAction(WPToolBar1->CenterAction());
+    EditMenu->addAction(WPToolBar1->RightAction());
 }
 
 void TMainForm::ConnectCommands()

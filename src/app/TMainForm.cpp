@@ -278,6 +278,14 @@ bool TMainForm::AppMessage(QKeyEvent *event)
     case Qt::Key_PageUp:
         ZoomMinusButtonClick();
         return true;
+    case Qt::Key_S:
+        // Save's key on a page without a file name, where Save is disabled: Save As.
+        if (!mnuSave->isEnabled() && mnuSaveAs->isEnabled()
+            && mnuSave->shortcuts().contains(QKeySequence(event->keyCombination()))) {
+            mnuSaveAsClick();
+            return true;
+        }
+        return false;
     case Qt::Key_Backtab:
     case Qt::Key_Tab:
         if (!(EditorShown() && WPRichText1->hasFocus()))

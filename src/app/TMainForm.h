@@ -166,6 +166,7 @@ public:
     QAction *mnuPrintSetup = nullptr;
     QAction *mnuPrinterFindtuning = nullptr;
     QAction *Exit1 = nullptr;
+    QMenu *EditMenu = nullptr;
     QMenu *Help1 = nullptr;
     QAction *Contents1 = nullptr;
     QAction *SearchforHelpOn1 = nullptr;
@@ -195,6 +196,7 @@ private:
     void BuildControls();
     void BuildButtonBar();
     void BuildMenus();
+    void BuildEditMenu();
     void BuildEditor(QVBoxLayout *column);
     void ConnectCommands();
     void ApplyHintSetting();

@@ -84,6 +84,7 @@ TFillFromList::TFillFromList(int labelsPerPage, bool canPrint, const QString &fo
     UpdateOutputControls();
 
     connect(Helpbutton, &QPushButton::clicked, this, [] { ShowHelpContext(FillHelpContext); });
+    AddHelpKey(this, FillHelpContext);
     connect(ListBrowseButton, &QPushButton::clicked, this, &TFillFromList::ListBrowseButtonClick);
     connect(FolderBrowseButton, &QPushButton::clicked, this, &TFillFromList::FolderBrowseButtonClick);
     connect(PrintRadio, &QRadioButton::toggled, this, &TFillFromList::UpdateOutputControls);

@@ -1,6 +1,10 @@
 #include "platform/Help.h"
 
+#include <QShortcut>
+#include <QWidget>
+
 #include "platform/Identity.h"
+#include "platform/StandardKeys.h"
 
 namespace {
 HelpViewer *g_viewer = nullptr;
@@ -35,4 +39,11 @@ void ShowHelpSearch()
 void ShowHelpOnHelp()
 {
     Show(-2);
+}
+
+void AddHelpKey(QWidget *window, int context)
+{
+    auto *shortcut = new QShortcut(window);
+    shortcut->setKeys(StandardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    QObject::connect(shortcut, &QShortcut::activated, window, [context] { ShowHelpContext(context); });
 }

@@ -9,6 +9,10 @@ void ShowHelpContents();
 void ShowHelpSearch();
 void ShowHelpOnHelp();
 
+class QWidget;
+// F1 in the window (a dialog with a Help button) shows the topic with that context number.
+void AddHelpKey(QWidget *window, int context);
+
 // The viewer that shows help topics; the default opens the program's own help window.
 // Tests install their own to see which topic was asked for.
 class HelpViewer

@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 
 #include "platform/CenterForm.h"
+#include "platform/FontChoiceDialog.h"
+#include "platform/Identity.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ bool DialogPrompts::Confirm(QWidget *parent, const QString &question, const QStr
 
 void DialogPrompts::Error(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+    // The product's name: the program file's name (the application name Qt falls back on)
+    // means nothing to the user.
+    QMessageBox box(QMessageBox::Critical, GlobalApplicationName, text,
                     QMessageBox::Ok, ParentOrActive(parent));
     RunBox(box);
 }
@@ -101,11 +104,11 @@ std::optional<QString> DialogPrompts::SaveFileName(QWidget *parent, const FileDi
 
 std::optional<FontChoice> DialogPrompts::ChooseFont(QWidget *parent, const FontChoice &initial)
 {
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, initial.font, ParentOrActive(parent));
-    if (!ok)
+    FontChoiceDialog dialog(initial, ParentOrActive(parent));
+    CenterForm(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FontChoice{font, initial.color};
+    return dialog.Choice();
 }
 
 std::optional<QString> Prompts::ChooseFolder(QWidget *, const FileDialogRequest &)

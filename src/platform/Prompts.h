@@ -40,6 +40,7 @@ public:
     virtual int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) = 0;
     virtual std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    // A font and a text colour; the dialog opens on `initial`.
     virtual std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) = 0;
     // An existing folder (request's title and starting directory). A Prompts that does
     // not ask answers as if cancelled.

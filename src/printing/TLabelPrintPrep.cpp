@@ -115,6 +115,7 @@ TLabelPrintPrep::TLabelPrintPrep(QPrinter &printer, QWidget *parent)
     connect(setup, &QPushButton::clicked, this, &TLabelPrintPrep::BitBtn2Click);
     connect(cancel, &QPushButton::clicked, this, &TLabelPrintPrep::BitBtn3Click);
     connect(help, &QPushButton::clicked, this, &TLabelPrintPrep::HelpbuttonClick);
+    AddHelpKey(this, 1002);
 
     // FormCreate: every label selected, one copy.
     m_screenPPI = ::ScreenPPI();

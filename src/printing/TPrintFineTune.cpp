@@ -139,6 +139,7 @@ TPrintFineTune::TPrintFineTune(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &TPrintFineTune::CancelbuttonClick);
     connect(defaults, &QPushButton::clicked, this, &TPrintFineTune::DefaultButtonClick);
     connect(help, &QPushButton::clicked, this, &TPrintFineTune::HelpbuttonClick);
+    AddHelpKey(this, 1003);
     connect(m_testPrintButton, &QPushButton::clicked, this, Guarded(this, &TPrintFineTune::TestPrintButtonClick));
     BuildMeasurePanel();
 

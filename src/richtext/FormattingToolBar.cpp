@@ -5,15 +5,29 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QEvent>
+#include <QIcon>
 #include <QPixmap>
 
+#include "platform/StandardKeys.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
+
+static void InitRichTextResources()
+{
+    Q_INIT_RESOURCE(richtext);
+}
 
 namespace {
 
 constexpr int GroupGap = 8;
 const int FontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+// The desktop theme's icon of that standard name, else the program's own.
+QIcon ThemeIcon(const QString &name)
+{
+    return QIcon::fromTheme(name, QIcon(QStringLiteral(":/richtext/icons/") + name + QStringLiteral(".svg")));
+}
 
 QIcon ColourIcon(const QColor &colour)
 {
@@ -27,13 +41,19 @@ QIcon ColourIcon(const QColor &colour)
 FormattingToolBar::FormattingToolBar(QWidget *parent)
     : QToolBar(parent)
 {
+    InitRichTextResources();
     setObjectName(QStringLiteral("WPToolBar1"));
     setMovable(false);
     setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(16, 16));
 
     auto *fontNames = new QFontComboBox(this);
     fontNames->setObjectName(QStringLiteral("FontNameList"));
-    fontNames->setEditable(false);
+    // Editable, so that it can show a face the label names but the system does not have
+    // (Arial, drawn by a substitute) instead of the last face it showed.
+    fontNames->setEditable(true);
+    fontNames->setInsertPolicy(QComboBox::NoInsert);
     fontNames->setFontFilters(QFontComboBox::ScalableFonts);
     m_fontNames = fontNames;
     addWidget(m_fontNames);
@@ -52,47 +72,68 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     addWidget(m_fontColours);
     AddGap();
 
-    auto makeAction = [this](const QString &name, const QString &text, const QString &hint,
-                             bool checkable) {
-        QAction *action = addAction(text);
+    auto makeAction = [this](const QString &name, const QString &icon, const QString &text,
+                             const QString &hint, bool checkable) {
+        QAction *action = addAction(ThemeIcon(icon), text);
         action->setObjectName(name);
         action->setToolTip(hint);
         action->setStatusTip(hint);
         action->setCheckable(checkable);
         return action;
     };
-    m_bold = makeAction(QStringLiteral("BoldButton"), QStringLiteral("B"), QStringLiteral("Bold Font"), true);
-    m_italic = makeAction(QStringLiteral("ItalicButton"), QStringLiteral("I"), QStringLiteral("Italic Font"), true);
-    m_underline = makeAction(QStringLiteral("UnderlineButton"), QStringLiteral("U"),
-                             QStringLiteral("Underlined Font"), true);
-    QFont boldFont = font();
-    boldFont.setBold(true);
-    m_bold->setFont(boldFont);
-    QFont italicFont = font();
-    italicFont.setItalic(true);
-    m_italic->setFont(italicFont);
-    QFont underlineFont = font();
-    underlineFont.setUnderline(true);
-    m_underline->setFont(underlineFont);
+    m_bold = makeAction(QStringLiteral("BoldButton"), QStringLiteral("format-text-bold"), QStringLiteral("&Bold"),
+                        QStringLiteral("Bold Font"), true);
+    m_bold->setShortcuts(StandardKeys(QKeySequence::Bold, QKeySequence(Qt::CTRL | Qt::Key_B)));
+    m_italic = makeAction(QStringLiteral("ItalicButton"), QStringLiteral("format-text-italic"),
+                          QStringLiteral("&Italic"), QStringLiteral("Italic Font"), true);
+    m_italic->setShortcuts(StandardKeys(QKeySequence::Italic, QKeySequence(Qt::CTRL | Qt::Key_I)));
+    m_underline = makeAction(QStringLiteral("UnderlineButton"), QStringLiteral("format-text-underline"),
+                             QStringLiteral("&Underline"), QStringLiteral("Underlined Font"), true);
+    m_underline->setShortcuts(StandardKeys(QKeySequence::Underline, QKeySequence(Qt::CTRL | Qt::Key_U)));
     AddGap();
 
-    m_left = makeAction(QStringLiteral("LeftButton"), QStringLiteral("Left"),
+    m_left = makeAction(QStringLiteral("LeftButton"), QStringLiteral("format-justify-left"), QStringLiteral("Align &Left"),
                         QStringLiteral("Left Justify Text"), true);
-    m_right = makeAction(QStringLiteral("RightButton"), QStringLiteral("Right"),
-                         QStringLiteral("Right Justify Text"), true);
-    m_center = makeAction(QStringLiteral("CenterButton"), QStringLiteral("Center"),
-                          QStringLiteral("Center Text "), true);
+    m_left->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_right = makeAction(QStringLiteral("RightButton"), QStringLiteral("format-justify-right"),
+                         QStringLiteral("Align &Right"), QStringLiteral("Right Justify Text"), true);
+    m_right->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_center = makeAction(QStringLiteral("CenterButton"), QStringLiteral("format-justify-center"),
+                          QStringLiteral("&Center"), QStringLiteral("Center Text "), true);
+    m_center->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     auto *alignment = new QActionGroup(this);
     alignment->addAction(m_left);
     alignment->addAction(m_right);
     alignment->addAction(m_center);
     AddGap();
 
-    m_copy = makeAction(QStringLiteral("CopyButton"), QStringLiteral("Copy"), QStringLiteral("Copy Text"), false);
-    m_cut = makeAction(QStringLiteral("CutButton"), QStringLiteral("Cut"), QStringLiteral("Cut Text"), false);
-    m_paste = makeAction(QStringLiteral("PasteButton"), QStringLiteral("Paste"), QStringLiteral("Paste Text"), false);
-    m_selectAll = makeAction(QStringLiteral("SelectAllButton"), QStringLiteral("All"),
-                             QStringLiteral("Select All"), false);
+    m_copy = makeAction(QStringLiteral("CopyButton"), QStringLiteral("edit-copy"), QStringLiteral("&Copy"),
+                        QStringLiteral("Copy Text"), false);
+    m_copy->setShortcuts(StandardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)));
+    m_cut = makeAction(QStringLiteral("CutButton"), QStringLiteral("edit-cut"), QStringLiteral("Cu&t"),
+                       QStringLiteral("Cut Text"), false);
+    m_cut->setShortcuts(StandardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)));
+    m_paste = makeAction(QStringLiteral("PasteButton"), QStringLiteral("edit-paste"), QStringLiteral("&Paste"),
+                         QStringLiteral("Paste Text"), false);
+    m_paste->setShortcuts(StandardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)));
+    m_selectAll = makeAction(QStringLiteral("SelectAllButton"), QStringLiteral("edit-select-all"),
+                             QStringLiteral("Select &All"), QStringLiteral("Select All"), false);
+    m_selectAll->setShortcuts(StandardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)));
+
+    m_undo = new QAction(ThemeIcon(QStringLiteral("edit-undo")), QStringLiteral("&Undo"), this);
+    m_undo->setObjectName(QStringLiteral("UndoAction"));
+    m_undo->setShortcuts(StandardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    m_redo = new QAction(ThemeIcon(QStringLiteral("edit-redo")), QStringLiteral("&Redo"), this);
+    m_redo->setObjectName(QStringLiteral("RedoAction"));
+    m_redo->setShortcuts(StandardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    connect(m_undo, &QAction::triggered, this, [this] {
+        if (m_editor)
+            m_editor->Undo();
+    });
+    connect(m_redo, &QAction::triggered, this, [this] {
+        if (m_editor)
+            m_editor->Redo();
+    });
 
     connect(m_bold, &QAction::toggled, this, [this](bool on) { ApplyStyle(CharAttributes::Bold, on); });
     connect(m_italic, &QAction::toggled, this, [this](bool on) { ApplyStyle(CharAttributes::Italic, on); });
@@ -129,6 +170,18 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
 }
 
 FormattingToolBar::~FormattingToolBar() = default;
+
+void FormattingToolBar::changeEvent(QEvent *event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    for (QAction *action : {m_bold, m_italic, m_underline, m_left, m_right, m_center, m_copy, m_cut, m_paste,
+                            m_selectAll, m_undo, m_redo}) {
+        if (action)
+            action->setEnabled(isEnabled());
+    }
+}
 
 void FormattingToolBar::AddGap()
 {

@@ -11,7 +11,11 @@ class RichTextEditor;
 // The formatting toolbar (object name "WPToolBar1"): font name, size and colour lists,
 // bold, italic, underline, left, right, centre, copy, cut, paste and select all, acting
 // on one editor and showing the attributes at its caret. The main window enables it while
-// an editor is open (toolbar enabled).
+// an editor is open (toolbar enabled); its actions, undo and redo among them, are enabled
+// with it, so that their keys and menu items act only on an open editor.
+//
+// The buttons show the desktop theme's icons, or the program's own where the theme has
+// none, with the hints as tooltips.
 class FormattingToolBar final : public QToolBar
 {
     Q_OBJECT
@@ -40,6 +44,12 @@ public:
     QAction *CutAction() const { return m_cut; }
     QAction *PasteAction() const { return m_paste; }
     QAction *SelectAllAction() const { return m_selectAll; }
+    // Not on the toolbar: for the menus and the keys.
+    QAction *UndoAction() const { return m_undo; }
+    QAction *RedoAction() const { return m_redo; }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void AddGap();
@@ -62,5 +72,7 @@ private:
     QAction *m_cut = nullptr;
     QAction *m_paste = nullptr;
     QAction *m_selectAll = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
     bool m_updating = false;
 };

@@ -60,6 +60,18 @@ private:
 };
 
 namespace {
+bool IsUndoKey(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Undo)
+           || event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+}
+
+bool IsRedoKey(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Redo)
+           || event->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
 const QString RtfClipboardFormat = QStringLiteral("Rich Text Format");
 const QString RtfMimeType = QStringLiteral("text/rtf");
 const QString RtfApplicationMimeType = QStringLiteral("application/rtf");
@@ -301,6 +313,26 @@ void RichTextEditor::PasteFromClipboard()
         InsertTextAtCaret(mime->text());
 }
 
+void RichTextEditor::Undo()
+{
+    const EditScope scope(*this);
+    if (m_readOnly)
+        return;
+    QTextCursor cursor = Cursor();
+    m_text.Document().undo(&cursor);
+    SetCursor(cursor);
+}
+
+void RichTextEditor::Redo()
+{
+    const EditScope scope(*this);
+    if (m_readOnly)
+        return;
+    QTextCursor cursor = Cursor();
+    m_text.Document().redo(&cursor);
+    SetCursor(cursor);
+}
+
 void RichTextEditor::InsertRichText(const RichText &pasted)
 {
     const EditScope scope(*this);
@@ -482,6 +514,14 @@ void RichTextEditor::OnContentsChanged()
 bool RichTextEditor::event(QEvent *event)
 {
     const EditScope scope(*this);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The label's own undo and redo, whatever the window's keys.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (IsUndoKey(key) || IsRedoKey(key)) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -508,6 +548,10 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
         CutSelectionToClipboard();
     } else if (event->matches(QKeySequence::Paste)) {
         PasteFromClipboard();
+    } else if (IsUndoKey(event)) {
+        Undo();
+    } else if (IsRedoKey(event)) {
+        Redo();
     } else {
         QGraphicsView::keyPressEvent(event);
         Q_EMIT CaretMoved();

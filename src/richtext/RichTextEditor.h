@@ -66,6 +66,10 @@ public:
     void CutSelectionToClipboard();
     // Paste from clipboard (E): RTF first, then plain text, then nothing.
     void PasteFromClipboard();
+    // Undo and redo (E) the edits made since the text was set. Ctrl+Z and Ctrl+Shift+Z
+    // (and the keyboard scheme's own undo and redo keys) do the same.
+    void Undo();
+    void Redo();
 
     // Get / set insertion attributes (set is E): the attributes at the caret; setting
     // applies them to the selection, or to the insertion point without one.

@@ -66,6 +66,7 @@ TSelectLayout::TSelectLayout(const TLabelLayoutTable &table, QWidget *parent)
     connect(okbutton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(Helpbutton, &QPushButton::clicked, this, [] { ShowHelpContext(1001); });
+    AddHelpKey(this, 1001);
     LayoutListClick();
 }
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,6 +29,12 @@
 namespace {
 
 const QString WineFonts = QStringLiteral("/usr/local/share/fonts/quillane-wine/");
+
+// A font list with no fonts in it.
+QStringList NoFonts()
+{
+    return {};
+}
 
 template <typename T>
 T *Child(QWidget &dialog, const char *name)
@@ -65,9 +72,9 @@ StagedCharacter Describe(const RichText &text)
 struct SymbolCommand
 {
     ~SymbolCommand() { delete form; }
-    bool Run(const TGetSymbol::FontListSource &fonts = {})
+    bool Run(const TGetSymbol::FontListSource &fonts = {}, const TGetSymbol::FontListSource &unicodeFonts = {})
     {
-        return RunGetSymbol(form, nullptr, fonts);
+        return RunGetSymbol(form, nullptr, fonts, unicodeFonts);
     }
     TGetSymbol *form = nullptr;
 };
@@ -155,7 +162,8 @@ TEST(SymbolFonts, OnlyTrueTypeFontsWithTheSymbolMapQualify)
 TEST(TGetSymbol, StartsWithTheSpaceInTheFirstFontAtTwelvePoints)
 {
     TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings"), QStringLiteral("Marlett"),
-                                                        QStringLiteral("wingdings"), QStringLiteral("Webdings")}; });
+                                                        QStringLiteral("wingdings"), QStringLiteral("Webdings")}; },
+                      &NoFonts);
     auto *sets = Child<QComboBox>(dialog, "SymbolSets");
     ASSERT_EQ(sets->count(), 3); // sorted, each once
     EXPECT_EQ(sets->itemText(0), QStringLiteral("Marlett"));
@@ -177,7 +185,7 @@ TEST(TGetSymbol, StartsWithTheSpaceInTheFirstFontAtTwelvePoints)
 
 TEST(TGetSymbol, SizeButtonsStepWithinLimitsAndRestage)
 {
-    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; });
+    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; }, &NoFonts);
     auto *smaller = Child<TRptSpeedButton>(dialog, "RptSpeedButton1");
     auto *larger = Child<TRptSpeedButton>(dialog, "RptSpeedButton2");
     auto *standard = Child<QToolButton>(dialog, "PSpeedButton1");
@@ -229,7 +237,7 @@ TEST(TGetSymbol, OkPutsTheSymbolOnTheClipboardAndItPastesInItsFontAndSize)
         return dialog.result();
     });
     QApplication::clipboard()->setText(QStringLiteral("replaced"));
-    ASSERT_TRUE(command.Run([] { return QStringList{QStringLiteral("Wingdings")}; }));
+    ASSERT_TRUE(command.Run([] { return QStringList{QStringLiteral("Wingdings")}; }, &NoFonts));
     EXPECT_EQ(prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
 
     const QMimeData *clip = QApplication::clipboard()->mimeData();
@@ -276,7 +284,7 @@ TEST(TGetSymbol, CancelLeavesTheClipboardAndReopeningKeepsTheChoices)
         return dialog.result();
     });
     QApplication::clipboard()->setText(QStringLiteral("keep me"));
-    EXPECT_FALSE(command.Run(fonts));
+    EXPECT_FALSE(command.Run(fonts, &NoFonts));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep me"));
 
     StagedCharacter restaged;
@@ -309,17 +317,128 @@ TEST(TGetSymbol, WithoutSymbolFontsNothingIsEverInserted)
     prompts.Reset();
     SymbolCommand command;
     QApplication::clipboard()->setText(QStringLiteral("untouched"));
-    EXPECT_FALSE(command.Run([] { return QStringList(); }));
+    EXPECT_FALSE(command.Run(&NoFonts, &NoFonts));
     EXPECT_FALSE(command.Run());
     EXPECT_EQ(prompts.log, QStringList({QStringLiteral("Inform: No Symbol fonts installed"),
                                         QStringLiteral("Inform: No Symbol fonts installed")}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
 }
 
+// The symbols people put on labels, each by its Unicode character.
+const std::pair<char32_t, const char *> LabelSymbols[] = {
+    {0x2702, "scissors"},   {0x2708, "airplane"},   {0x2709, "envelope"},      {0x2713, "check mark"},
+    {0x2714, "heavy check mark"}, {0x2605, "black star"}, {0x2606, "white star"}, {0x260E, "telephone"},
+    {0x2665, "heart suit"}, {0x2764, "heavy heart"}, {0x2192, "right arrow"},  {0x21D2, "double arrow"},
+    {0x25CF, "black circle"}, {0x25A0, "black square"}, {0x2121, "telephone sign"}, {0x2122, "trade mark"},
+};
+
+TEST(SymbolFonts, UnicodeFontsWithLabelSymbolsQualify)
+{
+    const QStringList faces = InstalledUnicodeSymbolFontFaces();
+    for (const char *face : {"DejaVu Sans", "Symbola"})
+        EXPECT_TRUE(faces.contains(QString::fromLatin1(face))) << face << " in " << faces.join(QLatin1Char(',')).toStdString();
+    // Text fonts with a handful of symbols and the symbol-encoded fonts do not.
+    for (const char *face : {"Liberation Sans", "DejaVu Serif", "Wingdings", "Webdings", "Symbol"})
+        EXPECT_FALSE(faces.contains(QString::fromLatin1(face))) << face;
+    EXPECT_EQ(QStringList(faces).removeDuplicates(), 0);
+
+    const QList<char32_t> all = LabelSymbolCharacters();
+    EXPECT_EQ(all.constFirst(), char32_t(0x2700)); // Dingbats first
+    EXPECT_EQ(all.size(), 192 + 256 + 112 + 96 + 80);
+    for (const char *face : {"DejaVu Sans", "Symbola"}) {
+        const QList<char32_t> drawn = LabelSymbolsOfFace(QString::fromLatin1(face));
+        for (const auto &[code, what] : LabelSymbols)
+            EXPECT_TRUE(drawn.contains(code)) << face << ": " << what;
+        QFont font{QString::fromLatin1(face)};
+        font.setStyleStrategy(QFont::NoFontMerging);
+        const QRawFont raw = QRawFont::fromFont(font);
+        EXPECT_TRUE(std::all_of(drawn.cbegin(), drawn.cend(), [&raw](char32_t c) { return raw.supportsCharacter(c); }))
+            << face << ": only what the face itself draws";
+    }
+    EXPECT_EQ(LabelSymbolsOfFace(QStringLiteral("Symbola")).size(), all.size());
+    EXPECT_TRUE(LabelSymbolsOfFace(QStringLiteral("No Such Face Anywhere")).isEmpty());
+}
+
+// With the installed fonts the selector offers the symbol fonts and the Unicode fonts,
+// and starts on the one with the most symbols.
+TEST(TGetSymbol, OffersUnicodeFontsBesideTheSymbolFonts)
+{
+    TGetSymbol dialog;
+    auto *sets = Child<QComboBox>(dialog, "SymbolSets");
+    auto *list = Child<QListWidget>(dialog, "SymbolList");
+    for (const char *face : {"DejaVu Sans", "Symbola", "Wingdings", "Webdings"})
+        EXPECT_GE(sets->findText(QString::fromLatin1(face)), 0) << face;
+    EXPECT_EQ(dialog.CurrentFace(), QStringLiteral("Symbola"));
+    EXPECT_FALSE(dialog.CurrentFaceIsSymbolFont());
+    EXPECT_EQ(dialog.GridCharacters(), LabelSymbolsOfFace(QStringLiteral("Symbola")));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("\u2700"));
+    dialog.FormActivate();
+    EXPECT_EQ(Child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Unicode: U+2700"));
+
+    // The staged character is the Unicode character in that font, not a symbol font.
+    ASSERT_TRUE(dialog.SelectCharacter(0x260E));
+    StagedCharacter staged = Describe(dialog.StagingEditor().Text());
+    EXPECT_EQ(staged.text, QStringLiteral("\u260E"));
+    EXPECT_EQ(staged.face, QStringLiteral("Symbola"));
+    EXPECT_FALSE(staged.symbol);
+    EXPECT_EQ(Child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Unicode: U+260E"));
+
+    // Another Unicode font keeps the selected symbol; a symbol font shows its 224 codes.
+    sets->setCurrentIndex(sets->findText(QStringLiteral("DejaVu Sans")));
+    dialog.SymbolSetsClick();
+    EXPECT_EQ(dialog.SelectedCode(), 0x260E);
+    EXPECT_EQ(Describe(dialog.StagingEditor().Text()).face, QStringLiteral("DejaVu Sans"));
+    sets->setCurrentIndex(sets->findText(QStringLiteral("Wingdings")));
+    dialog.SymbolSetsClick();
+    EXPECT_TRUE(dialog.CurrentFaceIsSymbolFont());
+    EXPECT_EQ(list->count(), 224);
+    EXPECT_EQ(dialog.SelectedCode(), 32);
+    staged = Describe(dialog.StagingEditor().Text());
+    EXPECT_EQ(staged.face, QStringLiteral("Wingdings"));
+    EXPECT_TRUE(staged.symbol);
+    EXPECT_EQ(Child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
+}
+
+TEST(TGetSymbol, UnicodeSymbolGoesToTheClipboardAsItsCharacter)
+{
+    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    prompts.Reset();
+    SymbolCommand command;
+    prompts.dialogAnswers.push_back([](QDialog &dialog) {
+        auto &symbols = static_cast<TGetSymbol &>(dialog);
+        EXPECT_TRUE(symbols.SelectCharacter(0x2709));
+        Child<QToolButton>(dialog, "PSpeedButton1")->click();
+        Child<QToolButton>(dialog, "CopyCharButton")->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(command.Run(&NoFonts, [] { return QStringList{QStringLiteral("DejaVu Sans")}; }));
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->text(), QStringLiteral("\u2709"));
+    const QByteArray rtf = clip->data(QStringLiteral("Rich Text Format"));
+    EXPECT_TRUE(rtf.contains("\\fcharset0 DejaVu Sans;")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\fs40 \\u9993?")) << rtf.toStdString();
+
+    RichTextEditor label;
+    label.SetText(RichText::FromPlainText(QStringLiteral("Mail ")));
+    label.SetCaretPosition(5);
+    label.PasteFromClipboard();
+    EXPECT_EQ(label.Text().PlainText(), QStringLiteral("Mail \u2709"));
+    // Saved and read back, the symbol is the same character in the same font.
+    const RichText reread = RtfReader::Read(RtfWriter::Write(label.Text()));
+    QTextCursor at(const_cast<QTextDocument *>(&reread.Document()));
+    at.setPosition(6);
+    const CharAttributes symbol = reread.Attributes(at.charFormat());
+    EXPECT_EQ(reread.FontName(symbol.fontNumber), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(reread.IsSymbolFont(symbol.fontNumber));
+    EXPECT_EQ(symbol.pointSize, 20);
+    EXPECT_EQ(reread.PlainText(), QStringLiteral("Mail \u2709"));
+}
+
 TEST(TGetSymbol, HelpButtonOpensItsTopicAndTheDialogStays)
 {
     RecordingHelp help;
-    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; });
+    TGetSymbol dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; }, &NoFonts);
     Child<QPushButton>(dialog, "Helpbutton")->click();
     EXPECT_EQ(help.contexts, QList<int>({1004}));
     EXPECT_EQ(dialog.result(), 0);

@@ -1,13 +1,21 @@
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 
 #include "MainFormTestFixture.h"
 #include "accessories/TGetSymbol.h"
+#include "platform/Identity.h"
+#include "platform/ProfileFile.h"
+#include "platform/Prompts.h"
+#include "richtext/FormattingToolBar.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
@@ -27,6 +35,27 @@ protected:
     }
     TQLNPagePanel &Panel() { return *m_form->QuillanePanel; }
     QString Cell(int k) { return Panel().CellText(k)->PlainText(); }
+    // Face, symbol flag and size of the character at a position of a label's text.
+    static std::tuple<QString, bool, int> CharacterAt(const RichText &text, int position)
+    {
+        QTextCursor cursor(const_cast<QTextDocument *>(&text.Document()));
+        cursor.setPosition(position);
+        const CharAttributes attributes = text.Attributes(cursor.charFormat());
+        return {text.FontName(attributes.fontNumber), text.IsSymbolFont(attributes.fontNumber), attributes.pointSize};
+    }
+};
+
+// Puts the real dialogs in place of the scripted answers for one test.
+class RealDialogs
+{
+public:
+    RealDialogs() { Prompts::Install(&m_dialogs); }
+    ~RealDialogs() { Prompts::Install(&ScriptedPrompts::Instance()); }
+    RealDialogs(const RealDialogs &) = delete;
+    RealDialogs &operator=(const RealDialogs &) = delete;
+
+private:
+    DialogPrompts m_dialogs;
 };
 
 TEST_F(Editing, EveryAcceptedChangeIsKeptInTheCellAtOnce)
@@ -192,6 +221,144 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
     m_form->GetSymbolbuttonClick();
     EXPECT_EQ(Cell(2), full);
     EXPECT_EQ(m_form->WPRichText1->Text().PlainText(), full);
+}
+
+// A symbol from a Unicode font goes into the label as its own character in that font,
+// typing goes on in the label's font, and the page file keeps the symbol.
+TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
+{
+    for (const QString &face : {QStringLiteral("Symbola"), QStringLiteral("DejaVu Sans")}) {
+        SCOPED_TRACE(face.toStdString());
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Call "));
+        m_prompts.Reset();
+        m_prompts.dialogAnswers.push_back([face](QDialog &dialog) {
+            auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("SymbolSets"));
+            sets->setCurrentIndex(sets->findText(face));
+            static_cast<TGetSymbol &>(dialog).SymbolSetsClick();
+            auto *list = dialog.findChild<QListWidget *>(QStringLiteral("SymbolList"));
+            const QList<QListWidgetItem *> envelope = list->findItems(QStringLiteral("\u2709"), Qt::MatchExactly);
+            if (sets->currentText() != face || envelope.isEmpty())
+                return int(QDialog::Rejected);
+            list->setCurrentItem(envelope.first());
+            dialog.findChild<QToolButton *>(QStringLiteral("CopyCharButton"))->click();
+            return dialog.result();
+        });
+        m_form->GetSymbolbuttonClick();
+        ASSERT_EQ(Cell(1), QStringLiteral("Call \u2709"));
+        EXPECT_EQ(CharacterAt(*Panel().CellText(1), 6), std::make_tuple(face, false, 12));
+
+        // The caret is after the symbol; what is typed there is in the label's font, and
+        // the toolbar says so.
+        EXPECT_EQ(m_form->WPToolBar1->FontNameList()->currentText(), QStringLiteral("Arial"));
+        EXPECT_EQ(m_form->WPToolBar1->FontSizeList()->currentText(), QStringLiteral("10"));
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral(" 555"));
+        EXPECT_EQ(CharacterAt(*Panel().CellText(1), 8), std::make_tuple(QStringLiteral("Arial"), false, 10));
+
+        const QString file = m_folder->File(QStringLiteral("SYMBOLS.QLN"));
+        m_prompts.saveAnswers = {file};
+        m_form->mnuSaveAsClick();
+        EXPECT_TRUE(ReadFileBytes(file).contains("\\u9993?")) << "the character, with a stand-in for old readers";
+        m_form->OpenQuillaneFile(file);
+        EXPECT_EQ(Cell(1), QStringLiteral("Call \u2709 555"));
+        EXPECT_EQ(CharacterAt(*Panel().CellText(1), 6), std::make_tuple(face, false, 12));
+        m_form->Clear1Click();
+    }
+}
+
+// At the window's first size every control of the formatting toolbar is on the toolbar,
+// each button a picture with its hint; nothing is pushed into an overflow menu.
+TEST_F(Editing, FormattingToolBarFitsTheFirstWindowSize)
+{
+    m_form->showNormal();
+    m_form->setGeometry(163, 128, 620, 450);
+    QApplication::processEvents();
+    ASSERT_EQ(m_form->width(), 620);
+    FormattingToolBar &bar = *m_form->WPToolBar1;
+    ASSERT_TRUE(bar.isEnabled());
+
+    const auto *overflow = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(overflow == nullptr || !overflow->isVisible());
+    for (QAction *action : bar.actions()) {
+        QWidget *widget = bar.widgetForAction(action);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->isVisible()) << action->objectName().toStdString() << " " << widget->objectName().toStdString();
+        EXPECT_TRUE(bar.rect().contains(widget->geometry())) << action->objectName().toStdString();
+    }
+
+    const std::pair<QAction *, const char *> buttons[] = {
+        {bar.BoldAction(), "Bold Font"},          {bar.ItalicAction(), "Italic Font"},
+        {bar.UnderlineAction(), "Underlined Font"}, {bar.LeftAction(), "Left Justify Text"},
+        {bar.RightAction(), "Right Justify Text"}, {bar.CenterAction(), "Center Text "},
+        {bar.CopyAction(), "Copy Text"},           {bar.CutAction(), "Cut Text"},
+        {bar.PasteAction(), "Paste Text"},         {bar.SelectAllAction(), "Select All"},
+    };
+    for (const auto &[action, hint] : buttons) {
+        EXPECT_EQ(action->toolTip(), QString::fromLatin1(hint));
+        auto *button = qobject_cast<QToolButton *>(bar.widgetForAction(action));
+        ASSERT_NE(button, nullptr) << hint;
+        EXPECT_FALSE(button->icon().pixmap(16, 16).isNull()) << hint;
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << hint;
+    }
+}
+
+// The Default Editor Font dialog opens on the stored font, colour included; confirmed
+// unchanged, it stores the same font again.
+TEST_F(Editing, DefaultEditorFontDialogOpensOnTheStoredFont)
+{
+    struct Case
+    {
+        const char *name;
+        int size;
+        bool bold, italic, underline;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"Arial", 14, true, true, true, QColor(255, 0, 0)},  // drawn by a substitute
+        {"Courier New", 9, false, false, false, QColor(0, 0, 128)},
+        {"DejaVu Serif", 12, false, true, false, QColor(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray stored = "[Default Font]\nName=" + QByteArray(c.name) + "\nSize=" + QByteArray::number(c.size)
+                                  + "\nBold=" + QByteArray::number(int(c.bold)) + "\nItalic="
+                                  + QByteArray::number(int(c.italic)) + "\nUnderline="
+                                  + QByteArray::number(int(c.underline)) + "\nColor="
+                                  + QByteArray::number(c.colour.red() | (c.colour.green() << 8) | (c.colour.blue() << 16))
+                                  + "\n";
+        WriteFileBytes(IniFileName(), stored);
+        QFont shown;
+        QColor shownColour;
+        for (const bool confirm : {false, true}) {
+            RealDialogs dialogs;
+            QTimer::singleShot(0, [&shown, &shownColour, confirm] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                auto *fonts = qobject_cast<QFontDialog *>(dialog);
+                if (!fonts)
+                    fonts = dialog->findChild<QFontDialog *>();
+                shown = fonts ? fonts->currentFont() : QFont();
+                const auto *colours = dialog->findChild<QComboBox *>(QStringLiteral("ColourList"));
+                shownColour = colours ? colours->currentData().value<QColor>() : QColor();
+                confirm ? dialog->accept() : dialog->reject();
+            });
+            m_form->DefaultEditorFont1Click();
+            EXPECT_EQ(shown.family(), QFontInfo(QFont(QString::fromLatin1(c.name))).family());
+            EXPECT_EQ(shown.pointSize(), c.size);
+            EXPECT_EQ(shown.bold(), c.bold);
+            EXPECT_EQ(shown.italic(), c.italic);
+            EXPECT_EQ(shown.underline(), c.underline);
+            EXPECT_EQ(shownColour, c.colour);
+        }
+        const ProfileFile file(IniFileName());
+        const QString section = QStringLiteral("Default Font");
+        EXPECT_EQ(file.ReadString(section, QStringLiteral("Name"), QString()), QString::fromLatin1(c.name));
+        EXPECT_EQ(file.ReadInteger(section, QStringLiteral("Size"), 0), c.size);
+        EXPECT_EQ(file.ReadBool(section, QStringLiteral("Bold"), !c.bold), c.bold);
+        EXPECT_EQ(file.ReadBool(section, QStringLiteral("Italic"), !c.italic), c.italic);
+        EXPECT_EQ(file.ReadInteger(section, QStringLiteral("Color"), -1),
+                  c.colour.red() | (c.colour.green() << 8) | (c.colour.blue() << 16));
+    }
 }
 
 } // namespace

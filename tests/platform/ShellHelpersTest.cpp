@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,42 @@ TEST_F(ShellHelpers, UncaughtCommandErrorIsReportedAndTheProgramRunsOn)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(ScriptedPrompts::Instance().log.size(), 2);
+}
+
+// The real message boxes: their title bars carry the product's name or the caption the
+// program gives, never the program file's name.
+TEST_F(ShellHelpers, MessageBoxTitles)
+{
+    DialogPrompts dialogs;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> ask;
+        QString title;
+    };
+    const Case cases[] = {
+        {"error report", [&] { dialogs.Error(nullptr, QStringLiteral("Cannot open file")); }, GlobalApplicationName},
+        {"notice", [&] { dialogs.Inform(nullptr, QStringLiteral("Must be a Label Page File (*.QLN)")); },
+         QStringLiteral("Information")},
+        {"question", [&] { dialogs.Confirm(nullptr, QStringLiteral("Save changes?"), QStringLiteral("Save")); },
+         QStringLiteral("Save")},
+        {"question with cancel",
+         [&] { dialogs.YesNoCancel(nullptr, QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")); },
+         QStringLiteral("CANCEL")},
+    };
+    for (const Case &c : cases) {
+        QString title;
+        // Answered once the box runs its own event loop.
+        QTimer::singleShot(0, [&title] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            box->done(QMessageBox::No);
+        });
+        c.ask();
+        EXPECT_EQ(title, c.title) << c.what;
+    }
 }
 
 } // namespace

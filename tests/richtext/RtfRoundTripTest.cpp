@@ -93,3 +93,22 @@ TEST(RtfRoundTrip, WriterEncodingOfCharacters)
     for (const char byte : rtf)
         EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << "RTF is 7-bit";
 }
+
+// Symbols of Unicode fonts are their own characters: written as \uN with "?" for readers
+// that do not know \u, read back as the same characters in the same, non-symbol font.
+TEST(RtfRoundTrip, UnicodeSymbolsKeepTheirCharactersAndFont)
+{
+    for (const char *face : {"Symbola", "DejaVu Sans"}) {
+        SCOPED_TRACE(face);
+        const RichText text = RichText::FromPlainText(QStringLiteral("Call \u260E \u2709 \u2714 \u2192 \u2605"),
+                                                      QFont(QString::fromLatin1(face)));
+        const QByteArray rtf = RtfWriter::Write(text);
+        const QByteArray fontEntry = QByteArray("\\fcharset0 ") + face + ";";
+        EXPECT_TRUE(rtf.contains(fontEntry)) << rtf.toStdString();
+        EXPECT_TRUE(rtf.contains("Call \\u9742? \\u9993? \\u10004? \\u8594? \\u9733?")) << rtf.toStdString();
+        RichText read = RtfReader::Read(rtf);
+        EXPECT_EQ(read.PlainText(), text.PlainText());
+        EXPECT_EQ(Describe(read), Describe(text));
+        EXPECT_FALSE(read.IsSymbolFont(read.FontNumberForName(QString::fromLatin1(face))));
+    }
+}
