@@ -314,17 +314,19 @@ void TGetSymbol::ApplyGrid()
     const int width = std::max(m_symbolList->contentsRect().width(), m_columns);
     const int rowHeight = QFontMetrics(m_symbolList->font()).height() + 4;
     m_symbolList->setGridSize(QSize(width / m_columns, rowHeight));
-    // Codes a symbol font has no picture for stay in their places but show nothing, rather
-    // than the missing-glyph box or another face's letter. (A Unicode font's grid holds
+    // Codes a symbol font has no picture for keep their entries but are not shown: no
+    // missing-glyph boxes, no other face's letters, no gaps. (A Unicode font's grid holds
     // only what it draws.)
     QFont face = m_symbolList->font();
     face.setStyleStrategy(QFont::NoFontMerging);
     const QRawFont raw = QRawFont::fromFont(face);
-    const bool symbolFace = CurrentFaceIsSymbolFont();
+    // A face the system lacks is drawn by another: nothing to tell, all entries show.
+    const bool known = CurrentFaceIsSymbolFont() && raw.isValid()
+                       && QString::compare(raw.familyName(), CurrentFace(), Qt::CaseInsensitive) == 0;
     for (int row = 0; row < m_symbolList->count(); ++row) {
         const char32_t code = char32_t(m_symbolList->item(row)->data(Qt::UserRole).toUInt());
-        const bool drawn = !symbolFace || (raw.isValid() && (raw.supportsCharacter(code) || raw.supportsCharacter(0xF000 + code)));
-        m_symbolList->item(row)->setForeground(drawn ? m_symbolList->palette().text() : QBrush(Qt::transparent));
+        const bool drawn = !known || raw.supportsCharacter(code) || raw.supportsCharacter(0xF000 + code);
+        m_symbolList->setRowHidden(row, !drawn);
     }
     m_symbolList->doItemsLayout();
 }

@@ -397,6 +397,20 @@ TEST(TGetSymbol, OffersUnicodeFontsBesideTheSymbolFonts)
     EXPECT_EQ(staged.face, QStringLiteral("Wingdings"));
     EXPECT_TRUE(staged.symbol);
     EXPECT_EQ(Child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
+
+    // The codes the symbol font does not draw keep their entries but are not shown.
+    QFont wingdings(QStringLiteral("Wingdings"));
+    wingdings.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(wingdings);
+    int shown = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const char32_t code = char32_t(32 + row);
+        const bool drawn = raw.supportsCharacter(code) || raw.supportsCharacter(0xF000 + code);
+        EXPECT_EQ(list->isRowHidden(row), !drawn) << int(code);
+        shown += drawn ? 1 : 0;
+    }
+    EXPECT_GT(shown, 1);
+    EXPECT_LT(shown, 224) << "this Wingdings holds a few dozen pictures";
 }
 
 TEST(TGetSymbol, UnicodeSymbolGoesToTheClipboardAsItsCharacter)
