@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontComboBox>
 #include <QFontDatabase>
-#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 
