@@ -121,6 +121,19 @@ std::vector<PdfWord> ReadWords(const QString &pdf)
     return words;
 }
 
+std::vector<QSizeF> PdfPageSizes(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("99999"), pdf});
+    process.waitForFinished(30000);
+    static const QRegularExpression line(QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"));
+    std::vector<QSizeF> sizes;
+    for (const QRegularExpressionMatch &m : line.globalMatch(QString::fromUtf8(process.readAllStandardOutput())))
+        sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+    return sizes;
+}
+
 QString PdfText(const QString &pdf, int page)
 {
     QProcess process;

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 
@@ -57,6 +58,8 @@ struct PdfWord
     QString text;
 };
 std::vector<PdfWord> ReadWords(const QString &pdf);
+// The size of every page of a PDF in points (its MediaBox, as poppler's pdfinfo reads it).
+std::vector<QSizeF> PdfPageSizes(const QString &pdf);
 // The text of one page of a PDF (pages counted from 1), as pdftotext lays it out.
 QString PdfText(const QString &pdf, int page);
 // The text of a PDF in reading order with runs of white space made single spaces.
