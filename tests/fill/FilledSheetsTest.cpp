@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -208,16 +207,14 @@ TEST(FilledSheets, PrintedOnTheLayoutsPaperWhateverTheQueueDefaultsTo)
     QPrinter printer(queue, QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     ASSERT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
-    const QString mark = QStringLiteral("Paper%1x%2").arg(QCoreApplication::applicationPid())
-                             .arg(QDateTime::currentMSecsSinceEpoch());
+    const QString mark = UniqueMark(QStringLiteral("Paper"));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     const FilledSheets filled = FilledSheets::Fill(
         ThirtyLabelLayout(), NameModel(), AddressList::Read("Name,Street\n" + mark.toUtf8() + ",1 Oak Road\n"), 1);
     filled.Print(printer, PrinterNudges{}, 1);
 
-    const QString pdf = WaitForCupsPdf(started);
+    const QString pdf = WaitForCupsPdfWith(started, mark);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-    EXPECT_TRUE(PdfPlainText(pdf).contains(mark));
     EXPECT_EQ(PdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792)}));
 }
 

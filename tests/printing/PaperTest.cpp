@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -186,8 +185,9 @@ protected:
         return printer;
     }
 
-    // The page panel showing the layout, every label holding its number.
-    void ShowLayout(const TLabelLayoutRecord &layout)
+    // The page panel showing the layout, every label holding its number, the first one
+    // the mark too.
+    void ShowLayout(const TLabelLayoutRecord &layout, const QString &mark = QString())
     {
         TLabelLayoutTable table;
         table.AddLayout(layout);
@@ -195,6 +195,7 @@ protected:
         panel.ApplyLayout(layout.LayoutName, false);
         for (int n = 1; n <= panel.LabelsPerPage(); ++n)
             *panel.CellText(n) = RichText::FromPlainText(QStringLiteral("Paper%1").arg(n));
+        *panel.CellText(1) = RichText::FromPlainText(QStringLiteral("Paper1 ") + mark);
     }
 
     TQLNPagePanel panel;
@@ -216,15 +217,18 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
         {"4 x 6 card page from an A4 queue", CardLayout, QPageSize::A4, PrintPage, {288, 432}},
         {"Letter calibration sheet from an A4 queue", LetterLayout, QPageSize::A4, TestPrint, {612, 792}},
     };
-    QString previous;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const TLabelLayoutRecord layout = c.layout();
+        // The mark finds this print among others in the queue's folder; the calibration
+        // sheet shows it in the layout's name.
+        const QString mark = UniqueMark(QStringLiteral("Mark"));
+        TLabelLayoutRecord layout = c.layout();
+        layout.LayoutName += QLatin1Char(' ') + mark;
         ScriptedPrompts::Instance().Reset();
         const std::unique_ptr<QPrinter> printer = QueueWithPaper(c.queuePaper);
         const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
         if (c.how == PrintPage) {
-            ShowLayout(layout);
+            ShowLayout(layout, mark);
             ScriptedPrompts::Instance().dialogAnswers.push_back([](QDialog &d) {
                 static_cast<TLabelPrintPrep &>(d).BitBtn1Click();
                 return d.result();
@@ -237,15 +241,13 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
             EXPECT_TRUE(ScriptedPrompts::Instance().log.isEmpty()) << ScriptedPrompts::Instance().log.join(
                 QLatin1Char('\n')).toStdString();
         }
-        const QString pdf = WaitForCupsPdf(started);
+        const QString pdf = WaitForCupsPdfWith(started, mark);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-        ASSERT_NE(pdf, previous);
-        previous = pdf;
         const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
         ASSERT_EQ(sizes.size(), 1u);
         EXPECT_NEAR(sizes[0].width(), c.points.width(), 0.5);
         EXPECT_NEAR(sizes[0].height(), c.points.height(), 0.5);
-        // What was printed is on the sheet: the last label's text or the sheet's legend.
+        // All of it is on the sheet: the last label, or the sheet's legend at its foot.
         const QString text = PdfPlainText(pdf);
         EXPECT_TRUE(text.contains(c.how == PrintPage ? QStringLiteral("Paper%1").arg(layout.CellCount())
                                                      : QStringLiteral("Calibration sheet for ") + layout.LayoutName))

@@ -100,3 +100,8 @@ bool CupsPdfQueueExists();
 // Waits for the queue to empty and returns the newest PDF it wrote since started, or an
 // empty string when none came within a minute.
 QString WaitForCupsPdf(const QDateTime &started);
+// The PDF the queue wrote since started whose text holds mark, or an empty string when
+// none came within a minute: other programs may print there at the same time.
+QString WaitForCupsPdfWith(const QDateTime &started, const QString &mark);
+// A word no other print holds: the process and the time.
+QString UniqueMark(const QString &prefix);
