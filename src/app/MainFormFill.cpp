@@ -54,20 +54,24 @@ void TMainForm::mnuFillFromListClick()
                                                           : QFileInfo(CurrentFileName).absolutePath();
 
     TFillFromList dialog(QuillanePanel->LabelsPerPage(), PrinterOK, startFolder, this);
+    dialog.setListFileName(StoredAddressList());
+    // The list is read and checked against the model while the dialog is open, so that a
+    // bad list or model is reported there and the user can choose again.
+    FilledSheets filled;
+    dialog.setCheck([&](const TFillFromList &d) {
+        try {
+            filled = FilledSheets::Fill(layout, model, AddressList::ReadFile(d.ListFileName()), d.FirstLabel());
+        } catch (const QuillaneError &error) {
+            throw QuillaneError(QFileInfo(d.ListFileName()).fileName() + QStringLiteral(": ") + error.Message());
+        }
+    });
     dialog.adjustSize(); // its size comes from its layout, needed for centring
     CenterForm(&dialog);
     if (Prompts::Current().RunDialog(dialog) != QDialog::Accepted)
         return;
     const QString listFile = dialog.ListFileName();
     const QString listName = QFileInfo(listFile).fileName();
-
-    FilledSheets filled;
-    try {
-        BusyCursor busy;
-        filled = FilledSheets::Fill(layout, model, AddressList::ReadFile(listFile), dialog.FirstLabel());
-    } catch (const QuillaneError &error) {
-        throw QuillaneError(listName + QStringLiteral(": ") + error.Message());
-    }
+    StoreAddressList(QFileInfo(listFile).absoluteFilePath());
 
     const int sheets = filled.SheetCount();
     QString question = QStringLiteral("%1 holds %2; starting at label %3 they fill %4 of %5.")

@@ -6,6 +6,7 @@
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/ProfileFile.h"
+#include "platform/QuillaneError.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ const QString kZooming = QStringLiteral("Zooming");
 const QString kPrinter = QStringLiteral("Printer");
 const QString kDefaultFont = QStringLiteral("Default Font");
 const QString kHints = QStringLiteral("Hints");
+const QString kFill = QStringLiteral("Fill");
+const QString kAddressList = QStringLiteral("AddressList");
 // The stored magnifications taken; the zoom commands step between 60 and 100.
 constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 500;
@@ -98,6 +101,21 @@ void TMainForm::SavePreferences()
 
     ShowHints = mnuShowHint->isChecked();
     file.WriteBool(kHints, QStringLiteral("On"), ShowHints);
+}
+
+QString TMainForm::StoredAddressList() const
+{
+    return ProfileFile(IniFileName()).ReadString(kFill, kAddressList, QString());
+}
+
+void TMainForm::StoreAddressList(const QString &path)
+{
+    try {
+        ProfileFile(IniFileName()).WriteString(kFill, kAddressList, path);
+    } catch (const QuillaneError &) {
+        // Only a convenience for the next fill: a preferences file that cannot be
+        // written does not stop this one.
+    }
 }
 
 void TMainForm::ApplyHintSetting()

@@ -19,7 +19,7 @@ void TMainForm::PrintbuttonClick()
 
 void TMainForm::mnuPrintSetupClick()
 {
-    RunPrintSetup(this, CurrentPrinter());
+    RunPrintSetup(this, CurrentPrinter(), PageShown() ? &QuillanePanel->CurrentLayout() : nullptr);
     PrinterOK = PrinterAvailable();
     UpdateControls();
 }

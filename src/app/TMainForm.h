@@ -91,6 +91,10 @@ public:
     // --- preferences
     void LoadPreferences();
     void SavePreferences();
+    // The address list last filled from, kept in the preferences file on its own: written
+    // when a fill reads it, never by SavePreferences.
+    QString StoredAddressList() const;
+    void StoreAddressList(const QString &path);
 
     // --- editing
     void CloseEditor();

@@ -138,7 +138,7 @@ QStringList FilledSheets::WritePages(const QString &folder, const QString &baseN
 
 void FilledSheets::Print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
 {
-    PrintSheetsOn(printer, SheetCount(), [&](int index) {
+    PrintSheetsOn(printer, layout, SheetCount(), [&](int index) {
         // The source keeps its sheet alive for as long as the print loop uses it.
         const auto sheet = std::make_shared<const LabelPage>(Sheet(index));
         PrintSource source;

@@ -56,7 +56,8 @@ public:
     // "Cannot create file <path>".
     QStringList WritePages(const QString &folder, const QString &baseName) const;
 
-    // Prints every sheet, the whole set copies times, through the print loop.
+    // Prints every sheet on the layout's paper, the whole set copies times, through the
+    // print loop.
     void Print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;
 
 private:

@@ -11,8 +11,10 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "platform/Cursors.h"
 #include "platform/Help.h"
 #include "platform/Prompts.h"
+#include "platform/QuillaneError.h"
 
 TFillFromList::TFillFromList(int labelsPerPage, bool canPrint, const QString &folder, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
@@ -92,6 +94,11 @@ TFillFromList::TFillFromList(int labelsPerPage, bool canPrint, const QString &fo
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFillFromList::setListFileName(const QString &path)
+{
+    ListFileEdit->setText(QDir::toNativeSeparators(path));
+}
+
 QString TFillFromList::ListFileName() const
 {
     return QDir::fromNativeSeparators(ListFileEdit->text().trimmed());
@@ -158,6 +165,16 @@ void TFillFromList::okbuttonClick()
         Prompts::Current().Inform(this, QStringLiteral("Choose the folder for the label page files."));
         FolderEdit->setFocus();
         return;
+    }
+    if (m_check) {
+        try {
+            BusyCursor busy;
+            m_check(*this);
+        } catch (const QuillaneError &error) {
+            Prompts::Current().Inform(this, error.Message());
+            ListFileEdit->setFocus();
+            return;
+        }
     }
     accept();
 }

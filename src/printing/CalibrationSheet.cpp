@@ -276,7 +276,7 @@ void Paint(QPainter &painter, const PrinterMetrics &metrics, const TLabelLayoutR
 
 void PrintOn(QPrinter &printer, const TLabelLayoutRecord &layout, const PrinterNudges &nudges)
 {
-    PrintDocumentOn(printer, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &) {
+    PrintDocumentOn(printer, layout, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &) {
         Paint(painter, metrics, layout, nudges);
     });
 }

@@ -25,7 +25,8 @@ constexpr double CrossArm = 0.1;
 void Paint(QPainter &painter, const PrinterMetrics &metrics, const TLabelLayoutRecord &layout,
            const PrinterNudges &nudges);
 
-// One document of one sheet on the printer as it is set up. Failures as PrintPageOn.
+// One document of one sheet on the printer, on the layout's paper. Failures as
+// PrintDocumentOn.
 void PrintOn(QPrinter &printer, const TLabelLayoutRecord &layout, const PrinterNudges &nudges);
 
 } // namespace CalibrationSheet

@@ -10,9 +10,11 @@
 #include "platform/Cursors.h"
 #include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
+#include "printing/LayoutPaper.h"
 #include "printing/PrintPage.h"
 #include "printing/TLabelPrintPrep.h"
 #include "printing/TPrintFineTune.h"
+#include "richtext/RichText.h"
 #include "sheet/TQLNPagePanel.h"
 
 namespace {
@@ -41,10 +43,19 @@ QPrinter &CurrentPrinter()
 
 bool RunPrintPage(QWidget *parent, TQLNPagePanel &panel, QPrinter &printer)
 {
+    // The layout's paper is shown by the dialog's Setup; the run sets it again, after
+    // anything the user chose there, and says so when the printer cannot take it.
+    LayoutPaper::apply(printer, panel.CurrentLayout());
     int copies = 0;
     {
         TLabelPrintPrep dialog(printer, parent);
         dialog.SetLayout(panel.CurrentLayout());
+        std::array<bool, TLabelPrintPrep::FlagCount> empty{};
+        for (int n = 1; n <= panel.LabelsPerPage() && n <= TLabelPrintPrep::FlagCount; ++n) {
+            const RichText *text = panel.CellText(n);
+            empty[std::size_t(n - 1)] = !text || text->IsEmpty();
+        }
+        dialog.setEmptyLabels(empty);
         CenterForm(&dialog);
         if (Prompts::Current().RunDialog(dialog) != TLabelPrintPrep::PrintResult)
             return false;
@@ -66,8 +77,10 @@ bool RunPrintPage(QWidget *parent, TQLNPagePanel &panel, QPrinter &printer)
     return true;
 }
 
-bool RunPrintSetup(QWidget *parent, QPrinter &printer)
+bool RunPrintSetup(QWidget *parent, QPrinter &printer, const TLabelLayoutRecord *pageLayout)
 {
+    if (pageLayout)
+        LayoutPaper::apply(printer, *pageLayout);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.setWindowTitle(QStringLiteral("Print Setup"));

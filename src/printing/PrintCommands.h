@@ -9,16 +9,19 @@ struct TLabelLayoutRecord;
 // label selection dialog's Setup picks another. Lives until the application ends.
 QPrinter &CurrentPrinter();
 
-// The Print Page command after the availability check: asks which labels and how many
-// copies (label selection dialog), copies the program's nudges and the choice into the
-// panel and prints with the busy cursor. Returns true when a print run took place;
-// false when the dialog was left without printing (nothing changes then). A printer
-// failure aborts the document, restores the cursor and is thrown as QuillaneError.
+// The Print Page command after the availability check: sets the printer's paper to the
+// layout's page (LayoutPaper), asks which labels and how many copies (label selection
+// dialog, which refuses a choice of empty labels alone), copies the program's nudges and
+// the choice into the panel and prints with the busy cursor. Returns true when a print
+// run took place; false when the dialog was left without printing (nothing changes
+// then). A printer that cannot take the paper, or fails, is thrown as QuillaneError (the
+// document aborted, the cursor restored).
 bool RunPrintPage(QWidget *parent, TQLNPagePanel &panel, QPrinter &printer);
 
-// Print Setup: the printer dialog for choosing the printer and its settings. Returns
-// true when the user confirmed. The caller checks the availability again either way.
-bool RunPrintSetup(QWidget *parent, QPrinter &printer);
+// Print Setup: the printer dialog for choosing the printer and its settings, showing the
+// paper of pageLayout (the page shown, null when none is). Returns true when the user
+// confirmed. The caller checks the availability again either way.
+bool RunPrintSetup(QWidget *parent, QPrinter &printer, const TLabelLayoutRecord *pageLayout = nullptr);
 
 // Printer Fine Tuning: the fine-tuning dialog. Returns true when the user pressed OK,
 // in which case Nudges() holds the new values and the caller saves the preferences.

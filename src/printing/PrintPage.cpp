@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include "platform/QuillaneError.h"
+#include "printing/LayoutPaper.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
 #include "sheet/TQLNPagePanel.h"
@@ -60,8 +61,9 @@ PrinterMetrics MetricsOf(const QPrinter &printer)
     return metrics;
 }
 
-void PrintDocumentOn(QPrinter &printer, const PrintDocumentPainter &paint)
+void PrintDocumentOn(QPrinter &printer, const TLabelLayoutRecord &paper, const PrintDocumentPainter &paint)
 {
+    LayoutPaper::require(printer, paper);
     const QString name = printer.outputFormat() == QPrinter::PdfFormat
         ? printer.outputFileName() : printer.printerName();
     const auto failure = [&name](const QString &what) {
@@ -92,17 +94,18 @@ void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
 {
     if (copies < 1)
         return;
-    PrintDocumentOn(printer, [&](QPainter &painter, const PrinterMetrics &metrics,
-                                 const std::function<bool()> &newPage) {
+    PrintDocumentOn(printer, source.layout, [&](QPainter &painter, const PrinterMetrics &metrics,
+                                                const std::function<bool()> &newPage) {
         PrintPage(painter, metrics, source, copies, newPage);
     });
 }
 
-void PrintSheetsOn(QPrinter &printer, int sheetCount, const std::function<PrintSource(int)> &sheet, int copies)
+void PrintSheetsOn(QPrinter &printer, const TLabelLayoutRecord &paper, int sheetCount,
+                   const std::function<PrintSource(int)> &sheet, int copies)
 {
     if (copies < 1 || sheetCount < 1)
         return;
-    PrintDocumentOn(printer, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
+    PrintDocumentOn(printer, paper, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
         bool first = true;
         for (int copy = 1; copy <= copies; ++copy) {
             for (int index = 0; index < sheetCount; ++index) {

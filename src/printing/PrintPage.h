@@ -42,22 +42,25 @@ void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSour
 // printable area, which is why the offsets are subtracted.
 PrinterMetrics MetricsOf(const QPrinter &printer);
 
-// One print document on the printer: begins it (no title, the printer's own copy count
-// set to 1, coordinates from the printable area), calls paint with the painter on the
-// first sheet, the printer's metrics and a way to start the next sheet, and ends it. On
-// any failure the document is aborted and QuillaneError is thrown with a message naming
-// the printer.
+// One print document on the printer: sets the paper to the page of the layout paper
+// (LayoutPaper::require: a printer that cannot take it is a QuillaneError saying so, and
+// no document is begun), begins the document (no title, the printer's own copy count set
+// to 1, coordinates from the printable area), calls paint with the painter on the first
+// sheet, the printer's metrics and a way to start the next sheet, and ends it. On any
+// failure the document is aborted and QuillaneError is thrown with a message naming the
+// printer.
 using PrintDocumentPainter = std::function<void(QPainter &, const PrinterMetrics &, const std::function<bool()> &)>;
-void PrintDocumentOn(QPrinter &printer, const PrintDocumentPainter &paint);
+void PrintDocumentOn(QPrinter &printer, const TLabelLayoutRecord &paper, const PrintDocumentPainter &paint);
 
-// One print document on the printer: nothing at all when copies < 1; otherwise begins
-// the document (no title, the printer's own copy count set to 1: the copies are made
-// here, one sheet each), runs the loop and ends it. On any failure the document is
-// aborted and QuillaneError is thrown with a message naming the printer.
+// One print document on the printer, on the paper of the source's layout: nothing at all
+// when copies < 1; otherwise begins the document (the printer's own copy count set to 1:
+// the copies are made here, one sheet each), runs the loop and ends it. Fails as
+// PrintDocumentOn does.
 void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies);
 
-// Several sheets in one print document, each on a sheet of paper of its own, the whole
-// set printed copies times one after the other. sheet(i) gives sheet i (from 0) when
-// its turn comes, so the sheets need not all be held at once. Nothing at all when
-// copies < 1 or sheetCount < 1; fails as PrintPageOn does.
-void PrintSheetsOn(QPrinter &printer, int sheetCount, const std::function<PrintSource(int)> &sheet, int copies);
+// Several sheets of the layout paper in one print document, each on a sheet of paper of
+// its own, the whole set printed copies times one after the other. sheet(i) gives sheet i
+// (from 0) when its turn comes, so the sheets need not all be held at once. Nothing at all
+// when copies < 1 or sheetCount < 1; fails as PrintDocumentOn does.
+void PrintSheetsOn(QPrinter &printer, const TLabelLayoutRecord &paper, int sheetCount,
+                   const std::function<PrintSource(int)> &sheet, int copies);

@@ -244,12 +244,23 @@ bool TLabelPrintPrep::AnyChecked() const
     return false;
 }
 
+bool TLabelPrintPrep::anyCheckedWithText() const
+{
+    for (int i = 0; i < LabelCount(); ++i) {
+        if (LabelChecked[std::size_t(i)] && !m_labelEmpty[std::size_t(i)])
+            return true;
+    }
+    return false;
+}
+
 void TLabelPrintPrep::BitBtn1Click()
 {
-    if (AnyChecked())
-        done(PrintResult);
-    else
+    if (!AnyChecked())
         Inform(QStringLiteral("Need at least one label selected"));
+    else if (!anyCheckedWithText())
+        Inform(QStringLiteral("Nothing to print: the chosen labels are empty"));
+    else
+        done(PrintResult);
 }
 
 void TLabelPrintPrep::BitBtn2Click()

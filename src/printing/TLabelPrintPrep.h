@@ -17,7 +17,7 @@ struct TLabelLayoutRecord;
 // The label selection dialog of a print command: a one-fifth miniature of the page with
 // every label drawn light red (to be printed) or white, toggled by a press on it, All and
 // None, the printer's dialog for the printer and the number of copies. Closes with
-// PrintResult only while at least one label is selected.
+// PrintResult only while at least one label with text is selected.
 class TLabelPrintPrep final : public QDialog
 {
     Q_OBJECT
@@ -53,6 +53,9 @@ public:
     const std::array<CellRect, FlagCount> &LabelRects() const { return m_labelRects; }
     // The copies chosen in the printer's dialog (1 unless changed there).
     int Copies() const { return m_copies; }
+    // Which labels hold no text (index as LabelChecked; none unless set): Print refuses a
+    // selection of empty labels alone, which would print a blank sheet.
+    void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }
 
     QWidget *PaintBox() const { return m_paintBox; }
     QFrame *PagePanelFrame() const { return m_pagePanel; }
@@ -62,6 +65,7 @@ public:
     void SelectAllClick();
     void SelectnoneClick();
     bool AnyChecked() const;
+    bool anyCheckedWithText() const;
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
@@ -83,6 +87,7 @@ private:
     int m_screenPPI = 96;
     int m_copies = 1;
     std::array<CellRect, FlagCount> m_labelRects{};
+    std::array<bool, FlagCount> m_labelEmpty{};
     QFrame *m_pagePanel = nullptr;
     QLabel *m_pageLabel = nullptr;
     QWidget *m_paintBox = nullptr;

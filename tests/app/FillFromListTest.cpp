@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -10,7 +12,9 @@
 #include <QTest>
 
 #include "MainFormTestFixture.h"
+#include "../printing/PrintTestSupport.h"
 #include "fill/TFillFromList.h"
+#include "platform/Identity.h"
 #include "printing/PrintCommands.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
@@ -131,6 +135,7 @@ TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
     QPrinter &printer = CurrentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4)); // the page's layout is on Letter paper
     m_form->PrinterOK = true;
     const QByteArray before = PageState();
     Answer({list, 2, QString(), 2});
@@ -155,9 +160,10 @@ TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
             << page << words.toStdString();
         EXPECT_FALSE(words.contains(QStringLiteral("{{"))) << page;
     }
+    EXPECT_EQ(PdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792), QSizeF(612, 792)}));
 }
 
-TEST_F(FillFromList, NothingHappensUnlessConfirmedAndBadListsAreReported)
+TEST_F(FillFromList, NothingHappensUnlessConfirmed)
 {
     const QByteArray before = PageState();
     const QString out = Path(QStringLiteral("out"));
@@ -172,23 +178,96 @@ TEST_F(FillFromList, NothingHappensUnlessConfirmedAndBadListsAreReported)
                              "Arial\r\rWrite Xmas-001.QLN in %2?")
                   .arg(Caption, QDir::toNativeSeparators(out)));
     EXPECT_TRUE(QDir(out).isEmpty());
+    EXPECT_EQ(PageState(), before);
+}
 
-    const QString bad = Path(QStringLiteral("bad.csv"));
-    WriteFileBytes(bad, "Name,Street,City\nAnn,1 Oak,Paris\nBob,2 Elm\n");
-    const QString other = Path(QStringLiteral("other.csv"));
-    WriteFileBytes(other, "Name,City\nAnn,Paris\n");
-    m_prompts.Reset();
-    Answer({bad, 1, out});
-    Answer({other, 1, out});
-    m_form->mnuFillFromList->trigger();
-    m_form->mnuFillFromList->trigger();
-    EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Error: ")),
-              (QStringList{QStringLiteral("Error: bad.csv: line 3: 2 fields, but the header row has 3 columns"),
-                           QStringLiteral("Error: other.csv: the field \u00abStreet\u00bb of the model label names no "
-                                          "column of the list (its columns: Name, City)")}));
-    EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Confirm")).isEmpty());
+// A list that cannot be read, or that does not fit the model, is reported in the dialog,
+// which stays open with the user's choices until a good list is given.
+TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
+{
+    const QByteArray before = PageState();
+    const QString out = Path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+        QString message;
+    } bad[] = {
+        {"bad.csv", "Name,Street,City\nAnn,1 Oak,Paris\nBob,2 Elm\n",
+         QStringLiteral("bad.csv: line 3: 2 fields, but the header row has 3 columns")},
+        {"other.csv", "Name,City\nAnn,Paris\n",
+         QStringLiteral("other.csv: the field \u00abStreet\u00bb of the model label names no column of the list "
+                        "(its columns: Name, City)")},
+        {"photo.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         QStringLiteral("photo.csv: the list holds zero bytes: it is not a text file, or UTF-16 without a byte-order "
+                        "mark (save it as UTF-8 or as Unicode text)")},
+        {"empty.csv", "", QStringLiteral("empty.csv: the list is empty")},
+    };
+    for (const auto &b : bad)
+        WriteFileBytes(Path(QString::fromLatin1(b.file)), b.bytes);
+    m_prompts.dialogAnswers.push_back([&](QDialog &d) {
+        auto &dialog = dynamic_cast<TFillFromList &>(d);
+        dialog.PagesRadio->setChecked(true);
+        dialog.FolderEdit->setText(out);
+        dialog.FirstLabelSpin->setValue(7);
+        for (const auto &b : bad) {
+            SCOPED_TRACE(b.file);
+            dialog.ListFileEdit->setText(Path(QString::fromLatin1(b.file)));
+            QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+            EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+            EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Inform: ") + b.message);
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        }
+        // Put right: the choices made stand.
+        dialog.ListFileEdit->setText(list);
+        QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+        return dialog.result();
+    });
+    m_form->mnuFillFromList->trigger(); // "No" to the question
+    EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Inform: ")).size(), qsizetype(std::size(bad)));
+    EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_prompts.log.last(),
+              QStringLiteral("Confirm: %1: friends.csv holds 3 addresses; starting at label 7 they fill 1 sheet of 30 "
+                             "labels.\r\rWrite Xmas-001.QLN in %2?")
+                  .arg(Caption, QDir::toNativeSeparators(out)));
     EXPECT_TRUE(QDir(out).isEmpty());
     EXPECT_EQ(PageState(), before);
+}
+
+TEST_F(FillFromList, TheLastListIsRememberedInThePreferences)
+{
+    const auto startsWith = [this](const QString &expected) {
+        QString shown;
+        m_prompts.dialogAnswers.push_back([&shown](QDialog &d) {
+            shown = dynamic_cast<TFillFromList &>(d).ListFileName();
+            return int(QDialog::Rejected);
+        });
+        m_form->mnuFillFromList->trigger();
+        EXPECT_EQ(shown, expected);
+    };
+    startsWith(QString()); // nothing filled from yet
+
+    const QString out = Path(QStringLiteral("out"));
+    Answer({list, 1, out});
+    m_form->mnuFillFromList->trigger(); // read, then "No" to the question
+    const QByteArray ini = ReadFileBytes(IniFileName());
+    const QByteArray line = "[Fill]\nAddressList=" + QFileInfo(list).absoluteFilePath().toUtf8() + '\n';
+    EXPECT_TRUE(ini.contains(line)) << ini.constData();
+    startsWith(list);
+
+    // Saving the other preferences keeps it; a list that was not filled from is not kept.
+    m_form->SavePreferences();
+    const QString bad = Path(QStringLiteral("bad.csv"));
+    WriteFileBytes(bad, "Name\n");
+    m_prompts.dialogAnswers.push_back([&](QDialog &d) {
+        auto &dialog = dynamic_cast<TFillFromList &>(d);
+        dialog.ListFileEdit->setText(bad);
+        QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    m_form->mnuFillFromList->trigger();
+    startsWith(list);
 }
 
 TEST_F(FillFromList, TheDialogWantsAListAndAFolder)

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -193,6 +195,27 @@ TEST(FilledSheets, PrintedSheetsCarryEachAddressInItsLabel)
     EXPECT_EQ(lastPage, 4);
     for (int r = 1; r <= records; ++r)
         EXPECT_EQ(seen[std::size_t(r)], 2) << "Name" << r;
+}
+
+// Through the cups-pdf queue "PDF" set to A4 first, as a queue with that default paper
+// gives it: the Letter sheets come out on Letter paper.
+TEST(FilledSheets, PrintedOnTheLayoutsPaperWhateverTheQueueDefaultsTo)
+{
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
+    if (queue.isNull())
+        GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
+    QPrinter printer(queue, QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    const QString mark = UniqueMark(QStringLiteral("Paper"));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    const FilledSheets filled = FilledSheets::Fill(
+        ThirtyLabelLayout(), NameModel(), AddressList::Read("Name,Street\n" + mark.toUtf8() + ",1 Oak Road\n"), 1);
+    filled.Print(printer, PrinterNudges{}, 1);
+
+    const QString pdf = WaitForCupsPdfWith(started, mark);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+    EXPECT_EQ(PdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792)}));
 }
 
 } // namespace

@@ -145,6 +145,56 @@ TEST_F(PrintToPdf, CancelLeavesThePanelAndPrintsNothing)
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
+TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
+{
+    for (int n : {4, 5, 6})
+        *panel.CellText(n) = RichText();
+    const struct
+    {
+        const char *name;
+        std::vector<int> chosen;
+        const char *notice; // empty: the dialog closes and the labels print
+    } cases[] = {
+        {"no label", {}, "Need at least one label selected"},
+        {"empty labels only", {4, 5, 6}, "Nothing to print: the chosen labels are empty"},
+        {"one empty label", {5}, "Nothing to print: the chosen labels are empty"},
+        {"empty labels and one with text", {4, 6, 7}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+        prompts.Reset();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        printer.setOutputFileName(pdf);
+        int firstResult = -1;
+        prompts.dialogAnswers.push_back([&](QDialog &d) {
+            auto &dialog = static_cast<TLabelPrintPrep &>(d);
+            dialog.SelectnoneClick();
+            for (int n : c.chosen)
+                dialog.LabelChecked[std::size_t(n - 1)] = true;
+            dialog.BitBtn1Click();
+            firstResult = dialog.result();
+            if (firstResult != TLabelPrintPrep::PrintResult)
+                dialog.BitBtn3Click();
+            return dialog.result();
+        });
+        const bool printed = RunPrintPage(nullptr, panel, printer);
+        if (*c.notice != 0) {
+            EXPECT_EQ(firstResult, 0) << "the dialog stays open";
+            EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Dialog: Labels Print"),
+                                                QStringLiteral("Inform: ") + QString::fromLatin1(c.notice)}));
+            EXPECT_FALSE(printed);
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        } else {
+            EXPECT_EQ(firstResult, TLabelPrintPrep::PrintResult);
+            EXPECT_TRUE(printed);
+            EXPECT_EQ(PdfPlainText(pdf), QStringLiteral("Label7 second third line"));
+        }
+    }
+}
+
 TEST_F(PrintToPdf, APrinterThatCannotStartIsReportedAndTheCursorRestored)
 {
     QPrinter printer(QPrinter::HighResolution);

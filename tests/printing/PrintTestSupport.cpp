@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -121,6 +122,19 @@ std::vector<PdfWord> ReadWords(const QString &pdf)
     return words;
 }
 
+std::vector<QSizeF> PdfPageSizes(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("99999"), pdf});
+    process.waitForFinished(30000);
+    static const QRegularExpression line(QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"));
+    std::vector<QSizeF> sizes;
+    for (const QRegularExpressionMatch &m : line.globalMatch(QString::fromUtf8(process.readAllStandardOutput())))
+        sizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+    return sizes;
+}
+
 QString PdfText(const QString &pdf, int page)
 {
     QProcess process;
@@ -223,4 +237,30 @@ QString WaitForCupsPdf(const QDateTime &started)
         QThread::msleep(100);
     }
     return QString();
+}
+
+QString WaitForCupsPdfWith(const QDateTime &started, const QString &mark)
+{
+    const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
+        ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
+    for (int i = 0; i < 600; ++i) {
+        const QFileInfoList files = QDir(outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        for (const QFileInfo &file : files) {
+            if (file.lastModified() < started)
+                break;
+            if (PdfPlainText(file.filePath()).contains(mark))
+                return file.filePath();
+        }
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+QString UniqueMark(const QString &prefix)
+{
+    static int count = 0;
+    return prefix + QStringLiteral("%1x%2x%3")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(QDateTime::currentMSecsSinceEpoch())
+                        .arg(++count);
 }

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 
@@ -57,6 +58,8 @@ struct PdfWord
     QString text;
 };
 std::vector<PdfWord> ReadWords(const QString &pdf);
+// The size of every page of a PDF in points (its MediaBox, as poppler's pdfinfo reads it).
+std::vector<QSizeF> PdfPageSizes(const QString &pdf);
 // The text of one page of a PDF (pages counted from 1), as pdftotext lays it out.
 QString PdfText(const QString &pdf, int page);
 // The text of a PDF in reading order with runs of white space made single spaces.
@@ -97,3 +100,8 @@ bool CupsPdfQueueExists();
 // Waits for the queue to empty and returns the newest PDF it wrote since started, or an
 // empty string when none came within a minute.
 QString WaitForCupsPdf(const QDateTime &started);
+// The PDF the queue wrote since started whose text holds mark, or an empty string when
+// none came within a minute: other programs may print there at the same time.
+QString WaitForCupsPdfWith(const QDateTime &started, const QString &mark);
+// A word no other print holds: the process and the time.
+QString UniqueMark(const QString &prefix);

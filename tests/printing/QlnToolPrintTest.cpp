@@ -43,6 +43,9 @@ TEST_F(QlnToolPrint, PrintsTheChosenLabelsOnePagePerCopy)
         EXPECT_FALSE(text.contains(QStringLiteral("Bravo"))) << p;
     }
     EXPECT_TRUE(PdfText(pdf, 4).trimmed().isEmpty());
+    // On the layout's Letter paper.
+    for (const QSizeF &size : PdfPageSizes(pdf))
+        EXPECT_EQ(size, QSizeF(612, 792));
 }
 
 TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
@@ -56,6 +59,8 @@ TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral("5-2")}, "bad label range 5-2"},
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral("31")}, "label 31 is outside 1 to 30"},
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral(",")}, "no label chosen"},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral("3-4,30")},
+         "nothing to print: the chosen labels are empty"},
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"), QStringLiteral("0")}, "--copies must lie within"},
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("1,2,3")}, "--nudges takes four"},
         {{QStringLiteral("--printer"), QStringLiteral("No-Such-Queue")}, "no printer queue named No-Such-Queue"},

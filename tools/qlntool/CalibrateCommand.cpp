@@ -34,7 +34,7 @@ int CalibrateLayout(const QStringList &args)
         throw QuillaneError(QStringLiteral("no layout named \"") + *layoutName + QStringLiteral("\" in the layout file"));
     layout->CheckFitsOnPanel();
     const PrinterNudges used = nudges ? *nudges : StoredNudges();
-    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue, *layout);
+    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue);
     CalibrationSheet::PrintOn(*printer, *layout, used);
     std::printf("printed the calibration sheet of %s with nudges %d,%d,%d,%d to %s\n",
                 layout->LayoutName.toLocal8Bit().constData(), used.TopMarginNudge, used.LeftMarginNudge,

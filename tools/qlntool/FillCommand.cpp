@@ -90,7 +90,7 @@ int FillFromList(const QStringList &args)
             Say(stdout, QStringLiteral("wrote ") + path);
         return 0;
     }
-    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue, model.layout);
+    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue);
     filled.Print(*printer, nudges ? *nudges : StoredNudges(), copies.value_or(1));
     Say(stdout, summary + QStringLiteral("; printed %1 cop%2 to %3")
                               .arg(copies.value_or(1))

@@ -1,6 +1,5 @@
 #include "PrintCommand.h"
 
-#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -10,6 +9,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/QuillaneError.h"
 #include "printing/PrintPage.h"
+#include "richtext/RichText.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
 
@@ -75,7 +75,7 @@ PrinterNudges ParseNudges(const QString &text)
     return nudges;
 }
 
-std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue, const TLabelLayoutRecord &layout)
+std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue)
 {
     std::unique_ptr<QPrinter> printer;
     if (!queue.isEmpty()) {
@@ -89,10 +89,6 @@ std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue
         printer->setOutputFileName(pdf);
         printer->setResolution(600);
         printer->setPageMargins(QMarginsF(), QPageLayout::Inch);
-    }
-    if (layout.PageWidth > 0 && layout.PageHeight > 0) {
-        printer->setPageSize(QPageSize(QSizeF(layout.PageWidth / 1000.0, layout.PageHeight / 1000.0),
-                                       QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
     }
     return printer;
 }
@@ -161,11 +157,16 @@ int PrintPageFile(const QStringList &args)
     source.nudges = nudges ? *nudges : StoredNudges();
     const QList<int> labels = labelsText.isEmpty() ? ParseLabels(QStringLiteral("1-%1").arg(labelsPerPage), labelsPerPage)
                                                    : ParseLabels(labelsText, labelsPerPage);
-    for (int n : labels)
+    bool anyText = false;
+    for (int n : labels) {
         source.labelsToPrint[std::size_t(n)] = true;
+        anyText = anyText || !page.cells[std::size_t(n - 1)].IsEmpty();
+    }
+    if (!anyText)
+        Fail(QStringLiteral("nothing to print: the chosen labels are empty"));
     source.cellText = [&page](int n) { return &page.cells[std::size_t(n - 1)]; };
 
-    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue, page.layout);
+    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue);
     PrintPageOn(*printer, source, copies);
     std::printf("printed %d label(s), %d cop%s, to %s\n", int(labels.size()), copies, copies == 1 ? "y" : "ies",
                 (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());

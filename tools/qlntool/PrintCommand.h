@@ -9,13 +9,13 @@
 #include "platform/PrinterNudges.h"
 
 class QPrinter;
-struct TLabelLayoutRecord;
 
 // qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]
 //               [--nudges TOP,LEFT,VERT,HORZ]
-// Prints a label page file with the program's own geometry and print loop. Without
-// --nudges the nudges stored in the preferences file are used. Throws QuillaneError
-// with one line for the user on bad input or a failed print.
+// Prints a label page file with the program's own geometry and print loop, on the paper
+// of its layout. Without --nudges the nudges stored in the preferences file are used.
+// Throws QuillaneError with one line for the user on bad input (also when every chosen
+// label is empty) or a failed print.
 namespace QlnTool {
 int PrintPageFile(const QStringList &args);
 // The labels of a --labels value ("1,3,5-9") for a page of labelsPerPage cells.
@@ -31,7 +31,7 @@ int WholeNumber(const QString &text, const QString &what);
 PrinterNudges StoredNudges();
 // A --nudges value TOP,LEFT,VERT,HORZ, each within -500 to 500.
 PrinterNudges ParseNudges(const QString &text);
-// The printer for --pdf OUT.pdf (600 dpi, whole page printable) or --printer QUEUE, with
-// the layout's paper size when it names one.
-std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue, const TLabelLayoutRecord &layout);
+// The printer for --pdf OUT.pdf (600 dpi, whole page printable) or --printer QUEUE. The
+// print run sets the paper from the layout.
+std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue);
 }

@@ -1,0 +1,105 @@
+#include "printing/LayoutPaper.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/QuillaneError.h"
+#include "sheet/TLabelLayoutRecord.h"
+
+namespace LayoutPaper {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+// Printers state their limits in whole points: a page within half a point of one fits.
+constexpr double kTolerance = 0.5;
+
+QString Inches(const QSizeF &points)
+{
+    return QString::number(points.width() / kPointsPerInch, 'g', 6) + QStringLiteral(" x ")
+           + QString::number(points.height() / kPointsPerInch, 'g', 6) + QStringLiteral(" inches");
+}
+
+QSizeF PagePoints(const TLabelLayoutRecord &layout)
+{
+    return QSizeF(layout.PageWidth * kPointsPerInch / 1000.0, layout.PageHeight * kPointsPerInch / 1000.0);
+}
+
+QSizeF LimitPoints(const QPageSize &limit)
+{
+    return limit.isValid() ? QSizeF(limit.sizePoints()) : QSizeF();
+}
+
+} // namespace
+
+QPageSize pageSize(const TLabelLayoutRecord &layout)
+{
+    if (layout.PageWidth <= 0 || layout.PageHeight <= 0)
+        return QPageSize();
+    return QPageSize(QSizeF(layout.PageWidth / 1000.0, layout.PageHeight / 1000.0), QPageSize::Inch, QString(),
+                     QPageSize::FuzzyMatch);
+}
+
+QString problem(const QString &printerName, const QString &layoutName, const QSizeF &paper, const QSizeF &smallest,
+                const QSizeF &largest)
+{
+    const QString page = QStringLiteral("The layout \"") + layoutName + QStringLiteral("\" is printed on paper of ")
+                         + Inches(paper);
+    if (!largest.isEmpty()
+        && (paper.width() > largest.width() + kTolerance || paper.height() > largest.height() + kTolerance)) {
+        return page + QStringLiteral(", larger than the printer ") + printerName + QStringLiteral(" can take (at most ")
+               + Inches(largest) + QStringLiteral(").");
+    }
+    if (!smallest.isEmpty()
+        && (paper.width() < smallest.width() - kTolerance || paper.height() < smallest.height() - kTolerance)) {
+        return page + QStringLiteral(", smaller than the printer ") + printerName
+               + QStringLiteral(" can take (at least ") + Inches(smallest) + QStringLiteral(").");
+    }
+    return QString();
+}
+
+QString apply(QPrinter &printer, const TLabelLayoutRecord &layout)
+{
+    QPageSize paper = pageSize(layout);
+    if (!paper.isValid())
+        return QString();
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        const QPrinterInfo info(printer);
+        if (!info.isNull()) {
+            const QString why = problem(printer.printerName(), layout.LayoutName, PagePoints(layout),
+                                        LimitPoints(info.minimumPhysicalPageSize()),
+                                        LimitPoints(info.maximumPhysicalPageSize()));
+            if (!why.isEmpty())
+                return why;
+            // A printer may list a size under several names (Letter and ANSI A); its
+            // dialogs show the one passed here.
+            if (paper.id() != QPageSize::Custom) {
+                for (const QPageSize &listed : info.supportedPageSizes()) {
+                    if (listed.id() == paper.id() && listed.key() == QPageSize::key(paper.id())) {
+                        paper = listed;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    const QPageLayout before = printer.pageLayout();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (!printer.setPageSize(paper)) {
+        printer.setPageLayout(before);
+        return QStringLiteral("The layout \"") + layout.LayoutName + QStringLiteral("\" is printed on paper of ")
+               + Inches(PagePoints(layout)) + QStringLiteral(", which the printer ") + printer.printerName()
+               + QStringLiteral(" does not take.");
+    }
+    return QString();
+}
+
+void require(QPrinter &printer, const TLabelLayoutRecord &layout)
+{
+    const QString why = apply(printer, layout);
+    if (!why.isEmpty())
+        throw QuillaneError(why);
+}
+
+} // namespace LayoutPaper
