@@ -38,7 +38,7 @@ const std::array<PanelText, 4> kPanels{{
      "Increase or decrease to adjust where horizontal printing starts. ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the Left Margin nudge"},
     {"Panel2", "Label7", "Vertical Spacing", "LVerticalSpacing", "VerticalSpacingSpinner", "Label3",
-     "Increase or decrease to adjust vertical spacing between labels.( You may need to adjust "
+     "Increase or decrease to adjust vertical spacing between labels. (You may need to adjust "
      "this if printing \"creeps\" between the top and bottom labels.)",
      "Click here to increase (down arrow) or decrease\r(up arrow) the vertical spacing between labels"},
     {"Panel4", "Label8", "Horizontal Spacing", "LHorizontalSpacing", "HorizontalSpacingSpinner", "Label4",

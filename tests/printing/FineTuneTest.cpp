@@ -418,3 +418,13 @@ TEST(SpinButton, ReleaseOutsideTheArrowKeepsOnlyTheRepeats)
 }
 
 } // namespace
+
+TEST_F(FineTuning, DescriptionsReadAsSentences)
+{
+    TPrintFineTune dialog;
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        const QString text = label->text();
+        EXPECT_FALSE(text.contains(QStringLiteral(".(")) || text.contains(QStringLiteral("( ")))
+            << text.toStdString();
+    }
+}
