@@ -31,13 +31,13 @@ BudgetReporter::BudgetReporter()
 {
 }
 
-void BudgetReporter::ReportRuns(const std::vector<Run> &reports)
+void BudgetReporter::ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run> &reports)
 {
     benchmark::ConsoleReporter::ReportRuns(reports);
-    for (const Run &run : reports) {
+    for (const benchmark::BenchmarkReporter::Run &run : reports) {
         if (run.error_occurred)
             continue;
-        const bool aggregate = run.run_type == Run::RT_Aggregate;
+        const bool aggregate = run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate;
         if (aggregate && run.aggregate_name != "median")
             continue;
         const std::string name = run.run_name.str();

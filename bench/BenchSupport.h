@@ -25,7 +25,7 @@ class BudgetReporter final : public benchmark::ConsoleReporter
 {
 public:
     BudgetReporter();
-    void ReportRuns(const std::vector<Run> &reports) override;
+    void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run> &reports) override;
     void Finalize() override;
 
 private:

@@ -51,7 +51,7 @@ public:
     {
         m_device.items.push_back({m_device.page, m_transform.map(p), textItem.text()});
     }
-    Type type() const override { return QPaintEngine::User; }
+    QPaintEngine::Type type() const override { return QPaintEngine::User; }
 
 private:
     RecordingDevice &m_device;
