@@ -33,6 +33,8 @@ TMainForm::TMainForm(QWidget *parent)
 {
     InitAppResources();
     setObjectName(QStringLiteral("MainForm"));
+    // The preferences file keeps the window's placement under this name.
+    setProperty("placementKey", QStringLiteral("TMainForm"));
     SetMainWindow(this);
     BuildControls();
     ConnectCommands();

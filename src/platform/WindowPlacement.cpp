@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/CenterForm.h"
@@ -11,7 +12,11 @@
 
 QString PlacementSectionName(const QWidget *form)
 {
-    QString name = QString::fromLatin1(form->metaObject()->className()) + QStringLiteral("_Placement");
+    // A window may name its section itself (the property "placementKey"), so that the
+    // placements stored by earlier versions stay valid whatever the class is called.
+    const QVariant key = form->property("placementKey");
+    QString name = (key.isValid() ? key.toString() : QString::fromLatin1(form->metaObject()->className()))
+                   + QStringLiteral("_Placement");
     const int ppi = ScreenPPI();
     if (ppi > 96)
         name += QString::number(ppi);
