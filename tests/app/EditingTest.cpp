@@ -187,16 +187,18 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
         {"Tab down to the last label",
          [&] {
              Panel().FireCellEvent(1);
-             while (form.CurrentCell < last) {
+             for (int k = 2; k <= last; ++k) {
                  QTest::keyClick(form.WPRichText1, Qt::Key_Tab);
-                 EXPECT_TRUE(wholeLabelInView()) << "label " << form.CurrentCell;
+                 ASSERT_EQ(form.CurrentCell, k);
+                 EXPECT_TRUE(wholeLabelInView()) << "label " << k;
              }
          }},
         {"Shift+Tab back up to the first",
          [&] {
-             while (form.CurrentCell > 1) {
+             for (int k = last - 1; k >= 1; --k) {
                  QTest::keyClick(form.WPRichText1, Qt::Key_Backtab, Qt::ShiftModifier);
-                 EXPECT_TRUE(wholeLabelInView()) << "label " << form.CurrentCell;
+                 ASSERT_EQ(form.CurrentCell, k);
+                 EXPECT_TRUE(wholeLabelInView()) << "label " << k;
              }
          }},
         {"copy to the next label with the page scrolled away",
@@ -221,15 +223,15 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
          }},
         {"a click on a label cut by the view's bottom edge", [&] { clickFirstLabelCutBy(true); }},
         {"a click on a label cut by the view's right edge", [&] { clickFirstLabelCutBy(false); }},
-        {"zoom to 200 % over the last label",
+        {"zoom to the largest over the last label",
          [&] {
              Panel().FireCellEvent(last);
-             while (Panel().Magnification() < TMainForm::LargestZoom)
+             for (int zoom = 110; zoom <= TMainForm::LargestZoom; zoom += TMainForm::ZoomStep)
                  form.ZoomPlusButtonClick();
          }},
-        {"zoom back to 60 % over the last label",
+        {"zoom back to the smallest over the last label",
          [&] {
-             while (Panel().Magnification() > TMainForm::SmallestZoom)
+             for (int zoom = TMainForm::LargestZoom - 10; zoom >= TMainForm::SmallestZoom; zoom -= TMainForm::ZoomStep)
                  form.ZoomMinusButtonClick();
          }},
     };
