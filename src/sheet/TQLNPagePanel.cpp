@@ -358,14 +358,15 @@ QImage TQLNPagePanel::RenderSurface(const DeviceGrid &grid)
 
 void TQLNPagePanel::DrawFrame(QImage &surface, const DeviceGrid &grid, int k, bool dotted) const
 {
-    // The frame's edges are the device pixels between its outer rectangle and the area the
-    // editor takes, whole device pixels on either side: on a screen of 1.5 device pixels
-    // per pixel the editor also paints the device pixels it only partly covers, and an
-    // edge drawn there would vanish under it.
+    // The frame runs on the pixels just outside the area the editor takes, one pixel of the
+    // panel wide, in whole device pixels: on a screen of 1.5 device pixels per pixel the
+    // editor also paints the device pixels it only partly covers, and an edge drawn there
+    // would vanish under it.
     const CellRect &free = m_rFree[k];
     const CellRect frame = PageGeometry::SelectionFrame(free);
-    const QRect outer = grid.Pixels(QRectF(frame.Left, frame.Top, frame.Right - frame.Left, frame.Bottom - frame.Top));
     const QRect inner = grid.Pixels(QRectF(free.Left, free.Top, free.Right - free.Left + 1, free.Bottom - free.Top + 1));
+    const int width = std::max(1, int(grid.ratio));
+    const QRect outer = inner.adjusted(-width, -width, width, width);
     const QRect edges[] = {
         QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), inner.top() - 1)),
         QRect(QPoint(outer.left(), inner.bottom() + 1), QPoint(outer.right(), outer.bottom())),
