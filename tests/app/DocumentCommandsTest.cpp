@@ -258,8 +258,7 @@ TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
         panel.SetMagnification(100);
         // A turn without Ctrl forgets what an earlier case left short of a notch.
         turn(page, 0, Qt::NoModifier);
-        m_form->CloseEditor();
-        m_form->QuillanePanel->FireCellEvent(1);
+        m_form->QuillanePanel->FireCellEvent(1); // the editor open over label 1 at that zoom
         for (int delta : c.deltas)
             turn(c.over, delta, c.modifiers);
         EXPECT_EQ(panel.Magnification(), c.zoom) << c.what;
