@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "platform/Cursors.h"
 #include "platform/Identity.h"
 #include "platform/Prompts.h"
@@ -206,27 +208,31 @@ void TMainForm::FireCellEventForCurrentCell()
         QuillanePanel->FireCellEvent(CurrentCell);
 }
 
+// Zoom In stops at the largest zoom; a zoom off the steps of ten (one from the
+// preferences) steps by ten from where it is and lands on the largest at the top.
 void TMainForm::ZoomPlusButtonClick()
 {
-    if (QuillanePanel->Magnification() == 100)
+    const int zoom = QuillanePanel->Magnification();
+    if (zoom >= LargestZoom)
         return;
     CloseEditor();
     QApplication::processEvents();
-    if (QuillanePanel->Magnification() < 100)
-        QuillanePanel->SetMagnification(QuillanePanel->Magnification() + 10);
+    QuillanePanel->SetMagnification(std::min(zoom + ZoomStep, LargestZoom));
     UpdateCaption();
     QApplication::processEvents();
     FireCellEventForCurrentCell();
 }
 
+// Zoom Out stops at the smallest zoom; a zoom below it (one from the preferences) is left
+// as it is.
 void TMainForm::ZoomMinusButtonClick()
 {
-    if (QuillanePanel->Magnification() == 60)
+    if (QuillanePanel->Magnification() == SmallestZoom)
         return;
     CloseEditor();
     QApplication::processEvents();
-    if (QuillanePanel->Magnification() > 60)
-        QuillanePanel->SetMagnification(QuillanePanel->Magnification() - 10);
+    if (QuillanePanel->Magnification() > SmallestZoom)
+        QuillanePanel->SetMagnification(QuillanePanel->Magnification() - ZoomStep);
     QApplication::processEvents();
     FireCellEventForCurrentCell();
     UpdateCaption();

@@ -73,15 +73,29 @@ void TMainForm::QuillanePanelClickedInCellEvent(CellRect, CellRect rFree, int iN
     WPRichText1->SetZooming(QuillanePanel->Magnification());
     WPRichText1->SetText(rtfstorage ? *rtfstorage : RichText());
     WPRichText1->SetScreenPpi(ppi);
-    WPRichText1->setGeometry(rFree.Left + QuillanePanel->x() + 1, rFree.Top + QuillanePanel->y() + 1, w, h);
+    // The panel has no border: its pixel (0, 0) is its corner in the scroll box. The
+    // editor covers the text rectangle and its right and bottom edges, inside the frame.
+    WPRichText1->setGeometry(rFree.Left + QuillanePanel->x(), rFree.Top + QuillanePanel->y(), w, h);
     WPRichText1->show();
     WPRichText1->raise();
+    EnsureEditorVisible();
     WPRichText1->setFocus(Qt::OtherFocusReason);
     if (!WPRichText1->hasFocus())
         WPRichText1Enter(); // offscreen or inactive window: entering happens all the same
     WPRichText1->CaretToStart();
     EditorLoaded = true;
     UpdateControls();
+}
+
+void TMainForm::EnsureEditorVisible()
+{
+    if (!EditorShown())
+        return;
+    // Room for the dotted frame around the label and a little of the page beyond it.
+    constexpr int margin = 8;
+    const QRect label = WPRichText1->geometry();
+    ScrollBox2->ensureVisible(label.right(), label.bottom(), margin, margin);
+    ScrollBox2->ensureVisible(label.left(), label.top(), margin, margin);
 }
 
 void TMainForm::WPRichText1Enter()
@@ -166,6 +180,7 @@ void TMainForm::ReplicateOnebuttonClick()
     QuillanePanel->RepaintRequest();
     SetModified(true);
     WPRichText1->setFocus();
+    EnsureEditorVisible();
     UpdateControls();
 }
 
@@ -184,6 +199,7 @@ void TMainForm::ReplicateAllbuttonClick()
     SetModified(true);
     QuillanePanel->RepaintRequest();
     WPRichText1->setFocus();
+    EnsureEditorVisible();
     UpdateControls();
 }
 

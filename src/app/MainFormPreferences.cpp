@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 
+#include <algorithm>
+
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/ProfileFile.h"
@@ -16,7 +18,8 @@ const QString kDefaultFont = QStringLiteral("Default Font");
 const QString kHints = QStringLiteral("Hints");
 const QString kFill = QStringLiteral("Fill");
 const QString kAddressList = QStringLiteral("AddressList");
-// The stored magnifications taken; the zoom commands step between 60 and 100.
+// Stored magnifications outside these are no magnifications at all; those above the
+// largest zoom step are taken as the largest.
 constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 500;
 
@@ -41,6 +44,7 @@ void TMainForm::LoadPreferences()
     // type, one of thousands a page of screens: such a value is not a magnification.
     if (LastZoom < kMinZoom || LastZoom > kMaxZoom)
         LastZoom = 100;
+    LastZoom = std::min(LastZoom, LargestZoom);
     ZoomProp = file.ReadInteger(kZooming, QStringLiteral("Prop"), 30);
 
     PrinterNudges &nudges = Nudges();

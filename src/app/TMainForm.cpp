@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "platform/CenterForm.h"
 #include "platform/Identity.h"
@@ -254,6 +255,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                                QuillanePanel->y() + QuillanePanel->height() + 5);
         return false;
     }
+    if (event->type() == QEvent::Wheel)
+        return WheelZoom(watched, event) || QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && EditorShown()
+        && (watched == WPRichText1 || watched == WPRichText1->viewport())) {
+        // A key the editor is about to take: the label it goes into comes into view first.
+        EnsureEditorVisible();
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         // Only while the main window is the active window.
         if (QApplication::activeWindow() == this && event->type() == QEvent::KeyPress) {
@@ -269,6 +277,37 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::WheelZoom(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    if (widget == nullptr || !(widget == ScrollBox2 || ScrollBox2->isAncestorOf(widget)))
+        return false;
+    const int delta = wheel->angleDelta().y();
+    // One step for each notch of a wheel; the small turns of a touchpad add up to one, as
+    // long as they go one way with Ctrl held.
+    if (!(wheel->modifiers() & Qt::ControlModifier) || (delta > 0) != (m_wheelZoomDelta > 0))
+        m_wheelZoomDelta = 0;
+    if (!(wheel->modifiers() & Qt::ControlModifier))
+        return false;
+    constexpr int notch = 120;
+    m_wheelZoomDelta += delta;
+    try {
+        while (m_wheelZoomDelta >= notch) {
+            m_wheelZoomDelta -= notch;
+            ZoomPlusButtonClick();
+        }
+        while (m_wheelZoomDelta <= -notch) {
+            m_wheelZoomDelta += notch;
+            ZoomMinusButtonClick();
+        }
+    } catch (const std::exception &error) {
+        m_wheelZoomDelta = 0;
+        ShowDefaultErrorReport(error);
+    }
+    return true; // the page does not scroll under a zoom
 }
 
 bool TMainForm::AppMessage(QKeyEvent *event)

@@ -44,6 +44,11 @@ public:
     // A second copy of the program asked this one to come forward.
     void BringToFront();
 
+    // The zoom commands step by ZoomStep percent between these two.
+    static constexpr int SmallestZoom = 60;
+    static constexpr int LargestZoom = 200;
+    static constexpr int ZoomStep = 10;
+
     // --- state kept besides the controls
     bool StartupPending = true;
     bool Modified = false;
@@ -100,6 +105,9 @@ public:
     void CloseEditor();
     void StoreEditorText();
     void SetDefaultFontNow();
+    // Scrolls the page so that the whole label being edited, its frame and a small margin
+    // are in view (its top left first when it is larger than the view).
+    void EnsureEditorVisible();
 
     // --- command handlers
     void New1Click();
@@ -206,6 +214,9 @@ private:
     void ApplyHintSetting();
     void FireCellEventForCurrentCell();
     void LoadLayouts();
+    // Ctrl+wheel over the page zooms; false when the event is not such a turn.
+    bool WheelZoom(QObject *watched, QEvent *event);
+    int m_wheelZoomDelta = 0; // eighths of a degree turned towards the next step
     // Save As's dialog loop; true when a file was written.
     bool SaveAsDialog();
     // SaveQuillaneFile, telling whether the file was written.

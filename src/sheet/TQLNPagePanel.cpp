@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/LengthConversion.h"
 #include "platform/QuillaneError.h"
@@ -28,11 +29,6 @@ void DrawOutline(QPainter &painter, const CellRect &r)
         return;
     // A 10 x 10 corner ellipse; the pen runs on the outermost pixels of the rectangle.
     painter.drawRoundedRect(QRectF(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1), 5, 5);
-}
-
-void DrawFrame(QPainter &painter, const CellRect &r)
-{
-    painter.drawRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1));
 }
 
 } // namespace
@@ -199,8 +195,8 @@ void TQLNPagePanel::SetSelectedCell(int k)
     m_selectedCell = k;
     if (m_surface.isNull() || m_renderPending)
         return; // the next paint renders the frame
-    RemoveSelection(m_surface, old);
-    DrawSelection(m_surface, k);
+    RemoveSelection(m_surface, m_surfaceGrid, old);
+    DrawSelection(m_surface, m_surfaceGrid, k);
     for (int cell : {old, k}) {
         if (cell >= 1 && cell <= m_labelsPerPage)
             update(PageGeometry::SelectionFrame(m_rFree[cell]).Pixels().united(m_rTotal[cell].Pixels()));
@@ -257,12 +253,37 @@ void TQLNPagePanel::LayOutCells()
 
 QImage TQLNPagePanel::RenderPage()
 {
+    return RenderPage(devicePixelRatioF());
+}
+
+QImage TQLNPagePanel::RenderPage(qreal devicePixelRatio)
+{
+    const DeviceGrid grid{devicePixelRatio > 0 ? devicePixelRatio : 1.0, QPointF()};
+    QImage page = RenderSurface(grid);
+    page.setDevicePixelRatio(grid.ratio);
+    return page;
+}
+
+QRect TQLNPagePanel::DeviceGrid::Pixels(const QRectF &logical) const
+{
+    return QRectF(logical.topLeft() * ratio + shift, logical.size() * ratio).toAlignedRect();
+}
+
+void TQLNPagePanel::DeviceGrid::Begin(QPainter &painter) const
+{
+    painter.translate(shift);
+    painter.scale(ratio, ratio);
+}
+
+QImage TQLNPagePanel::RenderSurface(const DeviceGrid &grid)
+{
     const PageGeometry geometry = Geometry();
-    QImage page(size(), QImage::Format_RGB32);
+    QImage page(grid.Pixels(QRectF(QPointF(0, 0), QSizeF(size()))).size(), QImage::Format_RGB32);
     if (page.isNull())
         return page;
     page.fill(Qt::white);
     QPainter painter(&page);
+    grid.Begin(painter);
 
     // Outlines and decorations, storing each cell's rectangles on the way.
     for (const PageGeometry::Cell &cell : geometry.Cells(m_layout)) {
@@ -275,25 +296,33 @@ QImage TQLNPagePanel::RenderPage()
         m_rFree[cell.number] = cell.rFree;
     }
 
-    // Each cell's text, painted at full size into a white picture one pixel larger than
-    // the text rectangle and shrunk into it, over the outlines. A cell's picture is kept
-    // from the last render while its text, size and scale are unchanged.
+    // Each cell's text, over the outlines: laid out to the width of the text rectangle
+    // plus one pixel, as the editor lays it out, and painted unscaled into a white
+    // picture of that area in device pixels. The picture starts at the device pixel
+    // holding the area's corner and the text keeps its place inside that pixel, so the
+    // picture shows exactly what painting straight onto the page would. A cell's picture
+    // is kept from the last render while its text, size, scale and place are unchanged.
     const qreal devicePixelsPerInch = geometry.PixelsPerInch() * m_magnification * 0.01;
     const int overhang = DesignPixels(15, geometry.PixelsPerInch());
-    const QRect visible = page.rect();
+    const QRect visible = rect();
     m_cellsDrawn = 0;
     for (int k = 1; k <= m_labelsPerPage; ++k) {
         const CellRect &free = m_rFree[k];
         const QRect target = free.Pixels();
         if (target.width() < 1 || target.height() < 1 || !target.intersects(visible) || !m_cellHolders[k])
             continue;
-        const QSize size(target.width() + 1, target.height() + 1);
+        const QSize area(target.width() + 1, target.height() + 1);
+        const QRectF logical(target.topLeft(), area);
+        const QRect pixels = grid.Pixels(logical);
+        const QPointF phase = logical.topLeft() * grid.ratio + grid.shift - QPointF(pixels.topLeft());
+        const int heightLimit = area.height() + overhang;
         const RichText &text = *m_cellHolders[k];
         CellPicture &picture = m_pictures[k];
-        if (picture.image.size() != size || picture.revision != text.Revision()
-            || picture.devicePixelsPerInch != devicePixelsPerInch || picture.heightLimit != size.height() + overhang) {
-            if (picture.image.size() != size)
-                picture.image = QImage(size, QImage::Format_RGB32);
+        if (picture.image.size() != pixels.size() || picture.revision != text.Revision()
+            || picture.devicePixelsPerInch != devicePixelsPerInch || picture.heightLimit != heightLimit
+            || picture.devicePixelRatio != grid.ratio || picture.phase != phase) {
+            if (picture.image.size() != pixels.size())
+                picture.image = QImage(pixels.size(), QImage::Format_RGB32);
             picture.revision = 0;
             if (picture.image.isNull())
                 continue;
@@ -301,15 +330,21 @@ QImage TQLNPagePanel::RenderPage()
             const quint64 revision = text.Revision();
             {
                 QPainter cellPainter(&picture.image);
-                CellPainter::Paint(cellPainter, text, 0, 0, size.width(), size.height() + overhang,
-                                   devicePixelsPerInch, CellPainter::ScreenPicture);
+                DeviceGrid{grid.ratio, phase}.Begin(cellPainter);
+                CellPainter::Paint(cellPainter, text, 0, 0, area.width(), heightLimit, devicePixelsPerInch,
+                                   CellPainter::ScreenPicture);
             }
             picture.revision = revision;
             picture.devicePixelsPerInch = devicePixelsPerInch;
-            picture.heightLimit = size.height() + overhang;
+            picture.heightLimit = heightLimit;
+            picture.devicePixelRatio = grid.ratio;
+            picture.phase = phase;
             ++m_cellsDrawn;
         }
-        painter.drawImage(target, picture.image, picture.image.rect());
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(pixels.topLeft(), picture.image);
+        painter.restore();
     }
     // Pictures of cells the layout no longer has would only hold memory.
     for (int k = m_labelsPerPage + 1; k <= MaxCells; ++k) {
@@ -317,45 +352,100 @@ QImage TQLNPagePanel::RenderPage()
             m_pictures[k] = CellPicture();
     }
     painter.end();
-    DrawSelection(page, m_selectedCell);
+    DrawSelection(page, grid, m_selectedCell);
     return page;
 }
 
-void TQLNPagePanel::DrawSelection(QImage &surface, int k) const
+void TQLNPagePanel::DrawFrame(QImage &surface, const DeviceGrid &grid, int k, bool dotted) const
 {
-    if (k < 1 || k > m_labelsPerPage)
-        return;
+    // The frame runs on the pixels just outside the area the editor takes, one pixel of the
+    // panel wide, in whole device pixels: on a screen of 1.5 device pixels per pixel the
+    // editor also paints the device pixels it only partly covers, and an edge drawn there
+    // would vanish under it.
+    const CellRect &free = m_rFree[k];
+    const CellRect frame = PageGeometry::SelectionFrame(free);
+    const QRect inner = grid.Pixels(QRectF(free.Left, free.Top, free.Right - free.Left + 1, free.Bottom - free.Top + 1));
+    const int width = std::max(1, int(grid.ratio));
+    const QRect outer = inner.adjusted(-width, -width, width, width);
+    const QRect edges[] = {
+        QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), inner.top() - 1)),
+        QRect(QPoint(outer.left(), inner.bottom() + 1), QPoint(outer.right(), outer.bottom())),
+        QRect(QPoint(outer.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())),
+        QRect(QPoint(inner.right() + 1, inner.top()), QPoint(outer.right(), inner.bottom())),
+    };
     QPainter painter(&surface);
-    QPen pen(kGrey);
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    DrawFrame(painter, PageGeometry::SelectionFrame(m_rFree[k]));
+    if (!dotted) {
+        for (const QRect &edge : edges)
+            painter.fillRect(edge, Qt::white);
+        return;
+    }
+    // Every other pixel of the panel along each edge, from the frame's top left corner.
+    const auto span = [&grid](int pixel, qreal shift) {
+        return std::pair<int, int>(int(std::floor(pixel * grid.ratio + shift)),
+                                   int(std::floor((pixel + 1) * grid.ratio + shift)));
+    };
+    for (int x = frame.Left; x < frame.Right; x += 2) {
+        const auto [from, to] = span(x, grid.shift.x());
+        for (const QRect &edge : {edges[0], edges[1]})
+            painter.fillRect(QRect(QPoint(from, edge.top()), QPoint(to - 1, edge.bottom())).intersected(edge), kGrey);
+    }
+    for (int y = frame.Top; y < frame.Bottom; y += 2) {
+        const auto [from, to] = span(y, grid.shift.y());
+        for (const QRect &edge : {edges[2], edges[3]})
+            painter.fillRect(QRect(QPoint(edge.left(), from), QPoint(edge.right(), to - 1)).intersected(edge), kGrey);
+    }
 }
 
-void TQLNPagePanel::RemoveSelection(QImage &surface, int k) const
+void TQLNPagePanel::DrawSelection(QImage &surface, const DeviceGrid &grid, int k) const
 {
     if (k < 1 || k > m_labelsPerPage)
         return;
+    DrawFrame(surface, grid, k, true);
+}
+
+void TQLNPagePanel::RemoveSelection(QImage &surface, const DeviceGrid &grid, int k) const
+{
+    if (k < 1 || k > m_labelsPerPage)
+        return;
+    DrawFrame(surface, grid, k, false);
     QPainter painter(&surface);
-    painter.setPen(QPen(Qt::white));
-    painter.setBrush(Qt::NoBrush);
-    DrawFrame(painter, PageGeometry::SelectionFrame(m_rFree[k]));
+    grid.Begin(painter);
     painter.setPen(kSilver);
+    painter.setBrush(Qt::NoBrush);
     DrawOutline(painter, m_rTotal[k]);
 }
 
 void TQLNPagePanel::paintEvent(QPaintEvent *event)
 {
-    if (m_renderPending || m_surface.size() != size()) {
-        m_surface = RenderPage();
+    QPainter painter(this);
+    // Where the panel's pixels fall on the device: on a screen of 1.5 device pixels per
+    // pixel the panel's corner may lie inside a device pixel. The page is rendered on
+    // that grid and copied without scaling, so its text lands on the device pixels where
+    // the editor, painting straight onto the same device, puts it.
+    const QTransform device = painter.deviceTransform();
+    const auto snapped = [](qreal value) { return std::round(value * 1024.0) / 1024.0; };
+    const QPointF origin(snapped(device.dx()), snapped(device.dy()));
+    const QPointF corner(std::floor(origin.x()), std::floor(origin.y()));
+    DeviceGrid grid{snapped(device.m11()), origin - corner};
+    if (device.type() > QTransform::TxScale || grid.ratio <= 0 || device.m11() != device.m22())
+        grid = DeviceGrid{devicePixelRatioF(), QPointF()}; // no device of ours: just draw
+    if (m_renderPending || grid != m_surfaceGrid || m_surface.size() != grid.Pixels(QRectF(rect())).size()) {
+        m_surface = RenderSurface(grid);
+        m_surfaceGrid = grid;
         m_renderPending = false;
     }
-    QPainter painter(this);
-    if (m_surface.isNull())
+    if (m_surface.isNull()) {
         painter.fillRect(event->rect(), Qt::white);
-    else
-        painter.drawImage(event->rect(), m_surface, event->rect());
+        return;
+    }
+    if (grid.shift.isNull() && grid.ratio == devicePixelRatioF() && device.type() <= QTransform::TxScale) {
+        QImage surface = m_surface; // shares the pixels
+        surface.setDevicePixelRatio(grid.ratio);
+        painter.drawImage(QPointF(0, 0), surface);
+        return;
+    }
+    painter.setWorldTransform(QTransform::fromTranslate(corner.x(), corner.y()) * device.inverted());
+    painter.drawImage(QPointF(0, 0), m_surface);
 }
 
 void TQLNPagePanel::mousePressEvent(QMouseEvent *event)

@@ -10,6 +10,7 @@
 #include "sheet/TLabelLayoutRecord.h"
 #include "sheet/TLabelLayoutTable.h"
 
+class QPainter;
 class RichText;
 
 // The on-screen page: a grid of label cells drawn at the current zoom. Owns the layout
@@ -17,10 +18,17 @@ class RichText;
 // and the empty holder; turns a click into ClickedInCellEvent for the cell under it.
 //
 // The widget is opaque: each paint covers every pixel. The page is rendered off screen
-// once per repaint request and kept, so the selection frame can be drawn and removed in
-// place without rendering the cells again. Each cell's text picture is kept as well and
-// drawn again only when the cell's text (its revision), the picture's size or the scale
-// changed, so a repaint after a keystroke lays out and draws one cell, not the page.
+// once per repaint request, in the screen's device pixels, and kept, so the selection
+// frame can be drawn and removed in place without rendering the cells again. Each cell's
+// text picture is kept as well and drawn again only when the cell's text (its revision),
+// the picture's size, the scale, the device pixel ratio or the picture's place on the
+// device pixel grid changed, so a repaint after a keystroke lays out and draws one cell,
+// not the page.
+//
+// A cell's text is drawn unscaled over the area the editor takes when it opens over the
+// cell: the text rectangle plus its right and bottom edges (one pixel more each way).
+// Shrinking it by that pixel would drop a whole row and column of device pixels, and with
+// them strokes and word spaces of small text.
 class TQLNPagePanel final : public QWidget
 {
     Q_OBJECT
@@ -99,8 +107,11 @@ public:
     void PreviousCell(int k);
 
     // Renders the whole page (outlines, decorations, every cell's text, the selection
-    // frame) as the panel shows it, laying the cells out on the way.
+    // frame) as the panel shows it, laying the cells out on the way. The image holds the
+    // device pixels of that ratio (its devicePixelRatio is set); without one, the ratio of
+    // the screen the panel is on.
     QImage RenderPage();
+    QImage RenderPage(qreal devicePixelRatio);
     // How many cells' text pictures the last RenderPage drew afresh (the others were kept).
     int CellsDrawnByLastRender() const { return m_cellsDrawn; }
 
@@ -133,10 +144,27 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // How the panel's pixels fall on a device's pixels: a panel point p lies at
+    // p * ratio + shift, shift within the first device pixel.
+    struct DeviceGrid
+    {
+        qreal ratio = 1.0;
+        QPointF shift;
+        // The device pixels the rectangle covers, partly covered ones included.
+        QRect Pixels(const QRectF &logical) const;
+        // Sets the painter of an image of device pixels up for drawing in panel pixels.
+        void Begin(QPainter &painter) const;
+        bool operator==(const DeviceGrid &) const = default;
+    };
+
     void LayOutCells();
     void ClearCell(int k);
-    void DrawSelection(QImage &surface, int k) const;
-    void RemoveSelection(QImage &surface, int k) const;
+    // The page in device pixels on that grid; no device pixel ratio is set on the image.
+    QImage RenderSurface(const DeviceGrid &grid);
+    // The dotted frame around cell k's text rectangle, or white where it was.
+    void DrawFrame(QImage &surface, const DeviceGrid &grid, int k, bool dotted) const;
+    void DrawSelection(QImage &surface, const DeviceGrid &grid, int k) const;
+    void RemoveSelection(QImage &surface, const DeviceGrid &grid, int k) const;
     void Click(QPoint point);
 
     TLabelLayoutRecord m_layout;
@@ -159,11 +187,14 @@ private:
         quint64 revision = 0;
         qreal devicePixelsPerInch = 0;
         int heightLimit = 0;
+        qreal devicePixelRatio = 0;
+        QPointF phase; // where the cell's area starts inside its first device pixel
     };
     std::array<CellPicture, MaxCells + 1> m_pictures; // slot 0 unused
     int m_cellsDrawn = 0;
 
     QImage m_surface;
+    DeviceGrid m_surfaceGrid;
     bool m_renderPending = true;
     bool m_pressed = false;
 };

@@ -1,11 +1,14 @@
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
+#include <vector>
 
 #include "MainFormTestFixture.h"
 #include "platform/Identity.h"
@@ -161,19 +164,108 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
     EXPECT_TRUE(m_form->QuillanePanel->CellText(1)->IsEmpty());
 }
 
-TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndHundred)
+TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
 {
+    TQLNPagePanel &panel = *m_form->QuillanePanel;
+    const QSize actualSize = panel.size();
     for (int i = 0; i < 5; ++i)
         m_form->ZoomMinusButtonClick();
-    EXPECT_EQ(m_form->QuillanePanel->Magnification(), 60);
+    EXPECT_EQ(panel.Magnification(), 60);
     EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[60%]")));
     EXPECT_TRUE(m_form->EditorShown()); // reopened at the new zoom
     QTest::keyClick(m_form->WPRichText1, Qt::Key_PageDown); // never reaches the editor
-    EXPECT_EQ(m_form->QuillanePanel->Magnification(), 70);
-    for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(panel.Magnification(), 70);
+    QTest::keyClick(m_form->WPRichText1, Qt::Key_PageUp);
+    EXPECT_EQ(panel.Magnification(), 60);
+    for (int i = 0; i < 4; ++i)
         m_form->ZoomPlusButtonClick();
-    EXPECT_EQ(m_form->QuillanePanel->Magnification(), 100);
+    EXPECT_EQ(panel.Magnification(), 100);
+    EXPECT_EQ(panel.size(), actualSize);
+    for (int i = 0; i < 11; ++i)
+        m_form->ZoomPlusButtonClick();
+    EXPECT_EQ(panel.Magnification(), 200);
+    EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[200%]")));
+    EXPECT_NEAR(panel.width(), 2 * actualSize.width(), 2);
+    EXPECT_NEAR(panel.height(), 2 * actualSize.height(), 2);
+    // The editor over the label is as large as the label's text area at that zoom.
+    const CellRect free = panel.FreeRect(m_form->CurrentCell);
+    EXPECT_EQ(m_form->WPRichText1->size(), QSize(free.Right - free.Left + 1, free.Bottom - free.Top + 1));
+    EXPECT_EQ(m_form->WPRichText1->Zooming(), 200);
+    m_form->ZoomMinusButtonClick();
+    EXPECT_EQ(panel.Magnification(), 190);
     EXPECT_FALSE(m_form->Modified);
+}
+
+// A zoom off the steps of ten, as the preferences may hold one, steps by ten from where it
+// is: below a hundred as it always did, and up to the largest zoom, not beyond it.
+TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)
+{
+    TQLNPagePanel &panel = *m_form->QuillanePanel;
+    const struct {
+        int from;
+        bool zoomIn;
+        int to;
+    } cases[] = {
+        {65, true, 75},   {95, true, 105},  {105, true, 115}, {195, true, 200},
+        {200, true, 200}, {65, false, 55},  {55, false, 55},  {205, false, 195},
+        {60, false, 60},  {55, true, 65},
+    };
+    for (const auto &c : cases) {
+        panel.SetMagnification(c.from);
+        if (c.zoomIn)
+            m_form->ZoomPlusButtonClick();
+        else
+            m_form->ZoomMinusButtonClick();
+        EXPECT_EQ(panel.Magnification(), c.to) << c.from << (c.zoomIn ? " in" : " out");
+        EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.to)) || c.from == c.to)
+            << m_form->windowTitle().toStdString();
+    }
+}
+
+// Ctrl with the mouse wheel over the page zooms in (wheel turned away) and out, a notch a
+// step; a touchpad's small turns add up to a notch. Without Ctrl, or outside the page,
+// the wheel does not zoom.
+TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
+{
+    TQLNPagePanel &panel = *m_form->QuillanePanel;
+    const auto turn = [](QWidget *over, int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    QWidget *page = &panel;
+    QWidget *viewport = m_form->ScrollBox2->viewport();
+    QWidget *editor = m_form->WPRichText1->viewport();
+    const struct {
+        const char *what;
+        QWidget *over;
+        std::vector<int> deltas;
+        Qt::KeyboardModifiers modifiers;
+        int zoom; // after the turns, starting at 100
+    } cases[] = {
+        {"a notch away over the page", page, {120}, Qt::ControlModifier, 110},
+        {"two notches towards the user", page, {-120, -120}, Qt::ControlModifier, 80},
+        {"over the editor", editor, {120}, Qt::ControlModifier, 110},
+        {"over the grey beside the page", viewport, {-120}, Qt::ControlModifier, 90},
+        {"touchpad turns adding up", page, {40, 40, 30, 30}, Qt::ControlModifier, 110},
+        {"touchpad turns short of a notch", page, {40, 40}, Qt::ControlModifier, 100},
+        {"past the largest", page, {120 * 12}, Qt::ControlModifier, 200},
+        {"without Ctrl", page, {120}, Qt::NoModifier, 100},
+        {"outside the page", m_form->Panel3, {120}, Qt::ControlModifier, 100},
+    };
+    for (const auto &c : cases) {
+        panel.SetMagnification(100);
+        // A turn without Ctrl forgets what an earlier case left short of a notch.
+        turn(page, 0, Qt::NoModifier);
+        m_form->QuillanePanel->FireCellEvent(1); // the editor open over label 1 at that zoom
+        for (int delta : c.deltas)
+            turn(c.over, delta, c.modifiers);
+        EXPECT_EQ(panel.Magnification(), c.zoom) << c.what;
+        if (c.zoom != 100) {
+            EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.zoom))) << c.what;
+        }
+    }
 }
 
 TEST_F(DocumentCommands, RecentFilesOpenAndReportVanishedOnes)

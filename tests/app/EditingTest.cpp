@@ -4,11 +4,15 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
+
+#include <functional>
 
 #include "MainFormTestFixture.h"
 #include "accessories/TGetSymbol.h"
@@ -16,6 +20,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Prompts.h"
 #include "richtext/FormattingToolBar.h"
+#include "common/TextPictures.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
@@ -144,14 +149,210 @@ TEST_F(Editing, EmptyLabelsStartInTheDefaultEditorFont)
     EXPECT_EQ(m_form->WPRichText1->PaletteColour(attributes.textColor), QColor(255, 0, 0));
 }
 
+// The page has no border: the editor's corner is the text rectangle's corner on the page,
+// and it takes the rectangle and its right and bottom edges.
 TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
 {
     const CellRect free = Panel().FreeRect(1);
     const QRect editor = m_form->WPRichText1->geometry();
-    EXPECT_EQ(editor.left(), free.Left + Panel().x() + 1);
-    EXPECT_EQ(editor.top(), free.Top + Panel().y() + 1);
+    EXPECT_EQ(editor.left(), free.Left + Panel().x());
+    EXPECT_EQ(editor.top(), free.Top + Panel().y());
     EXPECT_EQ(editor.width(), free.Right - free.Left + 1);
     EXPECT_EQ(editor.height(), free.Bottom - free.Top + 1);
+}
+
+// The whole label being edited, with its frame, is in the scroll box's view after every way
+// of getting to it, also when the page had been scrolled elsewhere: typing never goes into
+// a label out of sight.
+TEST_F(Editing, TheEditedLabelIsAlwaysInView)
+{
+    TMainForm &form = *m_form;
+    form.showNormal();
+    form.resize(520, 380); // the page is far larger than the view
+    QApplication::processEvents();
+    QScrollBar *down = form.ScrollBox2->verticalScrollBar();
+    QScrollBar *across = form.ScrollBox2->horizontalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    ASSERT_GT(across->maximum(), 0);
+    QWidget *view = form.ScrollBox2->viewport();
+    // Where a rectangle of the page lies in the view.
+    const auto inView = [&](const CellRect &r) {
+        const QRect onPage(r.Left + Panel().x(), r.Top + Panel().y(), r.Right - r.Left, r.Bottom - r.Top);
+        return QRect(form.ScrollContents->mapTo(view, onPage.topLeft()), onPage.size());
+    };
+    const auto wholeLabelInView = [&] {
+        if (!form.EditorShown())
+            return false;
+        const QRect label = form.WPRichText1->geometry().adjusted(-1, -1, 1, 1); // with its frame
+        return view->rect().contains(QRect(form.ScrollContents->mapTo(view, label.topLeft()), label.size()));
+    };
+    const auto scrollTo = [&](int x, int y) {
+        across->setValue(x);
+        down->setValue(y);
+        QApplication::processEvents();
+    };
+    const int last = Panel().LabelsPerPage();
+    const auto clickFirstLabelCutBy = [&](bool bottomEdge) {
+        scrollTo(0, 0);
+        for (int k = 1; k <= last; ++k) {
+            const QRect shown = inView(Panel().TotalRect(k));
+            const bool cut = bottomEdge ? shown.top() < view->height() - 4 && shown.bottom() >= view->height()
+                                        : shown.left() < view->width() - 4 && shown.right() >= view->width();
+            if (!cut)
+                continue;
+            const QPoint inside = bottomEdge ? QPoint(shown.center().x(), view->height() - 2)
+                                             : QPoint(view->width() - 2, shown.center().y());
+            QTest::mouseClick(&Panel(), Qt::LeftButton, Qt::NoModifier, Panel().mapFrom(view, inside));
+            EXPECT_EQ(form.CurrentCell, k);
+            return;
+        }
+        ADD_FAILURE() << "no label is cut by the view's edge";
+    };
+
+    const struct {
+        const char *how;
+        std::function<void()> act;
+    } ways[] = {
+        {"Tab down to the last label",
+         [&] {
+             Panel().FireCellEvent(1);
+             for (int k = 2; k <= last; ++k) {
+                 QTest::keyClick(form.WPRichText1, Qt::Key_Tab);
+                 ASSERT_EQ(form.CurrentCell, k);
+                 EXPECT_TRUE(wholeLabelInView()) << "label " << k;
+             }
+         }},
+        {"Shift+Tab back up to the first",
+         [&] {
+             for (int k = last - 1; k >= 1; --k) {
+                 QTest::keyClick(form.WPRichText1, Qt::Key_Backtab, Qt::ShiftModifier);
+                 ASSERT_EQ(form.CurrentCell, k);
+                 EXPECT_TRUE(wholeLabelInView()) << "label " << k;
+             }
+         }},
+        {"copy to the next label with the page scrolled away",
+         [&] {
+             Panel().FireCellEvent(2);
+             scrollTo(across->maximum(), down->maximum());
+             form.ReplicateOnebuttonClick();
+         }},
+        {"copy to all labels with the page scrolled away",
+         [&] {
+             Panel().FireCellEvent(last);
+             scrollTo(0, 0);
+             form.ReplicateAllbuttonClick();
+         }},
+        {"typing with the page scrolled away",
+         [&] {
+             Panel().FireCellEvent(14);
+             scrollTo(0, 0);
+             ASSERT_FALSE(wholeLabelInView());
+             QTest::keyClick(form.WPRichText1, Qt::Key_X);
+             EXPECT_TRUE(Cell(14).startsWith(QLatin1Char('x')));
+         }},
+        {"a click on a label cut by the view's bottom edge", [&] { clickFirstLabelCutBy(true); }},
+        {"a click on a label cut by the view's right edge", [&] { clickFirstLabelCutBy(false); }},
+        {"zoom to the largest over the last label",
+         [&] {
+             Panel().FireCellEvent(last);
+             for (int zoom = 110; zoom <= TMainForm::LargestZoom; zoom += TMainForm::ZoomStep)
+                 form.ZoomPlusButtonClick();
+         }},
+        {"zoom back to the smallest over the last label",
+         [&] {
+             for (int zoom = TMainForm::LargestZoom - 10; zoom >= TMainForm::SmallestZoom; zoom -= TMainForm::ZoomStep)
+                 form.ZoomMinusButtonClick();
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        way.act();
+        EXPECT_TRUE(wholeLabelInView()) << "label " << form.CurrentCell;
+    }
+}
+
+// The dotted grey frame around the label being edited shows all four of its edges beside
+// the editor, at every zoom, for labels anywhere on the page.
+TEST_F(Editing, TheEditedLabelsFrameShowsAllFourEdges)
+{
+    const QColor grey(0x80, 0x80, 0x80);
+    for (int zoom : {100, 60, 200}) {
+        Panel().SetMagnification(zoom);
+        for (int k : {1, 5, 30}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", label " << k);
+            Panel().FireCellEvent(k);
+            ASSERT_TRUE(m_form->EditorShown());
+            const QImage contents = m_form->ScrollContents->grab().toImage();
+            const qreal ratio = contents.devicePixelRatio();
+            // Any device pixel of a pixel of the scroll box's contents.
+            const auto isGrey = [&](int x, int y) {
+                const QRect pixels = QRectF(QPointF(x, y) * ratio, QSizeF(ratio, ratio)).toAlignedRect();
+                for (int dy = pixels.top(); dy <= pixels.bottom(); ++dy) {
+                    for (int dx = pixels.left(); dx <= pixels.right(); ++dx) {
+                        if (contents.pixelColor(dx, dy) == grey)
+                            return true;
+                    }
+                }
+                return false;
+            };
+            const CellRect f = Panel().FreeRect(k);
+            const int dx = Panel().x();
+            const int dy = Panel().y();
+            const struct {
+                const char *edge;
+                QPoint from;
+                QPoint step;
+                int length;
+            } edges[] = {
+                {"left", {dx + f.Left - 1, dy + f.Top}, {0, 1}, f.Bottom - f.Top + 1},
+                {"right", {dx + f.Right + 1, dy + f.Top}, {0, 1}, f.Bottom - f.Top + 1},
+                {"top", {dx + f.Left, dy + f.Top - 1}, {1, 0}, f.Right - f.Left + 1},
+                {"bottom", {dx + f.Left, dy + f.Bottom + 1}, {1, 0}, f.Right - f.Left + 1},
+            };
+            for (const auto &e : edges) {
+                int dots = 0;
+                for (int i = 0; i < e.length; ++i) {
+                    const QPoint at = e.from + i * e.step;
+                    dots += isGrey(at.x(), at.y()) ? 1 : 0;
+                }
+                EXPECT_GE(dots, e.length / 4) << e.edge << " edge: " << dots << " of " << e.length << " pixels grey";
+            }
+        }
+    }
+}
+
+// A label looks the same on the page as in the editor open over it: leaving a label
+// changes nothing a reader could see, at every zoom, on a screen of any device pixel
+// ratio (ctest runs this once more at 1.5 and 2).
+TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
+{
+    for (int zoom = 60; zoom <= 200; zoom += 20) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        Panel().SetMagnification(zoom);
+        Panel().FireCellEvent(1);
+        m_form->WPRichText1->SelectAll();
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane Q. Public"));
+        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("1234 Portland Avenue West"));
+        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Portland, OR 97205"));
+        ASSERT_EQ(Cell(1).count(QLatin1Char('\n')), 2);
+        m_form->WPRichText1->clearFocus(); // no caret in the picture
+        const QRect label = m_form->WPRichText1->geometry();
+        const QImage edited = m_form->ScrollContents->grab(label).toImage();
+        m_form->CloseEditor();
+        ASSERT_FALSE(m_form->EditorShown());
+        const QImage shown = m_form->ScrollContents->grab(label).toImage();
+        ASSERT_EQ(edited.size(), shown.size());
+        const QRect inner = edited.rect().adjusted(1, 1, -1, -1);
+        const QImage fromEditor = TextPictures::Grey(edited.copy(inner));
+        const QImage fromPage = TextPictures::Grey(shown.copy(inner));
+        const std::vector<std::pair<int, int>> rows = TextPictures::TextRows(fromEditor);
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(TextPictures::TextRows(fromPage), rows);
+        EXPECT_LT(TextPictures::Difference(fromPage, fromEditor), TextPictures::MostDifference)
+            << "device pixel ratio " << edited.devicePixelRatio();
+    }
 }
 
 // The cell picture of an edited label is the picture of the same page read back from its

@@ -138,6 +138,22 @@ TEST_F(Startup, ClosingStoresZoomPreferencesAndPlacement)
     EXPECT_EQ(stored.ReadInteger(QStringLiteral("TMainForm_Placement"), QStringLiteral("Maximized"), 0), 1);
 }
 
+// A zoom above a hundred is kept for the next start like any other.
+TEST_F(Startup, AZoomAboveAHundredIsStoredAndComesBack)
+{
+    TMainForm &form = Start();
+    NewPage();
+    for (int i = 0; i < 5; ++i)
+        form.ZoomPlusButtonClick();
+    ASSERT_EQ(form.QuillanePanel->Magnification(), 150);
+    form.close();
+    m_form.reset();
+    EXPECT_EQ(ProfileFile(IniFileName()).ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 150);
+    TMainForm &again = Start();
+    EXPECT_EQ(again.QuillanePanel->Magnification(), 150);
+    EXPECT_TRUE(again.windowTitle().endsWith(QStringLiteral("[150%]")));
+}
+
 TEST_F(Startup, UnwritablePreferencesAreReportedOnceAndTheWindowStillCloses)
 {
     TMainForm &form = Start();

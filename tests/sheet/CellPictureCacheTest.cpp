@@ -20,8 +20,9 @@ RichText Label(const QString &text, const QString &face = QStringLiteral("Libera
 }
 
 // A panel in the same state drawn from nothing: same layout, zoom, resolution and
-// selection, every cell holding a copy of the other panel's text.
-QImage FreshRender(const TQLNPagePanel &shown)
+// selection, every cell holding a copy of the other panel's text, on a screen of the
+// same device pixel ratio.
+QImage FreshRender(const TQLNPagePanel &shown, qreal devicePixelRatio)
 {
     TQLNPagePanel fresh;
     fresh.SetScreenPixelsPerInch(shown.ScreenPixelsPerInch());
@@ -30,7 +31,7 @@ QImage FreshRender(const TQLNPagePanel &shown)
     for (int k = 1; k <= shown.LabelsPerPage(); ++k)
         *fresh.CellText(k) = *shown.CellText(k);
     fresh.SetSelectedCell(shown.SelectedCell());
-    return fresh.RenderPage();
+    return fresh.RenderPage(devicePixelRatio);
 }
 
 // The page panel keeps each cell's picture between renders. After every change the user
@@ -58,6 +59,7 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
         otherPointers.push_back(&cell);
     TQLNPagePanel writer;
     writer.ReadLabelPage(panel.WriteLabelPage());
+    qreal ratio = 1.0; // device pixels per pixel of the screen the page is drawn for
     const auto cursorAtEnd = [&panel](int k) {
         QTextCursor cursor(&panel.CellText(k)->Document());
         cursor.movePosition(QTextCursor::End);
@@ -108,6 +110,13 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
         {"zoom back to 100%", [&] { panel.SetMagnification(100); }, -1, true},
         {"screen at 120 PPI", [&] { panel.SetScreenPixelsPerInch(120); }, -1, true},
         {"screen back at 96 PPI", [&] { panel.SetScreenPixelsPerInch(96); }, -1, true},
+        {"a screen of 2 device pixels per pixel", [&] { ratio = 2.0; }, -1, true},
+        {"nothing changed on that screen", [] {}, 0, false},
+        {"a keystroke on that screen", [&] { cursorAtEnd(3).insertText(QStringLiteral("!")); }, 1, true},
+        {"a screen of 1.5 device pixels per pixel", [&] { ratio = 1.5; }, -1, true},
+        {"zoom 150% on that screen", [&] { panel.SetMagnification(150); }, -1, true},
+        {"zoom back to 100% on that screen", [&] { panel.SetMagnification(100); }, -1, true},
+        {"back on a screen of one device pixel per pixel", [&] { ratio = 1.0; }, -1, true},
         {"another layout keeping the contents", [&] { panel.ApplyLayout(QStringLiteral("Ten"), true); }, -1, true},
         {"back to 30 labels keeping the contents", [&] { panel.ApplyLayout(QStringLiteral("Test"), true); }, -1, true},
         {"a page of the same layout read from a file", [&] { panel.ReadLabelPage(writer.WriteLabelPage()); }, -1, true},
@@ -121,9 +130,10 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
-        const QImage kept = panel.RenderPage();
+        const QImage kept = panel.RenderPage(ratio);
+        EXPECT_EQ(kept.devicePixelRatio(), ratio);
         EXPECT_EQ(panel.CellsDrawnByLastRender(), step.cellsDrawn < 0 ? panel.LabelsPerPage() : step.cellsDrawn);
-        EXPECT_TRUE(kept == FreshRender(panel)) << "the kept pictures draw another page than a fresh render";
+        EXPECT_TRUE(kept == FreshRender(panel, ratio)) << "the kept pictures draw another page than a fresh render";
         EXPECT_EQ(kept != previous, step.pageChanges);
         previous = kept;
     }
