@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,43 @@ QSize XWindowSize(WId window)
     return QSize(width.captured(1).toInt(), height.captured(1).toInt());
 }
 
+// The window the window manager has made the active one, as the X server has it.
+WId XActiveWindow()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    if (!xprop.waitForFinished(5000))
+        return 0;
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(out);
+    return id.hasMatch() ? id.captured(1).toULongLong(nullptr, 16) : 0;
+}
+
+// Whether the window manager has activated the window. Qt now and then misses the focus
+// change that tells it (a dialog closing under the pointer), so the X server is asked too.
+bool IsActive(QWidget *window)
+{
+    return window->isActiveWindow() || XActiveWindow() == window->winId();
+}
+
+// Waits until the window manager has activated the window and Qt has handled everything
+// the X server sent until then.
+bool BecomesActive(QWidget *window, int milliseconds = 20000)
+{
+    const bool active = WaitUntil([window] { return IsActive(window); }, milliseconds);
+    QGuiApplication::sync();
+    return active;
+}
+
+// For failure messages.
+std::string ActiveWindows()
+{
+    QWidget *active = QApplication::activeWindow();
+    return "X: " + std::to_string(XActiveWindow()) + ", Qt: "
+           + (active ? active->windowTitle().toStdString() + " " + std::to_string(active->winId()) : std::string("none"))
+           + ", modal: " + (QApplication::activeModalWidget() ? "yes" : "no");
+}
+
 // Works the program's real dialogs the way a user would: each step waits until its dialog
 // is on the screen and the window manager has made it the active window, then answers it.
 // A dialog nobody expected fails the test and is closed, so that nothing waits forever.
@@ -234,7 +273,7 @@ private:
             }
             return;
         }
-        if (!modal->isActiveWindow()) {
+        if (!IsActive(modal)) {
             if (!outOfPatience)
                 return;
             ADD_FAILURE() << "the window manager never activated the dialog " << modal->windowTitle().toStdString();
@@ -282,7 +321,7 @@ DialogAnswerer::Step Answer(const QString &textStart, QMessageBox::StandardButto
         EXPECT_TRUE(box->text().startsWith(textStart)) << box->text().toStdString();
         box->button(button)->click();
         if (waitForActive) {
-            EXPECT_TRUE(WaitUntil([waitForActive] { return waitForActive->isActiveWindow(); }));
+            EXPECT_TRUE(BecomesActive(waitForActive)) << ActiveWindows();
         }
     };
 }
@@ -332,6 +371,11 @@ struct Placement
     const char *what;
     bool stored; // false: the first start, whose default is maximised
 };
+
+void PrintTo(const Placement &placement, std::ostream *out)
+{
+    *out << placement.what;
+}
 
 class UnderAWindowManager : public ::testing::TestWithParam<Placement>
 {
@@ -400,7 +444,8 @@ protected:
     void Run(QAction *command)
     {
         command->trigger();
-        EXPECT_TRUE(WaitUntil([this] { return m_answerer.Done() && m_form->isActiveWindow(); }));
+        EXPECT_TRUE(WaitUntil([this] { return m_answerer.Done(); }));
+        EXPECT_TRUE(BecomesActive(m_form.get())) << "main window " << m_form->winId() << "; " << ActiveWindows();
     }
 
     std::unique_ptr<ScopedProgramDirectory> m_folder;
@@ -413,7 +458,10 @@ TEST_P(UnderAWindowManager, OpeningPagesLeavesTheMaximisedWindowAndTheShownPageA
     m_form = std::make_unique<TMainForm>();
     TMainForm &form = *m_form;
     form.show();
-    ASSERT_TRUE(WaitUntil([&] { return !form.StartupPending && form.isActiveWindow(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !form.StartupPending; }) && BecomesActive(&form))
+        << "start-up pending " << form.StartupPending << ", visible " << form.isVisible() << ", active window "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none")
+        << ", window " << form.winId() << "; " << ActiveWindows();
     ExpectFillsTheScreen();
     EXPECT_EQ(form.CurrentFileName, GetParam().stored ? File(QStringLiteral("RECENT.QLN")) : QString());
 
