@@ -254,10 +254,12 @@ void TMainForm::MRUItemClick(const QString &fileName)
 {
     if (!CheckSaveNeeded())
         return;
-    if (QFileInfo(fileName).isFile())
+    if (QFileInfo(fileName).isFile()) {
         OpenQuillaneFile(fileName);
-    else
+    } else {
         Inform(QStringLiteral("File: ") + fileName + QLatin1Char('\r') + QStringLiteral("no longer exists"));
+        ReopenEditor(); // the page shown stays as it was
+    }
 }
 
 void TMainForm::mnushowHintClick()

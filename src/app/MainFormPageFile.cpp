@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "platform/Cursors.h"
+#include "platform/Prompts.h"
 #include "platform/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
-#include "platform/Prompts.h"
 #include "platform/TMRUFileList.h"
 #include "sheet/TQLNPagePanel.h"
 

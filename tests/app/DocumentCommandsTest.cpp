@@ -334,6 +334,8 @@ TEST_F(DocumentCommands, AFailedOpenLeavesThePageShownAsItWas)
              form.Open1Click();
          }, QStringLiteral("Inform: File ") + folder + QStringLiteral(" no longer exists")},
         {"a damaged recent file", false, [&](TMainForm &form) { form.MRUItemClick(damaged); }, unable(damaged)},
+        {"a recent file that is gone", false, [&](TMainForm &form) { form.MRUItemClick(Path(QStringLiteral("GONE.QLN"))); },
+         QStringLiteral("Inform: File: ") + Path(QStringLiteral("GONE.QLN")) + QStringLiteral("\rno longer exists")},
         {"Cancel Changes when the page's file was damaged since", true, [&](TMainForm &form) {
              const QByteArray saved = ReadFileBytes(good);
              WriteFileBytes(good, saved.left(saved.size() / 2));
