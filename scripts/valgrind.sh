@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test that does not check 80-bit arithmetic (ctest -LE extended: valgrind
-# computes extended precision differently) under valgrind's memcheck, from the normal
-# build in build/. An invalid read or write, a use of an uninitialised value or a
-# definite leak in a test fails the run; what Qt, fontconfig and the other system
-# libraries keep for the life of the process is suppressed (scripts/valgrind.supp).
+# computes extended precision differently) and starts no X server of its own (label
+# display: the window manager's pace and valgrind's do not mix) under valgrind's
+# memcheck, from the normal build in build/. An invalid read or write, a use of an
+# uninitialised value or a definite leak in a test fails the run; what Qt, fontconfig
+# and the other system libraries keep for the life of the process is suppressed
+# (scripts/valgrind.supp).
 # Takes about half an hour on two cores, so it is not part of scripts/test.sh.
 #
 #   bash scripts/valgrind.sh [ctest -R regex]
@@ -20,7 +22,7 @@ cmake --build build -j "$(nproc)"
 mkdir -p build/valgrind
 filter=()
 [ -n "${1:-}" ] && filter=(-R "$1")
-(cd build && ctest -LE extended "${filter[@]}" --show-only=json-v1) >build/valgrind/tests.json
+(cd build && ctest -LE 'extended|display' "${filter[@]}" --show-only=json-v1) >build/valgrind/tests.json
 
 # One line per test: name, working folder, environment and command, tab-separated.
 python3 - build/valgrind/tests.json >build/valgrind/tests.tsv <<'PY'

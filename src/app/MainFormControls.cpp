@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -89,6 +90,19 @@ void TMainForm::BuildControls()
     BuildEditMenu();
     column->addWidget(ScrollBox2, 1);
     setCentralWidget(central);
+
+    // Until there is a page the grey area says how to get one.
+    EmptyPageHint = new QLabel(QStringLiteral("File > New to choose your label sheet, or File > Open"),
+                               ScrollBox2->viewport());
+    EmptyPageHint->setObjectName(QStringLiteral("EmptyPageHint"));
+    EmptyPageHint->setFont(QApplication::font());
+    EmptyPageHint->setForegroundRole(QPalette::PlaceholderText);
+    EmptyPageHint->setAlignment(Qt::AlignCenter);
+    EmptyPageHint->setWordWrap(true);
+    EmptyPageHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    EmptyPageHint->setGeometry(ScrollBox2->viewport()->rect());
+    EmptyPageHint->raise();
+    ScrollBox2->viewport()->installEventFilter(this); // the hint fills the visible area
 }
 
 void TMainForm::BuildButtonBar()

@@ -70,12 +70,10 @@ void TMainForm::Open1Click()
     request.defaultSuffix = GlobalFileExtension;
     const std::optional<QString> path = Prompts::Current().OpenFileName(this, request);
     if (!path) {
-        if (PageShown() && CurrentCell >= 1 && CurrentCell <= QuillanePanel->LabelsPerPage()) {
-            try {
-                QuillanePanel->FireCellEvent(CurrentCell);
-            } catch (const std::exception &) {
-                // Reopening the editor is a courtesy; the page itself is unchanged.
-            }
+        try {
+            ReopenEditor();
+        } catch (const std::exception &) {
+            // Reopening the editor is a courtesy; the page itself is unchanged.
         }
         return;
     }
@@ -111,7 +109,7 @@ void TMainForm::SavebuttonClick()
         mnuSaveAsClick();
 }
 
-bool TMainForm::SaveAsDialog()
+TMainForm::SaveAsResult TMainForm::SaveAsDialog(QString *failedPath)
 {
     for (;;) {
         FileDialogRequest request;
@@ -125,7 +123,7 @@ bool TMainForm::SaveAsDialog()
         const std::optional<QString> path = Prompts::Current().SaveFileName(this, request);
         if (!path) {
             UpdateControls();
-            return false;
+            return SaveAsResult::Cancelled;
         }
         if (ExtensionOf(*path).mid(1, 3).toUpper() != GlobalFileExtension.toUpper()) {
             Inform(QStringLiteral("File extension must be: ") + GlobalFileExtension);
@@ -135,9 +133,11 @@ bool TMainForm::SaveAsDialog()
         if (saved) {
             SetModified(false);
             MRUList->AddItem(*path);
+        } else if (failedPath) {
+            *failedPath = *path;
         }
         UpdateControls();
-        return saved;
+        return saved ? SaveAsResult::Saved : SaveAsResult::Failed;
     }
 }
 
@@ -164,21 +164,23 @@ bool TMainForm::CheckSaveNeeded()
         return true;
     if (!Confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")))
         return true;
+    // The user wants the changes kept. Until they are written nothing may replace or
+    // close the page: the command that asked stops and the page stays as it is.
+    QString notWritten;
     if (!CurrentFileName.isEmpty()) {
-        if (!SaveQuillaneFileReportingResult(CurrentFileName)) {
-            // The user wants the changes kept and they could not be written: nothing may
-            // replace or close the page now.
-            Inform(QStringLiteral("The changes could not be saved in ") + CurrentFileName
-                   + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
-            return false;
-        }
-        SetModified(false);
-    } else if (SaveAsDialog()) {
-        SetModified(false);
-    } else {
-        // Cancelling the save dialog discards the changes: the caller goes on.
-        SetModified(false);
+        if (!SaveQuillaneFileReportingResult(CurrentFileName))
+            notWritten = CurrentFileName;
+    } else if (SaveAsDialog(&notWritten) == SaveAsResult::Cancelled) {
+        ReopenEditor();
+        return false;
     }
+    if (!notWritten.isEmpty()) {
+        Inform(QStringLiteral("The changes could not be saved in ") + notWritten
+               + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
+        ReopenEditor();
+        return false;
+    }
+    SetModified(false);
     return true;
 }
 
@@ -187,9 +189,9 @@ void TMainForm::mnuCancelChangesClick()
     if (!Confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
         return;
     HourglassCursor();
-    if (!CurrentFileName.isEmpty())
-        OpenQuillaneFile(CurrentFileName);
-    SetModified(false);
+    // A file that can no longer be read leaves the page and its changes as they are.
+    if (!CurrentFileName.isEmpty() && OpenQuillaneFile(CurrentFileName))
+        SetModified(false);
     DefaultCursor();
 }
 
@@ -197,15 +199,26 @@ void TMainForm::CancelButtonClick()
 {
     if (!Confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
         return;
-    if (!CurrentFileName.isEmpty())
-        OpenQuillaneFile(CurrentFileName);
-    SetModified(false);
+    if (!CurrentFileName.isEmpty() && OpenQuillaneFile(CurrentFileName))
+        SetModified(false);
 }
 
 void TMainForm::FireCellEventForCurrentCell()
 {
     if (PageShown() && CurrentCell >= 1 && CurrentCell <= QuillanePanel->LabelsPerPage())
         QuillanePanel->FireCellEvent(CurrentCell);
+}
+
+void TMainForm::ReopenEditor()
+{
+    if (!PageShown() || CurrentCell < 1 || CurrentCell > QuillanePanel->LabelsPerPage())
+        return;
+    // The hidden editor still holds the cell it was closed over, caret and all.
+    const bool sameCell = EditedHolder && EditedHolder == QuillanePanel->CellText(CurrentCell);
+    const int caret = WPRichText1->CaretPosition();
+    QuillanePanel->FireCellEvent(CurrentCell);
+    if (sameCell)
+        WPRichText1->SetCaretPosition(caret);
 }
 
 // Zoom In stops at the largest zoom; a zoom off the steps of ten (one from the
@@ -247,10 +260,12 @@ void TMainForm::MRUItemClick(const QString &fileName)
 {
     if (!CheckSaveNeeded())
         return;
-    if (QFileInfo(fileName).isFile())
+    if (QFileInfo(fileName).isFile()) {
         OpenQuillaneFile(fileName);
-    else
+    } else {
         Inform(QStringLiteral("File: ") + fileName + QLatin1Char('\r') + QStringLiteral("no longer exists"));
+        ReopenEditor(); // the page shown stays as it was
+    }
 }
 
 void TMainForm::mnushowHintClick()
@@ -266,14 +281,15 @@ void TMainForm::mnuChangeLayoutClick()
     const std::optional<QString> name = TSelectLayout::ChooseLayout(QuillanePanel->LayoutTable(), this);
     if (!name)
         return;
-    CheckSaveNeeded();
+    if (!CheckSaveNeeded())
+        return;
     HourglassCursor();
     CloseEditor();
     DefaultCursor();
     // A layout the page cannot hold is refused before anything changes.
     QuillanePanel->ApplyLayout(*name, true);
+    // The same document in a new layout: it keeps its file, and Save writes it there.
     SetModified(true);
-    CurrentFileName.clear();
     QuillanePanel->show();
     QuillanePanel->RepaintRequest();
     UpdateControls();

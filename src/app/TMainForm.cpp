@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -110,6 +111,9 @@ void TMainForm::RunFirstActivation()
     } catch (const std::exception &error) {
         ShowDefaultErrorReport(error);
     }
+    // Once per program start, also when a step failed: a later activation (the window
+    // manager's, after every dialog) must never lay the window out or open a page again.
+    StartupPending = false;
     m_activating = false;
 }
 
@@ -221,6 +225,7 @@ void TMainForm::UpdateControls()
     mnuCancelChanges->setEnabled(page && titled);
     ZoomMinusButton->setEnabled(page);
     ZoomPlusButton->setEnabled(page);
+    EmptyPageHint->setVisible(!page);
     Savebutton->setVisible(Modified);
     CancelButton->setVisible(Modified && titled);
 }
@@ -248,6 +253,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Panel3 && event->type() == QEvent::Resize) {
         Panel1->move(Panel3->width() - Panel1->width(), 0);
+        return false;
+    }
+    if (EmptyPageHint && watched == ScrollBox2->viewport() && event->type() == QEvent::Resize) {
+        EmptyPageHint->setGeometry(ScrollBox2->viewport()->rect());
         return false;
     }
     if (watched == QuillanePanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {

@@ -85,12 +85,14 @@ public:
     bool PageShown() const;
     bool EditorShown() const;
     QString UntitledFileName() const;
-    // False when the user asked to save and the page could not be written: the caller
-    // must leave the page as it is.
+    // False when the user asked to save and the page was not written (the save dialog
+    // was cancelled or the file could not be written): the caller must leave the page as
+    // it is.
     bool CheckSaveNeeded();
 
     // --- page files
-    void OpenQuillaneFile(const QString &path);
+    // False when the file could not be read: the page shown stays exactly as it was.
+    bool OpenQuillaneFile(const QString &path);
     void SaveQuillaneFile(const QString &path);
 
     // --- preferences
@@ -162,6 +164,7 @@ public:
     TQLNPagePanel *QuillanePanel = nullptr;
     RichTextEditor *WPRichText1 = nullptr;
     QMenu *WPPopupMenu = nullptr;
+    QLabel *EmptyPageHint = nullptr; // over the empty grey area while no page is shown
 
     QMenu *FileMenu = nullptr;
     QAction *New1 = nullptr;
@@ -213,12 +216,16 @@ private:
     void ConnectCommands();
     void ApplyHintSetting();
     void FireCellEventForCurrentCell();
+    // The editor back over the current cell of the page shown, the caret where it was,
+    // after a command that closed it did not go on.
+    void ReopenEditor();
     void LoadLayouts();
     // Ctrl+wheel over the page zooms; false when the event is not such a turn.
     bool WheelZoom(QObject *watched, QEvent *event);
     int m_wheelZoomDelta = 0; // eighths of a degree turned towards the next step
-    // Save As's dialog loop; true when a file was written.
-    bool SaveAsDialog();
+    enum class SaveAsResult { Saved, Cancelled, Failed };
+    // Save As's dialog loop; failedPath gets the name that could not be written.
+    SaveAsResult SaveAsDialog(QString *failedPath = nullptr);
     // SaveQuillaneFile, telling whether the file was written.
     bool SaveQuillaneFileReportingResult(const QString &path);
 };

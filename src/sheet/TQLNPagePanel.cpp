@@ -133,6 +133,8 @@ void TQLNPagePanel::ReadLabelPage(const QByteArray &bytes)
     for (int k = 1; k <= m_labelsPerPage; ++k)
         m_cellHolders[k] = std::make_unique<RichText>(std::move(page.cells[k - 1]));
     SizeToPage();
+    // An editor opened over a cell before the next paint finds it where the page has it.
+    LayOutCells();
     RepaintRequest();
 }
 

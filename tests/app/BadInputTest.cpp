@@ -185,8 +185,11 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
         m_form->Open1Click();
         if (c.opensWithCellOne == nullptr) {
             EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Open: Open Label Page File"), UnableToOpen(path)}));
-            EXPECT_FALSE(m_form->PageShown());
-            EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
+            // The page shown before stays.
+            EXPECT_TRUE(m_form->PageShown());
+            EXPECT_TRUE(m_form->EditorShown());
+            EXPECT_EQ(m_form->CurrentFileName, Path(QStringLiteral("GOOD.QLN")));
+            EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Keep me"));
         } else {
             EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Open: Open Label Page File")});
             EXPECT_EQ(m_form->CurrentFileName, path);

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "MainFormTestFixture.h"
@@ -158,10 +159,82 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
 
     Type(QStringLiteral("kept"));
     m_prompts.confirmAnswers = {true};
-    m_prompts.saveAnswers = {std::nullopt}; // Save As cancelled: the changes are dropped too
+    m_prompts.saveAnswers = {Path(QStringLiteral("KEPT.QLN"))};
     NewPage();
     EXPECT_FALSE(m_form->Modified);
     EXPECT_TRUE(m_form->QuillanePanel->CellText(1)->IsEmpty());
+    EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
+    m_form->OpenQuillaneFile(Path(QStringLiteral("KEPT.QLN")));
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("kept"));
+}
+
+// "Save changes?" answered Yes for an untitled page, and then the page is not written:
+// the command stops and the page stays as it was, changes, editor and caret included.
+TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDialogEndsWithoutAFile)
+{
+    const QString other = Path(QStringLiteral("OTHER.QLN"));
+    m_form->QuillanePanel->WriteLabelPageFile(other);
+    // Commands that replace or close the page and ask "Save changes?" first.
+    const struct {
+        const char *what;
+        std::function<void(TMainForm &)> run;
+    } commands[] = {
+        {"New", [](TMainForm &form) {
+             ChooseLayoutRow(2);
+             form.New1Click();
+         }},
+        {"Open", [&other](TMainForm &form) {
+             ScriptedPrompts::Instance().openAnswers = {other};
+             form.Open1Click();
+         }},
+        {"recent file", [&other](TMainForm &form) { form.MRUItemClick(other); }},
+        {"Change Layout", [](TMainForm &form) {
+             ChooseLayoutRow(2);
+             form.mnuChangeLayoutClick();
+         }},
+        {"closing", [](TMainForm &form) { form.close(); }},
+    };
+    const struct {
+        const char *how;
+        std::optional<QString> answer;
+        QStringList said; // after "Save changes?"
+    } endings[] = {
+        {"Cancel in the save dialog", std::nullopt, {QStringLiteral("Save: Save Label Page File")}},
+        {"a file that cannot be written", Path(QStringLiteral("missing/NEW.QLN")),
+         {QStringLiteral("Save: Save Label Page File"),
+          QStringLiteral("Inform: The changes could not be saved in ") + Path(QStringLiteral("missing/NEW.QLN"))
+              + QStringLiteral(".\rThe page stays open: save it under another name with Save As.")}},
+    };
+    Type(QStringLiteral("Keep me"));
+    const QString layout = m_form->QuillanePanel->LayoutDescription();
+    const QString caption = m_form->windowTitle();
+    for (const auto &command : commands) {
+        for (const auto &ending : endings) {
+            SCOPED_TRACE(std::string(command.what) + ", " + ending.how);
+            m_prompts.Reset();
+            m_prompts.confirmAnswers = {true};
+            if (ending.answer)
+                m_prompts.saveAnswers = {*ending.answer};
+            command.run(*m_form);
+
+            const qsizetype asked = m_prompts.log.indexOf(QStringLiteral("Confirm: Save: Save changes?"));
+            ASSERT_GE(asked, 0) << m_prompts.log.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(m_prompts.log.mid(asked + 1), ending.said);
+            EXPECT_TRUE(m_form->isVisible());
+            EXPECT_TRUE(m_form->Modified);
+            EXPECT_TRUE(m_form->Savebutton->isVisibleTo(m_form.get()));
+            EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
+            EXPECT_EQ(m_form->windowTitle(), caption);
+            EXPECT_EQ(m_form->QuillanePanel->LayoutDescription(), layout);
+            EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Keep me"));
+            // The user types on where the caret was.
+            ASSERT_TRUE(m_form->EditorShown());
+            EXPECT_EQ(m_form->CurrentCell, 1);
+            EXPECT_EQ(m_form->WPRichText1->CaretPosition(), 7);
+        }
+    }
+    Type(QStringLiteral("!"));
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Keep me!"));
 }
 
 TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
@@ -281,36 +354,153 @@ TEST_F(DocumentCommands, RecentFilesOpenAndReportVanishedOnes)
               QStringLiteral("Inform: File: ") + Path(QStringLiteral("GONE.QLN")) + QStringLiteral("\rno longer exists"));
 }
 
-TEST_F(DocumentCommands, DamagedPageFileIsReportedAndNoPageShown)
+// Everything a user sees of the page and its document state.
+struct PageSnapshot
 {
-    QFile damaged(Path(QStringLiteral("BAD.QLN")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("\x01\x02\x01\x02\x21\x00\x01\x06\x04Te", 11);
-    damaged.close();
-    m_prompts.openAnswers = {Path(QStringLiteral("BAD.QLN"))};
-    m_form->Open1Click();
-    EXPECT_EQ(m_prompts.log.constLast(),
-              QStringLiteral("Inform: Unable to open ") + Path(QStringLiteral("BAD.QLN"))
-                  + QStringLiteral(". Possibly \rcorrupted, possibly not a File Folder Label file"));
-    EXPECT_FALSE(m_form->PageShown());
-    EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
-    EXPECT_FALSE(m_form->Modified);
+    QByteArray cells;
+    QString fileName;
+    bool modified;
+    bool pageShown;
+    bool editorShown;
+    int currentCell;
+    QRect editor;
+    int caret;
+    QString caption;
+    QStringList recentFiles;
+    bool savebutton;
+
+    static PageSnapshot Of(TMainForm &form)
+    {
+        return {form.QuillanePanel->WriteLabelPage(), form.CurrentFileName, form.Modified, form.PageShown(),
+                form.EditorShown(), form.CurrentCell, form.WPRichText1->geometry(),
+                form.WPRichText1->CaretPosition(), form.windowTitle(), form.MRUList->Items(),
+                form.Savebutton->isVisibleTo(&form)};
+    }
+    void ExpectSame(const PageSnapshot &now) const
+    {
+        EXPECT_EQ(now.cells, cells);
+        EXPECT_EQ(now.fileName, fileName);
+        EXPECT_EQ(now.modified, modified);
+        EXPECT_EQ(now.pageShown, pageShown);
+        EXPECT_EQ(now.editorShown, editorShown);
+        EXPECT_EQ(now.currentCell, currentCell);
+        EXPECT_EQ(now.editor, editor);
+        EXPECT_EQ(now.caret, caret);
+        EXPECT_EQ(now.caption, caption);
+        EXPECT_EQ(now.recentFiles, recentFiles);
+        EXPECT_EQ(now.savebutton, savebutton);
+    }
+};
+
+// An Open that cannot read its file, by any of the ways a page is opened, leaves the page
+// that was shown exactly as it was.
+TEST_F(DocumentCommands, AFailedOpenLeavesThePageShownAsItWas)
+{
+    const QString good = Path(QStringLiteral("GOOD.QLN"));
+    const QString damaged = Path(QStringLiteral("BAD.QLN"));
+    const QString empty = Path(QStringLiteral("EMPTY.QLN"));
+    const QString folder = Path(QStringLiteral("FOLDER.QLN"));
+    WriteFileBytes(damaged, QByteArray("\x01\x02\x01\x02\x21\x00\x01\x06\x04Te", 11));
+    WriteFileBytes(empty, QByteArray());
+    ASSERT_TRUE(QDir(m_folder->Path()).mkdir(QStringLiteral("FOLDER.QLN")));
+    const auto unable = [](const QString &path) -> QString {
+        return QStringLiteral("Inform: Unable to open ") + path
+               + QStringLiteral(". Possibly \rcorrupted, possibly not a File Folder Label file");
+    };
+    const struct {
+        const char *what;
+        bool needsTitledPage;
+        std::function<void(TMainForm &)> open;
+        QString said;
+    } failures[] = {
+        {"Open of a damaged page", false, [&](TMainForm &form) {
+             m_prompts.openAnswers = {damaged};
+             form.Open1Click();
+         }, unable(damaged)},
+        {"Open of an empty file", false, [&](TMainForm &form) {
+             m_prompts.openAnswers = {empty};
+             form.Open1Click();
+         }, unable(empty)},
+        {"Open of a folder", false, [&](TMainForm &form) {
+             m_prompts.openAnswers = {folder};
+             form.Open1Click();
+         }, QStringLiteral("Inform: File ") + folder + QStringLiteral(" no longer exists")},
+        {"a damaged recent file", false, [&](TMainForm &form) { form.MRUItemClick(damaged); }, unable(damaged)},
+        {"a recent file that is gone", false, [&](TMainForm &form) { form.MRUItemClick(Path(QStringLiteral("GONE.QLN"))); },
+         QStringLiteral("Inform: File: ") + Path(QStringLiteral("GONE.QLN")) + QStringLiteral("\rno longer exists")},
+        {"Cancel Changes when the page's file was damaged since", true, [&](TMainForm &form) {
+             const QByteArray saved = ReadFileBytes(good);
+             WriteFileBytes(good, saved.left(saved.size() / 2));
+             m_prompts.confirmAnswers = {true};
+             form.mnuCancelChangesClick();
+             WriteFileBytes(good, saved);
+         }, unable(good)},
+        {"the Cancel button when the page's file was removed since", true, [&](TMainForm &form) {
+             const QByteArray saved = ReadFileBytes(good);
+             QFile::remove(good);
+             m_prompts.confirmAnswers = {true};
+             form.CancelButtonClick();
+             WriteFileBytes(good, saved);
+         }, QStringLiteral("Inform: File ") + good + QStringLiteral(" no longer exists")},
+    };
+    const struct {
+        const char *what;
+        bool titled;
+        const char *typed;
+    } pages[] = {
+        {"an untitled page with changes", false, "Ann Lee"},
+        {"a saved page", true, ""},
+        {"a saved page with changes", true, " Jr"},
+    };
+    for (const auto &page : pages) {
+        for (const auto &failure : failures) {
+            if (failure.needsTitledPage && !page.titled)
+                continue;
+            SCOPED_TRACE(std::string(failure.what) + " over " + page.what);
+            NewPage();
+            if (page.titled) {
+                Type(QStringLiteral("Ann Lee"));
+                m_prompts.saveAnswers = {good};
+                m_form->mnuSaveAsClick();
+            }
+            // The editor over label 2, the caret inside its text.
+            m_form->QuillanePanel->FireCellEvent(2);
+            Type(QLatin1String(page.typed));
+            Type(QStringLiteral("xy"));
+            QTest::keyClick(m_form->WPRichText1, Qt::Key_Left);
+            const PageSnapshot before = PageSnapshot::Of(*m_form);
+            ASSERT_TRUE(before.pageShown && before.editorShown);
+            m_prompts.Reset();
+            failure.open(*m_form);
+            EXPECT_EQ(m_prompts.log.constLast(), failure.said);
+            before.ExpectSame(PageSnapshot::Of(*m_form));
+        }
+    }
 }
 
-TEST_F(DocumentCommands, ChangeLayoutKeepsTextAndMakesThePageUntitled)
+TEST_F(DocumentCommands, ChangeLayoutKeepsTextAndTheFileName)
 {
     Type(QStringLiteral("stays"));
     m_prompts.saveAnswers = {Path(QStringLiteral("C.QLN"))};
     m_form->mnuSaveAsClick();
     ChooseLayoutRow(3);
     m_form->mnuChangeLayoutClick();
+    const TLabelLayoutRecord chosen = m_form->QuillanePanel->LayoutTable().Layout(4);
     EXPECT_TRUE(m_form->Modified);
-    EXPECT_TRUE(m_form->CurrentFileName.isEmpty());
+    EXPECT_EQ(m_form->CurrentFileName, Path(QStringLiteral("C.QLN")));
+    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [C.QLN]    [100%]"));
     EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("stays"));
-    EXPECT_EQ(m_form->QuillanePanel->LayoutDescription(), m_form->QuillanePanel->LayoutTable().Layout(4).LayoutName);
+    EXPECT_EQ(m_form->QuillanePanel->LayoutDescription(), chosen.LayoutName);
     m_form->mnuLayoutInfoClick();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Current layout is: \r\r")
                                              + m_form->QuillanePanel->LayoutDescription());
+
+    // Save writes the page in its new layout into the same file.
+    m_form->mnuSaveClick();
+    EXPECT_FALSE(m_form->Modified);
+    m_form->OpenQuillaneFile(Path(QStringLiteral("C.QLN")));
+    EXPECT_EQ(m_form->QuillanePanel->CurrentLayout(), chosen);
+    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("stays"));
 }
 
 // Which commands a user can reach in each state of the document.
@@ -338,7 +528,7 @@ TEST_F(DocumentCommands, CommandsFollowTheDocumentState)
         {"layout changed", [&] {
              ChooseLayoutRow(1);
              form.mnuChangeLayoutClick();
-         }, false, true},
+         }, true, true},
     };
     for (const State &s : states) {
         s.step();

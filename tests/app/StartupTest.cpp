@@ -2,9 +2,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QMenu>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 
 #include "MainFormTestFixture.h"
@@ -15,6 +19,7 @@
 #include "platform/TMRUFileList.h"
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichTextEditor.h"
+#include "richtext/RichText.h"
 #include "sheet/TQLNPagePanel.h"
 
 namespace {
@@ -166,6 +171,131 @@ TEST_F(Startup, UnwritablePreferencesAreReportedOnceAndTheWindowStillCloses)
     EXPECT_EQ(m_prompts.log.constFirst(), QStringLiteral("Error: Unable to write to ") + IniFileName());
     m_form.reset();
     QDir(IniFileName()).removeRecursively();
+}
+
+// A window manager activates the main window again after every dialog, also while a page
+// is being read: the start-up steps (window placement, layout file, most recent page) run
+// once per start and never again.
+TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
+{
+    const QString recent = m_folder->File(QStringLiteral("RECENT.QLN"));
+    const QString other = m_folder->File(QStringLiteral("OTHER.QLN"));
+    const QString damaged = m_folder->File(QStringLiteral("DAMAGED.QLN"));
+    {
+        TMainForm &first = Start();
+        for (const QString &path : {recent, other}) {
+            NewPage();
+            QTest::keyClicks(first.WPRichText1, QFileInfo(path).baseName());
+            first.QuillanePanel->WriteLabelPageFile(path);
+        }
+        first.close();
+        m_form.reset();
+    }
+    WriteFileBytes(damaged, ReadFileBytes(other).left(40));
+    WriteFileBytes(IniFileName(), "[MRU]\nF0=" + recent.toUtf8() + "\n");
+    m_prompts.Reset();
+    TMainForm &form = Start();
+    ASSERT_EQ(form.CurrentFileName, recent);
+    ASSERT_TRUE(form.isMaximized());
+    const QRect geometry = form.geometry();
+    const int layouts = form.QuillanePanel->LayoutCount();
+    // The placement stored now is not the window's: applying it again would show.
+    {
+        ProfileFile stored(IniFileName());
+        const QString section = QStringLiteral("TMainForm_Placement");
+        stored.WriteInteger(section, QStringLiteral("Left"), 10);
+        stored.WriteInteger(section, QStringLiteral("Top"), 20);
+        stored.WriteInteger(section, QStringLiteral("Right"), 330);
+        stored.WriteInteger(section, QStringLiteral("Bottom"), 260);
+        stored.WriteBool(section, QStringLiteral("Maximized"), false);
+    }
+    const struct {
+        const char *what;
+        std::function<void()> step;
+        QString fileName;
+        QString text;
+        bool modified;
+    } steps[] = {
+        {"Open of another page", [&] {
+             m_prompts.openAnswers = {other};
+             form.Open1Click();
+         }, other, QStringLiteral("OTHER"), false},
+        {"Open of a damaged page after a change", [&] {
+             QTest::keyClick(form.WPRichText1, Qt::Key_End);
+             QTest::keyClicks(form.WPRichText1, QStringLiteral(" and more"));
+             m_prompts.openAnswers = {damaged}; // "Save changes?" answered No
+             form.Open1Click();
+         }, other, QStringLiteral("OTHER and more"), true},
+        {"Cancel Changes", [&] {
+             m_prompts.confirmAnswers = {true};
+             form.mnuCancelChangesClick();
+         }, other, QStringLiteral("OTHER"), false},
+        {"New", [&] { NewPage(); }, QString(), QString(), false},
+        {"recent file", [&] { form.MRUItemClick(other); }, other, QStringLiteral("OTHER"), false},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.what);
+        m_prompts.Reset();
+        // The activation arrives while the command runs.
+        QCoreApplication::postEvent(&form, new QEvent(QEvent::WindowActivate));
+        s.step();
+        QApplication::processEvents();
+        EXPECT_EQ(form.CurrentFileName, s.fileName);
+        EXPECT_EQ(form.QuillanePanel->CellText(1)->PlainText(), s.text);
+        EXPECT_EQ(form.Modified, s.modified);
+        EXPECT_TRUE(form.isMaximized());
+        EXPECT_EQ(form.geometry(), geometry);
+        EXPECT_EQ(form.QuillanePanel->LayoutCount(), layouts);
+        EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// With no page the grey area says what to do first, centred, in the placeholder colour.
+TEST_F(Startup, AnEmptyWindowSaysHowToBegin)
+{
+    TMainForm &form = Start();
+    auto *hint = form.findChild<QLabel *>(QStringLiteral("EmptyPageHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("File > New to choose your label sheet, or File > Open"));
+    EXPECT_EQ(hint->foregroundRole(), QPalette::PlaceholderText);
+    QWidget *area = form.ScrollBox2->viewport();
+    for (const QSize size : {QSize(0, 0), QSize(700, 500), QSize(420, 300)}) {
+        if (!size.isEmpty()) {
+            form.showNormal();
+            form.resize(size);
+            QApplication::processEvents();
+        }
+        SCOPED_TRACE(area->width());
+        EXPECT_TRUE(hint->isVisibleTo(&form));
+        EXPECT_EQ(hint->geometry(), area->rect());
+
+        // What is drawn: text in the middle of the area, lighter than ordinary text.
+        const QImage shot = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = shot.pixel(0, 0);
+        QRect drawn;
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixel(x, y) == background)
+                    continue;
+                drawn |= QRect(x, y, 1, 1);
+                darkest = qMin(darkest, qGray(shot.pixel(x, y)));
+            }
+        }
+        ASSERT_FALSE(drawn.isEmpty());
+        EXPECT_NEAR(drawn.center().x(), shot.rect().center().x(), 3);
+        EXPECT_NEAR(drawn.center().y(), shot.rect().center().y(), 3);
+        EXPECT_LE(drawn.height(), 3 * hint->fontMetrics().height());
+        const QColor placeholder = hint->palette().color(QPalette::PlaceholderText);
+        const int expected = qGray(qRgb(
+            (placeholder.red() * placeholder.alpha() + qRed(background) * (255 - placeholder.alpha())) / 255,
+            (placeholder.green() * placeholder.alpha() + qGreen(background) * (255 - placeholder.alpha())) / 255,
+            (placeholder.blue() * placeholder.alpha() + qBlue(background) * (255 - placeholder.alpha())) / 255));
+        EXPECT_NEAR(darkest, expected, 16);
+    }
+
+    NewPage();
+    EXPECT_FALSE(hint->isVisibleTo(&form));
 }
 
 // Two real copies of the program, each in the same program folder.
