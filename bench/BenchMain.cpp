@@ -12,7 +12,7 @@
 
 namespace {
 
-QString CpuModel()
+QString cpuModel()
 {
     QFile file(QStringLiteral("/proc/cpuinfo"));
     if (!file.open(QIODevice::ReadOnly))
@@ -25,7 +25,7 @@ QString CpuModel()
 }
 
 // A render node is what a GPU would bring; the benchmarks paint on the CPU either way.
-QString Gpu()
+QString gpu()
 {
     const QStringList nodes = QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
     return nodes.isEmpty() ? QStringLiteral("none (Qt raster painting on the CPU)")
@@ -35,7 +35,7 @@ QString Gpu()
 QtMessageHandler g_standardMessages = nullptr;
 
 // The offscreen platform says this for every window shown; it tells nothing here.
-void QuietPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void quietPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.contains(QStringLiteral("propagateSizeHints")))
         return;
@@ -50,7 +50,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_standardMessages = qInstallMessageHandler(QuietPlatformMessages);
+    g_standardMessages = qInstallMessageHandler(quietPlatformMessages);
     QuillaneApplication app(argc, argv);
     BenchSupport::QuietPrompts prompts;
     benchmark::Initialize(&argc, argv);
@@ -58,9 +58,9 @@ int main(int argc, char **argv)
         return 1;
     benchmark::AddCustomContext("machine", QStringLiteral("%1 cores (%2), GPU: %3, %4")
                                                .arg(std::thread::hardware_concurrency())
-                                               .arg(CpuModel(), Gpu(), QSysInfo::prettyProductName())
+                                               .arg(cpuModel(), gpu(), QSysInfo::prettyProductName())
                                                .toStdString());
-    benchmark::AddCustomContext("build", BenchSupport::BuildDescription());
+    benchmark::AddCustomContext("build", BenchSupport::buildDescription());
     BenchSupport::BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

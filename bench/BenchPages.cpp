@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "sheet/LabelPageFile.h"
-#include "sheet/TLabelLayoutTable.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/LayoutTable.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ const std::array<const char *, 9> kCities = {
     "Boulder, CO 80302",     "Savannah, GA 31401", "Burlington, VT 05401", "Tucson, AZ 85701",
     "Duluth, MN 55802"};
 
-QTextCharFormat Format(RichText &text, int face, int size, int styles)
+QTextCharFormat makeCharFormat(RichText &text, int face, int size, int styles)
 {
-    const int font = text.FontNumberForName(QString::fromLatin1(kFaces[std::size_t(face % 3)]));
-    return text.CharFormat(CharAttributes{font, 0, 0, styles, size});
+    const int font = text.fontNumberForName(QString::fromLatin1(kFaces[std::size_t(face % 3)]));
+    return text.charFormat(CharAttributes{font, 0, 0, styles, size});
 }
 
 struct Line
@@ -50,13 +50,13 @@ struct Line
     bool centred = false;
 };
 
-RichText FromLines(const std::vector<Line> &lines)
+RichText fromLines(const std::vector<Line> &lines)
 {
     RichText text;
-    QTextCursor cursor(&text.Document());
+    QTextCursor cursor(&text.document());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
-        const QTextCharFormat format = Format(text, line.face, line.size, line.styles);
+        const QTextCharFormat format = makeCharFormat(text, line.face, line.size, line.styles);
         QTextBlockFormat block;
         if (line.centred)
             block.setAlignment(Qt::AlignHCenter);
@@ -71,7 +71,7 @@ RichText FromLines(const std::vector<Line> &lines)
     return text;
 }
 
-QString Latin(const char *text)
+QString latin(const char *text)
 {
     return QString::fromLatin1(text);
 }
@@ -80,18 +80,18 @@ QString Latin(const char *text)
 
 namespace BenchPages {
 
-QString ShippedLayoutFile()
+QString shippedLayoutFile()
 {
     return QStringLiteral(QUILLANE_LAYOUT_FILE);
 }
 
-TLabelLayoutRecord ThirtyLabelLayout()
+LabelLayout thirtyLabelLayout()
 {
-    static const TLabelLayoutRecord layout = [] {
-        const TLabelLayoutTable table = LoadLLOFile(ShippedLayoutFile());
-        for (int n = 1; n <= table.LayoutCount(); ++n) {
-            const TLabelLayoutRecord &l = table.Layout(n);
-            if (l.CellCount() == 30 && l.NumberAcross == 3 && l.PageWidth == 8500 && l.PageHeight == 11000)
+    static const LabelLayout layout = [] {
+        const LayoutTable table = loadLayoutFile(shippedLayoutFile());
+        for (int n = 1; n <= table.layoutCount(); ++n) {
+            const LabelLayout &l = table.layout(n);
+            if (l.cellCount() == 30 && l.numberAcross == 3 && l.pageWidth == 8500 && l.pageHeight == 11000)
                 return l;
         }
         throw std::runtime_error("the layout file holds no 3 x 10 US Letter sheet");
@@ -99,36 +99,36 @@ TLabelLayoutRecord ThirtyLabelLayout()
     return layout;
 }
 
-TLabelLayoutRecord TwoHundredLabelLayout()
+LabelLayout twoHundredLabelLayout()
 {
-    TLabelLayoutRecord l;
-    l.LayoutName = QStringLiteral("Mini 1/2\" x 4/5\", 200/sheet");
-    l.LabelWidth = 800;
-    l.LabelHeight = 500;
-    l.HorizontalPitch = 825;
-    l.VerticalPitch = 500;
-    l.LeftMargin = 125;
-    l.TopMargin = 500;
-    l.PaperSize = 0;
-    l.PageWidth = 8500;
-    l.PageHeight = 11000;
-    l.TextTop = 40;
-    l.TextLeft = 40;
-    l.TextBottom = 460;
-    l.TextRight = 760;
-    l.NumberAcross = 10;
-    l.NumberDown = 20;
+    LabelLayout l;
+    l.name = QStringLiteral("Mini 1/2\" x 4/5\", 200/sheet");
+    l.labelWidth = 800;
+    l.labelHeight = 500;
+    l.horizontalPitch = 825;
+    l.verticalPitch = 500;
+    l.leftMargin = 125;
+    l.topMargin = 500;
+    l.paperSize = 0;
+    l.pageWidth = 8500;
+    l.pageHeight = 11000;
+    l.textTop = 40;
+    l.textLeft = 40;
+    l.textBottom = 460;
+    l.textRight = 760;
+    l.numberAcross = 10;
+    l.numberDown = 20;
     return l;
 }
 
-TLabelLayoutRecord LayoutFor(int labels)
+LabelLayout layoutFor(int labels)
 {
-    return labels == 200 ? TwoHundredLabelLayout() : ThirtyLabelLayout();
+    return labels == 200 ? twoHundredLabelLayout() : thirtyLabelLayout();
 }
 
-RichText Address(int n)
+RichText address(int n)
 {
-    const auto pick = [n](const auto &list, int salt) { return Latin(list[std::size_t((n * 7 + salt) % int(list.size()))]); };
+    const auto pick = [n](const auto &list, int salt) { return latin(list[std::size_t((n * 7 + salt) % int(list.size()))]); };
     const int lines = 3 + n % 3;
     const int face = n % 3;
     // Five lines stay small enough to fit a 1" label.
@@ -143,12 +143,12 @@ RichText Address(int n)
         text.push_back({pick(kSuites, 1), (face + 2) % 3, bodySize, 0});
     text.push_back({pick(kCities, 2), face, bodySize, n % 4 == 0 ? CharAttributes::Bold | CharAttributes::Italic : 0,
                     n % 5 == 0});
-    return FromLines(text);
+    return fromLines(text);
 }
 
-RichText FiveLineAddress()
+RichText fiveLineAddress()
 {
-    return FromLines({
+    return fromLines({
         {QStringLiteral("Mr. Jonathan Appleseed"), 1, 11, CharAttributes::Bold},
         {QStringLiteral("Appleseed Orchards Ltd."), 0, 9, CharAttributes::Italic},
         {QStringLiteral("1234 Long Boulevard"), 0, 9, 0},
@@ -157,23 +157,23 @@ RichText FiveLineAddress()
     });
 }
 
-QByteArray PageBytes(const TLabelLayoutRecord &layout)
+QByteArray pageBytes(const LabelLayout &layout)
 {
     std::vector<RichText> cells;
-    for (int k = 0; k < int(layout.CellCount()); ++k)
-        cells.push_back(Address(k));
+    for (int k = 0; k < int(layout.cellCount()); ++k)
+        cells.push_back(address(k));
     std::vector<const RichText *> pointers;
     for (const RichText &cell : cells)
         pointers.push_back(&cell);
-    return LabelPageFile::Write(layout, pointers);
+    return LabelPageFile::write(layout, pointers);
 }
 
-void LoadPanel(TQLNPagePanel &panel, const TLabelLayoutRecord &layout)
+void loadPanel(PagePanel &panel, const LabelLayout &layout)
 {
-    panel.ReadLabelPage(PageBytes(layout));
+    panel.readLabelPage(pageBytes(layout));
 }
 
-QString ScratchFolder()
+QString scratchFolder()
 {
     static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     return folder->path() + QLatin1Char('/');

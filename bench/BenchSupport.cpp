@@ -9,19 +9,19 @@
 
 namespace BenchSupport {
 
-void TimeBudget(benchmark::State &state, double milliseconds)
+void timeBudget(benchmark::State &state, double milliseconds)
 {
     state.counters["budget_ms"] = milliseconds;
 }
 
-void MemoryFigure(benchmark::State &state, double megabytes, double budgetMegabytes)
+void memoryFigure(benchmark::State &state, double megabytes, double budgetMegabytes)
 {
     state.counters["peak_MB"] = megabytes;
     if (budgetMegabytes > 0)
         state.counters["budget_MB"] = budgetMegabytes;
 }
 
-std::string BuildDescription()
+std::string buildDescription()
 {
     return std::string(QUILLANE_BUILD_TYPE) + ", " + QUILLANE_BUILD_FLAGS;
 }
@@ -103,50 +103,50 @@ void BudgetReporter::Finalize()
 
 QuietPrompts::QuietPrompts()
 {
-    Prompts::Install(this);
+    Prompts::install(this);
 }
 
 QuietPrompts::~QuietPrompts()
 {
-    Prompts::Install(nullptr);
+    Prompts::install(nullptr);
 }
 
-void QuietPrompts::Inform(QWidget *, const QString &text)
+void QuietPrompts::inform(QWidget *, const QString &text)
 {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
 }
 
-bool QuietPrompts::Confirm(QWidget *, const QString &, const QString &)
+bool QuietPrompts::confirm(QWidget *, const QString &, const QString &)
 {
     return false;
 }
 
-void QuietPrompts::Error(QWidget *, const QString &text)
+void QuietPrompts::error(QWidget *, const QString &text)
 {
     std::fprintf(stderr, "error: %s\n", qPrintable(text));
 }
 
-int QuietPrompts::YesNoCancel(QWidget *, const QString &, const QString &)
+int QuietPrompts::yesNoCancel(QWidget *, const QString &, const QString &)
 {
     return 0; // No: nothing is saved behind the benchmark's back
 }
 
-std::optional<QString> QuietPrompts::OpenFileName(QWidget *, const FileDialogRequest &)
+std::optional<QString> QuietPrompts::openFileName(QWidget *, const FileDialogRequest &)
 {
     return std::nullopt;
 }
 
-std::optional<QString> QuietPrompts::SaveFileName(QWidget *, const FileDialogRequest &)
+std::optional<QString> QuietPrompts::saveFileName(QWidget *, const FileDialogRequest &)
 {
     return std::nullopt;
 }
 
-std::optional<FontChoice> QuietPrompts::ChooseFont(QWidget *, const FontChoice &)
+std::optional<FontChoice> QuietPrompts::chooseFont(QWidget *, const FontChoice &)
 {
     return std::nullopt;
 }
 
-int QuietPrompts::RunDialog(QDialog &)
+int QuietPrompts::runDialog(QDialog &)
 {
     return QDialog::Rejected;
 }

@@ -12,12 +12,12 @@ namespace BenchSupport {
 
 // Puts a time budget next to a figure: the console shows it as a counter and the summary
 // at the end compares the figure (real time per iteration) with it.
-void TimeBudget(benchmark::State &state, double milliseconds);
+void timeBudget(benchmark::State &state, double milliseconds);
 // A memory figure and its budget (none when 0), both in MB (10^6 bytes), for the summary.
-void MemoryFigure(benchmark::State &state, double megabytes, double budgetMegabytes);
+void memoryFigure(benchmark::State &state, double megabytes, double budgetMegabytes);
 
 // "RelWithDebInfo, -O2 ..." as compiled.
-std::string BuildDescription();
+std::string buildDescription();
 
 // The console report, then a table of every budgeted figure: measured, budget, ratio and
 // whether it is met. With repetitions the median counts.
@@ -48,14 +48,14 @@ class QuietPrompts final : public Prompts
 public:
     QuietPrompts();
     ~QuietPrompts() override;
-    void Inform(QWidget *parent, const QString &text) override;
-    bool Confirm(QWidget *parent, const QString &question, const QString &caption) override;
-    void Error(QWidget *parent, const QString &text) override;
-    int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
-    std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
-    std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
-    std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
-    int RunDialog(QDialog &dialog) override;
+    void inform(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &question, const QString &caption) override;
+    void error(QWidget *parent, const QString &text) override;
+    int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
+    std::optional<QString> openFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QString> saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) override;
+    int runDialog(QDialog &dialog) override;
 };
 
 } // namespace BenchSupport

@@ -9,12 +9,12 @@
 
 #include "BenchPages.h"
 #include "BenchSupport.h"
-#include "app/TMainForm.h"
+#include "app/MainWindow.h"
 #include "platform/Identity.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
@@ -24,42 +24,42 @@ namespace {
 class EditingSession
 {
 public:
-    EditingSession(const TLabelLayoutRecord &layout, const RichText &firstCell)
+    EditingSession(const LabelLayout &layout, const RichText &firstCell)
     {
-        SetProgramDirectory(m_folder.path());
-        QFile::copy(BenchPages::ShippedLayoutFile(), m_folder.filePath(GlobalLayoutFileName));
+        setProgramDirectory(m_folder.path());
+        QFile::copy(BenchPages::shippedLayoutFile(), m_folder.filePath(GlobalLayoutFileName));
         std::vector<RichText> cells;
         cells.push_back(firstCell);
-        for (int k = 1; k < int(layout.CellCount()); ++k)
-            cells.push_back(BenchPages::Address(k));
+        for (int k = 1; k < int(layout.cellCount()); ++k)
+            cells.push_back(BenchPages::address(k));
         std::vector<const RichText *> pointers;
         for (const RichText &cell : cells)
             pointers.push_back(&cell);
         const QString page = m_folder.filePath(QStringLiteral("page.QLN"));
-        LabelPageFile::SaveBytes(page, LabelPageFile::Write(layout, pointers));
+        LabelPageFile::saveBytes(page, LabelPageFile::write(layout, pointers));
 
-        m_form = std::make_unique<TMainForm>();
+        m_form = std::make_unique<MainWindow>();
         m_form->show();
         QApplication::processEvents();
         QApplication::processEvents();
-        m_form->QuillanePanel->SetScreenPixelsPerInch(96);
-        m_form->OpenQuillaneFile(page);
+        m_form->m_pagePanel->setScreenPixelsPerInch(96);
+        m_form->openPageFile(page);
         QApplication::processEvents();
     }
     ~EditingSession()
     {
-        m_form->Modified = false; // no question on closing
+        m_form->m_modified = false; // no question on closing
         m_form->close();
         m_form.reset();
-        SetProgramDirectory(QString());
+        setProgramDirectory(QString());
     }
-    TMainForm &Form() { return *m_form; }
-    RichTextEditor &Editor() { return *m_form->WPRichText1; }
-    QString Cell1() const { return m_form->QuillanePanel->CellText(1)->PlainText(); }
+    MainWindow &form() { return *m_form; }
+    RichTextEditor &editor() { return *m_form->m_editor; }
+    QString cell1() const { return m_form->m_pagePanel->cellText(1)->plainText(); }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 // One key typed into the editor over a five-line label and accepted: the editor's own
@@ -68,20 +68,20 @@ private:
 // Iterations alternate a letter and Backspace, so the label stays five lines.
 void KeystrokeAccepted(benchmark::State &state)
 {
-    EditingSession session(BenchPages::ThirtyLabelLayout(), BenchPages::FiveLineAddress());
-    const QString original = session.Cell1();
+    EditingSession session(BenchPages::thirtyLabelLayout(), BenchPages::fiveLineAddress());
+    const QString original = session.cell1();
     int n = 0;
     for (auto _ : state) {
-        QTest::keyClick(&session.Editor(), ++n % 2 ? Qt::Key_X : Qt::Key_Backspace);
+        QTest::keyClick(&session.editor(), ++n % 2 ? Qt::Key_X : Qt::Key_Backspace);
         state.PauseTiming();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     if (n % 2)
-        QTest::keyClick(&session.Editor(), Qt::Key_Backspace);
-    if (session.Cell1() != original || !session.Form().Modified)
+        QTest::keyClick(&session.editor(), Qt::Key_Backspace);
+    if (session.cell1() != original || !session.form().m_modified)
         state.SkipWithError("the keystrokes did not reach the cell");
-    BenchSupport::TimeBudget(state, 1.0);
+    BenchSupport::timeBudget(state, 1.0);
 }
 BENCHMARK(KeystrokeAccepted)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -90,24 +90,24 @@ BENCHMARK(KeystrokeAccepted)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // and beeps.
 void KeystrokeRefused(benchmark::State &state)
 {
-    EditingSession session(BenchPages::ThirtyLabelLayout(), BenchPages::FiveLineAddress());
-    const QString original = session.Cell1();
-    QTest::keyClick(&session.Editor(), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(&session.Editor(), Qt::Key_Left); // a caret position that stays valid
-    session.Form().WPRichText1Click();
-    const quint64 before = session.Editor().CurrentText().Revision();
+    EditingSession session(BenchPages::thirtyLabelLayout(), BenchPages::fiveLineAddress());
+    const QString original = session.cell1();
+    QTest::keyClick(&session.editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&session.editor(), Qt::Key_Left); // a caret position that stays valid
+    session.form().onEditorClicked();
+    const quint64 before = session.editor().currentText().revision();
     for (auto _ : state) {
-        QTest::keyClick(&session.Editor(), Qt::Key_Return);
+        QTest::keyClick(&session.editor(), Qt::Key_Return);
         state.PauseTiming();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     // Refused: the text is the last accepted one, put back (a new revision); a key the
     // editor ignored would leave the revision alone.
-    if (session.Cell1() != original || session.Editor().Text().PlainText() != original
-        || session.Editor().CurrentText().Revision() == before)
+    if (session.cell1() != original || session.editor().Text().plainText() != original
+        || session.editor().currentText().revision() == before)
         state.SkipWithError("the keystroke was not refused");
-    BenchSupport::TimeBudget(state, 1.0);
+    BenchSupport::timeBudget(state, 1.0);
 }
 BENCHMARK(KeystrokeRefused)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -117,18 +117,18 @@ void KeystrokeWithRepaint(benchmark::State &state)
 {
     const int labels = int(state.range(0));
     const RichText first = labels == 200
-        ? RichText::FromPlainText(QStringLiteral("J. Appleseed"), QFont(QStringLiteral("Liberation Sans"), 8))
-        : BenchPages::FiveLineAddress();
-    EditingSession session(BenchPages::LayoutFor(labels), first);
-    const QString original = session.Cell1();
+        ? RichText::fromPlainText(QStringLiteral("J. Appleseed"), QFont(QStringLiteral("Liberation Sans"), 8))
+        : BenchPages::fiveLineAddress();
+    EditingSession session(BenchPages::layoutFor(labels), first);
+    const QString original = session.cell1();
     int n = 0;
     for (auto _ : state) {
-        QTest::keyClick(&session.Editor(), ++n % 2 ? Qt::Key_X : Qt::Key_Backspace);
+        QTest::keyClick(&session.editor(), ++n % 2 ? Qt::Key_X : Qt::Key_Backspace);
         QApplication::processEvents();
     }
     if (n % 2)
-        QTest::keyClick(&session.Editor(), Qt::Key_Backspace);
-    if (session.Cell1() != original)
+        QTest::keyClick(&session.editor(), Qt::Key_Backspace);
+    if (session.cell1() != original)
         state.SkipWithError("the keystrokes did not reach the cell");
 }
 BENCHMARK(KeystrokeWithRepaint)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

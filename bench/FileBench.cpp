@@ -7,13 +7,13 @@
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
-QString PagePath(int labels)
+QString pagePath(int labels)
 {
-    return BenchPages::ScratchFolder() + QStringLiteral("page%1.QLN").arg(labels);
+    return BenchPages::scratchFolder() + QStringLiteral("page%1.QLN").arg(labels);
 }
 
 // Open: the file read, every cell's RTF read into a new holder, the panel sized to the
@@ -21,20 +21,20 @@ QString PagePath(int labels)
 void OpenPageFile(benchmark::State &state)
 {
     const int labels = int(state.range(0));
-    const QString path = PagePath(labels);
+    const QString path = pagePath(labels);
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(BenchPages::PageBytes(BenchPages::LayoutFor(labels))) < 0)
+        if (!file.open(QIODevice::WriteOnly) || file.write(BenchPages::pageBytes(BenchPages::layoutFor(labels))) < 0)
             state.SkipWithError("cannot write the page file");
     }
-    TQLNPagePanel panel;
+    PagePanel panel;
     for (auto _ : state)
-        panel.ReadLabelPageFile(path);
-    if (panel.LabelsPerPage() != labels)
+        panel.readLabelPageFile(path);
+    if (panel.labelsPerPage() != labels)
         state.SkipWithError("the page did not open");
     state.counters["file_KB"] = double(QFile(path).size()) / 1e3;
     if (labels == 200)
-        BenchSupport::TimeBudget(state, 20.0);
+        BenchSupport::timeBudget(state, 20.0);
 }
 BENCHMARK(OpenPageFile)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -43,38 +43,38 @@ BENCHMARK(OpenPageFile)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark
 void SavePageFile(benchmark::State &state)
 {
     const int labels = int(state.range(0));
-    const QString path = PagePath(labels) + QStringLiteral(".saved");
-    TQLNPagePanel panel;
-    BenchPages::LoadPanel(panel, BenchPages::LayoutFor(labels));
+    const QString path = pagePath(labels) + QStringLiteral(".saved");
+    PagePanel panel;
+    BenchPages::loadPanel(panel, BenchPages::layoutFor(labels));
     for (auto _ : state)
-        panel.WriteLabelPageFile(path);
+        panel.writeLabelPageFile(path);
     state.counters["file_KB"] = double(QFile(path).size()) / 1e3;
     if (labels == 200)
-        BenchSupport::TimeBudget(state, 20.0);
+        BenchSupport::timeBudget(state, 20.0);
 }
 BENCHMARK(SavePageFile)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WriteRtf(benchmark::State &state)
 {
-    const RichText text = BenchPages::FiveLineAddress();
+    const RichText text = BenchPages::fiveLineAddress();
     for (auto _ : state)
-        benchmark::DoNotOptimize(RtfWriter::Write(text));
-    state.counters["rtf_bytes"] = double(RtfWriter::Write(text).size());
+        benchmark::DoNotOptimize(RtfWriter::write(text));
+    state.counters["rtf_bytes"] = double(RtfWriter::write(text).size());
 }
 BENCHMARK(WriteRtf)->Unit(benchmark::kMicrosecond);
 
 void ReadRtf(benchmark::State &state)
 {
-    const QByteArray rtf = RtfWriter::Write(BenchPages::FiveLineAddress()) + QByteArray(4, '\0');
+    const QByteArray rtf = RtfWriter::write(BenchPages::fiveLineAddress()) + QByteArray(4, '\0');
     for (auto _ : state)
-        benchmark::DoNotOptimize(RtfReader::Read(rtf));
+        benchmark::DoNotOptimize(RtfReader::read(rtf));
 }
 BENCHMARK(ReadRtf)->Unit(benchmark::kMicrosecond);
 
 // The copy the editor makes into the cell's holder on every accepted keystroke.
 void CopyRichText(benchmark::State &state)
 {
-    const RichText source = BenchPages::FiveLineAddress();
+    const RichText source = BenchPages::fiveLineAddress();
     for (auto _ : state) {
         RichText copy(source);
         benchmark::DoNotOptimize(copy);

@@ -12,7 +12,7 @@
 namespace {
 
 // VmHWM, the peak resident set of the process so far, in kB; -1 when unreadable.
-qint64 PeakResidentKilobytes(qint64 pid)
+qint64 peakResidentKilobytes(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
@@ -35,7 +35,7 @@ void GuiPeakMemory(benchmark::State &state)
     // A name of its own: the single-instance lock is named after the program file.
     const QString program = folder.filePath(QStringLiteral("quillane-memory-bench"));
     if (!QFile::copy(QStringLiteral(QUILLANE_PROGRAM), program)
-        || !QFile::copy(BenchPages::ShippedLayoutFile(), folder.filePath(GlobalLayoutFileName))) {
+        || !QFile::copy(BenchPages::shippedLayoutFile(), folder.filePath(GlobalLayoutFileName))) {
         state.SkipWithError("cannot set up the program folder");
         return;
     }
@@ -48,7 +48,7 @@ void GuiPeakMemory(benchmark::State &state)
             state.SkipWithError("cannot write the page");
             return;
         }
-        pageFile.write(BenchPages::PageBytes(BenchPages::LayoutFor(labels)));
+        pageFile.write(BenchPages::pageBytes(BenchPages::layoutFor(labels)));
         ini.write("[MRU]\nF0=" + page.toLocal8Bit() + '\n');
     }
 
@@ -68,7 +68,7 @@ void GuiPeakMemory(benchmark::State &state)
         qint64 peak = -1;
         qint64 stableSince = 0;
         while (clock.elapsed() < 60000 && !process.waitForFinished(50)) {
-            const qint64 now = PeakResidentKilobytes(process.processId());
+            const qint64 now = peakResidentKilobytes(process.processId());
             if (now != peak) {
                 peak = now;
                 stableSince = clock.elapsed();
@@ -86,7 +86,7 @@ void GuiPeakMemory(benchmark::State &state)
         }
         peakMegabytes = double(peak) * 1024 / 1e6;
     }
-    BenchSupport::MemoryFigure(state, peakMegabytes, labels == 200 ? 80.0 : 0.0);
+    BenchSupport::memoryFigure(state, peakMegabytes, labels == 200 ? 80.0 : 0.0);
 }
 BENCHMARK(GuiPeakMemory)
     ->ArgNames({"labels"})

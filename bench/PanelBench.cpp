@@ -5,7 +5,7 @@
 #include "BenchPages.h"
 #include "BenchSupport.h"
 #include "richtext/RichText.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
@@ -16,25 +16,25 @@ class ShownPanel
 public:
     ShownPanel(int labels, int zoom)
     {
-        m_panel.SetScreenPixelsPerInch(96);
-        BenchPages::LoadPanel(m_panel, BenchPages::LayoutFor(labels));
-        m_panel.SetMagnification(zoom);
+        m_panel.setScreenPixelsPerInch(96);
+        BenchPages::loadPanel(m_panel, BenchPages::layoutFor(labels));
+        m_panel.setMagnification(zoom);
         m_panel.show();
         QApplication::processEvents();
     }
-    TQLNPagePanel &Panel() { return m_panel; }
+    PagePanel &panel() { return m_panel; }
     // A full repaint as the screen asks for one: the request, then the paint event.
-    void Repaint()
+    void repaint()
     {
-        m_panel.RepaintRequest();
+        m_panel.requestRepaint();
         m_panel.repaint();
     }
 
 private:
-    TQLNPagePanel m_panel;
+    PagePanel m_panel;
 };
 
-double FrameBudget(int labels)
+double frameBudget(int labels)
 {
     return labels == 200 ? 16.7 : 4.0;
 }
@@ -42,7 +42,7 @@ double FrameBudget(int labels)
 // Every cell's text unchanged since the last paint (scrolling, another window moved over
 // the page, the selection moving on).
 // Both pages, each at 100 % and 60 %.
-void BothPagesAtBothZooms(benchmark::internal::Benchmark *benchmark)
+void bothPagesAtBothZooms(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->ArgNames({"labels", "zoom"});
     for (const int labels : {30, 200}) {
@@ -56,11 +56,11 @@ void PagePanelRepaint(benchmark::State &state)
     const int labels = int(state.range(0));
     ShownPanel shown(labels, int(state.range(1)));
     for (auto _ : state)
-        shown.Repaint();
-    BenchSupport::TimeBudget(state, FrameBudget(labels));
+        shown.repaint();
+    BenchSupport::timeBudget(state, frameBudget(labels));
 }
 BENCHMARK(PagePanelRepaint)
-    ->Apply(BothPagesAtBothZooms)
+    ->Apply(bothPagesAtBothZooms)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -70,18 +70,18 @@ void PagePanelRepaintAfterEdit(benchmark::State &state)
 {
     const int labels = int(state.range(0));
     ShownPanel shown(labels, int(state.range(1)));
-    const RichText texts[2] = {BenchPages::Address(1), BenchPages::Address(2)};
+    const RichText texts[2] = {BenchPages::address(1), BenchPages::address(2)};
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        *shown.Panel().CellText(labels / 2) = texts[++n % 2];
+        *shown.panel().cellText(labels / 2) = texts[++n % 2];
         state.ResumeTiming();
-        shown.Repaint();
+        shown.repaint();
     }
-    BenchSupport::TimeBudget(state, FrameBudget(labels));
+    BenchSupport::timeBudget(state, frameBudget(labels));
 }
 BENCHMARK(PagePanelRepaintAfterEdit)
-    ->Apply(BothPagesAtBothZooms)
+    ->Apply(bothPagesAtBothZooms)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -91,16 +91,16 @@ void PagePanelFirstPaint(benchmark::State &state)
 {
     const int labels = int(state.range(0));
     ShownPanel shown(labels, int(state.range(1)));
-    const QByteArray page = BenchPages::PageBytes(BenchPages::LayoutFor(labels));
+    const QByteArray page = BenchPages::pageBytes(BenchPages::layoutFor(labels));
     for (auto _ : state) {
         state.PauseTiming();
-        shown.Panel().ReadLabelPage(page);
+        shown.panel().readLabelPage(page);
         state.ResumeTiming();
-        shown.Repaint();
+        shown.repaint();
     }
 }
 BENCHMARK(PagePanelFirstPaint)
-    ->Apply(BothPagesAtBothZooms)
+    ->Apply(bothPagesAtBothZooms)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -112,8 +112,8 @@ void PagePanelZoomStep(benchmark::State &state)
     int zoom = 100;
     for (auto _ : state) {
         zoom = zoom == 100 ? 60 : 100;
-        shown.Panel().SetMagnification(zoom);
-        shown.Repaint();
+        shown.panel().setMagnification(zoom);
+        shown.repaint();
     }
 }
 BENCHMARK(PagePanelZoomStep)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,7 +6,7 @@
 
 #include "BenchPages.h"
 #include "printing/PrintPage.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ namespace {
 void PrintToPdf(benchmark::State &state)
 {
     const int labels = int(state.range(0));
-    TQLNPagePanel panel;
-    BenchPages::LoadPanel(panel, BenchPages::LayoutFor(labels));
+    PagePanel panel;
+    BenchPages::loadPanel(panel, BenchPages::layoutFor(labels));
     for (int n = 1; n <= labels; ++n)
-        panel.LabelsToPrint()[std::size_t(n)] = true;
-    const PrintSource source = PrintSource::FromPanel(panel);
-    const QString path = BenchPages::ScratchFolder() + QStringLiteral("print%1.pdf").arg(labels);
+        panel.labelsToPrint()[std::size_t(n)] = true;
+    const PrintSource source = PrintSource::fromPanel(panel);
+    const QString path = BenchPages::scratchFolder() + QStringLiteral("print%1.pdf").arg(labels);
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -29,7 +29,7 @@ void PrintToPdf(benchmark::State &state)
         printer.setResolution(600);
         printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
         printer.setPageSize(QPageSize(QPageSize::Letter));
-        PrintPageOn(printer, source, 1);
+        printPageOn(printer, source, 1);
     }
     state.counters["pdf_KB"] = double(QFile(path).size()) / 1e3;
 }

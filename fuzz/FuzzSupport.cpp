@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-void EnsureGuiApplication()
+void ensureGuiApplication()
 {
     if (QCoreApplication::instance() != nullptr)
         return;
@@ -20,12 +20,12 @@ void EnsureGuiApplication()
     Q_UNUSED(application);
 }
 
-QByteArray InputBytes(const std::uint8_t *data, std::size_t size)
+QByteArray inputBytes(const std::uint8_t *data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 }
 
-void FuzzCheckFailed(const char *condition, const char *file, int line)
+void fuzzCheckFailed(const char *condition, const char *file, int line)
 {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
     std::fflush(stderr);

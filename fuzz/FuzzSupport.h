@@ -10,17 +10,17 @@
 
 // The readers lay text out with Qt's font machinery, which needs a GUI application; one
 // on the offscreen platform is made once per process.
-void EnsureGuiApplication();
+void ensureGuiApplication();
 
 // The input as a byte buffer (a deep copy, so the reader may keep it).
-QByteArray InputBytes(const std::uint8_t *data, std::size_t size);
+QByteArray inputBytes(const std::uint8_t *data, std::size_t size);
 
 // A broken promise of a reader: prints the condition and aborts, which the fuzzer
 // reports as a crash and keeps the input.
-[[noreturn]] void FuzzCheckFailed(const char *condition, const char *file, int line);
+[[noreturn]] void fuzzCheckFailed(const char *condition, const char *file, int line);
 
 #define FUZZ_CHECK(condition) \
-    ((condition) ? static_cast<void>(0) : FuzzCheckFailed(#condition, __FILE__, __LINE__))
+    ((condition) ? static_cast<void>(0) : fuzzCheckFailed(#condition, __FILE__, __LINE__))
 
 // Every fuzz target defines these two (the libFuzzer entry points).
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);

@@ -10,7 +10,7 @@
 
 namespace {
 
-int RunFile(const QString &path)
+int runFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -37,11 +37,11 @@ int main(int argc, char **argv)
         if (QFileInfo(path).isDir()) {
             QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
-                failures += RunFile(it.next());
+                failures += runFile(it.next());
                 ++inputs;
             }
         } else {
-            failures += RunFile(path);
+            failures += runFile(path);
             ++inputs;
         }
     }

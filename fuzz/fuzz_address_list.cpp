@@ -7,15 +7,15 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    EnsureGuiApplication();
+    ensureGuiApplication();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes = InputBytes(data, size);
+    const QByteArray bytes = inputBytes(data, size);
     try {
-        const AddressList list = AddressList::Read(bytes);
+        const AddressList list = AddressList::read(bytes);
         FUZZ_CHECK(!list.columns.isEmpty());
         FUZZ_CHECK(!list.records.isEmpty());
         FUZZ_CHECK(list.recordLines.size() == list.records.size());
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             previousLine = list.recordLines[i];
         }
     } catch (const QuillaneError &error) {
-        FUZZ_CHECK(!error.Message().isEmpty());
-        FUZZ_CHECK(!error.Message().contains(QLatin1Char('\n')));
+        FUZZ_CHECK(!error.message().isEmpty());
+        FUZZ_CHECK(!error.message().contains(QLatin1Char('\n')));
     }
     return 0;
 }

@@ -8,19 +8,19 @@
 
 namespace {
 
-QByteArray Save(const LabelPage &page)
+QByteArray save(const LabelPage &page)
 {
     std::vector<const RichText *> cells;
     for (const RichText &cell : page.cells)
         cells.push_back(&cell);
-    return LabelPageFile::Write(page.layout, cells);
+    return LabelPageFile::write(page.layout, cells);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    EnsureGuiApplication();
+    ensureGuiApplication();
     return 0;
 }
 
@@ -28,22 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     LabelPage page;
     try {
-        page = LabelPageFile::Read(InputBytes(data, size));
+        page = LabelPageFile::read(inputBytes(data, size));
     } catch (const QuillaneError &error) {
-        FUZZ_CHECK(!error.Message().isEmpty());
+        FUZZ_CHECK(!error.message().isEmpty());
         return 0;
     }
-    FUZZ_CHECK(page.layout.FitsOnPanel());
-    FUZZ_CHECK(qint64(page.cells.size()) == page.layout.CellCount());
+    FUZZ_CHECK(page.layout.fitsOnPanel());
+    FUZZ_CHECK(qint64(page.cells.size()) == page.layout.cellCount());
 
-    const QByteArray saved = Save(page);
+    const QByteArray saved = save(page);
     LabelPage reopened;
     try {
-        reopened = LabelPageFile::Read(saved);
+        reopened = LabelPageFile::read(saved);
     } catch (const QuillaneError &) {
         FUZZ_CHECK(!"a saved page must open again");
     }
     FUZZ_CHECK(reopened.layout == page.layout);
-    FUZZ_CHECK(Save(reopened) == saved);
+    FUZZ_CHECK(save(reopened) == saved);
     return 0;
 }

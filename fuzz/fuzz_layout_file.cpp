@@ -3,30 +3,30 @@
 #include "FuzzSupport.h"
 
 #include "platform/QuillaneError.h"
-#include "sheet/TLabelLayoutTable.h"
+#include "sheet/LayoutTable.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    EnsureGuiApplication();
+    ensureGuiApplication();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    TLabelLayoutTable table;
+    LayoutTable table;
     try {
-        table = ReadLayoutFile(InputBytes(data, size));
+        table = readLayoutFile(inputBytes(data, size));
     } catch (const QuillaneError &error) {
-        FUZZ_CHECK(!error.Message().isEmpty());
+        FUZZ_CHECK(!error.message().isEmpty());
         return 0;
     }
-    FUZZ_CHECK(table.LayoutCount() >= 0 && table.LayoutCount() <= TLabelLayoutTable::Capacity);
+    FUZZ_CHECK(table.layoutCount() >= 0 && table.layoutCount() <= LayoutTable::Capacity);
 
-    const QByteArray written = WriteLayoutFile(table);
-    const TLabelLayoutTable again = ReadLayoutFile(written);
-    FUZZ_CHECK(again.LayoutCount() == table.LayoutCount());
-    for (int number = 1; number <= table.LayoutCount(); ++number)
-        FUZZ_CHECK(again.Layout(number) == table.Layout(number));
-    FUZZ_CHECK(WriteLayoutFile(again) == written);
+    const QByteArray written = writeLayoutFile(table);
+    const LayoutTable again = readLayoutFile(written);
+    FUZZ_CHECK(again.layoutCount() == table.layoutCount());
+    for (int number = 1; number <= table.layoutCount(); ++number)
+        FUZZ_CHECK(again.layout(number) == table.layout(number));
+    FUZZ_CHECK(writeLayoutFile(again) == written);
     return 0;
 }

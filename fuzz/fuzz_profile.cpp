@@ -12,7 +12,7 @@
 
 namespace {
 
-const QStringList &Sections()
+const QStringList &sections()
 {
     static const QStringList sections = {
         QStringLiteral("Zooming"), QStringLiteral("Printer"), QStringLiteral("Default Font"),
@@ -21,7 +21,7 @@ const QStringList &Sections()
 }
 
 // In memory where the system offers it: every write syncs the file.
-QString Folder()
+QString folder()
 {
     const QString memory = QStringLiteral("/dev/shm");
     static QTemporaryDir folder((QDir(memory).exists() ? memory : QDir::tempPath())
@@ -33,37 +33,37 @@ QString Folder()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    EnsureGuiApplication();
+    ensureGuiApplication();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes = InputBytes(data, size);
-    const ProfileFile file = ProfileFile::FromBytes(bytes);
-    for (const QString &section : Sections()) {
-        for (const QString &key : file.ReadSectionKeys(section)) {
-            const QString value = file.ReadString(section, key, QString());
+    const QByteArray bytes = inputBytes(data, size);
+    const ProfileFile file = ProfileFile::fromBytes(bytes);
+    for (const QString &section : sections()) {
+        for (const QString &key : file.readSectionKeys(section)) {
+            const QString value = file.readString(section, key, QString());
             FUZZ_CHECK(value.size() <= ProfileFile::MaxStringLength);
-            const int number = file.ReadInteger(section, key, 7);
-            FUZZ_CHECK(ProfileFile::ParseInteger(value).value_or(7) == number);
-            file.ReadBool(section, key, true);
+            const int number = file.readInteger(section, key, 7);
+            FUZZ_CHECK(ProfileFile::parseInteger(value).value_or(7) == number);
+            file.readBool(section, key, true);
         }
     }
     // Written out and read again, every value reads the same; the lines settle after
     // one more round (a file of mixed line ends takes the one it holds).
-    const QByteArray written = file.ToBytes();
-    const ProfileFile reread = ProfileFile::FromBytes(written);
-    for (const QString &section : Sections()) {
-        FUZZ_CHECK(reread.ReadSectionKeys(section) == file.ReadSectionKeys(section));
-        for (const QString &key : file.ReadSectionKeys(section))
-            FUZZ_CHECK(reread.Value(section, key) == file.Value(section, key));
+    const QByteArray written = file.toBytes();
+    const ProfileFile reread = ProfileFile::fromBytes(written);
+    for (const QString &section : sections()) {
+        FUZZ_CHECK(reread.readSectionKeys(section) == file.readSectionKeys(section));
+        for (const QString &key : file.readSectionKeys(section))
+            FUZZ_CHECK(reread.value(section, key) == file.value(section, key));
     }
-    const QByteArray settled = reread.ToBytes();
-    FUZZ_CHECK(ProfileFile::FromBytes(settled).ToBytes() == settled);
+    const QByteArray settled = reread.toBytes();
+    FUZZ_CHECK(ProfileFile::fromBytes(settled).toBytes() == settled);
 
     // One write through the file on disk, as the program stores a preference.
-    const QString path = Folder() + QStringLiteral("/QLNML.ini");
+    const QString path = folder() + QStringLiteral("/QLNML.ini");
     {
         QFile out(path);
         FUZZ_CHECK(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -71,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     ProfileFile onDisk(path);
     try {
-        onDisk.WriteInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), -1234);
+        onDisk.writeInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), -1234);
     } catch (const QuillaneError &) {
         FUZZ_CHECK(!"the preferences file must be writable here");
     }
     const ProfileFile stored(path);
-    FUZZ_CHECK(stored.ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0) == -1234);
-    for (const QString &key : file.ReadSectionKeys(QStringLiteral("Printer")))
-        FUZZ_CHECK(stored.Value(QStringLiteral("Printer"), key) == file.Value(QStringLiteral("Printer"), key));
+    FUZZ_CHECK(stored.readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0) == -1234);
+    for (const QString &key : file.readSectionKeys(QStringLiteral("Printer")))
+        FUZZ_CHECK(stored.value(QStringLiteral("Printer"), key) == file.value(QStringLiteral("Printer"), key));
     return 0;
 }

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    EnsureGuiApplication();
+    ensureGuiApplication();
     return 0;
 }
 
@@ -18,22 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     RichText text;
     try {
-        text = RtfReader::Read(InputBytes(data, size));
+        text = RtfReader::read(inputBytes(data, size));
     } catch (const QuillaneError &error) {
-        FUZZ_CHECK(!error.Message().isEmpty());
+        FUZZ_CHECK(!error.message().isEmpty());
         return 0;
     }
     // A label about 2.5 inches wide on a 96 pixels per inch screen.
-    FUZZ_CHECK(CellPainter::FormattedHeight(text, 240, 96.0) >= 0);
+    FUZZ_CHECK(CellPainter::formattedHeight(text, 240, 96.0) >= 0);
 
-    const QByteArray written = RtfWriter::Write(text);
+    const QByteArray written = RtfWriter::write(text);
     RichText again;
     try {
-        again = RtfReader::Read(written);
+        again = RtfReader::read(written);
     } catch (const QuillaneError &) {
         FUZZ_CHECK(!"written RTF must read again");
     }
-    FUZZ_CHECK(again.PlainText() == text.PlainText());
-    FUZZ_CHECK(RtfWriter::Write(again) == written);
+    FUZZ_CHECK(again.plainText() == text.plainText());
+    FUZZ_CHECK(RtfWriter::write(again) == written);
     return 0;
 }

@@ -6,12 +6,12 @@
 
 namespace {
 
-QString Labelled(const char *label, const QString &value)
+QString labelled(const char *label, const QString &value)
 {
     return QString::fromLatin1(label).leftJustified(13, QLatin1Char(' ')) + QLatin1Char('\t') + value;
 }
 
-QString Flag(bool value)
+QString flag(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -24,45 +24,45 @@ std::optional<DateTimePatterns> &Startup()
 
 } // namespace
 
-DateTimePatterns DateTimePatterns::FromLocale(const QLocale &locale)
+DateTimePatterns DateTimePatterns::fromLocale(const QLocale &locale)
 {
     DateTimePatterns patterns;
-    patterns.ShortDate = locale.dateFormat(QLocale::ShortFormat);
-    if (patterns.ShortDate.isEmpty())
-        patterns.ShortDate = QStringLiteral("M/d/yy");
-    patterns.LongDate = locale.dateFormat(QLocale::LongFormat);
-    if (patterns.LongDate.isEmpty())
-        patterns.LongDate = QStringLiteral("MMMM d, yyyy");
+    patterns.shortDate = locale.dateFormat(QLocale::ShortFormat);
+    if (patterns.shortDate.isEmpty())
+        patterns.shortDate = QStringLiteral("M/d/yy");
+    patterns.longDate = locale.dateFormat(QLocale::LongFormat);
+    if (patterns.longDate.isEmpty())
+        patterns.longDate = QStringLiteral("MMMM d, yyyy");
     const QString time = locale.timeFormat(QLocale::ShortFormat);
     const bool leadingZero = time.contains(QStringLiteral("hh"), Qt::CaseInsensitive);
     const bool twelveHour = time.contains(QLatin1Char('a'), Qt::CaseInsensitive);
     const QString hour = leadingZero ? QStringLiteral("hh") : QStringLiteral("h");
     const QString suffix = twelveHour ? QStringLiteral(" AMPM") : QString();
-    patterns.ShortTime = hour + QStringLiteral(":mm") + suffix;
-    patterns.LongTime = hour + QStringLiteral(":mm:ss") + suffix;
+    patterns.shortTime = hour + QStringLiteral(":mm") + suffix;
+    patterns.longTime = hour + QStringLiteral(":mm:ss") + suffix;
     return patterns;
 }
 
-void TakeStartupDateTimePatterns()
+void takeStartupDateTimePatterns()
 {
     if (!Startup())
-        Startup() = DateTimePatterns::FromLocale(QLocale::system());
+        Startup() = DateTimePatterns::fromLocale(QLocale::system());
 }
 
-const DateTimePatterns &StartupDateTimePatterns()
+const DateTimePatterns &startupDateTimePatterns()
 {
-    TakeStartupDateTimePatterns();
+    takeStartupDateTimePatterns();
     return *Startup();
 }
 
-QString FormatCount(quint64 value, const QLocale &locale)
+QString formatCount(quint64 value, const QLocale &locale)
 {
     QLocale grouped = locale;
     grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return grouped.toString(value);
 }
 
-quint64 ColourCount(int bitsPerPixel)
+quint64 colourCount(int bitsPerPixel)
 {
     switch (bitsPerPixel) {
     case 1: return 2;
@@ -76,7 +76,7 @@ quint64 ColourCount(int bitsPerPixel)
     }
 }
 
-QString FontSizeClass(int logicalDpi)
+QString fontSizeClass(int logicalDpi)
 {
     if (logicalDpi == 96)
         return QStringLiteral("Small Fonts in use");
@@ -85,12 +85,12 @@ QString FontSizeClass(int logicalDpi)
     return QStringLiteral("Custom font size in use");
 }
 
-QStringList ConfigurationReportLines(const QDate &today, const DateTimePatterns &patterns,
+QStringList configurationReportLines(const QDate &today, const DateTimePatterns &patterns,
                                      const SystemFacts &facts,
                                      const ConfigurationPreferences &preferences,
                                      const QString &iniFileName, const QLocale &locale)
 {
-    const auto count = [&locale](quint64 value) -> QString { return FormatCount(value, locale); };
+    const auto count = [&locale](quint64 value) -> QString { return formatCount(value, locale); };
     const auto totalAndAvailable = [&count](quint64 total, quint64 available) -> QString {
         return QStringLiteral("Total: ") + count(total) + QStringLiteral(";    Available: ") +
                count(available);
@@ -110,37 +110,37 @@ QStringList ConfigurationReportLines(const QDate &today, const DateTimePatterns 
     iniName = iniName.mid(cut + 1);
 
     QStringList lines;
-    lines << locale.toString(today, patterns.LongDate) << QString() << QStringLiteral("[Product]")
-          << Labelled("Program:", GlobalApplicationName) << Labelled("Version:", GlobalVersion)
+    lines << locale.toString(today, patterns.longDate) << QString() << QStringLiteral("[Product]")
+          << labelled("Program:", GlobalApplicationName) << labelled("Version:", GlobalVersion)
           << QString() << QStringLiteral("[Environment]");
-    lines << Labelled("Windows:", facts.OperatingSystem) << Labelled("CPU:", facts.Processor)
-          << Labelled("Video:", QString::number(facts.ScreenWidth) + QStringLiteral(" x ") +
-                                    QString::number(facts.ScreenHeight) + QStringLiteral(" x ") +
-                                    count(ColourCount(facts.BitsPerPixel)) +
+    lines << labelled("Windows:", facts.operatingSystem) << labelled("CPU:", facts.processor)
+          << labelled("Video:", QString::number(facts.screenWidth) + QStringLiteral(" x ") +
+                                    QString::number(facts.screenHeight) + QStringLiteral(" x ") +
+                                    count(colourCount(facts.bitsPerPixel)) +
                                     QStringLiteral(" colors"))
-          << Labelled("Font:", FontSizeClass(facts.LogicalDpi))
-          << Labelled("Memory Load:", QString::number(facts.MemoryLoad))
-          << Labelled("Phys Memory:", totalAndAvailable(facts.TotalPhysical, facts.AvailablePhysical))
-          << Labelled("Page File:", totalAndAvailable(facts.TotalPageFile, facts.AvailablePageFile))
-          << Labelled("Virt Memory:", totalAndAvailable(facts.TotalVirtual, facts.AvailableVirtual))
-          << Labelled("Language:", userAndSystem(facts.UserLanguage, facts.SystemLanguage))
-          << Labelled("Country:", userAndSystem(facts.UserCountry, facts.SystemCountry))
-          << Labelled("Date Format:", shortAndLong(patterns.ShortDate, patterns.LongDate))
-          << Labelled("Time Format:", shortAndLong(patterns.ShortTime, patterns.LongTime));
+          << labelled("Font:", fontSizeClass(facts.logicalDpi))
+          << labelled("Memory Load:", QString::number(facts.memoryLoad))
+          << labelled("Phys Memory:", totalAndAvailable(facts.totalPhysical, facts.availablePhysical))
+          << labelled("Page File:", totalAndAvailable(facts.totalPageFile, facts.availablePageFile))
+          << labelled("Virt Memory:", totalAndAvailable(facts.totalVirtual, facts.availableVirtual))
+          << labelled("Language:", userAndSystem(facts.userLanguage, facts.systemLanguage))
+          << labelled("Country:", userAndSystem(facts.userCountry, facts.systemCountry))
+          << labelled("Date Format:", shortAndLong(patterns.shortDate, patterns.longDate))
+          << labelled("Time Format:", shortAndLong(patterns.shortTime, patterns.longTime));
     const ConfigurationPreferences &p = preferences;
     lines << QString() << QLatin1Char('[') + iniName + QLatin1Char(']') << QString()
-          << Labelled("LastZoom:", QString::number(p.LastZoom))
-          << Labelled("DeFFont", p.DefaultFontName + QLatin1Char(',') +
-                                     QString::number(p.DefaultFontSize) + QLatin1Char(',') +
-                                     Flag(p.DefaultFontBold) + QLatin1Char(',') +
-                                     Flag(p.DefaultFontItalic) + QLatin1Char(',') +
-                                     Flag(p.DefaultFontUnderline) + QLatin1Char(',') +
-                                     QString::number(p.DefaultFontColor))
-          << Labelled("ShowHint:   :", Flag(p.ShowHints))
-          << Labelled("Nudges:", QStringLiteral("Top:") + QString::number(p.Nudges.TopMarginNudge) +
-                                     QStringLiteral(",Left:") + QString::number(p.Nudges.LeftMarginNudge) +
-                                     QStringLiteral(",Vert:") + QString::number(p.Nudges.VerticalSpacing) +
-                                     QStringLiteral(",Horz:") + QString::number(p.Nudges.HorizontalSpacing) +
+          << labelled("LastZoom:", QString::number(p.m_lastZoom))
+          << labelled("DeFFont", p.m_defaultFontName + QLatin1Char(',') +
+                                     QString::number(p.m_defaultFontSize) + QLatin1Char(',') +
+                                     flag(p.m_defaultFontBold) + QLatin1Char(',') +
+                                     flag(p.m_defaultFontItalic) + QLatin1Char(',') +
+                                     flag(p.m_defaultFontUnderline) + QLatin1Char(',') +
+                                     QString::number(p.m_defaultFontColor))
+          << labelled("ShowHint:   :", flag(p.m_showHints))
+          << labelled("Nudges:", QStringLiteral("Top:") + QString::number(p.nudges.topMarginNudge) +
+                                     QStringLiteral(",Left:") + QString::number(p.nudges.leftMarginNudge) +
+                                     QStringLiteral(",Vert:") + QString::number(p.nudges.verticalSpacing) +
+                                     QStringLiteral(",Horz:") + QString::number(p.nudges.horizontalSpacing) +
                                      QStringLiteral("   {1/1000ths}"));
     return lines;
 }

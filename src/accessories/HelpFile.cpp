@@ -11,7 +11,7 @@ namespace {
 
 // Markup removed, entities of the common kinds decoded, white space folded: enough to
 // search in, without needing a text document.
-QString PlainTextOf(const QString &html)
+QString plainTextOf(const QString &html)
 {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
@@ -25,14 +25,14 @@ QString PlainTextOf(const QString &html)
     return text.replace(spaces, QStringLiteral(" ")).trimmed();
 }
 
-[[noreturn]] void Damaged(const QString &detail)
+[[noreturn]] void damaged(const QString &detail)
 {
     throw QuillaneError(QStringLiteral("The help file is damaged: ") + detail);
 }
 
 } // namespace
 
-HelpFile HelpFile::Load(const QString &path)
+HelpFile HelpFile::load(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
@@ -43,20 +43,20 @@ HelpFile HelpFile::Load(const QString &path)
     if (file.size() > MaxFileSize)
         throw QuillaneError(QStringLiteral("The help file ") + path + QStringLiteral(" is too large."));
     try {
-        return Parse(file.readAll());
+        return parse(file.readAll());
     } catch (const QuillaneError &error) {
-        throw QuillaneError(error.Message() + QStringLiteral(" (") + path + QStringLiteral(")"));
+        throw QuillaneError(error.message() + QStringLiteral(" (") + path + QStringLiteral(")"));
     }
 }
 
-HelpFile HelpFile::Parse(const QByteArray &bytes)
+HelpFile HelpFile::parse(const QByteArray &bytes)
 {
     if (bytes.size() > MaxFileSize)
-        Damaged(QStringLiteral("it is too large."));
+        damaged(QStringLiteral("it is too large."));
     HelpFile help;
     QXmlStreamReader reader(bytes);
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("help"))
-        Damaged(QStringLiteral("it does not start with a help element."));
+        damaged(QStringLiteral("it does not start with a help element."));
     help.m_title = reader.attributes().value(QLatin1String("title")).toString();
     help.m_contentsId = reader.attributes().value(QLatin1String("contents")).toString();
 
@@ -68,45 +68,45 @@ HelpFile HelpFile::Parse(const QByteArray &bytes)
             continue;
         }
         if (help.m_topics.size() >= MaxTopics)
-            Damaged(QStringLiteral("it holds too many topics."));
+            damaged(QStringLiteral("it holds too many topics."));
         Topic topic;
         const QXmlStreamAttributes attributes = reader.attributes();
         topic.id = attributes.value(QLatin1String("id")).toString();
         topic.title = attributes.value(QLatin1String("title")).toString();
         if (topic.id.isEmpty())
-            Damaged(QStringLiteral("a topic has no id."));
+            damaged(QStringLiteral("a topic has no id."));
         if (ids.contains(topic.id))
-            Damaged(QStringLiteral("the topic id ") + topic.id + QStringLiteral(" is used twice."));
+            damaged(QStringLiteral("the topic id ") + topic.id + QStringLiteral(" is used twice."));
         if (attributes.hasAttribute(QLatin1String("context"))) {
             bool ok = false;
             topic.context = attributes.value(QLatin1String("context")).toInt(&ok);
             if (!ok || topic.context <= 0)
-                Damaged(QStringLiteral("the topic ") + topic.id +
+                damaged(QStringLiteral("the topic ") + topic.id +
                         QStringLiteral(" has an invalid context number."));
             if (contexts.contains(topic.context))
-                Damaged(QStringLiteral("the context number ") + QString::number(topic.context) +
+                damaged(QStringLiteral("the context number ") + QString::number(topic.context) +
                         QStringLiteral(" is used twice."));
             contexts.insert(topic.context);
         }
         topic.html = reader.readElementText(QXmlStreamReader::IncludeChildElements);
         if (reader.hasError())
             break;
-        topic.plainText = PlainTextOf(topic.html);
+        topic.plainText = plainTextOf(topic.html);
         ids.insert(topic.id);
         help.m_topics.append(std::move(topic));
     }
     if (reader.hasError())
-        Damaged(reader.errorString() + QStringLiteral(" at line ") +
+        damaged(reader.errorString() + QStringLiteral(" at line ") +
                 QString::number(reader.lineNumber()) + QStringLiteral("."));
     if (help.m_topics.isEmpty())
-        Damaged(QStringLiteral("it holds no topics."));
-    if (!help.m_contentsId.isEmpty() && !help.TopicForId(help.m_contentsId))
-        Damaged(QStringLiteral("the contents topic ") + help.m_contentsId +
+        damaged(QStringLiteral("it holds no topics."));
+    if (!help.m_contentsId.isEmpty() && !help.topicForId(help.m_contentsId))
+        damaged(QStringLiteral("the contents topic ") + help.m_contentsId +
                 QStringLiteral(" is missing."));
     return help;
 }
 
-const HelpFile::Topic *HelpFile::TopicForContext(int context) const
+const HelpFile::Topic *HelpFile::topicForContext(int context) const
 {
     if (context <= 0)
         return nullptr;
@@ -117,7 +117,7 @@ const HelpFile::Topic *HelpFile::TopicForContext(int context) const
     return nullptr;
 }
 
-const HelpFile::Topic *HelpFile::TopicForId(const QString &id) const
+const HelpFile::Topic *HelpFile::topicForId(const QString &id) const
 {
     for (const Topic &topic : m_topics) {
         if (topic.id == id)
@@ -126,14 +126,14 @@ const HelpFile::Topic *HelpFile::TopicForId(const QString &id) const
     return nullptr;
 }
 
-const HelpFile::Topic *HelpFile::ContentsTopic() const
+const HelpFile::Topic *HelpFile::contentsTopic() const
 {
-    if (const Topic *topic = TopicForId(m_contentsId))
+    if (const Topic *topic = topicForId(m_contentsId))
         return topic;
     return &m_topics.constFirst();
 }
 
-QList<const HelpFile::Topic *> HelpFile::Search(const QString &query) const
+QList<const HelpFile::Topic *> HelpFile::search(const QString &query) const
 {
     const QStringList words = query.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QList<const Topic *> inTitle;

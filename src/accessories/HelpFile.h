@@ -27,21 +27,21 @@ public:
 
     // Reads a help file. Throws QuillaneError with a message naming the file when it is
     // missing, unreadable, too large or damaged.
-    static HelpFile Load(const QString &path);
+    static HelpFile load(const QString &path);
     // Parses the file's bytes; throws QuillaneError describing the fault.
-    static HelpFile Parse(const QByteArray &bytes);
+    static HelpFile parse(const QByteArray &bytes);
 
-    const QString &Title() const { return m_title; }
-    const QList<Topic> &Topics() const { return m_topics; }
+    const QString &title() const { return m_title; }
+    const QList<Topic> &topics() const { return m_topics; }
     // Null when absent.
-    const Topic *TopicForContext(int context) const;
-    const Topic *TopicForId(const QString &id) const;
-    const Topic *ContentsTopic() const;
+    const Topic *topicForContext(int context) const;
+    const Topic *topicForId(const QString &id) const;
+    const Topic *contentsTopic() const;
 
     // The topics whose title or text holds every word of the query (case-insensitive),
     // those with all words in the title first, each group in file order. An empty query
     // finds nothing.
-    QList<const Topic *> Search(const QString &query) const;
+    QList<const Topic *> search(const QString &query) const;
 
     static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
     static constexpr int MaxTopics = 2000;

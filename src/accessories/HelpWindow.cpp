@@ -22,12 +22,12 @@ const QString HelpOnHelpPage = QStringLiteral("helponhelp");
 const QString ErrorPage = QStringLiteral("error");
 constexpr int TopicIdRole = Qt::UserRole + 1;
 
-QString Escaped(const QString &text)
+QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
 }
 
-QString HelpOnHelpHtml()
+QString helpOnHelpHtml()
 {
     return QStringLiteral(
         "<h1>Using Help</h1>"
@@ -47,7 +47,7 @@ QString HelpOnHelpHtml()
         "<p>The Help button of a dialog opens the topic about that dialog in this window. "
         "The dialog stays open; you can switch between the two.</p>"
         "<p>Close the window when you are done; the program keeps running.</p>")
-        .arg(Escaped(GlobalApplicationName));
+        .arg(escaped(GlobalApplicationName));
 }
 
 } // namespace
@@ -113,50 +113,50 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addLayout(buttons);
     layout->addWidget(splitter, 1);
 
-    connect(m_contentsButton, &QPushButton::clicked, this, &HelpWindow::ShowContents);
-    connect(m_searchButton, &QPushButton::clicked, this, &HelpWindow::ShowSearch);
-    connect(m_backButton, &QPushButton::clicked, this, &HelpWindow::GoBack);
-    connect(m_helpOnHelpButton, &QPushButton::clicked, this, &HelpWindow::ShowHelpOnHelp);
-    connect(m_searchField, &QLineEdit::textChanged, this, &HelpWindow::SearchTextChanged);
-    connect(m_topicList, &QListWidget::itemActivated, this, &HelpWindow::TopicItemActivated);
-    connect(m_topicList, &QListWidget::itemClicked, this, &HelpWindow::TopicItemActivated);
-    connect(m_searchResults, &QListWidget::itemActivated, this, &HelpWindow::TopicItemActivated);
-    connect(m_searchResults, &QListWidget::itemClicked, this, &HelpWindow::TopicItemActivated);
-    connect(m_view, &QTextBrowser::anchorClicked, this, &HelpWindow::LinkClicked);
+    connect(m_contentsButton, &QPushButton::clicked, this, &HelpWindow::showContents);
+    connect(m_searchButton, &QPushButton::clicked, this, &HelpWindow::showSearch);
+    connect(m_backButton, &QPushButton::clicked, this, &HelpWindow::goBack);
+    connect(m_helpOnHelpButton, &QPushButton::clicked, this, &HelpWindow::showHelpOnHelp);
+    connect(m_searchField, &QLineEdit::textChanged, this, &HelpWindow::searchTextChanged);
+    connect(m_topicList, &QListWidget::itemActivated, this, &HelpWindow::topicItemActivated);
+    connect(m_topicList, &QListWidget::itemClicked, this, &HelpWindow::topicItemActivated);
+    connect(m_searchResults, &QListWidget::itemActivated, this, &HelpWindow::topicItemActivated);
+    connect(m_searchResults, &QListWidget::itemClicked, this, &HelpWindow::topicItemActivated);
+    connect(m_view, &QTextBrowser::anchorClicked, this, &HelpWindow::linkClicked);
     m_backButton->setEnabled(false);
 }
 
 HelpWindow::~HelpWindow() = default;
 
-QString HelpWindow::ShownText() const
+QString HelpWindow::shownText() const
 {
     return m_view->toPlainText();
 }
 
-void HelpWindow::ShowFile(const QString &path, int context)
+void HelpWindow::showFile(const QString &path, int context)
 {
     if (context == -2) {
-        LoadFile(path); // the topic list still reflects the file
-        ShowHelpOnHelp();
+        loadFile(path); // the topic list still reflects the file
+        showHelpOnHelp();
         return;
     }
-    if (!LoadFile(path))
+    if (!loadFile(path))
         return;
     if (context == 0) {
-        ShowContents();
+        showContents();
     } else if (context == -1) {
-        ShowSearch();
-    } else if (const HelpFile::Topic *topic = m_file->TopicForContext(context)) {
+        showSearch();
+    } else if (const HelpFile::Topic *topic = m_file->topicForContext(context)) {
         m_tabs->setCurrentWidget(m_topicList);
-        ShowTopic(*topic);
+        showTopic(*topic);
     } else {
-        ShowError(QStringLiteral("The help topic ") + QString::number(context) +
+        showError(QStringLiteral("The help topic ") + QString::number(context) +
                   QStringLiteral(" is not in the help file ") + QDir::toNativeSeparators(path) +
                   QStringLiteral(". Choose Contents or Search to find the information."));
     }
 }
 
-bool HelpWindow::LoadFile(const QString &path)
+bool HelpWindow::loadFile(const QString &path)
 {
     const QFileInfo info(path);
     if (m_file && path == m_path && info.exists() && info.lastModified() == m_loadedModified &&
@@ -165,21 +165,21 @@ bool HelpWindow::LoadFile(const QString &path)
     m_file.reset();
     m_path = path;
     try {
-        m_file = HelpFile::Load(path);
+        m_file = HelpFile::load(path);
         m_loadedModified = info.lastModified();
         m_loadedSize = info.size();
     } catch (const QuillaneError &error) {
-        FillTopicList();
-        ShowError(error.Message());
+        fillTopicList();
+        showError(error.message());
         return false;
     }
-    if (!m_file->Title().isEmpty())
-        setWindowTitle(m_file->Title());
-    FillTopicList();
+    if (!m_file->title().isEmpty())
+        setWindowTitle(m_file->title());
+    fillTopicList();
     return true;
 }
 
-void HelpWindow::FillTopicList()
+void HelpWindow::fillTopicList()
 {
     m_topicList->clear();
     m_searchResults->clear();
@@ -189,13 +189,13 @@ void HelpWindow::FillTopicList()
     m_searchField->setEnabled(loaded);
     if (!loaded)
         return;
-    for (const HelpFile::Topic &topic : m_file->Topics()) {
+    for (const HelpFile::Topic &topic : m_file->topics()) {
         auto *item = new QListWidgetItem(topic.title, m_topicList);
         item->setData(TopicIdRole, topic.id);
     }
 }
 
-void HelpWindow::SetPage(const QString &page, const QString &title, const QString &html,
+void HelpWindow::setPage(const QString &page, const QString &title, const QString &html,
                          bool remember)
 {
     if (remember && !m_currentPage.isEmpty() && m_currentPage != ErrorPage && m_currentPage != page)
@@ -203,14 +203,14 @@ void HelpWindow::SetPage(const QString &page, const QString &title, const QStrin
     m_currentPage = page;
     m_view->setHtml(html);
     m_backButton->setEnabled(!m_history.isEmpty());
-    setWindowTitle((m_file && !m_file->Title().isEmpty() ? m_file->Title()
+    setWindowTitle((m_file && !m_file->title().isEmpty() ? m_file->title()
                                                          : GlobalApplicationName + QStringLiteral(" Help")) +
                    (title.isEmpty() ? QString() : QStringLiteral(" - ") + title));
 }
 
-void HelpWindow::ShowTopic(const HelpFile::Topic &topic, bool remember)
+void HelpWindow::showTopic(const HelpFile::Topic &topic, bool remember)
 {
-    SetPage(topic.id, topic.title, topic.html, remember);
+    setPage(topic.id, topic.title, topic.html, remember);
     for (int row = 0; row < m_topicList->count(); ++row) {
         if (m_topicList->item(row)->data(TopicIdRole).toString() == topic.id) {
             m_topicList->setCurrentRow(row);
@@ -219,26 +219,26 @@ void HelpWindow::ShowTopic(const HelpFile::Topic &topic, bool remember)
     }
 }
 
-void HelpWindow::ShowTopicId(const QString &id)
+void HelpWindow::showTopicId(const QString &id)
 {
     if (!m_file)
         return;
-    if (const HelpFile::Topic *topic = m_file->TopicForId(id))
-        ShowTopic(*topic);
+    if (const HelpFile::Topic *topic = m_file->topicForId(id))
+        showTopic(*topic);
     else
-        ShowError(QStringLiteral("The help topic \"") + id +
+        showError(QStringLiteral("The help topic \"") + id +
                   QStringLiteral("\" is not in the help file."));
 }
 
-void HelpWindow::ShowContents()
+void HelpWindow::showContents()
 {
     if (!m_file)
         return;
     m_tabs->setCurrentWidget(m_topicList);
-    ShowTopic(*m_file->ContentsTopic());
+    showTopic(*m_file->contentsTopic());
 }
 
-void HelpWindow::ShowSearch()
+void HelpWindow::showSearch()
 {
     if (!m_file)
         return;
@@ -246,43 +246,43 @@ void HelpWindow::ShowSearch()
     m_searchField->clear();
     m_searchResults->clear();
     if (m_currentPage.isEmpty() || m_currentPage == ErrorPage)
-        ShowTopic(*m_file->ContentsTopic(), false);
+        showTopic(*m_file->contentsTopic(), false);
     m_searchField->setFocus();
 }
 
-void HelpWindow::ShowHelpOnHelp()
+void HelpWindow::showHelpOnHelp()
 {
-    SetPage(HelpOnHelpPage, QStringLiteral("Help on Help"), HelpOnHelpHtml(), true);
+    setPage(HelpOnHelpPage, QStringLiteral("Help on Help"), helpOnHelpHtml(), true);
 }
 
-void HelpWindow::ShowError(const QString &message)
+void HelpWindow::showError(const QString &message)
 {
-    SetPage(ErrorPage, QString(),
-            QStringLiteral("<h1>Help is not available</h1><p>") + Escaped(message) +
+    setPage(ErrorPage, QString(),
+            QStringLiteral("<h1>Help is not available</h1><p>") + escaped(message) +
                 QStringLiteral("</p>"),
             false);
 }
 
-void HelpWindow::GoBack()
+void HelpWindow::goBack()
 {
     if (m_history.isEmpty())
         return;
     const QString page = m_history.takeLast();
     if (page == HelpOnHelpPage) {
-        SetPage(page, QStringLiteral("Help on Help"), HelpOnHelpHtml(), false);
+        setPage(page, QStringLiteral("Help on Help"), helpOnHelpHtml(), false);
     } else if (m_file) {
-        if (const HelpFile::Topic *topic = m_file->TopicForId(page))
-            ShowTopic(*topic, false);
+        if (const HelpFile::Topic *topic = m_file->topicForId(page))
+            showTopic(*topic, false);
     }
     m_backButton->setEnabled(!m_history.isEmpty());
 }
 
-void HelpWindow::SearchTextChanged(const QString &text)
+void HelpWindow::searchTextChanged(const QString &text)
 {
     m_searchResults->clear();
     if (!m_file)
         return;
-    const QList<const HelpFile::Topic *> found = m_file->Search(text);
+    const QList<const HelpFile::Topic *> found = m_file->search(text);
     for (const HelpFile::Topic *topic : found) {
         auto *item = new QListWidgetItem(topic->title, m_searchResults);
         item->setData(TopicIdRole, topic->id);
@@ -293,17 +293,17 @@ void HelpWindow::SearchTextChanged(const QString &text)
     }
 }
 
-void HelpWindow::TopicItemActivated(QListWidgetItem *item)
+void HelpWindow::topicItemActivated(QListWidgetItem *item)
 {
     if (item && !item->data(TopicIdRole).toString().isEmpty())
-        ShowTopicId(item->data(TopicIdRole).toString());
+        showTopicId(item->data(TopicIdRole).toString());
 }
 
-void HelpWindow::LinkClicked(const QUrl &url)
+void HelpWindow::linkClicked(const QUrl &url)
 {
     if (url.scheme() == QLatin1String("topic"))
-        ShowTopicId(url.path());
+        showTopicId(url.path());
     else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
              url.scheme() == QLatin1String("mailto"))
-        OpenWebAddress(url);
+        openWebAddress(url);
 }

@@ -30,26 +30,26 @@ public:
 
     // context > 0: that topic; 0: the contents; -1: the search, with an empty search
     // field; -2: how to use this window.
-    void ShowFile(const QString &path, int context);
+    void showFile(const QString &path, int context);
 
     // What the window shows: a topic id, "helponhelp", or "error".
-    const QString &CurrentPage() const { return m_currentPage; }
-    QString ShownText() const;
+    const QString &currentPage() const { return m_currentPage; }
+    QString shownText() const;
 
 private:
-    bool LoadFile(const QString &path);
-    void ShowTopic(const HelpFile::Topic &topic, bool remember = true);
-    void ShowTopicId(const QString &id);
-    void ShowContents();
-    void ShowSearch();
-    void ShowHelpOnHelp();
-    void ShowError(const QString &message);
-    void SetPage(const QString &page, const QString &title, const QString &html, bool remember);
-    void GoBack();
-    void SearchTextChanged(const QString &text);
-    void TopicItemActivated(QListWidgetItem *item);
-    void LinkClicked(const QUrl &url);
-    void FillTopicList();
+    bool loadFile(const QString &path);
+    void showTopic(const HelpFile::Topic &topic, bool remember = true);
+    void showTopicId(const QString &id);
+    void showContents();
+    void showSearch();
+    void showHelpOnHelp();
+    void showError(const QString &message);
+    void setPage(const QString &page, const QString &title, const QString &html, bool remember);
+    void goBack();
+    void searchTextChanged(const QString &text);
+    void topicItemActivated(QListWidgetItem *item);
+    void linkClicked(const QUrl &url);
+    void fillTopicList();
 
     std::optional<HelpFile> m_file;
     QString m_path;

@@ -7,27 +7,27 @@
 
 ProgramHelpViewer::ProgramHelpViewer()
 {
-    HelpViewer::Install(this);
+    HelpViewer::install(this);
 }
 
 ProgramHelpViewer::~ProgramHelpViewer()
 {
-    HelpViewer::Install(nullptr);
+    HelpViewer::install(nullptr);
     if (m_attachedTo)
         m_attachedTo->removeEventFilter(this);
     delete m_window.data();
 }
 
-void ProgramHelpViewer::Show(const QString &helpFile, int context)
+void ProgramHelpViewer::show(const QString &helpFile, int context)
 {
     if (!m_window)
         m_window = new HelpWindow;
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != m_window && m_window->parentWidget() != modal)
-        AttachTo(modal);
+        attachTo(modal);
     else if (!modal && m_window->parentWidget())
-        Detach();
-    m_window->ShowFile(helpFile, context);
+        detach();
+    m_window->showFile(helpFile, context);
     if (m_window->isMinimized())
         m_window->showNormal();
     else
@@ -37,7 +37,7 @@ void ProgramHelpViewer::Show(const QString &helpFile, int context)
 }
 
 // A window belonging to the modal dialog is not blocked by it.
-void ProgramHelpViewer::AttachTo(QWidget *dialog)
+void ProgramHelpViewer::attachTo(QWidget *dialog)
 {
     if (m_attachedTo)
         m_attachedTo->removeEventFilter(this);
@@ -50,7 +50,7 @@ void ProgramHelpViewer::AttachTo(QWidget *dialog)
     dialog->installEventFilter(this);
 }
 
-void ProgramHelpViewer::Detach()
+void ProgramHelpViewer::detach()
 {
     if (m_attachedTo)
         m_attachedTo->removeEventFilter(this);
@@ -70,6 +70,6 @@ bool ProgramHelpViewer::eventFilter(QObject *watched, QEvent *event)
     // The dialog closes: keep the help window, now on its own. Destroying a dialog
     // without closing it takes the window along; the next help request makes a new one.
     if (watched == m_attachedTo && event->type() == QEvent::Hide)
-        Detach();
+        detach();
     return QObject::eventFilter(watched, event);
 }

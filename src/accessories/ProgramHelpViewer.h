@@ -23,17 +23,17 @@ public:
     ProgramHelpViewer();
     ~ProgramHelpViewer() override;
 
-    void Show(const QString &helpFile, int context) override;
+    void show(const QString &helpFile, int context) override;
 
     // The window, once help was first shown (null before).
-    HelpWindow *Window() const { return m_window.data(); }
+    HelpWindow *window() const { return m_window.data(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void AttachTo(QWidget *dialog);
-    void Detach();
+    void attachTo(QWidget *dialog);
+    void detach();
 
     QPointer<HelpWindow> m_window;
     QPointer<QWidget> m_attachedTo;

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool ReadAt(QIODevice &file, qint64 offset, char *data, qint64 size)
+bool readAt(QIODevice &file, qint64 offset, char *data, qint64 size)
 {
     return offset >= 0 && file.seek(offset) && file.read(data, size) == size;
 }
@@ -51,12 +51,12 @@ constexpr quint32 Tag(const char (&t)[5])
 
 } // namespace
 
-bool IsTrueTypeSymbolFont(QIODevice &file, int faceIndex)
+bool isTrueTypeSymbolFont(QIODevice &file, int faceIndex)
 {
     if (!file.isOpen() || file.isSequential() || faceIndex < 0)
         return false;
     unsigned char header[12];
-    if (!ReadAt(file, 0, reinterpret_cast<char *>(header), 12))
+    if (!readAt(file, 0, reinterpret_cast<char *>(header), 12))
         return false;
     qint64 fontOffset = 0;
     if (U32(header) == Tag("ttcf")) {
@@ -64,10 +64,10 @@ bool IsTrueTypeSymbolFont(QIODevice &file, int faceIndex)
         if (quint32(faceIndex) >= count || count > 4096)
             return false;
         unsigned char entry[4];
-        if (!ReadAt(file, 12 + 4 * qint64(faceIndex), reinterpret_cast<char *>(entry), 4))
+        if (!readAt(file, 12 + 4 * qint64(faceIndex), reinterpret_cast<char *>(entry), 4))
             return false;
         fontOffset = U32(entry);
-        if (!ReadAt(file, fontOffset, reinterpret_cast<char *>(header), 12))
+        if (!readAt(file, fontOffset, reinterpret_cast<char *>(header), 12))
             return false;
     } else if (faceIndex != 0) {
         return false;
@@ -80,7 +80,7 @@ bool IsTrueTypeSymbolFont(QIODevice &file, int faceIndex)
     if (tables == 0 || tables > 512)
         return false;
     QByteArray directory(tables * 16, '\0');
-    if (!ReadAt(file, fontOffset + 12, directory.data(), directory.size()))
+    if (!readAt(file, fontOffset + 12, directory.data(), directory.size()))
         return false;
     const auto *d = reinterpret_cast<const unsigned char *>(directory.constData());
     for (int i = 0; i < tables; ++i) {
@@ -90,13 +90,13 @@ bool IsTrueTypeSymbolFont(QIODevice &file, int faceIndex)
         const qint64 cmapOffset = U32(record + 8);
         const qint64 cmapLength = U32(record + 12);
         unsigned char cmapHeader[4];
-        if (cmapLength < 4 || !ReadAt(file, cmapOffset, reinterpret_cast<char *>(cmapHeader), 4))
+        if (cmapLength < 4 || !readAt(file, cmapOffset, reinterpret_cast<char *>(cmapHeader), 4))
             return false;
         const int subtables = U16(cmapHeader + 2);
         if (subtables > 256 || 4 + 8 * qint64(subtables) > cmapLength)
             return false;
         QByteArray encodings(subtables * 8, '\0');
-        if (!ReadAt(file, cmapOffset + 4, encodings.data(), encodings.size()))
+        if (!readAt(file, cmapOffset + 4, encodings.data(), encodings.size()))
             return false;
         const auto *e = reinterpret_cast<const unsigned char *>(encodings.constData());
         for (int s = 0; s < subtables; ++s) {
@@ -108,7 +108,7 @@ bool IsTrueTypeSymbolFont(QIODevice &file, int faceIndex)
     return false;
 }
 
-QStringList InstalledSymbolFontFaces()
+QStringList installedSymbolFontFaces()
 {
     QStringList faces;
     if (!FcInit())
@@ -141,7 +141,7 @@ QStringList InstalledSymbolFontFaces()
             continue;
         QFile file(QString::fromLocal8Bit(reinterpret_cast<const char *>(path)));
         // Variable-font instances carry their instance number in the upper bits.
-        if (file.open(QIODevice::ReadOnly) && IsTrueTypeSymbolFont(file, index & 0xFFFF)) {
+        if (file.open(QIODevice::ReadOnly) && isTrueTypeSymbolFont(file, index & 0xFFFF)) {
             seen.insert(name.toCaseFolded());
             faces.append(name);
         }
@@ -152,7 +152,7 @@ QStringList InstalledSymbolFontFaces()
     return faces;
 }
 
-QList<char32_t> LabelSymbolCharacters()
+QList<char32_t> labelSymbolCharacters()
 {
     QList<char32_t> characters;
     for (const CodeBlock &block : LabelSymbolBlocks) {
@@ -162,7 +162,7 @@ QList<char32_t> LabelSymbolCharacters()
     return characters;
 }
 
-QList<char32_t> LabelSymbolsOfFace(const QString &face)
+QList<char32_t> labelSymbolsOfFace(const QString &face)
 {
     QFont font(face);
     font.setStyleStrategy(QFont::NoFontMerging);
@@ -170,14 +170,14 @@ QList<char32_t> LabelSymbolsOfFace(const QString &face)
     QList<char32_t> drawn;
     if (!raw.isValid() || QString::compare(raw.familyName(), face, Qt::CaseInsensitive) != 0)
         return drawn;
-    for (const char32_t c : LabelSymbolCharacters()) {
+    for (const char32_t c : labelSymbolCharacters()) {
         if (raw.supportsCharacter(c))
             drawn.append(c);
     }
     return drawn;
 }
 
-QStringList InstalledUnicodeSymbolFontFaces()
+QStringList installedUnicodeSymbolFontFaces()
 {
     QStringList faces;
     if (!FcInit())

@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray ReadSmallFile(const char *path)
+QByteArray readSmallFile(const char *path)
 {
     QFile file(QString::fromLatin1(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -38,7 +38,7 @@ QString Field(const QByteArray &text, const QByteArray &key, char separator)
     return {};
 }
 
-quint64 Kilobytes(const QByteArray &meminfo, const QByteArray &key)
+quint64 kilobytes(const QByteArray &meminfo, const QByteArray &key)
 {
     const QString value = Field(meminfo, key, ':');
     bool ok = false;
@@ -46,12 +46,12 @@ quint64 Kilobytes(const QByteArray &meminfo, const QByteArray &key)
     return ok ? kb * 1024 : 0;
 }
 
-QString LanguageName(const QLocale &locale)
+QString languageName(const QLocale &locale)
 {
     return QLocale::languageToString(locale.language());
 }
 
-QString CountryCode(const QLocale &locale)
+QString countryCode(const QLocale &locale)
 {
     if (locale.territory() == QLocale::AnyTerritory)
         return {};
@@ -60,7 +60,7 @@ QString CountryCode(const QLocale &locale)
 
 } // namespace
 
-QString OperatingSystemDescription(const QByteArray &osRelease, const QString &kernelName,
+QString operatingSystemDescription(const QByteArray &osRelease, const QString &kernelName,
                                    const QString &kernelRelease, const QString &machine)
 {
     QString name = Field(osRelease, "PRETTY_NAME", '=');
@@ -73,7 +73,7 @@ QString OperatingSystemDescription(const QByteArray &osRelease, const QString &k
     return kernel.isEmpty() ? name : name + QStringLiteral(", ") + kernel;
 }
 
-QString ProcessorDescription(const QString &machine, const QByteArray &cpuinfo)
+QString processorDescription(const QString &machine, const QByteArray &cpuinfo)
 {
     QString model = Field(cpuinfo, "model name", ':');
     if (model.isEmpty())
@@ -83,28 +83,28 @@ QString ProcessorDescription(const QString &machine, const QByteArray &cpuinfo)
     return QStringLiteral("Processor:  ") + machine + QLatin1Char(' ') + model.simplified();
 }
 
-void ReadMemoryFigures(const QByteArray &meminfo, SystemFacts &facts)
+void readMemoryFigures(const QByteArray &meminfo, SystemFacts &facts)
 {
-    facts.TotalPhysical = Kilobytes(meminfo, "MemTotal");
-    facts.AvailablePhysical = Kilobytes(meminfo, "MemAvailable");
-    if (facts.AvailablePhysical == 0)
-        facts.AvailablePhysical = Kilobytes(meminfo, "MemFree");
-    facts.AvailablePhysical = std::min(facts.AvailablePhysical, facts.TotalPhysical);
-    facts.TotalPageFile = Kilobytes(meminfo, "SwapTotal");
-    facts.AvailablePageFile = std::min(Kilobytes(meminfo, "SwapFree"), facts.TotalPageFile);
-    facts.MemoryLoad =
-        facts.TotalPhysical == 0
+    facts.totalPhysical = kilobytes(meminfo, "MemTotal");
+    facts.availablePhysical = kilobytes(meminfo, "MemAvailable");
+    if (facts.availablePhysical == 0)
+        facts.availablePhysical = kilobytes(meminfo, "MemFree");
+    facts.availablePhysical = std::min(facts.availablePhysical, facts.totalPhysical);
+    facts.totalPageFile = kilobytes(meminfo, "SwapTotal");
+    facts.availablePageFile = std::min(kilobytes(meminfo, "SwapFree"), facts.totalPageFile);
+    facts.memoryLoad =
+        facts.totalPhysical == 0
             ? 0
-            : quint32(((facts.TotalPhysical - facts.AvailablePhysical) * 100 + facts.TotalPhysical / 2) /
-                      facts.TotalPhysical);
+            : quint32(((facts.totalPhysical - facts.availablePhysical) * 100 + facts.totalPhysical / 2) /
+                      facts.totalPhysical);
 }
 
-QString SystemLocaleName(const QByteArray &localeFile)
+QString systemLocaleName(const QByteArray &localeFile)
 {
     return Field(localeFile, "LANG", '=');
 }
 
-SystemFacts GatherSystemFacts(const QWidget *onScreen)
+SystemFacts gatherSystemFacts(const QWidget *onScreen)
 {
     SystemFacts facts;
     utsname names{};
@@ -114,39 +114,39 @@ SystemFacts GatherSystemFacts(const QWidget *onScreen)
         kernelRelease = QString::fromLocal8Bit(names.release);
         machine = QString::fromLocal8Bit(names.machine);
     }
-    QByteArray osRelease = ReadSmallFile("/etc/os-release");
+    QByteArray osRelease = readSmallFile("/etc/os-release");
     if (osRelease.isEmpty())
-        osRelease = ReadSmallFile("/usr/lib/os-release");
-    facts.OperatingSystem = OperatingSystemDescription(osRelease, kernelName, kernelRelease, machine);
-    facts.Processor = ProcessorDescription(machine, ReadSmallFile("/proc/cpuinfo"));
+        osRelease = readSmallFile("/usr/lib/os-release");
+    facts.operatingSystem = operatingSystemDescription(osRelease, kernelName, kernelRelease, machine);
+    facts.processor = processorDescription(machine, readSmallFile("/proc/cpuinfo"));
 
     if (const QScreen *screen = onScreen ? onScreen->screen() : nullptr) {
         const QSize size = screen->size() * screen->devicePixelRatio();
-        facts.ScreenWidth = size.width();
-        facts.ScreenHeight = size.height();
-        facts.BitsPerPixel = screen->depth();
+        facts.screenWidth = size.width();
+        facts.screenHeight = size.height();
+        facts.bitsPerPixel = screen->depth();
     }
-    facts.LogicalDpi = ScreenPPI();
+    facts.logicalDpi = screenPPI();
 
-    ReadMemoryFigures(ReadSmallFile("/proc/meminfo"), facts);
+    readMemoryFigures(readSmallFile("/proc/meminfo"), facts);
     // The address space this process may use, and what it does not use yet.
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        facts.TotalVirtual = limit.rlim_cur;
+        facts.totalVirtual = limit.rlim_cur;
     else
-        facts.TotalVirtual = sizeof(void *) == 8 ? (quint64(1) << 47) : (quint64(3) << 30);
-    const QString vmSize = Field(ReadSmallFile("/proc/self/status"), "VmSize", ':');
+        facts.totalVirtual = sizeof(void *) == 8 ? (quint64(1) << 47) : (quint64(3) << 30);
+    const QString vmSize = Field(readSmallFile("/proc/self/status"), "VmSize", ':');
     const quint64 used = vmSize.section(QLatin1Char(' '), 0, 0).toULongLong() * 1024;
-    facts.AvailableVirtual = used < facts.TotalVirtual ? facts.TotalVirtual - used : 0;
+    facts.availableVirtual = used < facts.totalVirtual ? facts.totalVirtual - used : 0;
 
     const QLocale user = QLocale::system();
-    QString systemName = SystemLocaleName(ReadSmallFile("/etc/default/locale"));
+    QString systemName = systemLocaleName(readSmallFile("/etc/default/locale"));
     if (systemName.isEmpty())
-        systemName = SystemLocaleName(ReadSmallFile("/etc/locale.conf"));
+        systemName = systemLocaleName(readSmallFile("/etc/locale.conf"));
     const QLocale system = systemName.isEmpty() ? user : QLocale(systemName.section(QLatin1Char('.'), 0, 0));
-    facts.UserLanguage = LanguageName(user);
-    facts.SystemLanguage = LanguageName(system);
-    facts.UserCountry = CountryCode(user);
-    facts.SystemCountry = CountryCode(system);
+    facts.userLanguage = languageName(user);
+    facts.systemLanguage = languageName(system);
+    facts.userCountry = countryCode(user);
+    facts.systemCountry = countryCode(system);
     return facts;
 }

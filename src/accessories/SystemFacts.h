@@ -11,13 +11,13 @@ class QWidget;
 // from /etc/os-release and uname, the processor from /proc/cpuinfo, the memory from
 // /proc/meminfo and the process's own address space, the screen the widget is on, the
 // languages and countries of the user's and the system's locale.
-SystemFacts GatherSystemFacts(const QWidget *onScreen);
+SystemFacts gatherSystemFacts(const QWidget *onScreen);
 
 // The pieces, each from the text of its source, so that they can be checked alone.
-QString OperatingSystemDescription(const QByteArray &osRelease, const QString &kernelName,
+QString operatingSystemDescription(const QByteArray &osRelease, const QString &kernelName,
                                    const QString &kernelRelease, const QString &machine);
-QString ProcessorDescription(const QString &machine, const QByteArray &cpuinfo);
+QString processorDescription(const QString &machine, const QByteArray &cpuinfo);
 // Fills the memory load and the physical and page-file (swap) figures from /proc/meminfo.
-void ReadMemoryFigures(const QByteArray &meminfo, SystemFacts &facts);
+void readMemoryFigures(const QByteArray &meminfo, SystemFacts &facts);
 // The LANG of /etc/default/locale or /etc/locale.conf; empty when none.
-QString SystemLocaleName(const QByteArray &localeFile);
+QString systemLocaleName(const QByteArray &localeFile);

@@ -3,32 +3,32 @@
 #include <QDesktopServices>
 
 namespace {
-std::function<void(const QUrl &)> &Opener()
+std::function<void(const QUrl &)> &webAddressOpener()
 {
     static std::function<void(const QUrl &)> opener;
     return opener;
 }
 } // namespace
 
-QString MakerWebAddress()
+QString makerWebAddress()
 {
     return QStringLiteral("https://www.caldora.example/");
 }
 
-void OpenWebAddress(const QUrl &url)
+void openWebAddress(const QUrl &url)
 {
-    if (Opener())
-        Opener()(url);
+    if (webAddressOpener())
+        webAddressOpener()(url);
     else
         QDesktopServices::openUrl(url);
 }
 
-void OpenMakerWebsite()
+void openMakerWebsite()
 {
-    OpenWebAddress(QUrl(MakerWebAddress()));
+    openWebAddress(QUrl(makerWebAddress()));
 }
 
-void SetWebAddressOpener(std::function<void(const QUrl &)> opener)
+void setWebAddressOpener(std::function<void(const QUrl &)> opener)
 {
-    Opener() = std::move(opener);
+    webAddressOpener() = std::move(opener);
 }

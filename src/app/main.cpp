@@ -3,7 +3,7 @@
 
 #include "accessories/ConfigurationReport.h"
 #include "accessories/ProgramHelpViewer.h"
-#include "app/TMainForm.h"
+#include "app/MainWindow.h"
 #include "platform/Identity.h"
 #include "platform/QuillaneApplication.h"
 #include "platform/SingleInstance.h"
@@ -18,13 +18,13 @@ int main(int argc, char **argv)
     QuillaneApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillane.svg")));
 
     SingleInstance instance(programName);
-    if (!instance.IsFirst())
+    if (!instance.isFirst())
         return 0;
 
-    TakeStartupDateTimePatterns();
+    takeStartupDateTimePatterns();
     ProgramHelpViewer help; // installs itself as the program's help viewer
-    TMainForm mainForm;
-    instance.SetActivationHandler([&mainForm] { mainForm.BringToFront(); });
+    MainWindow mainForm;
+    instance.setActivationHandler([&mainForm] { mainForm.bringToFront(); });
     mainForm.show();
     return QuillaneApplication::exec();
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString &message)
+[[noreturn]] void fail(const QString &message)
 {
     throw QuillaneError(message);
 }
 
 // A name from the list as it can stand inside a one-line message: line breaks and other
 // control characters become blanks.
-QString Shown(QString name)
+QString shown(QString name)
 {
     for (QChar &c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -25,7 +25,7 @@ QString Shown(QString name)
     return name;
 }
 
-[[noreturn]] void FailAt(int line, const QString &problem)
+[[noreturn]] void failAt(int line, const QString &problem)
 {
     throw QuillaneError(QStringLiteral("line %1: ").arg(line) + problem);
 }
@@ -36,13 +36,13 @@ struct Row
     int line = 0;
 };
 
-bool IsLineBreak(QChar c)
+bool isLineBreak(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
 // Steps over one line break (CR LF, LF or CR) at i.
-qsizetype SkipLineBreak(const QString &text, qsizetype i)
+qsizetype skipLineBreak(const QString &text, qsizetype i)
 {
     if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
         return i + 2;
@@ -50,14 +50,14 @@ qsizetype SkipLineBreak(const QString &text, qsizetype i)
 }
 
 // Blanks that may stand around a quoted field; a tab only when it does not separate.
-bool IsPadding(QChar c, QChar separator)
+bool isPadding(QChar c, QChar separator)
 {
     return (c == QLatin1Char(' ') || c == QLatin1Char('\t')) && c != separator;
 }
 
 // The separator the header row uses most: tab before semicolon before comma on a tie,
 // comma when the row holds none of them (a list of one column).
-QChar DetectSeparator(const QString &text, qsizetype from)
+QChar detectSeparator(const QString &text, qsizetype from)
 {
     const QChar candidates[] = {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(',')};
     int counts[3] = {0, 0, 0};
@@ -72,7 +72,7 @@ QChar DetectSeparator(const QString &text, qsizetype from)
         }
         if (quoted)
             continue;
-        if (IsLineBreak(c)) {
+        if (isLineBreak(c)) {
             if (!blank)
                 break;
             continue; // blank lines before the header
@@ -95,7 +95,7 @@ QChar DetectSeparator(const QString &text, qsizetype from)
 }
 
 // Splits the text into rows of fields after RFC 4180, counting lines from firstLine.
-QList<Row> SplitRows(const QString &text, qsizetype i, QChar separator, int firstLine)
+QList<Row> splitRows(const QString &text, qsizetype i, QChar separator, int firstLine)
 {
     QList<Row> rows;
     int line = firstLine;
@@ -106,14 +106,14 @@ QList<Row> SplitRows(const QString &text, qsizetype i, QChar separator, int firs
         for (;;) {
             QString field;
             qsizetype j = i;
-            while (j < n && IsPadding(text[j], separator))
+            while (j < n && isPadding(text[j], separator))
                 ++j;
             if (j < n && text[j] == QLatin1Char('"')) {
                 const int startLine = line;
                 i = j + 1;
                 for (;;) {
                     if (i >= n)
-                        FailAt(startLine, QStringLiteral("a quoted field is not closed"));
+                        failAt(startLine, QStringLiteral("a quoted field is not closed"));
                     const QChar c = text[i];
                     if (c == QLatin1Char('"')) {
                         if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
@@ -124,24 +124,24 @@ QList<Row> SplitRows(const QString &text, qsizetype i, QChar separator, int firs
                         ++i;
                         break;
                     }
-                    if (IsLineBreak(c)) {
+                    if (isLineBreak(c)) {
                         field += QLatin1Char('\n');
-                        i = SkipLineBreak(text, i);
+                        i = skipLineBreak(text, i);
                         ++line;
                         continue;
                     }
                     field += c;
                     ++i;
                 }
-                while (i < n && IsPadding(text[i], separator))
+                while (i < n && isPadding(text[i], separator))
                     ++i;
-                if (i < n && text[i] != separator && !IsLineBreak(text[i]))
-                    FailAt(line, QStringLiteral("text after the closing quote of field %1; a quote inside a "
+                if (i < n && text[i] != separator && !isLineBreak(text[i]))
+                    failAt(line, QStringLiteral("text after the closing quote of field %1; a quote inside a "
                                                 "quoted field must be doubled")
                                      .arg(row.fields.size() + 1));
             } else {
                 // Unquoted: a quote inside is taken as it stands, as spreadsheets do.
-                while (i < n && text[i] != separator && !IsLineBreak(text[i]))
+                while (i < n && text[i] != separator && !isLineBreak(text[i]))
                     field += text[i++];
             }
             row.fields.append(field.trimmed());
@@ -152,7 +152,7 @@ QList<Row> SplitRows(const QString &text, qsizetype i, QChar separator, int firs
             break;
         }
         if (i < n) {
-            i = SkipLineBreak(text, i);
+            i = skipLineBreak(text, i);
             ++line;
         }
         rows.append(row);
@@ -160,7 +160,7 @@ QList<Row> SplitRows(const QString &text, qsizetype i, QChar separator, int firs
     return rows;
 }
 
-bool AllEmpty(const QStringList &fields)
+bool allEmpty(const QStringList &fields)
 {
     for (const QString &field : fields) {
         if (!field.isEmpty())
@@ -171,7 +171,7 @@ bool AllEmpty(const QStringList &fields)
 
 } // namespace
 
-QString AddressList::Decode(const QByteArray &bytes, Encoding *encoding)
+QString AddressList::decode(const QByteArray &bytes, Encoding *encoding)
 {
     Encoding found = Encoding::Utf8;
     QString text;
@@ -181,7 +181,7 @@ QString AddressList::Decode(const QByteArray &bytes, Encoding *encoding)
         text = decoder(bytes.mid(2));
     } else {
         if (bytes.contains('\0')) {
-            Fail(QStringLiteral("the list holds zero bytes: it is not a text file, or UTF-16 without a byte-order "
+            fail(QStringLiteral("the list holds zero bytes: it is not a text file, or UTF-16 without a byte-order "
                                 "mark (save it as UTF-8 or as Unicode text)"));
         }
         const bool bom = bytes.startsWith("\xEF\xBB\xBF");
@@ -192,7 +192,7 @@ QString AddressList::Decode(const QByteArray &bytes, Encoding *encoding)
             found = bom ? Encoding::Utf8WithBom : Encoding::Utf8;
         } else {
             found = Encoding::Windows1252;
-            text = CharsetCodec::DecodeWindows1252(body);
+            text = CharsetCodec::decodeWindows1252(body);
         }
     }
     if (encoding)
@@ -200,7 +200,7 @@ QString AddressList::Decode(const QByteArray &bytes, Encoding *encoding)
     return text;
 }
 
-QString AddressList::EncodingName(Encoding encoding)
+QString AddressList::encodingName(Encoding encoding)
 {
     switch (encoding) {
     case Encoding::Utf8: return QStringLiteral("UTF-8");
@@ -212,29 +212,29 @@ QString AddressList::EncodingName(Encoding encoding)
     return QString();
 }
 
-AddressList AddressList::Read(const QByteArray &bytes)
+AddressList AddressList::read(const QByteArray &bytes)
 {
     AddressList list;
-    const QString text = Decode(bytes, &list.encoding);
+    const QString text = decode(bytes, &list.encoding);
     if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
-        FailAt(int(text.left(zero).count(QLatin1Char('\n')) + 1), QStringLiteral("the list holds a zero character"));
+        failAt(int(text.left(zero).count(QLatin1Char('\n')) + 1), QStringLiteral("the list holds a zero character"));
 
     // "sep=;" on the first line names the separator, as one spreadsheet program writes.
     qsizetype start = 0;
     int firstLine = 1;
     if (text.startsWith(QStringLiteral("sep="), Qt::CaseInsensitive) && text.size() >= 5
-        && (text.size() == 5 || IsLineBreak(text[5])) && text[4] != QLatin1Char('"')) {
+        && (text.size() == 5 || isLineBreak(text[5])) && text[4] != QLatin1Char('"')) {
         list.separator = text[4];
-        start = text.size() > 5 ? SkipLineBreak(text, 5) : 5;
+        start = text.size() > 5 ? skipLineBreak(text, 5) : 5;
         firstLine = 2;
     } else {
-        list.separator = DetectSeparator(text, 0);
+        list.separator = detectSeparator(text, 0);
     }
 
-    QList<Row> rows = SplitRows(text, start, list.separator, firstLine);
-    rows.removeIf([](const Row &row) { return AllEmpty(row.fields); });
+    QList<Row> rows = splitRows(text, start, list.separator, firstLine);
+    rows.removeIf([](const Row &row) { return allEmpty(row.fields); });
     if (rows.isEmpty())
-        Fail(QStringLiteral("the list is empty"));
+        fail(QStringLiteral("the list is empty"));
 
     const Row &header = rows.front();
     list.columns = header.fields;
@@ -248,7 +248,7 @@ AddressList AddressList::Read(const QByteArray &bytes)
             continue;
         const QString key = name.toCaseFolded();
         if (seen.contains(key))
-            FailAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row").arg(Shown(name)));
+            failAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row").arg(shown(name)));
         seen.insert(key, 1);
     }
 
@@ -258,7 +258,7 @@ AddressList AddressList::Read(const QByteArray &bytes)
         while (row.fields.size() > width && row.fields.back().isEmpty())
             row.fields.removeLast();
         if (row.fields.size() != width) {
-            FailAt(row.line, QStringLiteral("%1 field%2, but the header row has %3 column%4")
+            failAt(row.line, QStringLiteral("%1 field%2, but the header row has %3 column%4")
                                  .arg(row.fields.size())
                                  .arg(row.fields.size() == 1 ? QString() : QStringLiteral("s"))
                                  .arg(width)
@@ -268,14 +268,14 @@ AddressList AddressList::Read(const QByteArray &bytes)
         list.recordLines.append(row.line);
     }
     if (list.records.isEmpty())
-        Fail(QStringLiteral("the list has a header row but no addresses"));
+        fail(QStringLiteral("the list has a header row but no addresses"));
     return list;
 }
 
-AddressList AddressList::ReadFile(const QString &path)
+AddressList AddressList::readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open file ") + path);
-    return Read(file.readAll());
+        fail(QStringLiteral("Cannot open file ") + path);
+    return read(file.readAll());
 }

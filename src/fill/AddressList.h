@@ -29,12 +29,12 @@ struct AddressList
     // file and the problem ("line 7: a quoted field is not closed", "line 4: 5 fields,
     // but the header has 4 columns", ...), or the problem alone for the file as a whole
     // (an empty list, no records, a UTF-16 text without a byte-order mark).
-    static AddressList Read(const QByteArray &bytes);
+    static AddressList read(const QByteArray &bytes);
     // Reads the file; throws "Cannot open file <path>" and Read's errors.
-    static AddressList ReadFile(const QString &path);
+    static AddressList readFile(const QString &path);
 
     // The text of the bytes after the encoding rules above (the byte-order mark
     // removed); throws QuillaneError for zero bytes in a text that has no UTF-16 mark.
-    static QString Decode(const QByteArray &bytes, Encoding *encoding = nullptr);
-    static QString EncodingName(Encoding encoding);
+    static QString decode(const QByteArray &bytes, Encoding *encoding = nullptr);
+    static QString encodingName(Encoding encoding);
 };

@@ -18,14 +18,14 @@ namespace {
 // it; the print loop leaves out lines that do not fit.
 constexpr int CheckDpi = 600;
 
-QString Quoted(const QString &text)
+QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 } // namespace
 
-int FilledSheets::SheetCount(int records, int firstLabel, int labelsPerPage)
+int FilledSheets::sheetCount(int records, int firstLabel, int labelsPerPage)
 {
     if (records <= 0 || labelsPerPage <= 0)
         return 0;
@@ -33,16 +33,16 @@ int FilledSheets::SheetCount(int records, int firstLabel, int labelsPerPage)
     return int((slots + labelsPerPage - 1) / labelsPerPage);
 }
 
-FilledSheets FilledSheets::Fill(const TLabelLayoutRecord &layout, const RichText &model, const AddressList &list,
+FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model, const AddressList &list,
                                 int firstLabel)
 {
-    layout.CheckFitsOnPanel();
-    const int labelsPerPage = int(layout.CellCount());
+    layout.checkFitsOnPanel();
+    const int labelsPerPage = int(layout.cellCount());
     if (labelsPerPage < 1)
-        throw QuillaneError(QStringLiteral("the layout \"%1\" has no labels").arg(layout.LayoutName));
+        throw QuillaneError(QStringLiteral("the layout \"%1\" has no labels").arg(layout.name));
     if (firstLabel < 1 || firstLabel > labelsPerPage)
         throw QuillaneError(QStringLiteral("the first label must lie within 1 to %1").arg(labelsPerPage));
-    if (model.IsEmpty())
+    if (model.isEmpty())
         throw QuillaneError(QStringLiteral("the model label is empty; write the address with fields such as "
                                            "\u00abName\u00bb into label 1"));
 
@@ -53,23 +53,23 @@ FilledSheets FilledSheets::Fill(const TLabelLayoutRecord &layout, const RichText
     result.m_records = list.records;
     result.m_fill = std::make_shared<const LabelFill>(model, list.columns);
 
-    const std::vector<CellRect> rects = DeterminePrinterRectangles(layout, PrinterNudges{}, PrinterMetrics{});
+    const std::vector<CellRect> rects = determinePrinterRectangles(layout, PrinterNudges{}, PrinterMetrics{});
     const CellRect &cell = rects.at(1);
-    const int width = cell.Right - cell.Left + 1;
-    const int height = cell.Bottom - cell.Top + 1;
+    const int width = cell.right - cell.left + 1;
+    const int height = cell.bottom - cell.top + 1;
     for (int r = 0; r < result.records; ++r) {
         const int line = list.recordLines.value(r);
         QList<LabelFill::Unshowable> unshowable;
-        const RichText text = result.m_fill->Fill(list.records[r], &unshowable);
+        const RichText text = result.m_fill->fill(list.records[r], &unshowable);
         for (const LabelFill::Unshowable &u : std::as_const(unshowable)) {
             result.warnings.append(QStringLiteral("line %1: %2 in column %3 cannot be shown in the font %4")
                                        .arg(line)
-                                       .arg(Quoted(u.characters), u.column, u.font));
+                                       .arg(quoted(u.characters), u.column, u.font));
         }
-        if (text.IsEmpty()) {
+        if (text.isEmpty()) {
             result.warnings.append(QStringLiteral("line %1: the label stays empty, every field it uses is empty")
                                        .arg(line));
-        } else if (CellPainter::FormattedHeight(text, width, CheckDpi) > height) {
+        } else if (CellPainter::formattedHeight(text, width, CheckDpi) > height) {
             result.warnings.append(QStringLiteral("line %1: the address is taller than the label; its last "
                                                   "lines will not print")
                                        .arg(line));
@@ -78,69 +78,69 @@ FilledSheets FilledSheets::Fill(const TLabelLayoutRecord &layout, const RichText
     return result;
 }
 
-int FilledSheets::SheetCount() const
+int FilledSheets::sheetCount() const
 {
-    return SheetCount(records, firstLabel, LabelsPerPage());
+    return sheetCount(records, firstLabel, labelsPerPage());
 }
 
-LabelPage FilledSheets::Sheet(int index) const
+LabelPage FilledSheets::sheetAt(int index) const
 {
-    const int labels = LabelsPerPage();
+    const int labels = labelsPerPage();
     LabelPage sheet;
     sheet.layout = layout;
     sheet.cells.resize(std::size_t(labels));
     for (int n = 0; n < labels; ++n) {
         const qint64 r = qint64(index) * labels + n - (firstLabel - 1);
         if (r >= 0 && r < records)
-            sheet.cells[std::size_t(n)] = m_fill->Fill(m_records[r]);
+            sheet.cells[std::size_t(n)] = m_fill->fill(m_records[r]);
     }
     return sheet;
 }
 
-QString FilledSheets::SheetFileName(const QString &baseName, int number, int count)
+QString FilledSheets::sheetFileName(const QString &baseName, int number, int count)
 {
     const int digits = std::max(3, int(QString::number(count).size()));
     return baseName + QLatin1Char('-') + QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'))
            + QLatin1Char('.') + GlobalFileExtension;
 }
 
-QStringList FilledSheets::ExistingPageFiles(const QString &folder, const QString &baseName) const
+QStringList FilledSheets::existingPageFiles(const QString &folder, const QString &baseName) const
 {
     QStringList existing;
     const QDir dir(folder);
-    const int count = SheetCount();
+    const int count = sheetCount();
     for (int n = 1; n <= count; ++n) {
-        const QString path = dir.filePath(SheetFileName(baseName, n, count));
+        const QString path = dir.filePath(sheetFileName(baseName, n, count));
         if (QFileInfo::exists(path))
             existing.append(path);
     }
     return existing;
 }
 
-QStringList FilledSheets::WritePages(const QString &folder, const QString &baseName) const
+QStringList FilledSheets::writePages(const QString &folder, const QString &baseName) const
 {
     if (!QDir().mkpath(folder))
         throw QuillaneError(QStringLiteral("Cannot create folder ") + folder);
     const QDir dir(folder);
     QStringList written;
-    const int count = SheetCount();
+    const int count = sheetCount();
     for (int n = 1; n <= count; ++n) {
-        const LabelPage sheet = Sheet(n - 1);
+        const LabelPage sheet = sheetAt(n - 1);
         std::vector<const RichText *> cells;
         for (const RichText &text : sheet.cells)
             cells.push_back(&text);
-        const QString path = dir.filePath(SheetFileName(baseName, n, count));
-        LabelPageFile::SaveBytes(path, LabelPageFile::Write(sheet.layout, cells));
+        const QString path = dir.filePath(sheetFileName(baseName, n, count));
+        LabelPageFile::saveBytes(path, LabelPageFile::write(sheet.layout, cells));
         written.append(path);
     }
     return written;
 }
 
-void FilledSheets::Print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
+void FilledSheets::print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
 {
-    PrintSheetsOn(printer, layout, SheetCount(), [&](int index) {
+    printSheetsOn(printer, layout, sheetCount(), [&](int index) {
         // The source keeps its sheet alive for as long as the print loop uses it.
-        const auto sheet = std::make_shared<const LabelPage>(Sheet(index));
+        const auto sheet = std::make_shared<const LabelPage>(sheetAt(index));
         PrintSource source;
         source.layout = sheet->layout;
         source.nudges = nudges;

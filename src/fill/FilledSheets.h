@@ -7,7 +7,7 @@
 
 #include "platform/PrinterNudges.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 class LabelFill;
 class QPrinter;
@@ -23,7 +23,7 @@ struct AddressList;
 class FilledSheets
 {
 public:
-    TLabelLayoutRecord layout;
+    LabelLayout layout;
     int records = 0;
     int firstLabel = 1;
     // One line each, naming the line of the list: characters a label's font cannot
@@ -31,34 +31,34 @@ public:
     QStringList warnings;
 
     // Sheets needed for records starting at firstLabel on sheets of labelsPerPage.
-    static int SheetCount(int records, int firstLabel, int labelsPerPage);
+    static int sheetCount(int records, int firstLabel, int labelsPerPage);
 
     // Checks every record and gathers the warnings. Throws QuillaneError when the layout
     // holds no label or more than a page can, when firstLabel lies outside the sheet,
     // when the model is empty, and LabelFill's errors (a field naming no column, a model
     // without fields).
-    static FilledSheets Fill(const TLabelLayoutRecord &layout, const RichText &model, const AddressList &list,
+    static FilledSheets fill(const LabelLayout &layout, const RichText &model, const AddressList &list,
                              int firstLabel);
 
-    int SheetCount() const;
-    int LabelsPerPage() const { return int(layout.CellCount()); }
+    int sheetCount() const;
+    int labelsPerPage() const { return int(layout.cellCount()); }
     // Sheet index (from 0) with its records filled in, the other labels empty.
-    LabelPage Sheet(int index) const;
+    LabelPage sheetAt(int index) const;
 
     // "<base>-001.QLN": numbered from 1 with at least three digits, more when count
     // needs them.
-    static QString SheetFileName(const QString &baseName, int number, int count);
-    // The files WritePages would write that exist already.
-    QStringList ExistingPageFiles(const QString &folder, const QString &baseName) const;
+    static QString sheetFileName(const QString &baseName, int number, int count);
+    // The files writePages would write that exist already.
+    QStringList existingPageFiles(const QString &folder, const QString &baseName) const;
     // One label page file per sheet in the folder (made when missing), each written
     // through a temporary file so an old file of that name survives a failure. Returns
     // the paths written; throws "Cannot create folder <path>" and the page file's
     // "Cannot create file <path>".
-    QStringList WritePages(const QString &folder, const QString &baseName) const;
+    QStringList writePages(const QString &folder, const QString &baseName) const;
 
     // Prints every sheet on the layout's paper, the whole set copies times, through the
     // print loop.
-    void Print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;
+    void print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;
 
 private:
     std::shared_ptr<const LabelFill> m_fill;

@@ -13,10 +13,10 @@
 
 namespace {
 
-const QChar LineSeparator(QChar::LineSeparator);
+const QChar lineSeparator(QChar::LineSeparator);
 
 // «Name», «{Name}» or {{Name}} inside one line.
-const QRegularExpression &FieldPattern()
+const QRegularExpression &fieldPattern()
 {
     static const QRegularExpression pattern(
         QStringLiteral("\u00ab\\{?([^\u00ab\u00bb{}\u2028]*?)\\}?\u00bb|\\{\\{([^{}\u2028]*?)\\}\\}"));
@@ -32,7 +32,7 @@ struct Edit
     int column = -1;
 };
 
-QList<char32_t> Characters(const QString &text)
+QList<char32_t> characters(const QString &text)
 {
     QList<char32_t> characters;
     for (const uint c : text.toUcs4())
@@ -40,7 +40,7 @@ QList<char32_t> Characters(const QString &text)
     return characters;
 }
 
-void AddOnce(QString &list, char32_t character)
+void addOnce(QString &list, char32_t character)
 {
     const QString text = QString::fromUcs4(&character, 1);
     if (!list.contains(text))
@@ -49,7 +49,7 @@ void AddOnce(QString &list, char32_t character)
 
 } // namespace
 
-bool LabelFill::Shows(const QFont &font, char32_t character) const
+bool LabelFill::shows(const QFont &font, char32_t character) const
 {
     const QString key = font.key();
     auto it = m_fonts.find(key);
@@ -58,12 +58,12 @@ bool LabelFill::Shows(const QFont &font, char32_t character) const
     return it->isValid() && it->supportsCharacter(character);
 }
 
-QList<LabelFill::Field> LabelFill::FindFields(const RichText &text)
+QList<LabelFill::Field> LabelFill::findFields(const RichText &text)
 {
     QList<Field> fields;
-    const QTextDocument &document = text.Document();
+    const QTextDocument &document = text.document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        auto it = FieldPattern().globalMatch(block.text());
+        auto it = fieldPattern().globalMatch(block.text());
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             const int group = match.capturedStart(1) >= 0 ? 1 : 2;
@@ -81,12 +81,12 @@ QList<LabelFill::Field> LabelFill::FindFields(const RichText &text)
 LabelFill::LabelFill(const RichText &model, const QStringList &columns)
     : m_model(model)
     , m_columns(columns)
-    , m_fields(FindFields(model))
+    , m_fields(findFields(model))
 {
     if (m_fields.isEmpty())
         throw QuillaneError(QStringLiteral("the model label holds no field to fill, such as \u00abName\u00bb "
                                            "or {{Name}}"));
-    QTextCursor cursor(&m_model.Document());
+    QTextCursor cursor(&m_model.document());
     for (Field &field : m_fields) {
         for (qsizetype i = 0; i < columns.size(); ++i) {
             if (!columns[i].trimmed().isEmpty() && columns[i].trimmed().compare(field.name, Qt::CaseInsensitive) == 0) {
@@ -110,7 +110,7 @@ LabelFill::LabelFill(const RichText &model, const QStringList &columns)
     }
 }
 
-RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowable) const
+RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowable) const
 {
     const auto valueOf = [&values](const Field &field) {
         QString value = values.value(field.column);
@@ -122,13 +122,13 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
     // Lines to remove: every field empty, nothing else but blanks.
     std::vector<Edit> edits;
     std::vector<bool> removed(std::size_t(m_fields.size()), false);
-    const QTextDocument &model = m_model.Document();
+    const QTextDocument &model = m_model.document();
     const int documentEnd = model.characterCount() - 1; // the final paragraph end excluded
     for (QTextBlock block = model.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         qsizetype from = 0;
         for (;;) {
-            qsizetype to = text.indexOf(LineSeparator, from);
+            qsizetype to = text.indexOf(lineSeparator, from);
             if (to < 0)
                 to = text.size();
             const int start = block.position() + int(from);
@@ -183,7 +183,7 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
         if (position < 0 || position >= documentEnd)
             return true;
         const QChar c = model.characterAt(position);
-        return c == QChar(QChar::ParagraphSeparator) || c == LineSeparator;
+        return c == QChar(QChar::ParagraphSeparator) || c == lineSeparator;
     };
     for (qsizetype f = 0; f < m_fields.size(); ++f) {
         if (removed[std::size_t(f)])
@@ -205,7 +205,7 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
     std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.start > b.start; });
 
     RichText result(m_model);
-    QTextCursor cursor(&result.Document());
+    QTextCursor cursor(&result.document());
     for (const Edit &edit : edits) {
         cursor.setPosition(edit.start);
         cursor.setPosition(edit.end, QTextCursor::KeepAnchor);
@@ -222,11 +222,11 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
                 continue;
             const QFont font = it->format.font();
             QString missing;
-            for (const char32_t character : Characters(it->text)) {
+            for (const char32_t character : characters(it->text)) {
                 if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Control)
                     continue;
-                if (!Shows(font, character))
-                    AddOnce(missing, character);
+                if (!shows(font, character))
+                    addOnce(missing, character);
             }
             if (missing.isEmpty())
                 continue;
@@ -238,8 +238,8 @@ RichText LabelFill::Fill(const QStringList &values, QList<Unshowable> *unshowabl
             if (same == unshowable->end()) {
                 unshowable->append(Unshowable{column, missing, family});
             } else {
-                for (const char32_t character : Characters(missing))
-                    AddOnce(same->characters, character);
+                for (const char32_t character : characters(missing))
+                    addOnce(same->characters, character);
             }
         }
     }

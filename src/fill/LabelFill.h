@@ -42,18 +42,18 @@ public:
     // column the list lacks, and when the model holds no field at all.
     LabelFill(const RichText &model, const QStringList &columns);
 
-    const QList<Field> &Fields() const { return m_fields; }
+    const QList<Field> &fields() const { return m_fields; }
 
     // The model with one record's values (values[i] for columns[i]; missing entries are
     // empty). The model is unchanged. Characters the label's fonts cannot show are
     // added to unshowable when it is given.
-    RichText Fill(const QStringList &values, QList<Unshowable> *unshowable = nullptr) const;
+    RichText fill(const QStringList &values, QList<Unshowable> *unshowable = nullptr) const;
 
     // The fields of a text, in order, without matching them to columns.
-    static QList<Field> FindFields(const RichText &text);
+    static QList<Field> findFields(const RichText &text);
 
 private:
-    bool Shows(const QFont &font, char32_t character) const;
+    bool shows(const QFont &font, char32_t character) const;
 
     RichText m_model;
     QStringList m_columns;

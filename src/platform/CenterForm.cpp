@@ -6,28 +6,28 @@
 #include <QWidget>
 
 namespace {
-QPointer<QWidget> &RegisteredMainWindow()
+QPointer<QWidget> &registeredMainWindow()
 {
     static QPointer<QWidget> window;
     return window;
 }
 } // namespace
 
-void SetMainWindow(QWidget *mainWindow)
+void setMainWindow(QWidget *mainWindow)
 {
-    RegisteredMainWindow() = mainWindow;
+    registeredMainWindow() = mainWindow;
 }
 
-QWidget *MainWindow()
+QWidget *mainWindow()
 {
-    return RegisteredMainWindow();
+    return registeredMainWindow();
 }
 
-void CenterForm(QWidget *form)
+void centerForm(QWidget *form)
 {
     if (!form)
         return;
-    QWidget *main = MainWindow();
+    QWidget *main = mainWindow();
     const QSize size = form->frameGeometry().size();
     int left = 0;
     int top = 0;

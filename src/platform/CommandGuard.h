@@ -10,25 +10,25 @@
 // rather than letting exceptions unwind through Qt's event dispatch, which is not built
 // to be unwound.
 template <typename Object, typename... Args>
-auto Guarded(Object *object, void (Object::*handler)(Args...))
+auto guarded(Object *object, void (Object::*handler)(Args...))
 {
     return [object, handler](Args... args) {
         try {
             (object->*handler)(std::forward<Args>(args)...);
         } catch (const std::exception &error) {
-            ShowDefaultErrorReport(error);
+            showDefaultErrorReport(error);
         }
     };
 }
 
 template <typename Function>
-auto Guarded(Function function)
+auto guarded(Function function)
 {
     return [function]() {
         try {
             function();
         } catch (const std::exception &error) {
-            ShowDefaultErrorReport(error);
+            showDefaultErrorReport(error);
         }
     };
 }

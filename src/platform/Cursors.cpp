@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 
-// The application cursor is set, not stacked: DefaultCursor always returns to the
-// normal cursor however many HourglassCursor calls came before.
-void HourglassCursor()
+// The application cursor is set, not stacked: defaultCursor always returns to the
+// normal cursor however many hourglassCursor calls came before.
+void hourglassCursor()
 {
     if (QApplication::overrideCursor())
         QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
@@ -13,7 +13,7 @@ void HourglassCursor()
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-void DefaultCursor()
+void defaultCursor()
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

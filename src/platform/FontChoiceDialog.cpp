@@ -25,7 +25,7 @@ constexpr NamedColour StandardColours[] = {
     {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
 };
 
-QIcon Swatch(const QColor &colour)
+QIcon swatch(const QColor &colour)
 {
     QPixmap swatch(16, 12);
     swatch.fill(colour);
@@ -55,10 +55,10 @@ FontChoiceDialog::FontChoiceDialog(const FontChoice &initial, QWidget *parent)
     m_colours = new QComboBox(this);
     m_colours->setObjectName(QStringLiteral("ColourList"));
     for (const NamedColour &colour : StandardColours)
-        m_colours->addItem(Swatch(QColor(colour.rgb)), QString::fromLatin1(colour.name), QColor(colour.rgb));
+        m_colours->addItem(swatch(QColor(colour.rgb)), QString::fromLatin1(colour.name), QColor(colour.rgb));
     int current = m_colours->findData(QColor(initial.color.rgb()));
     if (current < 0) {
-        m_colours->addItem(Swatch(initial.color), QStringLiteral("Custom"), QColor(initial.color.rgb()));
+        m_colours->addItem(swatch(initial.color), QStringLiteral("Custom"), QColor(initial.color.rgb()));
         current = m_colours->count() - 1;
     }
     m_colours->setCurrentIndex(current);
@@ -81,7 +81,7 @@ FontChoiceDialog::FontChoiceDialog(const FontChoice &initial, QWidget *parent)
 
 FontChoiceDialog::~FontChoiceDialog() = default;
 
-FontChoice FontChoiceDialog::Choice() const
+FontChoice FontChoiceDialog::choice() const
 {
     QFont font = m_fonts->currentFont();
     if (font.family() == m_shownFamily)

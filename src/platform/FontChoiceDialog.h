@@ -25,11 +25,11 @@ public:
     ~FontChoiceDialog() override;
 
     // The font and colour as the controls show them now.
-    FontChoice Choice() const;
+    FontChoice choice() const;
 
     // The embedded font chooser and the colour list, for tests.
-    QFontDialog *FontChooser() const { return m_fonts; }
-    QComboBox *ColourList() const { return m_colours; }
+    QFontDialog *fontChooser() const { return m_fonts; }
+    QComboBox *colourList() const { return m_colours; }
 
 private:
     QFontDialog *m_fonts = nullptr;

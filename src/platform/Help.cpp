@@ -9,41 +9,41 @@
 namespace {
 HelpViewer *g_viewer = nullptr;
 
-void Show(int context)
+void show(int context)
 {
     if (g_viewer)
-        g_viewer->Show(ProgramDirectory() + QStringLiteral("QLN.HLP"), context);
+        g_viewer->show(programDirectory() + QStringLiteral("QLN.HLP"), context);
 }
 } // namespace
 
-void HelpViewer::Install(HelpViewer *viewer)
+void HelpViewer::install(HelpViewer *viewer)
 {
     g_viewer = viewer;
 }
 
-void ShowHelpContext(int context)
+void showHelpContext(int context)
 {
-    Show(context);
+    show(context);
 }
 
-void ShowHelpContents()
+void showHelpContents()
 {
-    Show(0);
+    show(0);
 }
 
-void ShowHelpSearch()
+void showHelpSearch()
 {
-    Show(-1);
+    show(-1);
 }
 
-void ShowHelpOnHelp()
+void showHelpOnHelp()
 {
-    Show(-2);
+    show(-2);
 }
 
-void AddHelpKey(QWidget *window, int context)
+void addHelpKey(QWidget *window, int context)
 {
     auto *shortcut = new QShortcut(window);
-    shortcut->setKeys(StandardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
-    QObject::connect(shortcut, &QShortcut::activated, window, [context] { ShowHelpContext(context); });
+    shortcut->setKeys(standardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    QObject::connect(shortcut, &QShortcut::activated, window, [context] { showHelpContext(context); });
 }

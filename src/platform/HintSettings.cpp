@@ -26,18 +26,18 @@ HintSettings::HintSettings()
     QApplication::instance()->installEventFilter(this);
 }
 
-HintSettings &HintSettings::Instance()
+HintSettings &HintSettings::instance()
 {
     static HintSettings *settings = new HintSettings; // lives as long as the application
     return *settings;
 }
 
-void HintSettings::SetShowHints(bool show)
+void HintSettings::setShowHints(bool show)
 {
     m_show = show;
 }
 
-void HintSettings::SetHintPause(int milliseconds)
+void HintSettings::setHintPause(int milliseconds)
 {
     m_pause = milliseconds;
     if (!g_style) {

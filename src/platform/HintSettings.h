@@ -9,12 +9,12 @@ class HintSettings final : public QObject
     Q_DISABLE_COPY_MOVE(HintSettings)
 
 public:
-    static HintSettings &Instance();
+    static HintSettings &instance();
 
-    void SetShowHints(bool show);
-    bool ShowHints() const { return m_show; }
-    void SetHintPause(int milliseconds);
-    int HintPause() const { return m_pause; }
+    void setShowHints(bool show);
+    bool showHints() const { return m_show; }
+    void setHintPause(int milliseconds);
+    int hintPause() const { return m_pause; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

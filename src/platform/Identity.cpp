@@ -10,28 +10,28 @@ const QString GlobalFileDescription = QStringLiteral("Label Page File");
 const QString GlobalLayoutFileName = QStringLiteral("QLNML.LLO");
 
 namespace {
-QString &OverriddenDirectory()
+QString &overriddenDirectory()
 {
     static QString directory;
     return directory;
 }
 } // namespace
 
-QString ProgramDirectory()
+QString programDirectory()
 {
-    QString directory = OverriddenDirectory().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                        : OverriddenDirectory();
+    QString directory = overriddenDirectory().isEmpty() ? QCoreApplication::applicationDirPath()
+                                                        : overriddenDirectory();
     if (!directory.endsWith(QLatin1Char('/')))
         directory += QLatin1Char('/');
     return directory;
 }
 
-QString IniFileName()
+QString iniFileName()
 {
-    return ProgramDirectory() + GlobalApplicationPrefix + QStringLiteral(".ini");
+    return programDirectory() + GlobalApplicationPrefix + QStringLiteral(".ini");
 }
 
-void SetProgramDirectory(const QString &path)
+void setProgramDirectory(const QString &path)
 {
-    OverriddenDirectory() = path;
+    overriddenDirectory() = path;
 }

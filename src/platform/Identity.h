@@ -12,10 +12,10 @@ extern const QString GlobalLayoutFileName;
 
 // The folder of the running program, always ending with "/". The layout file, the
 // preferences file and the help file live there.
-QString ProgramDirectory();
-// ProgramDirectory() + GlobalApplicationPrefix + ".ini".
-QString IniFileName();
+QString programDirectory();
+// programDirectory() + GlobalApplicationPrefix + ".ini".
+QString iniFileName();
 
 // Tests run several "installations" from one build: they point the program folder
 // elsewhere. An empty path returns to the running program's own folder.
-void SetProgramDirectory(const QString &path);
+void setProgramDirectory(const QString &path);

@@ -10,47 +10,47 @@ constexpr long double kHundredth = 0.01L;
 constexpr long double kFiveThousandth = 0.0002L;
 constexpr long double kOneNinetySixth = 1.0L / 96.0L;
 
-int Truncate(long double value)
+int truncate(long double value)
 {
     return static_cast<int>(std::trunc(value));
 }
 
 // volatile keeps each intermediate product rounded to the 64-bit significand, in the
 // order written, whatever the optimiser would like to fold.
-int Scaled(long double v, long double factor, long double resolution)
+int scaled(long double v, long double factor, long double resolution)
 {
     volatile long double product = v * factor;
     volatile long double result = product * resolution;
-    return Truncate(result);
+    return truncate(result);
 }
 
 } // namespace
 
-int ScreenPixels(int x, int ppi)
+int screenPixels(int x, int ppi)
 {
-    return Scaled(x, kThousandth, ppi);
+    return scaled(x, kThousandth, ppi);
 }
 
-int DesignPixels(int n, int ppi)
+int designPixels(int n, int ppi)
 {
     if (ppi == 96)
         return n;
-    return Scaled(n, kOneNinetySixth, ppi);
+    return scaled(n, kOneNinetySixth, ppi);
 }
 
-int Magnify(int v, int magnification)
+int magnify(int v, int magnification)
 {
     volatile long double factor = static_cast<long double>(magnification) * kHundredth;
     volatile long double result = static_cast<long double>(v) * factor;
-    return Truncate(result);
+    return truncate(result);
 }
 
-int PrinterPixels(int v, int d)
+int printerPixels(int v, int d)
 {
-    return Scaled(v, kThousandth, d);
+    return scaled(v, kThousandth, d);
 }
 
-int MiniaturePixels(int v, int ppi)
+int miniaturePixels(int v, int ppi)
 {
-    return Scaled(v, kFiveThousandth, ppi);
+    return scaled(v, kFiveThousandth, ppi);
 }

@@ -8,12 +8,12 @@
 // layouts and the printed positions depend on that, so it must not be "fixed".
 
 // Screen pixels of a length x in thousandths of an inch at ppi pixels per inch.
-int ScreenPixels(int x, int ppi);
+int screenPixels(int x, int ppi);
 // Pixels at ppi for a length of n pixels in a 96-per-inch design.
-int DesignPixels(int n, int ppi);
+int designPixels(int n, int ppi);
 // A pixel length at the magnification in percent.
-int Magnify(int v, int magnification);
+int magnify(int v, int magnification);
 // Printer pixels of a length v in thousandths of an inch at d dots per inch.
-int PrinterPixels(int v, int d);
+int printerPixels(int v, int d);
 // Pixels of the one-fifth-size page miniature at the screen's ppi.
-int MiniaturePixels(int v, int ppi);
+int miniaturePixels(int v, int ppi);

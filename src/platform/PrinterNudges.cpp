@@ -1,6 +1,6 @@
 #include "platform/PrinterNudges.h"
 
-PrinterNudges &Nudges()
+PrinterNudges &programNudges()
 {
     static PrinterNudges nudges;
     return nudges;

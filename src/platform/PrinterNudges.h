@@ -5,12 +5,12 @@
 // page panel by each print command.
 struct PrinterNudges
 {
-    int TopMarginNudge = 0;
-    int LeftMarginNudge = 0;
-    int VerticalSpacing = 0;
-    int HorizontalSpacing = 0;
+    int topMarginNudge = 0;
+    int leftMarginNudge = 0;
+    int verticalSpacing = 0;
+    int horizontalSpacing = 0;
 
     bool operator==(const PrinterNudges &) const = default;
 };
 
-PrinterNudges &Nudges();
+PrinterNudges &programNudges();

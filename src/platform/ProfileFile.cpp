@@ -7,12 +7,12 @@
 
 namespace {
 
-bool SameName(const QString &a, const QString &b)
+bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString Decode(const QByteArray &bytes)
+QString decode(const QByteArray &bytes)
 {
     return QString::fromUtf8(bytes);
 }
@@ -22,27 +22,27 @@ QString Decode(const QByteArray &bytes)
 ProfileFile::ProfileFile(QString path)
     : m_path(std::move(path))
 {
-    Reload();
+    reload();
 }
 
-ProfileFile ProfileFile::FromBytes(const QByteArray &bytes)
+ProfileFile ProfileFile::fromBytes(const QByteArray &bytes)
 {
     ProfileFile file{QString()};
-    file.Parse(bytes);
+    file.parse(bytes);
     return file;
 }
 
-void ProfileFile::Reload()
+void ProfileFile::reload()
 {
     m_lines.clear();
     if (m_path.isEmpty())
         return;
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly))
-        Parse(file.readAll());
+        parse(file.readAll());
 }
 
-ProfileFile::Line ProfileFile::MakeLine(const QByteArray &raw)
+ProfileFile::Line ProfileFile::makeLine(const QByteArray &raw)
 {
     Line line;
     line.raw = raw;
@@ -50,18 +50,18 @@ ProfileFile::Line ProfileFile::MakeLine(const QByteArray &raw)
     if (trimmed.startsWith('[')) {
         const int close = trimmed.indexOf(']');
         line.isSection = true;
-        line.section = Decode(trimmed.mid(1, close < 0 ? -1 : close - 1)).trimmed();
+        line.section = decode(trimmed.mid(1, close < 0 ? -1 : close - 1)).trimmed();
         return line;
     }
     const int equals = raw.indexOf('=');
     if (equals > 0 && !trimmed.startsWith(';')) {
-        line.key = Decode(raw.left(equals)).trimmed();
+        line.key = decode(raw.left(equals)).trimmed();
         line.isKey = !line.key.isEmpty();
     }
     return line;
 }
 
-void ProfileFile::Parse(const QByteArray &bytes)
+void ProfileFile::parse(const QByteArray &bytes)
 {
     m_lines.clear();
     m_lineEnd = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
@@ -73,12 +73,12 @@ void ProfileFile::Parse(const QByteArray &bytes)
         QByteArray raw = bytes.mid(start, end - start);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        m_lines.append(MakeLine(raw));
+        m_lines.append(makeLine(raw));
         start = end + 1;
     }
 }
 
-QByteArray ProfileFile::ToBytes() const
+QByteArray ProfileFile::toBytes() const
 {
     QByteArray bytes;
     for (const Line &line : m_lines) {
@@ -88,16 +88,16 @@ QByteArray ProfileFile::ToBytes() const
     return bytes;
 }
 
-int ProfileFile::FindSection(const QString &section) const
+int ProfileFile::findSection(const QString &section) const
 {
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].isSection && SameName(m_lines[i].section, section))
+        if (m_lines[i].isSection && sameName(m_lines[i].section, section))
             return i;
     }
     return -1;
 }
 
-int ProfileFile::SectionEnd(int sectionLine) const
+int ProfileFile::sectionEnd(int sectionLine) const
 {
     int end = sectionLine + 1;
     while (end < m_lines.size() && !m_lines[end].isSection)
@@ -105,16 +105,16 @@ int ProfileFile::SectionEnd(int sectionLine) const
     return end;
 }
 
-std::optional<QString> ProfileFile::Value(const QString &section, const QString &key) const
+std::optional<QString> ProfileFile::value(const QString &section, const QString &key) const
 {
-    const int head = FindSection(section);
+    const int head = findSection(section);
     if (head < 0)
         return std::nullopt;
-    const int end = SectionEnd(head);
+    const int end = sectionEnd(head);
     for (int i = head + 1; i < end; ++i) {
         const Line &line = m_lines[i];
-        if (line.isKey && SameName(line.key, key)) {
-            QString value = Decode(line.raw.mid(line.raw.indexOf('=') + 1)).trimmed();
+        if (line.isKey && sameName(line.key, key)) {
+            QString value = decode(line.raw.mid(line.raw.indexOf('=') + 1)).trimmed();
             if (value.size() >= 2 && value.front() == value.back()
                 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
                 value = value.mid(1, value.size() - 2);
@@ -124,13 +124,13 @@ std::optional<QString> ProfileFile::Value(const QString &section, const QString 
     return std::nullopt;
 }
 
-QString ProfileFile::ReadString(const QString &section, const QString &key,
+QString ProfileFile::readString(const QString &section, const QString &key,
                                 const QString &defaultValue) const
 {
-    return Value(section, key).value_or(defaultValue);
+    return value(section, key).value_or(defaultValue);
 }
 
-std::optional<int> ProfileFile::ParseInteger(const QString &text)
+std::optional<int> ProfileFile::parseInteger(const QString &text)
 {
     QString digits = text.trimmed();
     int base = 10;
@@ -165,26 +165,26 @@ std::optional<int> ProfileFile::ParseInteger(const QString &text)
     return negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
 }
 
-int ProfileFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+int ProfileFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
-    const std::optional<QString> text = Value(section, key);
+    const std::optional<QString> text = value(section, key);
     if (!text)
         return defaultValue;
-    return ParseInteger(*text).value_or(defaultValue);
+    return parseInteger(*text).value_or(defaultValue);
 }
 
-bool ProfileFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+bool ProfileFile::readBool(const QString &section, const QString &key, bool defaultValue) const
 {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-QStringList ProfileFile::ReadSectionKeys(const QString &section) const
+QStringList ProfileFile::readSectionKeys(const QString &section) const
 {
     QStringList keys;
-    const int head = FindSection(section);
+    const int head = findSection(section);
     if (head < 0)
         return keys;
-    const int end = SectionEnd(head);
+    const int end = sectionEnd(head);
     for (int i = head + 1; i < end; ++i) {
         if (m_lines[i].isKey)
             keys.append(m_lines[i].key);
@@ -192,63 +192,63 @@ QStringList ProfileFile::ReadSectionKeys(const QString &section) const
     return keys;
 }
 
-void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)
+void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    Reload();
+    reload();
     const QByteArray raw = key.toUtf8() + '=' + value.toUtf8();
-    int head = FindSection(section);
+    int head = findSection(section);
     if (head < 0) {
         if (!m_lines.isEmpty() && !m_lines.back().raw.trimmed().isEmpty())
-            m_lines.append(MakeLine(QByteArray()));
-        m_lines.append(MakeLine('[' + section.toUtf8() + ']'));
-        m_lines.append(MakeLine(raw));
-        Save();
+            m_lines.append(makeLine(QByteArray()));
+        m_lines.append(makeLine('[' + section.toUtf8() + ']'));
+        m_lines.append(makeLine(raw));
+        save();
         return;
     }
-    const int end = SectionEnd(head);
+    const int end = sectionEnd(head);
     int lastKey = head;
     for (int i = head + 1; i < end; ++i) {
         if (!m_lines[i].isKey)
             continue;
-        if (SameName(m_lines[i].key, key)) {
-            m_lines[i] = MakeLine(raw);
-            Save();
+        if (sameName(m_lines[i].key, key)) {
+            m_lines[i] = makeLine(raw);
+            save();
             return;
         }
         lastKey = i;
     }
-    m_lines.insert(lastKey + 1, MakeLine(raw));
-    Save();
+    m_lines.insert(lastKey + 1, makeLine(raw));
+    save();
 }
 
-void ProfileFile::WriteInteger(const QString &section, const QString &key, int value)
+void ProfileFile::writeInteger(const QString &section, const QString &key, int value)
 {
-    WriteString(section, key, QString::number(value));
+    writeString(section, key, QString::number(value));
 }
 
-void ProfileFile::WriteBool(const QString &section, const QString &key, bool value)
+void ProfileFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void ProfileFile::EraseSection(const QString &section)
+void ProfileFile::eraseSection(const QString &section)
 {
-    Reload();
-    const int head = FindSection(section);
+    reload();
+    const int head = findSection(section);
     if (head < 0)
         return;
-    m_lines.erase(m_lines.begin() + head, m_lines.begin() + SectionEnd(head));
-    Save();
+    m_lines.erase(m_lines.begin() + head, m_lines.begin() + sectionEnd(head));
+    save();
 }
 
-void ProfileFile::Save() const
+void ProfileFile::save() const
 {
     QSaveFile file(m_path);
     // A folder that refuses new files may still hold a writable preferences file.
     file.setDirectWriteFallback(true);
     // Unbuffered: a write that the disk refuses must fail here, not in commit()'s flush,
     // whose failure QSaveFile does not count.
-    const QByteArray bytes = ToBytes();
+    const QByteArray bytes = toBytes();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
         || !file.commit())
         throw QuillaneError(QStringLiteral("Unable to write to ") + m_path);

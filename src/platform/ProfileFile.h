@@ -20,28 +20,28 @@ public:
     explicit ProfileFile(QString path);
 
     // Parses bytes as the file's contents; never fails.
-    static ProfileFile FromBytes(const QByteArray &bytes);
-    QByteArray ToBytes() const;
+    static ProfileFile fromBytes(const QByteArray &bytes);
+    QByteArray toBytes() const;
 
-    const QString &Path() const { return m_path; }
+    const QString &filePath() const { return m_path; }
 
-    std::optional<QString> Value(const QString &section, const QString &key) const;
-    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Decimal, "0x"/"0X" hexadecimal (longer than two characters) or "$" hexadecimal;
     // anything else, or a missing key, gives the default.
-    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
-    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
-    QStringList ReadSectionKeys(const QString &section) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+    QStringList readSectionKeys(const QString &section) const;
 
     // Each write re-reads the file, changes the one line and saves it. Throws
     // QuillaneError("Unable to write to <path>") when the file cannot be written.
-    void WriteString(const QString &section, const QString &key, const QString &value);
-    void WriteInteger(const QString &section, const QString &key, int value);
-    void WriteBool(const QString &section, const QString &key, bool value);
-    void EraseSection(const QString &section);
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void eraseSection(const QString &section);
 
-    // Integer parsing with the rules of ReadInteger; nullopt when invalid.
-    static std::optional<int> ParseInteger(const QString &text);
+    // Integer parsing with the rules of readInteger; nullopt when invalid.
+    static std::optional<int> parseInteger(const QString &text);
 
 private:
     struct Line
@@ -53,12 +53,12 @@ private:
         bool isKey = false;
     };
 
-    void Parse(const QByteArray &bytes);
-    void Reload();
-    void Save() const;
-    int FindSection(const QString &section) const;
-    int SectionEnd(int sectionLine) const;
-    static Line MakeLine(const QByteArray &raw);
+    void parse(const QByteArray &bytes);
+    void reload();
+    void save() const;
+    int findSection(const QString &section) const;
+    int sectionEnd(int sectionLine) const;
+    static Line makeLine(const QByteArray &raw);
 
     QString m_path;
     QList<Line> m_lines;

@@ -10,73 +10,73 @@
 
 namespace {
 
-Prompts *&Installed()
+Prompts *&installed()
 {
     static Prompts *prompts = nullptr;
     return prompts;
 }
 
-QWidget *ParentOrActive(QWidget *parent)
+QWidget *parentOrActive(QWidget *parent)
 {
     return parent ? parent : QApplication::activeWindow();
 }
 
-int RunBox(QMessageBox &box)
+int runBox(QMessageBox &box)
 {
-    CenterForm(&box);
+    centerForm(&box);
     return box.exec();
 }
 
 } // namespace
 
-Prompts &Prompts::Current()
+Prompts &Prompts::current()
 {
     static DialogPrompts dialogs;
-    return Installed() ? *Installed() : dialogs;
+    return installed() ? *installed() : dialogs;
 }
 
-void Prompts::Install(Prompts *prompts)
+void Prompts::install(Prompts *prompts)
 {
-    Installed() = prompts;
+    installed() = prompts;
 }
 
-void DialogPrompts::Inform(QWidget *parent, const QString &text)
+void DialogPrompts::inform(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text,
-                    QMessageBox::Ok, ParentOrActive(parent));
-    RunBox(box);
+                    QMessageBox::Ok, parentOrActive(parent));
+    runBox(box);
 }
 
-bool DialogPrompts::Confirm(QWidget *parent, const QString &question, const QString &caption)
+bool DialogPrompts::confirm(QWidget *parent, const QString &question, const QString &caption)
 {
     QMessageBox box(QMessageBox::Question, caption, question,
-                    QMessageBox::Yes | QMessageBox::No, ParentOrActive(parent));
-    return RunBox(box) == QMessageBox::Yes;
+                    QMessageBox::Yes | QMessageBox::No, parentOrActive(parent));
+    return runBox(box) == QMessageBox::Yes;
 }
 
-void DialogPrompts::Error(QWidget *parent, const QString &text)
+void DialogPrompts::error(QWidget *parent, const QString &text)
 {
     // The product's name: the program file's name (the application name Qt falls back on)
     // means nothing to the user.
     QMessageBox box(QMessageBox::Critical, GlobalApplicationName, text,
-                    QMessageBox::Ok, ParentOrActive(parent));
-    RunBox(box);
+                    QMessageBox::Ok, parentOrActive(parent));
+    runBox(box);
 }
 
-int DialogPrompts::YesNoCancel(QWidget *parent, const QString &question, const QString &caption)
+int DialogPrompts::yesNoCancel(QWidget *parent, const QString &question, const QString &caption)
 {
     QMessageBox box(QMessageBox::Question, caption, question,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    ParentOrActive(parent));
-    const int answer = RunBox(box);
+                    parentOrActive(parent));
+    const int answer = runBox(box);
     return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
 }
 
 namespace {
-std::optional<QString> RunFileDialog(QWidget *parent, const FileDialogRequest &request,
+std::optional<QString> runFileDialog(QWidget *parent, const FileDialogRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(ParentOrActive(parent), request.title, request.directory, request.filter);
+    QFileDialog dialog(parentOrActive(parent), request.title, request.directory, request.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -92,33 +92,33 @@ std::optional<QString> RunFileDialog(QWidget *parent, const FileDialogRequest &r
 }
 } // namespace
 
-std::optional<QString> DialogPrompts::OpenFileName(QWidget *parent, const FileDialogRequest &request)
+std::optional<QString> DialogPrompts::openFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
-std::optional<QString> DialogPrompts::SaveFileName(QWidget *parent, const FileDialogRequest &request)
+std::optional<QString> DialogPrompts::saveFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return RunFileDialog(parent, request, QFileDialog::AcceptSave);
+    return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-std::optional<FontChoice> DialogPrompts::ChooseFont(QWidget *parent, const FontChoice &initial)
+std::optional<FontChoice> DialogPrompts::chooseFont(QWidget *parent, const FontChoice &initial)
 {
-    FontChoiceDialog dialog(initial, ParentOrActive(parent));
-    CenterForm(&dialog);
+    FontChoiceDialog dialog(initial, parentOrActive(parent));
+    centerForm(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.Choice();
+    return dialog.choice();
 }
 
-std::optional<QString> Prompts::ChooseFolder(QWidget *, const FileDialogRequest &)
+std::optional<QString> Prompts::chooseFolder(QWidget *, const FileDialogRequest &)
 {
     return std::nullopt;
 }
 
-std::optional<QString> DialogPrompts::ChooseFolder(QWidget *parent, const FileDialogRequest &request)
+std::optional<QString> DialogPrompts::chooseFolder(QWidget *parent, const FileDialogRequest &request)
 {
-    QFileDialog dialog(ParentOrActive(parent), request.title, request.directory);
+    QFileDialog dialog(parentOrActive(parent), request.title, request.directory);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -126,17 +126,17 @@ std::optional<QString> DialogPrompts::ChooseFolder(QWidget *parent, const FileDi
     return dialog.selectedFiles().constFirst();
 }
 
-int DialogPrompts::RunDialog(QDialog &dialog)
+int DialogPrompts::runDialog(QDialog &dialog)
 {
     return dialog.exec();
 }
 
-void Inform(const QString &text)
+void inform(const QString &text)
 {
-    Prompts::Current().Inform(nullptr, text);
+    Prompts::current().inform(nullptr, text);
 }
 
-bool Confirm(const QString &question, const QString &caption)
+bool confirm(const QString &question, const QString &caption)
 {
-    return Prompts::Current().Confirm(nullptr, question, caption);
+    return Prompts::current().confirm(nullptr, question, caption);
 }

@@ -32,45 +32,45 @@ class Prompts
 {
 public:
     virtual ~Prompts() = default;
-    virtual void Inform(QWidget *parent, const QString &text) = 0;
-    virtual bool Confirm(QWidget *parent, const QString &question, const QString &caption) = 0;
+    virtual void inform(QWidget *parent, const QString &text) = 0;
+    virtual bool confirm(QWidget *parent, const QString &question, const QString &caption) = 0;
     // Any other message box: the error report, the close-time question, warnings.
-    virtual void Error(QWidget *parent, const QString &text) = 0;
+    virtual void error(QWidget *parent, const QString &text) = 0;
     // Yes/No/Cancel; returns 1 Yes, 0 No, -1 Cancel.
-    virtual int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) = 0;
-    virtual std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) = 0;
-    virtual std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) = 0;
+    virtual std::optional<QString> openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // A font and a text colour; the dialog opens on `initial`.
-    virtual std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) = 0;
     // An existing folder (request's title and starting directory). A Prompts that does
     // not ask answers as if cancelled.
-    virtual std::optional<QString> ChooseFolder(QWidget *parent, const FileDialogRequest &request);
+    virtual std::optional<QString> chooseFolder(QWidget *parent, const FileDialogRequest &request);
     // Shows one of the program's own dialogs modally and returns its result
     // (QDialog::Accepted, QDialog::Rejected or the dialog's own code).
-    virtual int RunDialog(QDialog &dialog) = 0;
+    virtual int runDialog(QDialog &dialog) = 0;
 
     // The installed instance (never null). Installing replaces the previous one until
     // the installer goes away; see PromptsInstaller.
-    static Prompts &Current();
-    static void Install(Prompts *prompts);
+    static Prompts &current();
+    static void install(Prompts *prompts);
 };
 
 // The platform's real dialogs.
 class DialogPrompts final : public Prompts
 {
 public:
-    void Inform(QWidget *parent, const QString &text) override;
-    bool Confirm(QWidget *parent, const QString &question, const QString &caption) override;
-    void Error(QWidget *parent, const QString &text) override;
-    int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
-    std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
-    std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
-    std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
-    std::optional<QString> ChooseFolder(QWidget *parent, const FileDialogRequest &request) override;
-    int RunDialog(QDialog &dialog) override;
+    void inform(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &question, const QString &caption) override;
+    void error(QWidget *parent, const QString &text) override;
+    int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
+    std::optional<QString> openFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QString> saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) override;
+    std::optional<QString> chooseFolder(QWidget *parent, const FileDialogRequest &request) override;
+    int runDialog(QDialog &dialog) override;
 };
 
 // Modal message box with the caption "Information", the information icon and OK.
-void Inform(const QString &text);
+void inform(const QString &text);
 // Yes/No message box with the question icon; true exactly when Yes is chosen.
-bool Confirm(const QString &question, const QString &caption);
+bool confirm(const QString &question, const QString &caption);

@@ -14,14 +14,14 @@ bool QuillaneApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        ShowDefaultErrorReport(error);
+        showDefaultErrorReport(error);
     }
     return false;
 }
 
-void ShowDefaultErrorReport(const std::exception &error)
+void showDefaultErrorReport(const std::exception &error)
 {
-    DefaultCursor();
+    defaultCursor();
     const auto *own = dynamic_cast<const QuillaneError *>(&error);
-    Prompts::Current().Error(nullptr, own ? own->Message() : QString::fromLocal8Bit(error.what()));
+    Prompts::current().error(nullptr, own ? own->message() : QString::fromLocal8Bit(error.what()));
 }

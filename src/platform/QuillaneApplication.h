@@ -16,4 +16,4 @@ public:
 };
 
 // Shows an exception's text the way an unhandled one would be shown.
-void ShowDefaultErrorReport(const std::exception &error);
+void showDefaultErrorReport(const std::exception &error);

@@ -10,7 +10,7 @@ class QuillaneError : public std::exception
 {
 public:
     explicit QuillaneError(QString message);
-    const QString &Message() const { return m_message; }
+    const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:

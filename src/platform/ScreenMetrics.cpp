@@ -9,7 +9,7 @@ namespace {
 int g_overridden = 0;
 }
 
-int ScreenPPI()
+int screenPPI()
 {
     if (g_overridden > 0)
         return g_overridden;
@@ -17,7 +17,7 @@ int ScreenPPI()
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
-void SetScreenPPI(int ppi)
+void setScreenPPI(int ppi)
 {
     g_overridden = ppi;
 }

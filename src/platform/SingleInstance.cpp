@@ -13,7 +13,7 @@ namespace {
 const QByteArray kActivate = "activate\n";
 }
 
-QString SingleInstance::LockPath(const QString &name)
+QString SingleInstance::lockPath(const QString &name)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
@@ -21,7 +21,7 @@ QString SingleInstance::LockPath(const QString &name)
     return folder + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
-QString SingleInstance::ServerName(const QString &name)
+QString SingleInstance::serverName(const QString &name)
 {
     return name + QLatin1Char('-') + QString::number(getuid());
 }
@@ -29,21 +29,21 @@ QString SingleInstance::ServerName(const QString &name)
 SingleInstance::SingleInstance(QString name, QObject *parent)
     : QObject(parent)
     , m_name(std::move(name))
-    , m_lock(std::make_unique<QLockFile>(LockPath(m_name)))
+    , m_lock(std::make_unique<QLockFile>(lockPath(m_name)))
 {
     // No age limit: a lock is stale only when its owner is gone (QLockFile checks the pid).
     m_lock->setStaleLockTime(0);
     m_first = m_lock->tryLock(0);
     if (!m_first) {
         // The other copy may still be starting up and not yet listening: give it a moment.
-        AskFirstCopyToActivate(ServerName(m_name));
+        askFirstCopyToActivate(serverName(m_name));
         return;
     }
     m_server = new QLocalServer(this);
-    QLocalServer::removeServer(ServerName(m_name));
+    QLocalServer::removeServer(serverName(m_name));
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(ServerName(m_name)))
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnection);
+    if (m_server->listen(serverName(m_name)))
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
 }
 
 SingleInstance::~SingleInstance()
@@ -54,12 +54,12 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
-void SingleInstance::SetActivationHandler(std::function<void()> handler)
+void SingleInstance::setActivationHandler(std::function<void()> handler)
 {
     m_handler = std::move(handler);
 }
 
-void SingleInstance::AcceptConnection()
+void SingleInstance::acceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -71,7 +71,7 @@ void SingleInstance::AcceptConnection()
     }
 }
 
-bool SingleInstance::AskFirstCopyToActivate(const QString &serverName)
+bool SingleInstance::askFirstCopyToActivate(const QString &serverName)
 {
     QElapsedTimer timer;
     timer.start();

@@ -25,17 +25,17 @@ public:
 
     // True when this copy holds the lock (the first copy). Otherwise the running copy
     // has been asked to come forward.
-    bool IsFirst() const { return m_first; }
+    bool isFirst() const { return m_first; }
 
     // Called in the first copy when another copy asked it to come forward.
-    void SetActivationHandler(std::function<void()> handler);
+    void setActivationHandler(std::function<void()> handler);
 
-    static QString LockPath(const QString &name);
-    static QString ServerName(const QString &name);
+    static QString lockPath(const QString &name);
+    static QString serverName(const QString &name);
 
 private:
-    void AcceptConnection();
-    static bool AskFirstCopyToActivate(const QString &serverName);
+    void acceptConnection();
+    static bool askFirstCopyToActivate(const QString &serverName);
 
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;

@@ -1,6 +1,6 @@
 #include "platform/StandardKeys.h"
 
-QList<QKeySequence> StandardKeys(QKeySequence::StandardKey command, const QKeySequence &usual)
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey command, const QKeySequence &usual)
 {
     QList<QKeySequence> keys{usual};
     for (const QKeySequence &key : QKeySequence::keyBindings(command)) {

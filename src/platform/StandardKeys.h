@@ -7,4 +7,4 @@
 // the desktop's keyboard scheme binds to the same standard command. Keyboard schemes
 // differ (one has no key for Quit, another redoes only with Ctrl+Y): the usual key works
 // on all of them.
-QList<QKeySequence> StandardKeys(QKeySequence::StandardKey command, const QKeySequence &usual);
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey command, const QKeySequence &usual);

@@ -10,33 +10,33 @@
 #include "platform/ProfileFile.h"
 #include "platform/ScreenMetrics.h"
 
-QString PlacementSectionName(const QWidget *form)
+QString placementSectionName(const QWidget *form)
 {
     // A window may name its section itself (the property "placementKey"), so that the
     // placements stored by earlier versions stay valid whatever the class is called.
     const QVariant key = form->property("placementKey");
     QString name = (key.isValid() ? key.toString() : QString::fromLatin1(form->metaObject()->className()))
                    + QStringLiteral("_Placement");
-    const int ppi = ScreenPPI();
+    const int ppi = screenPPI();
     if (ppi > 96)
         name += QString::number(ppi);
     return name;
 }
 
-void LoadWindowPlacement(QWidget *form)
+void loadWindowPlacement(QWidget *form)
 {
-    const QString section = PlacementSectionName(form);
+    const QString section = placementSectionName(form);
     {
-        const ProfileFile file(IniFileName());
+        const ProfileFile file(iniFileName());
         // 64-bit: a stored rectangle may span the whole integer range.
-        qint64 left = file.ReadInteger(section, QStringLiteral("Left"), 0);
-        qint64 top = file.ReadInteger(section, QStringLiteral("Top"), 0);
-        qint64 right = file.ReadInteger(section, QStringLiteral("Right"), 0);
-        qint64 bottom = file.ReadInteger(section, QStringLiteral("Bottom"), 0);
-        bool maximized = file.ReadBool(section, QStringLiteral("Maximized"), form->isMaximized());
+        qint64 left = file.readInteger(section, QStringLiteral("Left"), 0);
+        qint64 top = file.readInteger(section, QStringLiteral("Top"), 0);
+        qint64 right = file.readInteger(section, QStringLiteral("Right"), 0);
+        qint64 bottom = file.readInteger(section, QStringLiteral("Bottom"), 0);
+        bool maximized = file.readBool(section, QStringLiteral("Maximized"), form->isMaximized());
         if (bottom == 0) {
-            CenterForm(form);
-            const QWidget *main = MainWindow();
+            centerForm(form);
+            const QWidget *main = mainWindow();
             if (main && qstrcmp(main->metaObject()->className(), form->metaObject()->className()) == 0)
                 maximized = true;
         } else {
@@ -59,20 +59,20 @@ void LoadWindowPlacement(QWidget *form)
         if (maximized)
             form->setWindowState(form->windowState() | Qt::WindowMaximized);
     }
-    SaveWindowPlacement(form);
+    saveWindowPlacement(form);
 }
 
-void SaveWindowPlacement(QWidget *form)
+void saveWindowPlacement(QWidget *form)
 {
-    const QString section = PlacementSectionName(form);
+    const QString section = placementSectionName(form);
     // The normal bounds, also while the window is maximised or minimised.
     const QRect bounds = form->isVisible() && (form->isMaximized() || form->isMinimized())
                              ? form->normalGeometry()
                              : form->geometry();
-    ProfileFile file(IniFileName());
-    file.WriteInteger(section, QStringLiteral("Left"), bounds.left());
-    file.WriteInteger(section, QStringLiteral("Top"), bounds.top());
-    file.WriteInteger(section, QStringLiteral("Right"), bounds.left() + bounds.width());
-    file.WriteInteger(section, QStringLiteral("Bottom"), bounds.top() + bounds.height());
-    file.WriteBool(section, QStringLiteral("Maximized"), form->isMaximized());
+    ProfileFile file(iniFileName());
+    file.writeInteger(section, QStringLiteral("Left"), bounds.left());
+    file.writeInteger(section, QStringLiteral("Top"), bounds.top());
+    file.writeInteger(section, QStringLiteral("Right"), bounds.left() + bounds.width());
+    file.writeInteger(section, QStringLiteral("Bottom"), bounds.top() + bounds.height());
+    file.writeBool(section, QStringLiteral("Maximized"), form->isMaximized());
 }

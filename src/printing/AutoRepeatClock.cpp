@@ -16,12 +16,12 @@ public:
                 m_tick();
         });
     }
-    void Start(int milliseconds, std::function<void()> tick) override
+    void start(int milliseconds, std::function<void()> tick) override
     {
         m_tick = std::move(tick);
         m_timer.start(milliseconds);
     }
-    void Stop() override
+    void stop() override
     {
         m_timer.stop();
         m_tick = nullptr;
@@ -32,7 +32,7 @@ private:
     std::function<void()> m_tick;
 };
 
-std::function<std::unique_ptr<AutoRepeatClock>()> &Factory()
+std::function<std::unique_ptr<AutoRepeatClock>()> &clockFactory()
 {
     static std::function<std::unique_ptr<AutoRepeatClock>()> factory;
     return factory;
@@ -40,17 +40,17 @@ std::function<std::unique_ptr<AutoRepeatClock>()> &Factory()
 
 } // namespace
 
-std::unique_ptr<AutoRepeatClock> AutoRepeatClock::CreateDefault()
+std::unique_ptr<AutoRepeatClock> AutoRepeatClock::createDefault()
 {
     return std::make_unique<TimerClock>();
 }
 
-void AutoRepeatClock::SetFactory(std::function<std::unique_ptr<AutoRepeatClock>()> factory)
+void AutoRepeatClock::setFactory(std::function<std::unique_ptr<AutoRepeatClock>()> factory)
 {
-    Factory() = std::move(factory);
+    clockFactory() = std::move(factory);
 }
 
-std::unique_ptr<AutoRepeatClock> AutoRepeatClock::Create()
+std::unique_ptr<AutoRepeatClock> AutoRepeatClock::create()
 {
-    return Factory() ? Factory()() : CreateDefault();
+    return clockFactory() ? clockFactory()() : createDefault();
 }

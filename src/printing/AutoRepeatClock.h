@@ -10,11 +10,11 @@ class AutoRepeatClock
 public:
     virtual ~AutoRepeatClock() = default;
     // Calls tick once after the interval, replacing any pending call.
-    virtual void Start(int milliseconds, std::function<void()> tick) = 0;
-    virtual void Stop() = 0;
+    virtual void start(int milliseconds, std::function<void()> tick) = 0;
+    virtual void stop() = 0;
 
-    static std::unique_ptr<AutoRepeatClock> CreateDefault();
+    static std::unique_ptr<AutoRepeatClock> createDefault();
     // The clock every new spin button gets; null returns to the default.
-    static void SetFactory(std::function<std::unique_ptr<AutoRepeatClock>()> factory);
-    static std::unique_ptr<AutoRepeatClock> Create();
+    static void setFactory(std::function<std::unique_ptr<AutoRepeatClock>()> factory);
+    static std::unique_ptr<AutoRepeatClock> create();
 };

@@ -21,9 +21,9 @@ struct CalibrationOffsets
 // and the change from the first label to the last one, spread over the columns - 1 and
 // rows - 1 steps between them, gives the spacings. A layout of one column or one row has
 // no such step: that spacing stays as it was. Each result is kept within -500 to 500.
-PrinterNudges NudgesFromOffsets(const PrinterNudges &printedWith, const CalibrationOffsets &offsets,
+PrinterNudges nudgesFromOffsets(const PrinterNudges &printedWith, const CalibrationOffsets &offsets,
                                 int numberAcross, int numberDown);
 
 // Millimetres measured on the sheet in thousandths of an inch, to the nearest.
-int ThousandthsFromMillimetres(double millimetres);
-double MillimetresFromThousandths(int thousandths);
+int thousandthsFromMillimetres(double millimetres);
+double millimetresFromThousandths(int thousandths);

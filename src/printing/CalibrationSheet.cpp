@@ -18,12 +18,12 @@ namespace {
 // Guards the tick loops against a device that reports no sensible size.
 constexpr int kMostTicks = 100000;
 
-double Inches(double inches, int dpi)
+double inchesToPixels(double inches, int dpi)
 {
     return std::round(inches * dpi);
 }
 
-QFont SheetFont(double points)
+QFont sheetFont(double points)
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
@@ -38,7 +38,7 @@ QPen Line(const QColor &color, double width, Qt::PenStyle style = Qt::SolidLine)
 
 // The ticks of a ruler from the edge inwards: numbered ones, tenths of the numbered
 // step (fifths for millimetres), halves of those, the rest.
-double TickLength(int index, int numbered, int major, int minor)
+double tickLength(int index, int numbered, int major, int minor)
 {
     if (index % numbered == 0)
         return 0.06;
@@ -72,23 +72,23 @@ public:
     {
     }
 
-    void Paint()
+    void paint()
     {
-        const double start = Inches(RulerDepth, m_dpiAlong);
-        const double depth = Across(RulerDepth);
-        if (MostlyClear(start, 0, Across(0.135))) {
+        const double start = inchesToPixels(RulerDepth, m_dpiAlong);
+        const double depth = across(RulerDepth);
+        if (mostlyClear(start, 0, across(0.135))) {
             for (int k = 0; k < kMostTicks; ++k) {
-                const double at = PrinterPixels(10 * k, m_dpiAlong) - m_offsetAlong;
+                const double at = printerPixels(10 * k, m_dpiAlong) - m_offsetAlong;
                 if (at >= m_length)
                     break;
                 if (at < start)
                     continue;
-                Tick(at, 0, Across(TickLength(k, 50, 10, 5)));
+                tick(at, 0, across(tickLength(k, 50, 10, 5)));
                 if (k % 50 == 0 && k > 0)
-                    Number(at, Across(0.065), Across(0.135), k);
+                    number(at, across(0.065), across(0.135), k);
             }
         }
-        if (MostlyClear(start, Across(0.14), depth)) {
+        if (mostlyClear(start, across(0.14), depth)) {
             m_painter.drawLine(Line(start, depth, m_length, depth));
             for (int mm = 0; mm < kMostTicks; ++mm) {
                 const double at = std::trunc(mm / 25.4 * m_dpiAlong) - m_offsetAlong;
@@ -96,34 +96,34 @@ public:
                     break;
                 if (at < start)
                     continue;
-                Tick(at, depth - Across(TickLength(mm, 10, 10, 5)), depth);
+                tick(at, depth - across(tickLength(mm, 10, 10, 5)), depth);
                 if (mm % 10 == 0 && mm > 0)
-                    Number(at, Across(0.14), Across(0.205), mm);
+                    number(at, across(0.14), across(0.205), mm);
             }
         }
     }
 
 private:
-    double Across(double inches) const { return Inches(inches, m_dpiAcross); }
-    QPointF Point(double along, double across) const
+    double across(double inches) const { return inchesToPixels(inches, m_dpiAcross); }
+    QPointF point(double along, double across) const
     {
         return m_vertical ? QPointF(across, along) : QPointF(along, across);
     }
     QLineF Line(double along1, double across1, double along2, double across2) const
     {
-        return QLineF(Point(along1, across1), Point(along2, across2));
+        return QLineF(point(along1, across1), point(along2, across2));
     }
-    QRect Box(double along1, double across1, double along2, double across2) const
+    QRect makeBox(double along1, double across1, double along2, double across2) const
     {
-        return QRectF(Point(along1, across1), Point(along2, across2)).normalized().toAlignedRect();
+        return QRectF(point(along1, across1), point(along2, across2)).normalized().toAlignedRect();
     }
-    void Tick(double at, double from, double to) { m_painter.drawLine(Line(at, from, at, to)); }
+    void tick(double at, double from, double to) { m_painter.drawLine(Line(at, from, at, to)); }
 
     // True when at least half of the band between from and to across the ruler is free
     // of the labels' marks.
-    bool MostlyClear(double start, double from, double to) const
+    bool mostlyClear(double start, double from, double to) const
     {
-        const QRect band = Box(start, from, m_length, to);
+        const QRect band = makeBox(start, from, m_length, to);
         if (band.isEmpty())
             return false;
         qint64 covered = 0;
@@ -134,12 +134,12 @@ private:
 
     // Centred on the tick, between from and to across the band; along the left edge the
     // number reads upwards like a ruler's.
-    void Number(double at, double from, double to, int value)
+    void number(double at, double from, double to, int value)
     {
         const QString text = QString::number(value);
         const QFontMetricsF metrics(m_painter.font(), m_painter.device());
         const double length = metrics.horizontalAdvance(text);
-        const QRect box = Box(at - length / 2, from, at + length / 2, to);
+        const QRect box = makeBox(at - length / 2, from, at + length / 2, to);
         if (at - length / 2 < 0 || at + length / 2 > m_length || m_avoid.intersects(box))
             return;
         const double thickness = to - from;
@@ -163,23 +163,23 @@ private:
     const QRegion &m_avoid;
 };
 
-void PaintRulerLegend(QPainter &painter, const PrinterMetrics &m)
+void paintRulerLegend(QPainter &painter, const PrinterMetrics &m)
 {
-    const double margin = Inches(0.02, m.dpiX);
-    const QRectF corner(margin, margin, Inches(RulerDepth, m.dpiX) - 2 * margin,
-                        Inches(RulerDepth, m.dpiY) - 2 * margin);
+    const double margin = inchesToPixels(0.02, m.dpiX);
+    const QRectF corner(margin, margin, inchesToPixels(RulerDepth, m.dpiX) - 2 * margin,
+                        inchesToPixels(RulerDepth, m.dpiY) - 2 * margin);
     painter.drawText(corner, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("in/100"));
     painter.drawText(corner, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("mm"));
 }
 
 // Where the labels' marks lie, with a little room around them: each outline and the
 // arms of each cross.
-QRegion LabelMarks(const std::vector<PrinterCell> &cells, const PrinterMetrics &m, double width, double height)
+QRegion labelMarks(const std::vector<PrinterCell> &cells, const PrinterMetrics &m, double width, double height)
 {
-    const double roomX = Inches(0.02, m.dpiX);
-    const double roomY = Inches(0.02, m.dpiY);
-    const double arm = Inches(CrossArm, m.dpiX);
-    const double armY = Inches(CrossArm, m.dpiY);
+    const double roomX = inchesToPixels(0.02, m.dpiX);
+    const double roomY = inchesToPixels(0.02, m.dpiY);
+    const double arm = inchesToPixels(CrossArm, m.dpiX);
+    const double armY = inchesToPixels(CrossArm, m.dpiY);
     QRegion marks;
     for (std::size_t n = 1; n < cells.size(); ++n) {
         const double x = cells[n].x;
@@ -191,16 +191,16 @@ QRegion LabelMarks(const std::vector<PrinterCell> &cells, const PrinterMetrics &
     return marks;
 }
 
-void PaintLabels(QPainter &painter, const std::vector<PrinterCell> &cells, const PrinterMetrics &m,
+void paintLabels(QPainter &painter, const std::vector<PrinterCell> &cells, const PrinterMetrics &m,
                  double width, double height, double thin)
 {
-    const double arm = Inches(CrossArm, m.dpiX);
-    const double armY = Inches(CrossArm, m.dpiY);
-    const double numberGap = Inches(0.03, m.dpiX);
-    const double numberGapY = Inches(0.03, m.dpiY);
+    const double arm = inchesToPixels(CrossArm, m.dpiX);
+    const double armY = inchesToPixels(CrossArm, m.dpiY);
+    const double numberGap = inchesToPixels(0.03, m.dpiX);
+    const double numberGapY = inchesToPixels(0.03, m.dpiY);
     const QPen outline = Line(Qt::black, thin);
     const QPen textFrame = Line(QColor(0x70, 0x70, 0x70), thin, Qt::DashLine);
-    painter.setFont(SheetFont(7));
+    painter.setFont(sheetFont(7));
     for (std::size_t n = 1; n < cells.size(); ++n) {
         const PrinterCell &cell = cells[n];
         const double x = cell.x;
@@ -210,40 +210,40 @@ void PaintLabels(QPainter &painter, const std::vector<PrinterCell> &cells, const
                                        QPointF(x, y + height)}));
         painter.drawLine(QLineF(x - arm, y, x + arm, y));
         painter.drawLine(QLineF(x, y - armY, x, y + armY));
-        painter.drawText(QRectF(x + numberGap, y + numberGapY, Inches(0.5, m.dpiX), Inches(0.15, m.dpiY)),
+        painter.drawText(QRectF(x + numberGap, y + numberGapY, inchesToPixels(0.5, m.dpiX), inchesToPixels(0.15, m.dpiY)),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::number(n));
         // The print run lets the last line reach a tenth of an inch below the text
         // rectangle; the sheet shows the rectangle as the layout gives it.
         const CellRect &t = cell.text;
-        const double bottom = double(t.Bottom) - m.dpiY / 10;
+        const double bottom = double(t.bottom) - m.dpiY / 10;
         painter.setPen(textFrame);
-        painter.drawPolygon(QPolygonF({QPointF(t.Left, t.Top), QPointF(t.Right, t.Top), QPointF(t.Right, bottom),
-                                       QPointF(t.Left, bottom)}));
+        painter.drawPolygon(QPolygonF({QPointF(t.left, t.top), QPointF(t.right, t.top), QPointF(t.right, bottom),
+                                       QPointF(t.left, bottom)}));
     }
 }
 
-void PaintLegend(QPainter &painter, const PrinterMetrics &m, const TLabelLayoutRecord &layout,
+void paintLegend(QPainter &painter, const PrinterMetrics &m, const LabelLayout &layout,
                  const PrinterNudges &nudges, double width, double height)
 {
-    const QString text = QStringLiteral("Calibration sheet for ") + layout.LayoutName
+    const QString text = QStringLiteral("Calibration sheet for ") + layout.name
                          + QStringLiteral("\nNudges in 1/1000 inch: top %1, left %2, vertical spacing %3, "
                                           "horizontal spacing %4. Each cross marks where a label's top-left "
                                           "corner is printed; measure how far it lies from the real label's "
                                           "corner, right and down positive.")
-                               .arg(nudges.TopMarginNudge)
-                               .arg(nudges.LeftMarginNudge)
-                               .arg(nudges.VerticalSpacing)
-                               .arg(nudges.HorizontalSpacing);
-    const double side = Inches(RulerDepth, m.dpiX);
-    const QRectF area(side, height - Inches(0.6, m.dpiY), width - 2 * side, Inches(0.5, m.dpiY));
-    painter.setFont(SheetFont(7));
+                               .arg(nudges.topMarginNudge)
+                               .arg(nudges.leftMarginNudge)
+                               .arg(nudges.verticalSpacing)
+                               .arg(nudges.horizontalSpacing);
+    const double side = inchesToPixels(RulerDepth, m.dpiX);
+    const QRectF area(side, height - inchesToPixels(0.6, m.dpiY), width - 2 * side, inchesToPixels(0.5, m.dpiY));
+    painter.setFont(sheetFont(7));
     painter.setPen(Line(Qt::black, 1));
     painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, text);
 }
 
 } // namespace
 
-void Paint(QPainter &painter, const PrinterMetrics &metrics, const TLabelLayoutRecord &layout,
+void paint(QPainter &painter, const PrinterMetrics &metrics, const LabelLayout &layout,
            const PrinterNudges &nudges)
 {
     if (metrics.dpiX <= 0 || metrics.dpiY <= 0)
@@ -253,10 +253,10 @@ void Paint(QPainter &painter, const PrinterMetrics &metrics, const TLabelLayoutR
     const double pageHeight = device ? device->height() : 0;
     // About a third of a millimetre: visible on any printer, thin enough to measure by.
     const double thin = std::max(1.0, std::round(metrics.dpiX / 300.0));
-    const std::vector<PrinterCell> cells = DeterminePrinterCells(layout, nudges, metrics);
-    const double labelWidth = PrinterPixels(layout.LabelWidth, metrics.dpiX);
-    const double labelHeight = PrinterPixels(layout.LabelHeight, metrics.dpiY);
-    const QRegion marks = LabelMarks(cells, metrics, labelWidth, labelHeight);
+    const std::vector<PrinterCell> cells = determinePrinterCells(layout, nudges, metrics);
+    const double labelWidth = printerPixels(layout.labelWidth, metrics.dpiX);
+    const double labelHeight = printerPixels(layout.labelHeight, metrics.dpiY);
+    const QRegion marks = labelMarks(cells, metrics, labelWidth, labelHeight);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -264,20 +264,20 @@ void Paint(QPainter &painter, const PrinterMetrics &metrics, const TLabelLayoutR
     // The rulers give way to the labels wherever the margins are narrow.
     painter.setClipRegion(QRegion(QRectF(0, 0, pageWidth, pageHeight).toAlignedRect()) - marks);
     painter.setPen(Line(QColor(0x40, 0x40, 0x40), thin));
-    painter.setFont(SheetFont(5));
-    Ruler(painter, false, metrics.dpiX, metrics.dpiY, metrics.offsetX, pageWidth, marks).Paint();
-    Ruler(painter, true, metrics.dpiY, metrics.dpiX, metrics.offsetY, pageHeight, marks).Paint();
-    PaintRulerLegend(painter, metrics);
+    painter.setFont(sheetFont(5));
+    Ruler(painter, false, metrics.dpiX, metrics.dpiY, metrics.offsetX, pageWidth, marks).paint();
+    Ruler(painter, true, metrics.dpiY, metrics.dpiX, metrics.offsetY, pageHeight, marks).paint();
+    paintRulerLegend(painter, metrics);
     painter.setClipping(false);
-    PaintLabels(painter, cells, metrics, labelWidth, labelHeight, thin);
-    PaintLegend(painter, metrics, layout, nudges, pageWidth, pageHeight);
+    paintLabels(painter, cells, metrics, labelWidth, labelHeight, thin);
+    paintLegend(painter, metrics, layout, nudges, pageWidth, pageHeight);
     painter.restore();
 }
 
-void PrintOn(QPrinter &printer, const TLabelLayoutRecord &layout, const PrinterNudges &nudges)
+void printOn(QPrinter &printer, const LabelLayout &layout, const PrinterNudges &nudges)
 {
-    PrintDocumentOn(printer, layout, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &) {
-        Paint(painter, metrics, layout, nudges);
+    printDocumentOn(printer, layout, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &) {
+        paint(painter, metrics, layout, nudges);
     });
 }
 

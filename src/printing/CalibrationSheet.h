@@ -2,16 +2,16 @@
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 class QPainter;
 class QPrinter;
 
-// The calibration sheet of a layout: for every label its outline (LabelWidth x
-// LabelHeight) and its text rectangle in thin lines, a small cross at its top-left corner
+// The calibration sheet of a layout: for every label its outline (labelWidth x
+// labelHeight) and its text rectangle in thin lines, a small cross at its top-left corner
 // with the label's number beside it, rulers in hundredths of an inch and in millimetres
 // from the paper's corner along the top and left edges, and a line naming the layout and
-// the nudges. The labels are placed by DeterminePrinterCells, the construction the print
+// the nudges. The labels are placed by determinePrinterCells, the construction the print
 // run uses, so held against a sheet of labels the sheet shows where a print with these
 // nudges really lands.
 namespace CalibrationSheet {
@@ -22,11 +22,11 @@ constexpr double RulerDepth = 0.27;
 constexpr double CrossArm = 0.1;
 
 // Paints the sheet on a painter begun on a page of a device with these metrics.
-void Paint(QPainter &painter, const PrinterMetrics &metrics, const TLabelLayoutRecord &layout,
+void paint(QPainter &painter, const PrinterMetrics &metrics, const LabelLayout &layout,
            const PrinterNudges &nudges);
 
 // One document of one sheet on the printer, on the layout's paper. Failures as
-// PrintDocumentOn.
-void PrintOn(QPrinter &printer, const TLabelLayoutRecord &layout, const PrinterNudges &nudges);
+// printDocumentOn.
+void printOn(QPrinter &printer, const LabelLayout &layout, const PrinterNudges &nudges);
 
 } // namespace CalibrationSheet

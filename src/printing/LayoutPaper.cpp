@@ -5,7 +5,7 @@
 #include <QPrinterInfo>
 
 #include "platform/QuillaneError.h"
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 namespace LayoutPaper {
 
@@ -15,29 +15,29 @@ constexpr double kPointsPerInch = 72.0;
 // Printers state their limits in whole points: a page within half a point of one fits.
 constexpr double kTolerance = 0.5;
 
-QString Inches(const QSizeF &points)
+QString inchesToPixels(const QSizeF &points)
 {
     return QString::number(points.width() / kPointsPerInch, 'g', 6) + QStringLiteral(" x ")
            + QString::number(points.height() / kPointsPerInch, 'g', 6) + QStringLiteral(" inches");
 }
 
-QSizeF PagePoints(const TLabelLayoutRecord &layout)
+QSizeF pagePoints(const LabelLayout &layout)
 {
-    return QSizeF(layout.PageWidth * kPointsPerInch / 1000.0, layout.PageHeight * kPointsPerInch / 1000.0);
+    return QSizeF(layout.pageWidth * kPointsPerInch / 1000.0, layout.pageHeight * kPointsPerInch / 1000.0);
 }
 
-QSizeF LimitPoints(const QPageSize &limit)
+QSizeF limitPoints(const QPageSize &limit)
 {
     return limit.isValid() ? QSizeF(limit.sizePoints()) : QSizeF();
 }
 
 } // namespace
 
-QPageSize pageSize(const TLabelLayoutRecord &layout)
+QPageSize pageSize(const LabelLayout &layout)
 {
-    if (layout.PageWidth <= 0 || layout.PageHeight <= 0)
+    if (layout.pageWidth <= 0 || layout.pageHeight <= 0)
         return QPageSize();
-    return QPageSize(QSizeF(layout.PageWidth / 1000.0, layout.PageHeight / 1000.0), QPageSize::Inch, QString(),
+    return QPageSize(QSizeF(layout.pageWidth / 1000.0, layout.pageHeight / 1000.0), QPageSize::Inch, QString(),
                      QPageSize::FuzzyMatch);
 }
 
@@ -45,21 +45,21 @@ QString problem(const QString &printerName, const QString &layoutName, const QSi
                 const QSizeF &largest)
 {
     const QString page = QStringLiteral("The layout \"") + layoutName + QStringLiteral("\" is printed on paper of ")
-                         + Inches(paper);
+                         + inchesToPixels(paper);
     if (!largest.isEmpty()
         && (paper.width() > largest.width() + kTolerance || paper.height() > largest.height() + kTolerance)) {
         return page + QStringLiteral(", larger than the printer ") + printerName + QStringLiteral(" can take (at most ")
-               + Inches(largest) + QStringLiteral(").");
+               + inchesToPixels(largest) + QStringLiteral(").");
     }
     if (!smallest.isEmpty()
         && (paper.width() < smallest.width() - kTolerance || paper.height() < smallest.height() - kTolerance)) {
         return page + QStringLiteral(", smaller than the printer ") + printerName
-               + QStringLiteral(" can take (at least ") + Inches(smallest) + QStringLiteral(").");
+               + QStringLiteral(" can take (at least ") + inchesToPixels(smallest) + QStringLiteral(").");
     }
     return QString();
 }
 
-QString apply(QPrinter &printer, const TLabelLayoutRecord &layout)
+QString apply(QPrinter &printer, const LabelLayout &layout)
 {
     QPageSize paper = pageSize(layout);
     if (!paper.isValid())
@@ -67,9 +67,9 @@ QString apply(QPrinter &printer, const TLabelLayoutRecord &layout)
     if (printer.outputFormat() == QPrinter::NativeFormat) {
         const QPrinterInfo info(printer);
         if (!info.isNull()) {
-            const QString why = problem(printer.printerName(), layout.LayoutName, PagePoints(layout),
-                                        LimitPoints(info.minimumPhysicalPageSize()),
-                                        LimitPoints(info.maximumPhysicalPageSize()));
+            const QString why = problem(printer.printerName(), layout.name, pagePoints(layout),
+                                        limitPoints(info.minimumPhysicalPageSize()),
+                                        limitPoints(info.maximumPhysicalPageSize()));
             if (!why.isEmpty())
                 return why;
             // A printer may list a size under several names (Letter and ANSI A); its
@@ -88,14 +88,14 @@ QString apply(QPrinter &printer, const TLabelLayoutRecord &layout)
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!printer.setPageSize(paper)) {
         printer.setPageLayout(before);
-        return QStringLiteral("The layout \"") + layout.LayoutName + QStringLiteral("\" is printed on paper of ")
-               + Inches(PagePoints(layout)) + QStringLiteral(", which the printer ") + printer.printerName()
+        return QStringLiteral("The layout \"") + layout.name + QStringLiteral("\" is printed on paper of ")
+               + inchesToPixels(pagePoints(layout)) + QStringLiteral(", which the printer ") + printer.printerName()
                + QStringLiteral(" does not take.");
     }
     return QString();
 }
 
-void require(QPrinter &printer, const TLabelLayoutRecord &layout)
+void require(QPrinter &printer, const LabelLayout &layout)
 {
     const QString why = apply(printer, layout);
     if (!why.isEmpty())

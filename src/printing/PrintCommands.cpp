@@ -12,72 +12,72 @@
 #include "platform/Prompts.h"
 #include "printing/LayoutPaper.h"
 #include "printing/PrintPage.h"
-#include "printing/TLabelPrintPrep.h"
-#include "printing/TPrintFineTune.h"
+#include "printing/LabelSelectionDialog.h"
+#include "printing/FineTuningDialog.h"
 #include "richtext/RichText.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
-std::unique_ptr<QPrinter> &PrinterSlot()
+std::unique_ptr<QPrinter> &printerSlot()
 {
     static std::unique_ptr<QPrinter> printer;
     return printer;
 }
 
-void ReleasePrinter()
+void releasePrinter()
 {
-    PrinterSlot().reset();
+    printerSlot().reset();
 }
 
 } // namespace
 
-QPrinter &CurrentPrinter()
+QPrinter &currentPrinter()
 {
-    std::unique_ptr<QPrinter> &printer = PrinterSlot();
+    std::unique_ptr<QPrinter> &printer = printerSlot();
     if (!printer) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        qAddPostRoutine(ReleasePrinter);
+        qAddPostRoutine(releasePrinter);
     }
     return *printer;
 }
 
-bool RunPrintPage(QWidget *parent, TQLNPagePanel &panel, QPrinter &printer)
+bool runPrintPage(QWidget *parent, PagePanel &panel, QPrinter &printer)
 {
     // The layout's paper is shown by the dialog's Setup; the run sets it again, after
     // anything the user chose there, and says so when the printer cannot take it.
-    LayoutPaper::apply(printer, panel.CurrentLayout());
+    LayoutPaper::apply(printer, panel.currentLayout());
     int copies = 0;
     {
-        TLabelPrintPrep dialog(printer, parent);
-        dialog.SetLayout(panel.CurrentLayout());
-        std::array<bool, TLabelPrintPrep::FlagCount> empty{};
-        for (int n = 1; n <= panel.LabelsPerPage() && n <= TLabelPrintPrep::FlagCount; ++n) {
-            const RichText *text = panel.CellText(n);
-            empty[std::size_t(n - 1)] = !text || text->IsEmpty();
+        LabelSelectionDialog dialog(printer, parent);
+        dialog.setPageLayout(panel.currentLayout());
+        std::array<bool, LabelSelectionDialog::FlagCount> empty{};
+        for (int n = 1; n <= panel.labelsPerPage() && n <= LabelSelectionDialog::FlagCount; ++n) {
+            const RichText *text = panel.cellText(n);
+            empty[std::size_t(n - 1)] = !text || text->isEmpty();
         }
         dialog.setEmptyLabels(empty);
-        CenterForm(&dialog);
-        if (Prompts::Current().RunDialog(dialog) != TLabelPrintPrep::PrintResult)
+        centerForm(&dialog);
+        if (Prompts::current().runDialog(dialog) != LabelSelectionDialog::PrintResult)
             return false;
-        auto &flags = panel.LabelsToPrint();
+        auto &flags = panel.labelsToPrint();
         for (std::size_t i = 0; i + 1 < flags.size(); ++i)
-            flags[i + 1] = dialog.LabelChecked[i];
-        copies = dialog.Copies();
+            flags[i + 1] = dialog.m_labelChecked[i];
+        copies = dialog.copies();
     }
     if (copies < 1)
         return false;
 
     BusyCursor busy;
-    const PrinterNudges &nudges = Nudges();
-    panel.SetTopMarginNudgeThousandthInches(nudges.TopMarginNudge);
-    panel.SetLeftMarginNudgeThousandthInches(nudges.LeftMarginNudge);
-    panel.SetVerticalSpacingThousandthInches(nudges.VerticalSpacing);
-    panel.SetHorizontalSpacingThousandthInches(nudges.HorizontalSpacing);
-    PrintPageOn(printer, PrintSource::FromPanel(panel), copies);
+    const PrinterNudges &nudges = programNudges();
+    panel.setTopMarginNudge(nudges.topMarginNudge);
+    panel.setLeftMarginNudge(nudges.leftMarginNudge);
+    panel.setVerticalSpacingNudge(nudges.verticalSpacing);
+    panel.setHorizontalSpacingNudge(nudges.horizontalSpacing);
+    printPageOn(printer, PrintSource::fromPanel(panel), copies);
     return true;
 }
 
-bool RunPrintSetup(QWidget *parent, QPrinter &printer, const TLabelLayoutRecord *pageLayout)
+bool runPrintSetup(QWidget *parent, QPrinter &printer, const LabelLayout *pageLayout)
 {
     if (pageLayout)
         LayoutPaper::apply(printer, *pageLayout);
@@ -88,13 +88,13 @@ bool RunPrintSetup(QWidget *parent, QPrinter &printer, const TLabelLayoutRecord 
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    return Prompts::Current().RunDialog(dialog) == QDialog::Accepted;
+    return Prompts::current().runDialog(dialog) == QDialog::Accepted;
 }
 
-bool RunPrinterFineTuning(QWidget *parent, const TLabelLayoutRecord *pageLayout, QPrinter *printer)
+bool runPrinterFineTuning(QWidget *parent, const LabelLayout *pageLayout, QPrinter *printer)
 {
-    TPrintFineTune dialog(parent);
-    dialog.SetCalibration(pageLayout, printer);
-    CenterForm(&dialog);
-    return Prompts::Current().RunDialog(dialog) == QDialog::Accepted;
+    FineTuningDialog dialog(parent);
+    dialog.setCalibration(pageLayout, printer);
+    centerForm(&dialog);
+    return Prompts::current().runDialog(dialog) == QDialog::Accepted;
 }

@@ -2,12 +2,12 @@
 
 class QPrinter;
 class QWidget;
-class TQLNPagePanel;
-struct TLabelLayoutRecord;
+class PagePanel;
+struct LabelLayout;
 
 // The program's current printer: the system's default printer until Print Setup or the
 // label selection dialog's Setup picks another. Lives until the application ends.
-QPrinter &CurrentPrinter();
+QPrinter &currentPrinter();
 
 // The Print Page command after the availability check: sets the printer's paper to the
 // layout's page (LayoutPaper), asks which labels and how many copies (label selection
@@ -16,16 +16,16 @@ QPrinter &CurrentPrinter();
 // run took place; false when the dialog was left without printing (nothing changes
 // then). A printer that cannot take the paper, or fails, is thrown as QuillaneError (the
 // document aborted, the cursor restored).
-bool RunPrintPage(QWidget *parent, TQLNPagePanel &panel, QPrinter &printer);
+bool runPrintPage(QWidget *parent, PagePanel &panel, QPrinter &printer);
 
 // Print Setup: the printer dialog for choosing the printer and its settings, showing the
 // paper of pageLayout (the page shown, null when none is). Returns true when the user
 // confirmed. The caller checks the availability again either way.
-bool RunPrintSetup(QWidget *parent, QPrinter &printer, const TLabelLayoutRecord *pageLayout = nullptr);
+bool runPrintSetup(QWidget *parent, QPrinter &printer, const LabelLayout *pageLayout = nullptr);
 
 // Printer Fine Tuning: the fine-tuning dialog. Returns true when the user pressed OK,
 // in which case Nudges() holds the new values and the caller saves the preferences.
 // pageLayout: the layout of the page shown, null when none is; printer: where a test print
 // goes, null when no printer is available. Without either, there is no test print.
-bool RunPrinterFineTuning(QWidget *parent, const TLabelLayoutRecord *pageLayout = nullptr,
+bool runPrinterFineTuning(QWidget *parent, const LabelLayout *pageLayout = nullptr,
                           QPrinter *printer = nullptr);

@@ -4,11 +4,11 @@
 
 #include <QtGlobal>
 
-std::vector<PrinterCell> DeterminePrinterCells(const TLabelLayoutRecord &layout, const PrinterNudges &nudges,
+std::vector<PrinterCell> determinePrinterCells(const LabelLayout &layout, const PrinterNudges &nudges,
                                                const PrinterMetrics &metrics)
 {
     std::vector<PrinterCell> cells(1);
-    if (!layout.FitsOnPanel())
+    if (!layout.fitsOnPanel())
         return cells;
     const int dx = metrics.dpiX;
     const int dy = metrics.dpiY;
@@ -16,22 +16,22 @@ std::vector<PrinterCell> DeterminePrinterCells(const TLabelLayoutRecord &layout,
     // formed in 64 bits and clamped rather than left to overflow.
     const auto clamp = [](qint64 v) { return int(qBound<qint64>(-(qint64(1) << 30), v, qint64(1) << 30)); };
     const auto sum = [&](int a, int b) { return clamp(qint64(a) + qint64(b)); };
-    const int pitchX = PrinterPixels(sum(layout.HorizontalPitch, nudges.HorizontalSpacing), dx);
-    const int pitchY = PrinterPixels(sum(layout.VerticalPitch, nudges.VerticalSpacing), dy);
-    const int marginX = PrinterPixels(sum(layout.LeftMargin, nudges.LeftMarginNudge), dx);
-    const int marginY = PrinterPixels(sum(layout.TopMargin, nudges.TopMarginNudge), dy);
-    const int gapX = PrinterPixels(layout.ColumnGap, dx);
-    const int gapY = PrinterPixels(layout.RowGap, dy);
-    const int textLeft = PrinterPixels(layout.TextLeft, dx);
-    const int textRight = PrinterPixels(layout.TextRight, dx);
-    const int textTop = PrinterPixels(layout.TextTop, dy);
-    const int textBottom = PrinterPixels(layout.TextBottom, dy);
-    const int halfAcross = layout.NumberAcross / 2;
-    const int halfDown = layout.NumberDown / 2;
+    const int pitchX = printerPixels(sum(layout.horizontalPitch, nudges.horizontalSpacing), dx);
+    const int pitchY = printerPixels(sum(layout.verticalPitch, nudges.verticalSpacing), dy);
+    const int marginX = printerPixels(sum(layout.leftMargin, nudges.leftMarginNudge), dx);
+    const int marginY = printerPixels(sum(layout.topMargin, nudges.topMarginNudge), dy);
+    const int gapX = printerPixels(layout.columnGap, dx);
+    const int gapY = printerPixels(layout.rowGap, dy);
+    const int textLeft = printerPixels(layout.textLeft, dx);
+    const int textRight = printerPixels(layout.textRight, dx);
+    const int textTop = printerPixels(layout.textTop, dy);
+    const int textBottom = printerPixels(layout.textBottom, dy);
+    const int halfAcross = layout.numberAcross / 2;
+    const int halfDown = layout.numberDown / 2;
 
-    cells.reserve(std::size_t(layout.CellCount()) + 1);
-    for (int r = 0; r < layout.NumberDown; ++r) {
-        for (int c = 0; c < layout.NumberAcross; ++c) {
+    cells.reserve(std::size_t(layout.cellCount()) + 1);
+    for (int r = 0; r < layout.numberDown; ++r) {
+        for (int c = 0; c < layout.numberAcross; ++c) {
             qint64 x = qint64(c) * pitchX + marginX - metrics.offsetX;
             if (c + 1 > halfAcross && gapX > 0)
                 x += gapX;
@@ -46,11 +46,11 @@ std::vector<PrinterCell> DeterminePrinterCells(const TLabelLayoutRecord &layout,
     return cells;
 }
 
-std::vector<CellRect> DeterminePrinterRectangles(const TLabelLayoutRecord &layout,
+std::vector<CellRect> determinePrinterRectangles(const LabelLayout &layout,
                                                  const PrinterNudges &nudges,
                                                  const PrinterMetrics &metrics)
 {
-    const std::vector<PrinterCell> cells = DeterminePrinterCells(layout, nudges, metrics);
+    const std::vector<PrinterCell> cells = determinePrinterCells(layout, nudges, metrics);
     std::vector<CellRect> rects;
     rects.reserve(cells.size());
     for (const PrinterCell &cell : cells)

@@ -4,7 +4,7 @@
 
 #include "platform/PrinterNudges.h"
 #include "sheet/PageGeometry.h"
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 // What the print run needs to know of the printer's drawing surface: its resolution on
 // each axis and where its printable area starts on the paper, in printer pixels.
@@ -18,7 +18,7 @@ struct PrinterMetrics
 
 // One cell on the printer page, in printer pixels relative to the top left of the
 // printable area: (x, y) is where the label's top-left corner is printed, text its text
-// rectangle as DeterminePrinterRectangles gives it.
+// rectangle as determinePrinterRectangles gives it.
 struct PrinterCell
 {
     int x = 0;
@@ -29,15 +29,15 @@ struct PrinterCell
 // Every cell of the layout on the printer page, element n for cell n (element 0 unused):
 // the one construction the print run and the calibration sheet share. A layout with more
 // cells than a page holds gives no cells.
-std::vector<PrinterCell> DeterminePrinterCells(const TLabelLayoutRecord &layout, const PrinterNudges &nudges,
+std::vector<PrinterCell> determinePrinterCells(const LabelLayout &layout, const PrinterNudges &nudges,
                                                const PrinterMetrics &metrics);
 
 // The text rectangle of every cell of the layout on the printer page, in printer pixels
 // relative to the top left of the printable area: the cell's measured place on the
 // paper, moved by the nudges (added in thousandths of an inch before converting) and by
 // the printable area's offsets. Element n is cell n; element 0 is unused. The bottom
-// reaches one tenth of an inch below the layout's TextBottom so a last line that just
+// reaches one tenth of an inch below the layout's textBottom so a last line that just
 // touches it still prints. A layout with more cells than a page holds gives no cells.
-std::vector<CellRect> DeterminePrinterRectangles(const TLabelLayoutRecord &layout,
+std::vector<CellRect> determinePrinterRectangles(const LabelLayout &layout,
                                                  const PrinterNudges &nudges,
                                                  const PrinterMetrics &metrics);

@@ -7,27 +7,27 @@
 #include "printing/LayoutPaper.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
-PrintSource PrintSource::FromPanel(const TQLNPagePanel &panel)
+PrintSource PrintSource::fromPanel(const PagePanel &panel)
 {
     PrintSource source;
-    source.layout = panel.CurrentLayout();
-    source.nudges.TopMarginNudge = panel.TopMarginNudgeThousandthInches();
-    source.nudges.LeftMarginNudge = panel.LeftMarginNudgeThousandthInches();
-    source.nudges.VerticalSpacing = panel.VerticalSpacingThousandthInches();
-    source.nudges.HorizontalSpacing = panel.HorizontalSpacingThousandthInches();
-    source.labelsToPrint = panel.LabelsToPrint();
-    source.labelsPerPage = panel.LabelsPerPage();
-    const TQLNPagePanel *p = &panel;
-    source.cellText = [p](int n) { return p->CellText(n); };
+    source.layout = panel.currentLayout();
+    source.nudges.topMarginNudge = panel.topMarginNudge();
+    source.nudges.leftMarginNudge = panel.leftMarginNudge();
+    source.nudges.verticalSpacing = panel.verticalSpacingNudge();
+    source.nudges.horizontalSpacing = panel.horizontalSpacingNudge();
+    source.labelsToPrint = panel.labelsToPrint();
+    source.labelsPerPage = panel.labelsPerPage();
+    const PagePanel *p = &panel;
+    source.cellText = [p](int n) { return p->cellText(n); };
     return source;
 }
 
 void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
                int copies, const std::function<bool()> &newPage)
 {
-    const std::vector<CellRect> rects = DeterminePrinterRectangles(source.layout, source.nudges, metrics);
+    const std::vector<CellRect> rects = determinePrinterRectangles(source.layout, source.nudges, metrics);
     const int cells = std::min({source.labelsPerPage, int(rects.size()) - 1, PrintSource::FlagCount - 1});
     for (int copy = 1; copy <= copies; ++copy) {
         if (copy > 1 && !newPage())
@@ -36,19 +36,19 @@ void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSour
             if (!source.labelsToPrint[std::size_t(n)])
                 continue;
             const RichText *text = source.cellText ? source.cellText(n) : nullptr;
-            if (!text || text->IsEmpty())
+            if (!text || text->isEmpty())
                 continue;
             const CellRect &r = rects[std::size_t(n)];
-            const int width = r.Right - r.Left + 1;
-            const int height = r.Bottom - r.Top + 1;
+            const int width = r.right - r.left + 1;
+            const int height = r.bottom - r.top + 1;
             // The font's pixels per inch follow the printer's vertical resolution.
-            CellPainter::Paint(painter, *text, r.Left, r.Top, width, height, metrics.dpiY,
+            CellPainter::paint(painter, *text, r.left, r.top, width, height, metrics.dpiY,
                                CellPainter::PrinterOutput);
         }
     }
 }
 
-PrinterMetrics MetricsOf(const QPrinter &printer)
+PrinterMetrics metricsOf(const QPrinter &printer)
 {
     PrinterMetrics metrics;
     metrics.dpiX = printer.logicalDpiX();
@@ -61,7 +61,7 @@ PrinterMetrics MetricsOf(const QPrinter &printer)
     return metrics;
 }
 
-void PrintDocumentOn(QPrinter &printer, const TLabelLayoutRecord &paper, const PrintDocumentPainter &paint)
+void printDocumentOn(QPrinter &printer, const LabelLayout &paper, const PrintDocumentPainter &paint)
 {
     LayoutPaper::require(printer, paper);
     const QString name = printer.outputFormat() == QPrinter::PdfFormat
@@ -76,11 +76,11 @@ void PrintDocumentOn(QPrinter &printer, const TLabelLayoutRecord &paper, const P
     if (!printer.isValid() || !painter.begin(&printer))
         throw failure(QStringLiteral("the printer could not start the document."));
     try {
-        paint(painter, MetricsOf(printer), [&printer] { return printer.newPage(); });
+        paint(painter, metricsOf(printer), [&printer] { return printer.newPage(); });
     } catch (const QuillaneError &error) {
         printer.abort();
         painter.end();
-        throw failure(error.Message());
+        throw failure(error.message());
     } catch (const std::exception &error) {
         printer.abort();
         painter.end();
@@ -90,22 +90,22 @@ void PrintDocumentOn(QPrinter &printer, const TLabelLayoutRecord &paper, const P
         throw failure(QStringLiteral("the document could not be completed."));
 }
 
-void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies)
+void printPageOn(QPrinter &printer, const PrintSource &source, int copies)
 {
     if (copies < 1)
         return;
-    PrintDocumentOn(printer, source.layout, [&](QPainter &painter, const PrinterMetrics &metrics,
+    printDocumentOn(printer, source.layout, [&](QPainter &painter, const PrinterMetrics &metrics,
                                                 const std::function<bool()> &newPage) {
         PrintPage(painter, metrics, source, copies, newPage);
     });
 }
 
-void PrintSheetsOn(QPrinter &printer, const TLabelLayoutRecord &paper, int sheetCount,
+void printSheetsOn(QPrinter &printer, const LabelLayout &paper, int sheetCount,
                    const std::function<PrintSource(int)> &sheet, int copies)
 {
     if (copies < 1 || sheetCount < 1)
         return;
-    PrintDocumentOn(printer, paper, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
+    printDocumentOn(printer, paper, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
         bool first = true;
         for (int copy = 1; copy <= copies; ++copy) {
             for (int index = 0; index < sheetCount; ++index) {

@@ -5,12 +5,12 @@
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 class QPainter;
 class QPrinter;
 class RichText;
-class TQLNPagePanel;
+class PagePanel;
 
 // Everything a print run reads of a page: the layout, the nudges taken for this run, the
 // per-cell print flags (entry n for cell n) and the cells' texts.
@@ -18,7 +18,7 @@ struct PrintSource
 {
     static constexpr int FlagCount = 501;
 
-    TLabelLayoutRecord layout;
+    LabelLayout layout;
     PrinterNudges nudges;
     std::array<bool, FlagCount> labelsToPrint{};
     int labelsPerPage = 0;
@@ -26,7 +26,7 @@ struct PrintSource
     std::function<const RichText *(int)> cellText;
 
     // The panel's layout, nudge properties, print flags and holders.
-    static PrintSource FromPanel(const TQLNPagePanel &panel);
+    static PrintSource fromPanel(const PagePanel &panel);
 };
 
 // The print loop on a painter already begun on the first sheet. For each copy (a new
@@ -40,7 +40,7 @@ void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSour
 // The resolution and the printable area's offsets of a printer as it is set up now. The
 // printer is used in its normal (not full-page) mode: its coordinates start at the
 // printable area, which is why the offsets are subtracted.
-PrinterMetrics MetricsOf(const QPrinter &printer);
+PrinterMetrics metricsOf(const QPrinter &printer);
 
 // One print document on the printer: sets the paper to the page of the layout paper
 // (LayoutPaper::require: a printer that cannot take it is a QuillaneError saying so, and
@@ -50,17 +50,17 @@ PrinterMetrics MetricsOf(const QPrinter &printer);
 // failure the document is aborted and QuillaneError is thrown with a message naming the
 // printer.
 using PrintDocumentPainter = std::function<void(QPainter &, const PrinterMetrics &, const std::function<bool()> &)>;
-void PrintDocumentOn(QPrinter &printer, const TLabelLayoutRecord &paper, const PrintDocumentPainter &paint);
+void printDocumentOn(QPrinter &printer, const LabelLayout &paper, const PrintDocumentPainter &paint);
 
 // One print document on the printer, on the paper of the source's layout: nothing at all
 // when copies < 1; otherwise begins the document (the printer's own copy count set to 1:
 // the copies are made here, one sheet each), runs the loop and ends it. Fails as
-// PrintDocumentOn does.
-void PrintPageOn(QPrinter &printer, const PrintSource &source, int copies);
+// printDocumentOn does.
+void printPageOn(QPrinter &printer, const PrintSource &source, int copies);
 
 // Several sheets of the layout paper in one print document, each on a sheet of paper of
 // its own, the whole set printed copies times one after the other. sheet(i) gives sheet i
 // (from 0) when its turn comes, so the sheets need not all be held at once. Nothing at all
-// when copies < 1 or sheetCount < 1; fails as PrintDocumentOn does.
-void PrintSheetsOn(QPrinter &printer, const TLabelLayoutRecord &paper, int sheetCount,
+// when copies < 1 or sheetCount < 1; fails as printDocumentOn does.
+void printSheetsOn(QPrinter &printer, const LabelLayout &paper, int sheetCount,
                    const std::function<PrintSource(int)> &sheet, int copies);

@@ -1,6 +1,6 @@
 #pragma once
 
 // True when the print system names a default printer.
-bool DefaultPrinterSet();
+bool defaultPrinterSet();
 // True when at least one printer is installed and a default is set. Shows no message.
-bool PrinterAvailable(bool verbose = false);
+bool printerAvailable(bool verbose = false);

@@ -16,7 +16,7 @@ namespace {
 // scaling from layout units must not turn an exact fit into a miss.
 constexpr qreal Tolerance = 1e-6;
 
-qreal LayoutWidth(int widthPx, qreal devicePixelsPerInch)
+qreal layoutWidth(int widthPx, qreal devicePixelsPerInch)
 {
     return qMax<qreal>(1.0, widthPx * RichText::LayoutDpi / devicePixelsPerInch);
 }
@@ -25,14 +25,14 @@ qreal LayoutWidth(int widthPx, qreal devicePixelsPerInch)
 
 namespace CellPainter {
 
-int Paint(QPainter &painter, const RichText &text, int left, int top, int width,
+int paint(QPainter &painter, const RichText &text, int left, int top, int width,
           int heightLimit, qreal devicePixelsPerInch, int paintOptions)
 {
     if (devicePixelsPerInch <= 0)
         return 0;
     const qreal scale = devicePixelsPerInch / RichText::LayoutDpi;
-    text.LayOut(LayoutWidth(width, devicePixelsPerInch));
-    const QTextDocument &document = text.Document();
+    text.layOut(layoutWidth(width, devicePixelsPerInch));
+    const QTextDocument &document = text.document();
     QAbstractTextDocumentLayout *layout = document.documentLayout();
 
     // Find the last line that fits; the first line always counts as fitting.
@@ -73,21 +73,21 @@ int Paint(QPainter &painter, const RichText &text, int left, int top, int width,
     return firstNotPainted;
 }
 
-int FormattedHeight(const RichText &text, int widthPx, qreal devicePixelsPerInch)
+int formattedHeight(const RichText &text, int widthPx, qreal devicePixelsPerInch)
 {
     if (devicePixelsPerInch <= 0)
         return 0;
-    const qreal bottom = text.LayOut(LayoutWidth(widthPx, devicePixelsPerInch));
+    const qreal bottom = text.layOut(layoutWidth(widthPx, devicePixelsPerInch));
     return int(std::ceil(bottom * devicePixelsPerInch / RichText::LayoutDpi - Tolerance));
 }
 
-int LineCount(const RichText &text, int widthPx, qreal devicePixelsPerInch)
+int lineCount(const RichText &text, int widthPx, qreal devicePixelsPerInch)
 {
     if (devicePixelsPerInch <= 0)
         return 0;
-    text.LayOut(LayoutWidth(widthPx, devicePixelsPerInch));
+    text.layOut(layoutWidth(widthPx, devicePixelsPerInch));
     int count = 0;
-    for (QTextBlock block = text.Document().begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
         if (block.layout() != nullptr)
             count += block.layout()->lineCount();
     }

@@ -17,13 +17,13 @@ enum PaintOption { ScreenPicture = 0, PrinterOutput = 4 };
 // left of the first line at (left, top): each line whose bottom lies within heightLimit
 // pixels of top, and always the first line. Returns the number of the first line not
 // painted (lines counted from 0 across paragraphs), 0 when every line was painted.
-int Paint(QPainter &painter, const RichText &text, int left, int top, int width,
+int paint(QPainter &painter, const RichText &text, int left, int top, int width,
           int heightLimit, qreal devicePixelsPerInch, int paintOptions);
 
 // The bottom of the last line when laid out to widthPx at devicePixelsPerInch, in device
 // pixels rounded up; 0 for an empty text.
-int FormattedHeight(const RichText &text, int widthPx, qreal devicePixelsPerInch);
+int formattedHeight(const RichText &text, int widthPx, qreal devicePixelsPerInch);
 
 // Number of laid-out lines at that width.
-int LineCount(const RichText &text, int widthPx, qreal devicePixelsPerInch);
+int lineCount(const RichText &text, int widthPx, qreal devicePixelsPerInch);
 }

@@ -13,7 +13,7 @@ constexpr std::array<char16_t, 32> Windows1252High = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char16_t Windows1252Char(unsigned char byte)
+char16_t windows1252Char(unsigned char byte)
 {
     if (byte >= 0x80 && byte < 0xA0) {
         const char16_t mapped = Windows1252High[byte - 0x80];
@@ -26,7 +26,7 @@ char16_t Windows1252Char(unsigned char byte)
 
 namespace CharsetCodec {
 
-int CodePageForCharset(int charset)
+int codePageForCharset(int charset)
 {
     switch (charset) {
     case 0: return 1252;   // ANSI
@@ -53,13 +53,13 @@ int CodePageForCharset(int charset)
     }
 }
 
-bool IsDoubleByteCodePage(int codePage)
+bool isDoubleByteCodePage(int codePage)
 {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950
         || codePage == 1361;
 }
 
-bool IsLeadByte(int codePage, unsigned char byte)
+bool isLeadByte(int codePage, unsigned char byte)
 {
     switch (codePage) {
     case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -71,10 +71,10 @@ bool IsLeadByte(int codePage, unsigned char byte)
     }
 }
 
-QString Decode(const QByteArray &bytes, int codePage)
+QString decode(const QByteArray &bytes, int codePage)
 {
     if (codePage == 1252 || codePage <= 0)
-        return DecodeWindows1252(bytes);
+        return decodeWindows1252(bytes);
     const QByteArray name = codePage == 932 ? QByteArrayLiteral("Shift_JIS")
         : codePage == 936                  ? QByteArrayLiteral("GBK")
         : codePage == 949                  ? QByteArrayLiteral("windows-949")
@@ -86,23 +86,23 @@ QString Decode(const QByteArray &bytes, int codePage)
                                            : "windows-" + QByteArray::number(codePage);
     QStringDecoder decoder(name.constData());
     if (!decoder.isValid())
-        return DecodeWindows1252(bytes);
+        return decodeWindows1252(bytes);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        return DecodeWindows1252(bytes);
+        return decodeWindows1252(bytes);
     return text;
 }
 
-QString DecodeWindows1252(const QByteArray &bytes)
+QString decodeWindows1252(const QByteArray &bytes)
 {
     QString text;
     text.reserve(bytes.size());
     for (const char byte : bytes)
-        text.append(QChar(Windows1252Char(static_cast<unsigned char>(byte))));
+        text.append(QChar(windows1252Char(static_cast<unsigned char>(byte))));
     return text;
 }
 
-int EncodeWindows1252(char16_t character)
+int encodeWindows1252(char16_t character)
 {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
         return character;

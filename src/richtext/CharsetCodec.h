@@ -7,13 +7,13 @@
 // decoding of single- and double-byte text, and the Windows-1252 encoding the writer uses.
 namespace CharsetCodec {
 // The code page of an RTF \fcharset value; 0 when the charset has none (symbol fonts).
-int CodePageForCharset(int charset);
+int codePageForCharset(int charset);
 // True for code pages whose text mixes single bytes with lead/trail byte pairs.
-bool IsDoubleByteCodePage(int codePage);
-bool IsLeadByte(int codePage, unsigned char byte);
+bool isDoubleByteCodePage(int codePage);
+bool isLeadByte(int codePage, unsigned char byte);
 // Decodes bytes in a code page; code pages the system cannot convert fall back to 1252.
-QString Decode(const QByteArray &bytes, int codePage);
-QString DecodeWindows1252(const QByteArray &bytes);
+QString decode(const QByteArray &bytes, int codePage);
+QString decodeWindows1252(const QByteArray &bytes);
 // The Windows-1252 byte of a character, or -1 when 1252 does not hold it.
-int EncodeWindows1252(char16_t character);
+int encodeWindows1252(char16_t character);
 }

@@ -13,7 +13,7 @@
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 
-static void InitRichTextResources()
+static void initRichTextResources()
 {
     Q_INIT_RESOURCE(richtext);
 }
@@ -24,12 +24,12 @@ constexpr int GroupGap = 8;
 const int FontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 // The desktop theme's icon of that standard name, else the program's own.
-QIcon ThemeIcon(const QString &name)
+QIcon themeIcon(const QString &name)
 {
     return QIcon::fromTheme(name, QIcon(QStringLiteral(":/richtext/icons/") + name + QStringLiteral(".svg")));
 }
 
-QIcon ColourIcon(const QColor &colour)
+QIcon colourIcon(const QColor &colour)
 {
     QPixmap swatch(16, 12);
     swatch.fill(colour);
@@ -41,8 +41,8 @@ QIcon ColourIcon(const QColor &colour)
 FormattingToolBar::FormattingToolBar(QWidget *parent)
     : QToolBar(parent)
 {
-    InitRichTextResources();
-    setObjectName(QStringLiteral("WPToolBar1"));
+    initRichTextResources();
+    setObjectName(QStringLiteral("formattingToolBar"));
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -68,13 +68,13 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     m_fontColours->setObjectName(QStringLiteral("FontColourList"));
     const RichText palette;
     for (int i = 0; i < 16; ++i)
-        m_fontColours->addItem(ColourIcon(palette.PaletteColour(i)), QString(), i);
+        m_fontColours->addItem(colourIcon(palette.paletteColour(i)), QString(), i);
     addWidget(m_fontColours);
-    AddGap();
+    addGap();
 
     auto makeAction = [this](const QString &name, const QString &icon, const QString &text,
                              const QString &hint, bool checkable) {
-        QAction *action = addAction(ThemeIcon(icon), text);
+        QAction *action = addAction(themeIcon(icon), text);
         action->setObjectName(name);
         action->setToolTip(hint);
         action->setStatusTip(hint);
@@ -83,14 +83,14 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     };
     m_bold = makeAction(QStringLiteral("BoldButton"), QStringLiteral("format-text-bold"), QStringLiteral("&Bold"),
                         QStringLiteral("Bold Font"), true);
-    m_bold->setShortcuts(StandardKeys(QKeySequence::Bold, QKeySequence(Qt::CTRL | Qt::Key_B)));
+    m_bold->setShortcuts(standardKeys(QKeySequence::Bold, QKeySequence(Qt::CTRL | Qt::Key_B)));
     m_italic = makeAction(QStringLiteral("ItalicButton"), QStringLiteral("format-text-italic"),
                           QStringLiteral("&Italic"), QStringLiteral("Italic Font"), true);
-    m_italic->setShortcuts(StandardKeys(QKeySequence::Italic, QKeySequence(Qt::CTRL | Qt::Key_I)));
+    m_italic->setShortcuts(standardKeys(QKeySequence::Italic, QKeySequence(Qt::CTRL | Qt::Key_I)));
     m_underline = makeAction(QStringLiteral("UnderlineButton"), QStringLiteral("format-text-underline"),
                              QStringLiteral("&Underline"), QStringLiteral("Underlined Font"), true);
-    m_underline->setShortcuts(StandardKeys(QKeySequence::Underline, QKeySequence(Qt::CTRL | Qt::Key_U)));
-    AddGap();
+    m_underline->setShortcuts(standardKeys(QKeySequence::Underline, QKeySequence(Qt::CTRL | Qt::Key_U)));
+    addGap();
 
     m_left = makeAction(QStringLiteral("LeftButton"), QStringLiteral("format-justify-left"), QStringLiteral("Align &Left"),
                         QStringLiteral("Left Justify Text"), true);
@@ -105,66 +105,66 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     alignment->addAction(m_left);
     alignment->addAction(m_right);
     alignment->addAction(m_center);
-    AddGap();
+    addGap();
 
     m_copy = makeAction(QStringLiteral("CopyButton"), QStringLiteral("edit-copy"), QStringLiteral("&Copy"),
                         QStringLiteral("Copy Text"), false);
-    m_copy->setShortcuts(StandardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)));
+    m_copy->setShortcuts(standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)));
     m_cut = makeAction(QStringLiteral("CutButton"), QStringLiteral("edit-cut"), QStringLiteral("Cu&t"),
                        QStringLiteral("Cut Text"), false);
-    m_cut->setShortcuts(StandardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)));
+    m_cut->setShortcuts(standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)));
     m_paste = makeAction(QStringLiteral("PasteButton"), QStringLiteral("edit-paste"), QStringLiteral("&Paste"),
                          QStringLiteral("Paste Text"), false);
-    m_paste->setShortcuts(StandardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)));
+    m_paste->setShortcuts(standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)));
     m_selectAll = makeAction(QStringLiteral("SelectAllButton"), QStringLiteral("edit-select-all"),
                              QStringLiteral("Select &All"), QStringLiteral("Select All"), false);
-    m_selectAll->setShortcuts(StandardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)));
+    m_selectAll->setShortcuts(standardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)));
 
-    m_undo = new QAction(ThemeIcon(QStringLiteral("edit-undo")), QStringLiteral("&Undo"), this);
+    m_undo = new QAction(themeIcon(QStringLiteral("edit-undo")), QStringLiteral("&Undo"), this);
     m_undo->setObjectName(QStringLiteral("UndoAction"));
-    m_undo->setShortcuts(StandardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
-    m_redo = new QAction(ThemeIcon(QStringLiteral("edit-redo")), QStringLiteral("&Redo"), this);
+    m_undo->setShortcuts(standardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    m_redo = new QAction(themeIcon(QStringLiteral("edit-redo")), QStringLiteral("&Redo"), this);
     m_redo->setObjectName(QStringLiteral("RedoAction"));
-    m_redo->setShortcuts(StandardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    m_redo->setShortcuts(standardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
     connect(m_undo, &QAction::triggered, this, [this] {
         if (m_editor)
-            m_editor->Undo();
+            m_editor->undo();
     });
     connect(m_redo, &QAction::triggered, this, [this] {
         if (m_editor)
-            m_editor->Redo();
+            m_editor->redo();
     });
 
-    connect(m_bold, &QAction::toggled, this, [this](bool on) { ApplyStyle(CharAttributes::Bold, on); });
-    connect(m_italic, &QAction::toggled, this, [this](bool on) { ApplyStyle(CharAttributes::Italic, on); });
+    connect(m_bold, &QAction::toggled, this, [this](bool on) { applyStyle(CharAttributes::Bold, on); });
+    connect(m_italic, &QAction::toggled, this, [this](bool on) { applyStyle(CharAttributes::Italic, on); });
     connect(m_underline, &QAction::toggled, this,
-            [this](bool on) { ApplyStyle(CharAttributes::Underline, on); });
+            [this](bool on) { applyStyle(CharAttributes::Underline, on); });
     auto align = [this](Qt::Alignment where) {
         if (!m_updating && m_editor)
-            m_editor->SetAlignment(where);
+            m_editor->setParagraphAlignment(where);
     };
     connect(m_left, &QAction::triggered, this, [align] { align(Qt::AlignLeft); });
     connect(m_right, &QAction::triggered, this, [align] { align(Qt::AlignRight); });
     connect(m_center, &QAction::triggered, this, [align] { align(Qt::AlignHCenter); });
     connect(m_copy, &QAction::triggered, this, [this] {
         if (m_editor)
-            m_editor->CopySelectionToClipboard();
+            m_editor->copySelectionToClipboard();
     });
     connect(m_cut, &QAction::triggered, this, [this] {
         if (m_editor)
-            m_editor->CutSelectionToClipboard();
+            m_editor->cutSelectionToClipboard();
     });
     connect(m_paste, &QAction::triggered, this, [this] {
         if (m_editor)
-            m_editor->PasteFromClipboard();
+            m_editor->pasteFromClipboard();
     });
     connect(m_selectAll, &QAction::triggered, this, [this] {
         if (m_editor)
-            m_editor->SelectAll();
+            m_editor->selectAll();
     });
-    connect(m_fontNames, &QComboBox::activated, this, &FormattingToolBar::ApplyFontName);
-    connect(m_fontSizes, &QComboBox::activated, this, &FormattingToolBar::ApplyFontSize);
-    connect(m_fontColours, &QComboBox::activated, this, &FormattingToolBar::ApplyFontColour);
+    connect(m_fontNames, &QComboBox::activated, this, &FormattingToolBar::applyFontName);
+    connect(m_fontSizes, &QComboBox::activated, this, &FormattingToolBar::applyFontSize);
+    connect(m_fontColours, &QComboBox::activated, this, &FormattingToolBar::applyFontColour);
 
     setEnabled(false);
 }
@@ -183,32 +183,32 @@ void FormattingToolBar::changeEvent(QEvent *event)
     }
 }
 
-void FormattingToolBar::AddGap()
+void FormattingToolBar::addGap()
 {
     auto *gap = new QWidget(this);
     gap->setFixedWidth(GroupGap);
     addWidget(gap);
 }
 
-void FormattingToolBar::SetEditor(RichTextEditor *editor)
+void FormattingToolBar::setEditor(RichTextEditor *editor)
 {
     if (m_editor)
         disconnect(m_editor, nullptr, this, nullptr);
     m_editor = editor;
     if (m_editor) {
-        connect(m_editor, &RichTextEditor::CaretMoved, this, &FormattingToolBar::UpdateFromEditor);
-        connect(m_editor, &RichTextEditor::Changed, this, &FormattingToolBar::UpdateFromEditor);
-        UpdateFromEditor();
+        connect(m_editor, &RichTextEditor::caretMoved, this, &FormattingToolBar::updateFromEditor);
+        connect(m_editor, &RichTextEditor::Changed, this, &FormattingToolBar::updateFromEditor);
+        updateFromEditor();
     }
 }
 
-void FormattingToolBar::UpdateFromEditor()
+void FormattingToolBar::updateFromEditor()
 {
     if (!m_editor)
         return;
     m_updating = true;
-    const CharAttributes attributes = m_editor->InsertionAttributes();
-    const QString face = m_editor->CurrentText().FontName(attributes.fontNumber);
+    const CharAttributes attributes = m_editor->insertionAttributes();
+    const QString face = m_editor->currentText().fontName(attributes.fontNumber);
     const int faceIndex = m_fontNames->findText(face, Qt::MatchFixedString);
     if (faceIndex >= 0)
         m_fontNames->setCurrentIndex(faceIndex);
@@ -222,49 +222,49 @@ void FormattingToolBar::UpdateFromEditor()
     m_bold->setChecked((attributes.styles & CharAttributes::Bold) != 0);
     m_italic->setChecked((attributes.styles & CharAttributes::Italic) != 0);
     m_underline->setChecked((attributes.styles & CharAttributes::Underline) != 0);
-    const Qt::Alignment alignment = m_editor->CurrentAlignment();
+    const Qt::Alignment alignment = m_editor->currentAlignment();
     m_right->setChecked(alignment == Qt::AlignRight);
     m_center->setChecked(alignment == Qt::AlignHCenter);
     m_left->setChecked(alignment != Qt::AlignRight && alignment != Qt::AlignHCenter);
     m_updating = false;
 }
 
-void FormattingToolBar::ApplyStyle(int flag, bool on)
+void FormattingToolBar::applyStyle(int flag, bool on)
 {
     if (m_updating || !m_editor)
         return;
-    CharAttributes attributes = m_editor->InsertionAttributes();
+    CharAttributes attributes = m_editor->insertionAttributes();
     attributes.styles = on ? (attributes.styles | flag) : (attributes.styles & ~flag);
-    m_editor->SetInsertionAttributes(attributes);
+    m_editor->setInsertionAttributes(attributes);
     m_editor->setFocus();
 }
 
-void FormattingToolBar::ApplyFontName(int index)
+void FormattingToolBar::applyFontName(int index)
 {
     if (m_updating || !m_editor || index < 0)
         return;
-    CharAttributes attributes = m_editor->InsertionAttributes();
-    attributes.fontNumber = m_editor->FontNumberForName(m_fontNames->itemText(index));
-    m_editor->SetInsertionAttributes(attributes);
+    CharAttributes attributes = m_editor->insertionAttributes();
+    attributes.fontNumber = m_editor->fontNumberForName(m_fontNames->itemText(index));
+    m_editor->setInsertionAttributes(attributes);
     m_editor->setFocus();
 }
 
-void FormattingToolBar::ApplyFontSize(int index)
+void FormattingToolBar::applyFontSize(int index)
 {
     if (m_updating || !m_editor || index < 0)
         return;
-    CharAttributes attributes = m_editor->InsertionAttributes();
+    CharAttributes attributes = m_editor->insertionAttributes();
     attributes.pointSize = m_fontSizes->itemData(index).toInt();
-    m_editor->SetInsertionAttributes(attributes);
+    m_editor->setInsertionAttributes(attributes);
     m_editor->setFocus();
 }
 
-void FormattingToolBar::ApplyFontColour(int index)
+void FormattingToolBar::applyFontColour(int index)
 {
     if (m_updating || !m_editor || index < 0)
         return;
-    CharAttributes attributes = m_editor->InsertionAttributes();
+    CharAttributes attributes = m_editor->insertionAttributes();
     attributes.textColor = m_fontColours->itemData(index).toInt();
-    m_editor->SetInsertionAttributes(attributes);
+    m_editor->setInsertionAttributes(attributes);
     m_editor->setFocus();
 }

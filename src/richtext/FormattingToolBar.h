@@ -8,7 +8,7 @@ class QComboBox;
 class QFontComboBox;
 class RichTextEditor;
 
-// The formatting toolbar (object name "WPToolBar1"): font name, size and colour lists,
+// The formatting toolbar (object name "m_formattingToolBar"): font name, size and colour lists,
 // bold, italic, underline, left, right, centre, copy, cut, paste and select all, acting
 // on one editor and showing the attributes at its caret. The main window enables it while
 // an editor is open (toolbar enabled); its actions, undo and redo among them, are enabled
@@ -25,38 +25,38 @@ public:
     explicit FormattingToolBar(QWidget *parent = nullptr);
     ~FormattingToolBar() override;
 
-    void SetEditor(RichTextEditor *editor);
-    RichTextEditor *Editor() const { return m_editor; }
+    void setEditor(RichTextEditor *editor);
+    RichTextEditor *editor() const { return m_editor; }
 
     // Shows the attributes at the editor's caret.
-    void UpdateFromEditor();
+    void updateFromEditor();
 
-    QComboBox *FontNameList() const { return m_fontNames; }
-    QComboBox *FontSizeList() const { return m_fontSizes; }
-    QComboBox *FontColourList() const { return m_fontColours; }
-    QAction *BoldAction() const { return m_bold; }
-    QAction *ItalicAction() const { return m_italic; }
-    QAction *UnderlineAction() const { return m_underline; }
-    QAction *LeftAction() const { return m_left; }
-    QAction *RightAction() const { return m_right; }
-    QAction *CenterAction() const { return m_center; }
-    QAction *CopyAction() const { return m_copy; }
-    QAction *CutAction() const { return m_cut; }
-    QAction *PasteAction() const { return m_paste; }
-    QAction *SelectAllAction() const { return m_selectAll; }
+    QComboBox *fontNameList() const { return m_fontNames; }
+    QComboBox *fontSizeList() const { return m_fontSizes; }
+    QComboBox *fontColourList() const { return m_fontColours; }
+    QAction *boldAction() const { return m_bold; }
+    QAction *italicAction() const { return m_italic; }
+    QAction *underlineAction() const { return m_underline; }
+    QAction *leftAction() const { return m_left; }
+    QAction *rightAction() const { return m_right; }
+    QAction *centerAction() const { return m_center; }
+    QAction *copyAction() const { return m_copy; }
+    QAction *cutAction() const { return m_cut; }
+    QAction *pasteAction() const { return m_paste; }
+    QAction *selectAllAction() const { return m_selectAll; }
     // Not on the toolbar: for the menus and the keys.
-    QAction *UndoAction() const { return m_undo; }
-    QAction *RedoAction() const { return m_redo; }
+    QAction *undoAction() const { return m_undo; }
+    QAction *redoAction() const { return m_redo; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void AddGap();
-    void ApplyStyle(int flag, bool on);
-    void ApplyFontName(int index);
-    void ApplyFontSize(int index);
-    void ApplyFontColour(int index);
+    void addGap();
+    void applyStyle(int flag, bool on);
+    void applyFontName(int index);
+    void applyFontSize(int index);
+    void applyFontColour(int index);
 
     QPointer<RichTextEditor> m_editor;
     QComboBox *m_fontNames = nullptr;

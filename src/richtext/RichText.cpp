@@ -15,7 +15,7 @@
 namespace {
 
 // The classic 16 VGA colours; entry 0 black.
-const QList<QColor> &VgaPalette()
+const QList<QColor> &vgaPalette()
 {
     static const QList<QColor> palette = {
         QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),
@@ -28,7 +28,7 @@ const QList<QColor> &VgaPalette()
 }
 
 // The paint device every text is laid out on: LayoutDpi pixels per inch.
-QPaintDevice *LayoutDevice()
+QPaintDevice *layoutDevice()
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
@@ -42,17 +42,17 @@ QPaintDevice *LayoutDevice()
 
 // A face is known by its first 31 characters; the spaces a cut leaves at the end are no
 // part of the name (the RTF reader trims them, so the name must not depend on them).
-QString StoredFaceName(const QString &name)
+QString storedFaceName(const QString &name)
 {
     return name.left(31).trimmed();
 }
 
-QString FontKey(const QString &name)
+QString fontKey(const QString &name)
 {
-    return StoredFaceName(name).toCaseFolded();
+    return storedFaceName(name).toCaseFolded();
 }
 
-quint64 NextRevision()
+quint64 nextRevision()
 {
     static std::atomic<quint64> last{0};
     return ++last;
@@ -60,9 +60,9 @@ quint64 NextRevision()
 
 // A page size of 0 x 0 keeps the document layout idle while a text is built or copied:
 // every edit would otherwise lay the whole text out again, at a width nobody asked for.
-// LayOut sets the real width, so a copy (which would otherwise keep the layout Qt made
+// layOut sets the real width, so a copy (which would otherwise keep the layout Qt made
 // on its default device) is laid out afresh on ours.
-void Unlaid(QTextDocument &document)
+void unlaid(QTextDocument &document)
 {
     document.setPageSize(QSizeF(0, 0));
 }
@@ -70,33 +70,33 @@ void Unlaid(QTextDocument &document)
 } // namespace
 
 RichText::RichText()
-    : m_revision(std::make_unique<quint64>(NextRevision()))
+    : m_revision(std::make_unique<quint64>(nextRevision()))
     , m_document(std::make_unique<QTextDocument>())
-    , m_fonts{FontEntry{QStringLiteral("Arial"), false, FontKey(QStringLiteral("Arial"))}}
-    , m_colours(VgaPalette())
+    , m_fonts{FontEntry{QStringLiteral("Arial"), false, fontKey(QStringLiteral("Arial"))}}
+    , m_colours(vgaPalette())
 {
-    Unlaid(*m_document);
-    PrepareDocument();
-    ResetFormats(); // a new document is empty already
-    TrackRevision();
+    unlaid(*m_document);
+    prepareDocument();
+    resetFormats(); // a new document is empty already
+    trackRevision();
 }
 
 RichText::RichText(const RichText &other)
-    : m_revision(std::make_unique<quint64>(NextRevision()))
+    : m_revision(std::make_unique<quint64>(nextRevision()))
     , m_document(other.m_document->clone(nullptr))
     , m_fonts(other.m_fonts)
     , m_colours(other.m_colours)
 {
-    Unlaid(*m_document);
-    PrepareDocument();
-    TrackRevision();
+    unlaid(*m_document);
+    prepareDocument();
+    trackRevision();
 }
 
-void RichText::TrackRevision()
+void RichText::trackRevision()
 {
     quint64 *revision = m_revision.get();
     QObject::connect(m_document.get(), &QTextDocument::contentsChange, m_document.get(),
-                     [revision] { *revision = NextRevision(); });
+                     [revision] { *revision = nextRevision(); });
 }
 
 RichText &RichText::operator=(const RichText &other)
@@ -123,7 +123,7 @@ RichText &RichText::operator=(RichText &&other) noexcept
 }
 RichText::~RichText() = default;
 
-void RichText::PrepareDocument() const
+void RichText::prepareDocument() const
 {
     QTextDocument &document = *m_document;
     document.setUndoRedoEnabled(false);
@@ -136,21 +136,21 @@ void RichText::PrepareDocument() const
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
-    document.documentLayout()->setPaintDevice(LayoutDevice());
+    document.documentLayout()->setPaintDevice(layoutDevice());
 }
 
-RichText RichText::FromPlainText(const QString &text, const QFont &font, const QColor &colour)
+RichText RichText::fromPlainText(const QString &text, const QFont &font, const QColor &colour)
 {
     RichText result;
     CharAttributes attributes;
-    attributes.fontNumber = result.FontNumberForName(font.family());
-    attributes.textColor = result.ColourNumber(colour);
+    attributes.fontNumber = result.fontNumberForName(font.family());
+    attributes.textColor = result.colourNumber(colour);
     attributes.pointSize = font.pointSize() > 0 ? font.pointSize() : 10;
     attributes.styles = (font.bold() ? CharAttributes::Bold : 0)
         | (font.italic() ? CharAttributes::Italic : 0)
         | (font.underline() ? CharAttributes::Underline : 0)
         | (font.strikeOut() ? CharAttributes::StrikeOut : 0);
-    const QTextCharFormat format = result.CharFormat(attributes);
+    const QTextCharFormat format = result.charFormat(attributes);
     QTextCursor cursor(result.m_document.get());
     cursor.setBlockCharFormat(format);
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
@@ -171,12 +171,12 @@ QFont RichText::DefaultFont()
     return font;
 }
 
-bool RichText::IsEmpty() const
+bool RichText::isEmpty() const
 {
     return m_document->characterCount() <= 1;
 }
 
-QString RichText::PlainText() const
+QString RichText::plainText() const
 {
     QString text = m_document->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -184,74 +184,74 @@ QString RichText::PlainText() const
     return text;
 }
 
-void RichText::Clear()
+void RichText::clear()
 {
     if (m_revision)
-        *m_revision = NextRevision();
+        *m_revision = nextRevision();
     m_document->clear();
-    ResetFormats();
+    resetFormats();
 }
 
-void RichText::ResetFormats()
+void RichText::resetFormats()
 {
     QTextCursor cursor(m_document.get());
     cursor.setBlockFormat(QTextBlockFormat());
-    cursor.setBlockCharFormat(DefaultCharFormat());
-    cursor.setCharFormat(DefaultCharFormat());
+    cursor.setBlockCharFormat(defaultCharFormat());
+    cursor.setCharFormat(defaultCharFormat());
 }
 
-QTextDocument &RichText::Document()
+QTextDocument &RichText::document()
 {
     return *m_document;
 }
 
-const QTextDocument &RichText::Document() const
+const QTextDocument &RichText::document() const
 {
     return *m_document;
 }
 
-int RichText::FontNumberForName(const QString &name)
+int RichText::fontNumberForName(const QString &name)
 {
-    return AddFont(name, IsSymbolFace(name));
+    return addFont(name, isSymbolFace(name));
 }
 
-int RichText::AddFont(const QString &name, bool symbol)
+int RichText::addFont(const QString &name, bool symbol)
 {
-    const QString key = FontKey(name);
+    const QString key = fontKey(name);
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         if (m_fonts[i].key == key)
             return int(i);
     }
-    m_fonts.append(FontEntry{StoredFaceName(name), symbol, key});
+    m_fonts.append(FontEntry{storedFaceName(name), symbol, key});
     return int(m_fonts.size() - 1);
 }
 
-QString RichText::FontName(int number) const
+QString RichText::fontName(int number) const
 {
     return number >= 0 && number < m_fonts.size() ? m_fonts[number].name : QString();
 }
 
-bool RichText::IsSymbolFont(int number) const
+bool RichText::isSymbolFont(int number) const
 {
     return number >= 0 && number < m_fonts.size() && m_fonts[number].symbol;
 }
 
-int RichText::FontCount() const
+int RichText::fontCount() const
 {
     return int(m_fonts.size());
 }
 
-QColor RichText::PaletteColour(int number) const
+QColor RichText::paletteColour(int number) const
 {
     return number >= 0 && number < m_colours.size() ? m_colours[number] : QColor(Qt::black);
 }
 
-int RichText::ColourCount() const
+int RichText::colourCount() const
 {
     return int(m_colours.size());
 }
 
-int RichText::ColourNumber(const QColor &colour)
+int RichText::colourNumber(const QColor &colour)
 {
     const QRgb wanted = colour.rgb();
     for (qsizetype i = 0; i < m_colours.size(); ++i) {
@@ -262,7 +262,7 @@ int RichText::ColourNumber(const QColor &colour)
     return int(m_colours.size() - 1);
 }
 
-QTextCharFormat RichText::CharFormat(const CharAttributes &attributes) const
+QTextCharFormat RichText::charFormat(const CharAttributes &attributes) const
 {
     QTextCharFormat format;
     const int fontNumber =
@@ -287,14 +287,14 @@ QTextCharFormat RichText::CharFormat(const CharAttributes &attributes) const
     return format;
 }
 
-CharAttributes RichText::Attributes(const QTextCharFormat &format) const
+CharAttributes RichText::attributes(const QTextCharFormat &format) const
 {
     CharAttributes attributes;
     if (format.hasProperty(FontNumberProperty)) {
         attributes.fontNumber = format.intProperty(FontNumberProperty);
     } else {
         const QStringList families = format.fontFamilies().toStringList();
-        const QString key = FontKey(families.value(0));
+        const QString key = fontKey(families.value(0));
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
             if (m_fonts[i].key == key)
                 attributes.fontNumber = int(i);
@@ -320,12 +320,12 @@ CharAttributes RichText::Attributes(const QTextCharFormat &format) const
     return attributes;
 }
 
-QTextCharFormat RichText::DefaultCharFormat() const
+QTextCharFormat RichText::defaultCharFormat() const
 {
-    return CharFormat(CharAttributes{});
+    return charFormat(CharAttributes{});
 }
 
-qreal RichText::LayOut(qreal widthUnits) const
+qreal RichText::layOut(qreal widthUnits) const
 {
     QTextDocument &document = *m_document;
     if (document.textWidth() != widthUnits) {
@@ -335,7 +335,7 @@ qreal RichText::LayOut(qreal widthUnits) const
             block.layout()->setCacheEnabled(true);
         document.setTextWidth(widthUnits);
     }
-    if (IsEmpty())
+    if (isEmpty())
         return 0;
     document.documentLayout()->documentSize(); // completes the layout
     const QTextBlock last = document.lastBlock();
@@ -346,13 +346,13 @@ qreal RichText::LayOut(qreal widthUnits) const
     return document.documentLayout()->blockBoundingRect(last).top() + line.y() + line.height();
 }
 
-bool RichText::IsSymbolFace(const QString &name)
+bool RichText::isSymbolFace(const QString &name)
 {
     static const QStringList known = {QStringLiteral("symbol"), QStringLiteral("wingdings"),
                                       QStringLiteral("wingdings 2"), QStringLiteral("wingdings 3"),
                                       QStringLiteral("webdings"), QStringLiteral("marlett"),
                                       QStringLiteral("ms outlook"), QStringLiteral("bookshelf symbol 7")};
-    const QString key = FontKey(name);
+    const QString key = fontKey(name);
     if (known.contains(key))
         return true;
     // Asking the font database is slow, and the answer for a face does not change while

@@ -43,66 +43,66 @@ public:
     ~RichText();
 
     // A text holding the plain string (line feeds start paragraphs) in one font and colour.
-    static RichText FromPlainText(const QString &text, const QFont &font = DefaultFont(),
+    static RichText fromPlainText(const QString &text, const QFont &font = DefaultFont(),
                                   const QColor &colour = Qt::black);
     // Arial 10 pt: the editor's own font.
     static QFont DefaultFont();
 
     // True when the text holds no character (a single empty paragraph).
-    bool IsEmpty() const;
+    bool isEmpty() const;
     // The characters, paragraphs joined with "\n".
-    QString PlainText() const;
+    QString plainText() const;
     // Back to the empty text; the tables keep their entries.
-    void Clear();
+    void clear();
 
-    QTextDocument &Document();
-    const QTextDocument &Document() const;
+    QTextDocument &document();
+    const QTextDocument &document() const;
 
-    // Font table. FontNumberForName compares the first 31 characters without regard to
+    // Font table. fontNumberForName compares the first 31 characters without regard to
     // case and adds the face when missing. The stored name is the face name as given
     // ("Arial" stays "Arial"), whatever font the system draws it with.
-    int FontNumberForName(const QString &name);
+    int fontNumberForName(const QString &name);
     // Adds a face with an explicit symbol flag (RTF \fcharset2) unless already present.
-    int AddFont(const QString &name, bool symbol);
-    QString FontName(int number) const;     // empty when out of range
-    bool IsSymbolFont(int number) const;
-    int FontCount() const;
+    int addFont(const QString &name, bool symbol);
+    QString fontName(int number) const;     // empty when out of range
+    bool isSymbolFont(int number) const;
+    int fontCount() const;
 
     // Colour table: starts with the 16 classic VGA colours, entry 0 black.
-    QColor PaletteColour(int number) const; // black when out of range
-    int ColourCount() const;
+    QColor paletteColour(int number) const; // black when out of range
+    int colourCount() const;
     // The number of the colour, added at the end when missing.
-    int ColourNumber(const QColor &colour);
+    int colourNumber(const QColor &colour);
 
     // The character format that gives these attributes (numbers clamped into the
     // tables), and the attributes a format stands for.
-    QTextCharFormat CharFormat(const CharAttributes &attributes) const;
-    CharAttributes Attributes(const QTextCharFormat &format) const;
+    QTextCharFormat charFormat(const CharAttributes &attributes) const;
+    CharAttributes attributes(const QTextCharFormat &format) const;
     // The format of an empty text: Arial 10 pt black, as CharAttributes{}.
-    QTextCharFormat DefaultCharFormat() const;
+    QTextCharFormat defaultCharFormat() const;
 
     // Lays the text out to a width in layout units (LayoutDpi per inch) and returns the
     // bottom of the last line in layout units (0 when empty). The layout is a cache, so
     // this is const. A new text or a copy is laid out first here, not while it is built.
-    qreal LayOut(qreal widthUnits) const;
+    qreal layOut(qreal widthUnits) const;
 
     // Changes whenever the characters or their formatting change; a new text and every
     // copy get a number no other text ever had. Pictures of the text keyed on it stay
     // valid exactly as long as it is unchanged.
-    quint64 Revision() const { return m_revision ? *m_revision : 0; }
+    quint64 revision() const { return m_revision ? *m_revision : 0; }
 
     // True when the face is a symbol font whose characters are byte codes in that font.
-    static bool IsSymbolFace(const QString &name);
+    static bool isSymbolFace(const QString &name);
 
     // Puts the document back on the layout device with the layout settings; needed after
     // anything replaces the document's layout (a text item adopting the document).
-    void PrepareDocument() const;
+    void prepareDocument() const;
 
 private:
     // Before the document: its change signal writes the number until it is gone.
-    void TrackRevision();
+    void trackRevision();
     // The empty text's paragraph and character formats.
-    void ResetFormats();
+    void resetFormats();
     std::unique_ptr<quint64> m_revision;
     std::unique_ptr<QTextDocument> m_document;
     struct FontEntry {

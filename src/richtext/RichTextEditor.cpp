@@ -28,7 +28,7 @@ class EditorTextItem final : public QGraphicsTextItem
 public:
     using QGraphicsTextItem::QGraphicsTextItem;
 
-    void SetPageSize(const QSizeF &size)
+    void setPageSize(const QSizeF &size)
     {
         if (size != m_pageSize) {
             prepareGeometryChange();
@@ -60,13 +60,13 @@ private:
 };
 
 namespace {
-bool IsUndoKey(const QKeyEvent *event)
+bool isUndoKey(const QKeyEvent *event)
 {
     return event->matches(QKeySequence::Undo)
            || event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
 }
 
-bool IsRedoKey(const QKeyEvent *event)
+bool isRedoKey(const QKeyEvent *event)
 {
     return event->matches(QKeySequence::Redo)
            || event->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
@@ -103,34 +103,34 @@ RichTextEditor::RichTextEditor(QWidget *parent)
     m_item->setPos(0, 0);
     m_item->setDefaultTextColor(Qt::black);
     m_scene->addItem(m_item);
-    AttachDocument();
-    ApplyTransform();
+    attachDocument();
+    applyTransform();
 }
 
 RichTextEditor::~RichTextEditor() = default;
 
-void RichTextEditor::AttachDocument()
+void RichTextEditor::attachDocument()
 {
-    QTextDocument &document = m_text.Document();
+    QTextDocument &document = m_text.document();
     m_item->setDocument(&document);
-    m_text.PrepareDocument();
+    m_text.prepareDocument();
     document.setUndoRedoEnabled(!m_readOnly);
     m_item->setTextInteractionFlags(m_readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                                : Qt::TextEditorInteraction);
-    connect(&document, &QTextDocument::contentsChanged, this, &RichTextEditor::OnContentsChanged);
-    ApplyLayoutWidth();
+    connect(&document, &QTextDocument::contentsChanged, this, &RichTextEditor::onContentsChanged);
+    applyLayoutWidth();
     QTextCursor cursor(&document);
     m_item->setTextCursor(cursor);
 }
 
-void RichTextEditor::SetText(const RichText &text)
+void RichTextEditor::setText(const RichText &text)
 {
     RichText copy(text);
-    m_item->setDocument(&copy.Document());
-    disconnect(&m_text.Document(), nullptr, this, nullptr);
+    m_item->setDocument(&copy.document());
+    disconnect(&m_text.document(), nullptr, this, nullptr);
     m_text = std::move(copy);
-    AttachDocument();
-    ApplyTransform();
+    attachDocument();
+    applyTransform();
 }
 
 RichText RichTextEditor::Text() const
@@ -138,160 +138,160 @@ RichText RichTextEditor::Text() const
     return m_text;
 }
 
-bool RichTextEditor::IsEmpty() const
+bool RichTextEditor::isEmpty() const
 {
-    return m_text.IsEmpty();
+    return m_text.isEmpty();
 }
 
-void RichTextEditor::SetReadOnly(bool readOnly)
+void RichTextEditor::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    m_text.Document().setUndoRedoEnabled(!readOnly);
+    m_text.document().setUndoRedoEnabled(!readOnly);
     m_item->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                              : Qt::TextEditorInteraction);
 }
 
-void RichTextEditor::SetZooming(int percent)
+void RichTextEditor::setZooming(int percent)
 {
     m_zoom = qBound(10, percent, 500);
-    ApplyTransform();
+    applyTransform();
 }
 
-void RichTextEditor::SetScreenPpi(qreal ppi)
+void RichTextEditor::setScreenPpi(qreal ppi)
 {
     if (ppi > 0)
         m_screenPpi = ppi;
-    ApplyLayoutWidth();
-    ApplyTransform();
+    applyLayoutWidth();
+    applyTransform();
 }
 
-qreal RichTextEditor::Scale() const
+qreal RichTextEditor::viewScale() const
 {
     return m_screenPpi * m_zoom / 100.0 / RichText::LayoutDpi;
 }
 
-qreal RichTextEditor::LayoutWidthUnits() const
+qreal RichTextEditor::layoutWidthUnits() const
 {
     if (m_pageWidth > 0)
         return qMax<qreal>(1.0, (m_pageWidth - m_marginLeft - m_marginRight) * RichText::LayoutDpi / 1440.0);
-    return qMax<qreal>(1.0, viewport()->width() / Scale());
+    return qMax<qreal>(1.0, viewport()->width() / viewScale());
 }
 
-void RichTextEditor::ApplyLayoutWidth()
+void RichTextEditor::applyLayoutWidth()
 {
-    m_item->setTextWidth(LayoutWidthUnits());
-    m_text.LayOut(LayoutWidthUnits());
+    m_item->setTextWidth(layoutWidthUnits());
+    m_text.layOut(layoutWidthUnits());
 }
 
-void RichTextEditor::ApplyTransform()
+void RichTextEditor::applyTransform()
 {
-    const qreal scale = Scale();
+    const qreal scale = viewScale();
     setTransform(QTransform::fromScale(scale, scale));
     // A caret about one screen pixel wide at any zoom.
-    m_text.Document().documentLayout()->setProperty("cursorWidth", qMax(1, qRound(1.0 / scale)));
+    m_text.document().documentLayout()->setProperty("cursorWidth", qMax(1, qRound(1.0 / scale)));
     const qreal height = m_pageHeight > 0 ? m_pageHeight * RichText::LayoutDpi / 1440.0
                                           : viewport()->height() / scale;
-    const QRectF page(0, 0, LayoutWidthUnits(), qMax<qreal>(1.0, height));
+    const QRectF page(0, 0, layoutWidthUnits(), qMax<qreal>(1.0, height));
     setSceneRect(page);
-    m_item->SetPageSize(page.size());
+    m_item->setPageSize(page.size());
     viewport()->update();
 }
 
-void RichTextEditor::ClearText()
+void RichTextEditor::clearText()
 {
     m_silent = true;
-    m_text.Clear();
+    m_text.clear();
     m_silent = false;
-    QTextCursor cursor(&m_text.Document());
-    cursor.setCharFormat(m_text.DefaultCharFormat());
+    QTextCursor cursor(&m_text.document());
+    cursor.setCharFormat(m_text.defaultCharFormat());
     m_item->setTextCursor(cursor);
-    Q_EMIT CaretMoved();
+    Q_EMIT caretMoved();
 }
 
-void RichTextEditor::InsertTextAtCaret(const QByteArray &text)
+void RichTextEditor::insertTextAtCaret(const QByteArray &text)
 {
     const EditScope scope(*this);
-    const CharAttributes attributes = InsertionAttributes();
-    if (m_text.IsSymbolFont(attributes.fontNumber))
-        InsertTextAtCaret(QString::fromLatin1(text));
+    const CharAttributes attributes = insertionAttributes();
+    if (m_text.isSymbolFont(attributes.fontNumber))
+        insertTextAtCaret(QString::fromLatin1(text));
     else
-        InsertTextAtCaret(CharsetCodec::DecodeWindows1252(text));
+        insertTextAtCaret(CharsetCodec::decodeWindows1252(text));
 }
 
-void RichTextEditor::InsertTextAtCaret(const QString &text)
+void RichTextEditor::insertTextAtCaret(const QString &text)
 {
     const EditScope scope(*this);
     if (m_readOnly || text.isEmpty())
         return;
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     const QTextCharFormat format = cursor.charFormat();
     QString plain = text;
     plain.remove(QLatin1Char('\r'));
     cursor.insertText(plain, format);
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::SelectAll()
+void RichTextEditor::selectAll()
 {
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     cursor.select(QTextCursor::Document);
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::SetSelectionLength(int length)
+void RichTextEditor::setSelectionLength(int length)
 {
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
-    const int end = qBound(0, start + qMax(0, length), m_text.Document().characterCount() - 1);
+    const int end = qBound(0, start + qMax(0, length), m_text.document().characterCount() - 1);
     cursor.setPosition(start);
     if (length > 0)
         cursor.setPosition(end, QTextCursor::KeepAnchor);
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::ReformatAndRepaint()
+void RichTextEditor::reformatAndRepaint()
 {
-    m_text.Document().markContentsDirty(0, m_text.Document().characterCount());
-    ApplyLayoutWidth();
-    ApplyTransform();
+    m_text.document().markContentsDirty(0, m_text.document().characterCount());
+    applyLayoutWidth();
+    applyTransform();
 }
 
-void RichTextEditor::CopySelectionToClipboard()
+void RichTextEditor::copySelectionToClipboard()
 {
-    const QTextCursor cursor = Cursor();
+    const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
         return;
     RichText selected(m_text);
-    QTextCursor trim(&selected.Document());
+    QTextCursor trim(&selected.document());
     trim.setPosition(cursor.selectionEnd());
     trim.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     trim.removeSelectedText();
     trim.setPosition(0);
     trim.setPosition(cursor.selectionStart(), QTextCursor::KeepAnchor);
     trim.removeSelectedText();
-    const QByteArray rtf = RtfWriter::Write(selected);
+    const QByteArray rtf = RtfWriter::write(selected);
     auto mime = std::make_unique<QMimeData>();
     mime->setData(RtfClipboardFormat, rtf);
     mime->setData(RtfMimeType, rtf);
     mime->setData(RtfApplicationMimeType, rtf);
-    mime->setText(selected.PlainText());
+    mime->setText(selected.plainText());
     QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
-void RichTextEditor::CutSelectionToClipboard()
+void RichTextEditor::cutSelectionToClipboard()
 {
     const EditScope scope(*this);
     if (m_readOnly)
         return;
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
         return;
-    CopySelectionToClipboard();
+    copySelectionToClipboard();
     cursor.removeSelectedText();
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::PasteFromClipboard()
+void RichTextEditor::pasteFromClipboard()
 {
     const EditScope scope(*this);
     if (m_readOnly)
@@ -302,7 +302,7 @@ void RichTextEditor::PasteFromClipboard()
     for (const QString &format : {RtfClipboardFormat, RtfMimeType, RtfApplicationMimeType}) {
         if (mime->hasFormat(format)) {
             try {
-                InsertRichText(RtfReader::Read(mime->data(format)));
+                insertRichText(RtfReader::read(mime->data(format)));
                 return;
             } catch (const std::exception &) {
                 // Unreadable RTF: fall back to the plain text below.
@@ -310,36 +310,36 @@ void RichTextEditor::PasteFromClipboard()
         }
     }
     if (mime->hasText())
-        InsertTextAtCaret(mime->text());
+        insertTextAtCaret(mime->text());
 }
 
-void RichTextEditor::Undo()
+void RichTextEditor::undo()
 {
     const EditScope scope(*this);
     if (m_readOnly)
         return;
-    QTextCursor cursor = Cursor();
-    m_text.Document().undo(&cursor);
-    SetCursor(cursor);
+    QTextCursor cursor = textCursor();
+    m_text.document().undo(&cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::Redo()
+void RichTextEditor::redo()
 {
     const EditScope scope(*this);
     if (m_readOnly)
         return;
-    QTextCursor cursor = Cursor();
-    m_text.Document().redo(&cursor);
-    SetCursor(cursor);
+    QTextCursor cursor = textCursor();
+    m_text.document().redo(&cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::InsertRichText(const RichText &pasted)
+void RichTextEditor::insertRichText(const RichText &pasted)
 {
     const EditScope scope(*this);
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     bool firstBlock = true;
-    for (QTextBlock block = pasted.Document().begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = pasted.document().begin(); block.isValid(); block = block.next()) {
         if (!firstBlock)
             cursor.insertBlock(block.blockFormat(), cursor.charFormat());
         firstBlock = false;
@@ -348,92 +348,92 @@ void RichTextEditor::InsertRichText(const RichText &pasted)
             if (!fragment.isValid())
                 continue;
             QTextCharFormat format = fragment.charFormat();
-            const CharAttributes source = pasted.Attributes(format);
-            const int font = m_text.AddFont(pasted.FontName(source.fontNumber),
-                                            pasted.IsSymbolFont(source.fontNumber));
-            const int colour = m_text.ColourNumber(pasted.PaletteColour(source.textColor));
-            format.setFontFamilies(QStringList{m_text.FontName(font)});
+            const CharAttributes source = pasted.attributes(format);
+            const int font = m_text.addFont(pasted.fontName(source.fontNumber),
+                                            pasted.isSymbolFont(source.fontNumber));
+            const int colour = m_text.colourNumber(pasted.paletteColour(source.textColor));
+            format.setFontFamilies(QStringList{m_text.fontName(font)});
             format.setProperty(RichText::FontNumberProperty, font);
             format.setProperty(RichText::TextColourProperty, colour);
             if (source.backgroundColor > 0)
                 format.setProperty(RichText::BackgroundColourProperty,
-                                   m_text.ColourNumber(pasted.PaletteColour(source.backgroundColor)));
+                                   m_text.colourNumber(pasted.paletteColour(source.backgroundColor)));
             cursor.insertText(fragment.text(), format);
         }
     }
     cursor.endEditBlock();
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-CharAttributes RichTextEditor::InsertionAttributes() const
+CharAttributes RichTextEditor::insertionAttributes() const
 {
-    return m_text.Attributes(Cursor().charFormat());
+    return m_text.attributes(textCursor().charFormat());
 }
 
-void RichTextEditor::SetInsertionAttributes(const CharAttributes &attributes)
+void RichTextEditor::setInsertionAttributes(const CharAttributes &attributes)
 {
     const EditScope scope(*this);
     if (m_readOnly)
         return;
-    QTextCursor cursor = Cursor();
-    const QTextCharFormat format = m_text.CharFormat(attributes);
+    QTextCursor cursor = textCursor();
+    const QTextCharFormat format = m_text.charFormat(attributes);
     cursor.setCharFormat(format);
     if (!cursor.hasSelection() && cursor.block().length() == 1)
         cursor.setBlockCharFormat(format);
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::SetAlignment(Qt::Alignment alignment)
+void RichTextEditor::setParagraphAlignment(Qt::Alignment alignment)
 {
     const EditScope scope(*this);
     if (m_readOnly)
         return;
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     QTextBlockFormat format;
     format.setAlignment(alignment);
     cursor.mergeBlockFormat(format);
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-Qt::Alignment RichTextEditor::CurrentAlignment() const
+Qt::Alignment RichTextEditor::currentAlignment() const
 {
-    return Cursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    return textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
 }
 
-int RichTextEditor::FontNumberForName(const QString &name)
+int RichTextEditor::fontNumberForName(const QString &name)
 {
-    return m_text.FontNumberForName(name);
+    return m_text.fontNumberForName(name);
 }
 
-QColor RichTextEditor::PaletteColour(int number) const
+QColor RichTextEditor::paletteColour(int number) const
 {
-    return m_text.PaletteColour(number);
+    return m_text.paletteColour(number);
 }
 
-int RichTextEditor::CaretPosition() const
+int RichTextEditor::caretPosition() const
 {
-    return Cursor().position();
+    return textCursor().position();
 }
 
-void RichTextEditor::SetCaretPosition(int position)
+void RichTextEditor::setCaretPosition(int position)
 {
-    QTextCursor cursor = Cursor();
-    cursor.setPosition(qBound(0, position, m_text.Document().characterCount() - 1));
-    SetCursor(cursor);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(qBound(0, position, m_text.document().characterCount() - 1));
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::CaretToStart()
+void RichTextEditor::caretToStart()
 {
-    SetCaretPosition(0);
+    setCaretPosition(0);
 }
 
-int RichTextEditor::FormattedTextHeight() const
+int RichTextEditor::formattedTextHeight() const
 {
-    const qreal bottom = m_text.LayOut(LayoutWidthUnits());
-    return int(std::ceil(bottom * Scale() - 1e-6));
+    const qreal bottom = m_text.layOut(layoutWidthUnits());
+    return int(std::ceil(bottom * viewScale() - 1e-6));
 }
 
-void RichTextEditor::SetPageSizeAndMargins(int left, int right, int top, int bottom, int width,
+void RichTextEditor::setPageSizeAndMargins(int left, int right, int top, int bottom, int width,
                                            int height)
 {
     const EditScope scope(*this);
@@ -449,39 +449,39 @@ void RichTextEditor::SetPageSizeAndMargins(int left, int right, int top, int bot
     keep(m_marginBottom, bottom);
     keep(m_pageWidth, width);
     keep(m_pageHeight, height);
-    ApplyLayoutWidth();
-    ApplyTransform();
+    applyLayoutWidth();
+    applyTransform();
 }
 
-void RichTextEditor::SetParagraphIndents(int firstIndent, int leftIndent, int rightIndent)
+void RichTextEditor::setParagraphIndents(int firstIndent, int leftIndent, int rightIndent)
 {
     const EditScope scope(*this);
     if (m_readOnly)
         return;
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     QTextBlockFormat format;
     const qreal unitsPerTwip = RichText::LayoutDpi / 1440.0;
     format.setTextIndent(firstIndent * unitsPerTwip);
     format.setLeftMargin(leftIndent * unitsPerTwip);
     format.setRightMargin(rightIndent * unitsPerTwip);
     cursor.mergeBlockFormat(format);
-    SetCursor(cursor);
+    setTextCursor(cursor);
 }
 
-void RichTextEditor::SetKeyPressHook(std::function<bool(QKeyEvent *)> hook)
+void RichTextEditor::setKeyPressHook(std::function<bool(QKeyEvent *)> hook)
 {
     m_keyPressHook = std::move(hook);
 }
 
-QTextCursor RichTextEditor::Cursor() const
+QTextCursor RichTextEditor::textCursor() const
 {
     return m_item->textCursor();
 }
 
-void RichTextEditor::SetCursor(const QTextCursor &cursor)
+void RichTextEditor::setTextCursor(const QTextCursor &cursor)
 {
     m_item->setTextCursor(cursor);
-    Q_EMIT CaretMoved();
+    Q_EMIT caretMoved();
 }
 
 // Changed() is held back until the edit that caused it is complete: a listener may
@@ -501,7 +501,7 @@ RichTextEditor::EditScope::~EditScope()
     }
 }
 
-void RichTextEditor::OnContentsChanged()
+void RichTextEditor::onContentsChanged()
 {
     if (m_silent)
         return;
@@ -517,7 +517,7 @@ bool RichTextEditor::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         // The label's own undo and redo, whatever the window's keys.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (IsUndoKey(key) || IsRedoKey(key)) {
+        if (isUndoKey(key) || isRedoKey(key)) {
             event->accept();
             return true;
         }
@@ -541,20 +541,20 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
-        SelectAll();
+        selectAll();
     } else if (event->matches(QKeySequence::Copy)) {
-        CopySelectionToClipboard();
+        copySelectionToClipboard();
     } else if (event->matches(QKeySequence::Cut)) {
-        CutSelectionToClipboard();
+        cutSelectionToClipboard();
     } else if (event->matches(QKeySequence::Paste)) {
-        PasteFromClipboard();
-    } else if (IsUndoKey(event)) {
-        Undo();
-    } else if (IsRedoKey(event)) {
-        Redo();
+        pasteFromClipboard();
+    } else if (isUndoKey(event)) {
+        undo();
+    } else if (isRedoKey(event)) {
+        redo();
     } else {
         QGraphicsView::keyPressEvent(event);
-        Q_EMIT CaretMoved();
+        Q_EMIT caretMoved();
         return;
     }
     event->accept();
@@ -564,14 +564,14 @@ void RichTextEditor::mousePressEvent(QMouseEvent *event)
 {
     // Pressing inside the selection would start dragging the text away; labels take no
     // drag and drop, so the press places the caret there instead.
-    QTextCursor cursor = Cursor();
+    QTextCursor cursor = textCursor();
     if (event->button() == Qt::LeftButton && cursor.hasSelection()
         && !(event->modifiers() & Qt::ShiftModifier)) {
         const QPointF point = m_item->mapFromScene(mapToScene(event->position().toPoint()));
-        const int position = m_text.Document().documentLayout()->hitTest(point, Qt::FuzzyHit);
+        const int position = m_text.document().documentLayout()->hitTest(point, Qt::FuzzyHit);
         if (position >= cursor.selectionStart() && position <= cursor.selectionEnd()) {
             cursor.setPosition(position);
-            SetCursor(cursor);
+            setTextCursor(cursor);
         }
     }
     QGraphicsView::mousePressEvent(event);
@@ -580,20 +580,20 @@ void RichTextEditor::mousePressEvent(QMouseEvent *event)
 void RichTextEditor::mouseReleaseEvent(QMouseEvent *event)
 {
     QGraphicsView::mouseReleaseEvent(event);
-    Q_EMIT Clicked();
-    Q_EMIT CaretMoved();
+    Q_EMIT clicked();
+    Q_EMIT caretMoved();
 }
 
 void RichTextEditor::focusInEvent(QFocusEvent *event)
 {
     QGraphicsView::focusInEvent(event);
     m_scene->setFocusItem(m_item);
-    Q_EMIT Entered();
+    Q_EMIT entered();
 }
 
 void RichTextEditor::contextMenuEvent(QContextMenuEvent *event)
 {
-    Q_EMIT ContextMenuRequested(event->globalPos());
+    Q_EMIT contextMenuRequested(event->globalPos());
     event->accept();
 }
 
@@ -601,6 +601,6 @@ void RichTextEditor::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
     if (m_pageWidth <= 0)
-        ApplyLayoutWidth();
-    ApplyTransform();
+        applyLayoutWidth();
+    applyTransform();
 }

@@ -28,97 +28,97 @@ public:
     explicit RichTextEditor(QWidget *parent = nullptr);
     ~RichTextEditor() override;
 
-    // The text: SetText makes the editor's text a full copy of the given one (copy rich
+    // The text: setText makes the editor's text a full copy of the given one (copy rich
     // text into the editor; the source is unchanged); Text() returns a full copy.
-    void SetText(const RichText &text);
+    void setText(const RichText &text);
     RichText Text() const;
     // The live text, for reading its tables (font number for name, palette colour).
-    const RichText &CurrentText() const { return m_text; }
-    bool IsEmpty() const;
+    const RichText &currentText() const { return m_text; }
+    bool isEmpty() const;
 
     // Set read-only: while on, editing operations and typing do nothing.
-    void SetReadOnly(bool readOnly);
-    bool IsReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
     // Set zoom, percent (100 = actual size). Line breaks do not change.
-    void SetZooming(int percent);
-    int Zooming() const { return m_zoom; }
+    void setZooming(int percent);
+    int zooming() const { return m_zoom; }
     // Screen pixels per inch used for the zoom (default: the screen's logical PPI).
-    void SetScreenPpi(qreal ppi);
-    qreal ScreenPpi() const { return m_screenPpi; }
+    void setScreenPpi(qreal ppi);
+    qreal screenPpi() const { return m_screenPpi; }
 
     // Clear text: empties the text; the insertion attributes return to Arial 10 pt black.
-    void ClearText();
+    void clearText();
     // Insert text at caret (E): an 8-bit string (Windows-1252; in a symbol font the bytes
     // are the font's character codes) with the current insertion attributes.
-    void InsertTextAtCaret(const QByteArray &text);
-    void InsertTextAtCaret(const QString &text);
+    void insertTextAtCaret(const QByteArray &text);
+    void insertTextAtCaret(const QString &text);
     // Select all; set selection length (0 drops the selection, otherwise selects that
     // many characters from the caret).
-    void SelectAll();
-    void SetSelectionLength(int length);
+    void selectAll();
+    void setSelectionLength(int length);
     // Reformat and repaint: lays the text out again and repaints.
-    void ReformatAndRepaint();
+    void reformatAndRepaint();
 
     // Copy selection to clipboard: "Rich Text Format" and text/rtf (our RTF) plus plain
     // text; nothing without a selection. Cut (E) does the same and removes the selection.
-    void CopySelectionToClipboard();
-    void CutSelectionToClipboard();
+    void copySelectionToClipboard();
+    void cutSelectionToClipboard();
     // Paste from clipboard (E): RTF first, then plain text, then nothing.
-    void PasteFromClipboard();
+    void pasteFromClipboard();
     // Undo and redo (E) the edits made since the text was set. Ctrl+Z and Ctrl+Shift+Z
     // (and the keyboard scheme's own undo and redo keys) do the same.
-    void Undo();
-    void Redo();
+    void undo();
+    void redo();
 
     // Get / set insertion attributes (set is E): the attributes at the caret; setting
     // applies them to the selection, or to the insertion point without one.
-    CharAttributes InsertionAttributes() const;
-    void SetInsertionAttributes(const CharAttributes &attributes);
+    CharAttributes insertionAttributes() const;
+    void setInsertionAttributes(const CharAttributes &attributes);
     // Paragraph alignment of the current or selected paragraphs (E).
-    void SetAlignment(Qt::Alignment alignment);
-    Qt::Alignment CurrentAlignment() const;
+    void setParagraphAlignment(Qt::Alignment alignment);
+    Qt::Alignment currentAlignment() const;
 
     // Font number for name (first 31 characters, case-insensitive, added when missing)
     // and palette colour, on the editor's text.
-    int FontNumberForName(const QString &name);
-    QColor PaletteColour(int number) const;
+    int fontNumberForName(const QString &name);
+    QColor paletteColour(int number) const;
 
     // Get / set caret position: absolute character position, each paragraph end counting
     // one; negative means 0, beyond the end means the end. Caret to start also drops the
     // selection.
-    int CaretPosition() const;
-    void SetCaretPosition(int position);
-    void CaretToStart();
+    int caretPosition() const;
+    void setCaretPosition(int position);
+    void caretToStart();
 
     // Formatted text height: bottom of the last laid-out line in display pixels at the
     // current zoom (rounded up), 0 when empty.
-    int FormattedTextHeight() const;
+    int formattedTextHeight() const;
 
     // Set page size and margins (E): twips (1/1440 inch); -1000 keeps a value. The text is
     // laid out to page width minus left and right margins, at actual size.
-    void SetPageSizeAndMargins(int left, int right, int top, int bottom, int width,
+    void setPageSizeAndMargins(int left, int right, int top, int bottom, int width,
                                int height);
-    int PageWidthTwips() const { return m_pageWidth; }
+    int pageWidthTwips() const { return m_pageWidth; }
     // Set paragraph indents (E): first-line, left and right indent in twips for the
     // current or selected paragraphs.
-    void SetParagraphIndents(int firstIndent, int leftIndent, int rightIndent);
+    void setParagraphIndents(int firstIndent, int leftIndent, int rightIndent);
 
     // Called with every key press before the editor handles it; returning true consumes
     // the key. Ctrl+A selects all (and inserts nothing) unless the hook consumes it.
-    void SetKeyPressHook(std::function<bool(QKeyEvent *)> hook);
+    void setKeyPressHook(std::function<bool(QKeyEvent *)> hook);
 
 Q_SIGNALS:
     // The text changed (typing, editing operations, undo).
     void Changed();
     // The caret moved or the insertion attributes changed (for the toolbar).
-    void CaretMoved();
+    void caretMoved();
     // The user clicked in the text (after the caret moved).
-    void Clicked();
+    void clicked();
     // The editor received the keyboard focus.
-    void Entered();
+    void entered();
     // A context menu was asked for at a global position.
-    void ContextMenuRequested(const QPoint &globalPosition);
+    void contextMenuRequested(const QPoint &globalPosition);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -130,15 +130,15 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    QTextCursor Cursor() const;
-    void SetCursor(const QTextCursor &cursor);
-    void AttachDocument();
-    void ApplyLayoutWidth();
-    void ApplyTransform();
-    void OnContentsChanged();
-    void InsertRichText(const RichText &pasted);
-    qreal Scale() const;
-    qreal LayoutWidthUnits() const;
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &cursor);
+    void attachDocument();
+    void applyLayoutWidth();
+    void applyTransform();
+    void onContentsChanged();
+    void insertRichText(const RichText &pasted);
+    qreal viewScale() const;
+    qreal layoutWidthUnits() const;
 
     // Declared before the scene so that the scene, and the text item in it, go first.
     RichText m_text;

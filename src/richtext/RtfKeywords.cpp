@@ -125,7 +125,7 @@ constexpr auto Table = std::to_array<Keyword>({
     {"xmlnstbl", SkipDestination, 0},
 });
 
-constexpr bool IsSorted()
+constexpr bool isSorted()
 {
     for (std::size_t i = 1; i < Table.size(); ++i) {
         if (!(Table[i - 1].name < Table[i].name))
@@ -133,11 +133,11 @@ constexpr bool IsSorted()
     }
     return true;
 }
-static_assert(IsSorted(), "the keyword table must stay sorted");
+static_assert(isSorted(), "the keyword table must stay sorted");
 
 } // namespace
 
-const Keyword *Find(std::string_view name)
+const Keyword *find(std::string_view name)
 {
     const auto it = std::lower_bound(Table.begin(), Table.end(), name,
                                      [](const Keyword &keyword, std::string_view wanted) {

@@ -61,6 +61,6 @@ struct Keyword
 };
 
 // The keyword of that name, nullptr for words the reader does not know.
-const Keyword *Find(std::string_view name);
+const Keyword *find(std::string_view name);
 
 } // namespace RtfKeywords

@@ -59,9 +59,9 @@ struct GroupState
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes) : m_in(bytes), m_cursor(&m_text.Document()) {}
+    explicit Reader(const QByteArray &bytes) : m_in(bytes), m_cursor(&m_text.document()) {}
 
-    RichText Run()
+    RichText run()
     {
         qsizetype start = 0;
         while (start < m_in.size() && (m_in[start] == ' ' || m_in[start] == '\r' || m_in[start] == '\n'
@@ -73,8 +73,8 @@ public:
         // One edit for the whole text: the document settles (signals, cursor positions)
         // once at the end instead of after every insertion.
         m_cursor.beginEditBlock();
-        Parse();
-        Finish();
+        parse();
+        finish();
         m_cursor.endEditBlock();
         return std::move(m_text);
     }
@@ -82,41 +82,41 @@ public:
 private:
     GroupState &State() { return m_stack.back(); }
 
-    void Parse()
+    void parse()
     {
         while (m_pos < m_in.size()) {
             const char c = m_in[m_pos++];
             if (c == '{') {
-                FlushBytes();
+                flushBytes();
                 m_skipChars = 0;
                 if (int(m_stack.size()) >= MaxGroupDepth)
                     ++m_excessDepth;
                 else
                     m_stack.push_back(m_stack.empty() ? GroupState() : State());
             } else if (c == '}') {
-                FlushBytes();
+                flushBytes();
                 m_skipChars = 0;
                 if (m_excessDepth > 0) {
                     --m_excessDepth;
                     continue;
                 }
-                EndGroup();
+                endGroup();
                 if (m_stack.empty())
                     return; // the document's closing brace: whatever follows is not ours
             } else if (c == '\\') {
-                ControlWord();
+                controlWord();
             } else if (c == '\r' || c == '\n') {
                 // line ends in RTF are not text
             } else if (m_stack.empty()) {
                 // bytes before the first group cannot occur after the check in Run
             } else {
-                TextByte(static_cast<unsigned char>(c));
+                textByte(static_cast<unsigned char>(c));
             }
         }
-        FlushBytes();
+        flushBytes();
     }
 
-    void EndGroup()
+    void endGroup()
     {
         if (m_stack.empty())
             return;
@@ -126,34 +126,34 @@ private:
             m_lastState = closing;
         const Destination parent = m_stack.empty() ? Destination::Text : State().destination;
         if (closing.destination == Destination::FontTable)
-            m_tables.FontGroupClosed(parent != Destination::FontTable);
+            m_tables.fontGroupClosed(parent != Destination::FontTable);
         if (closing.destination == Destination::ColourTable && parent != Destination::ColourTable)
-            m_tables.ColourTableClosed();
+            m_tables.colourTableClosed();
     }
 
-    void ControlWord()
+    void controlWord()
     {
         if (m_pos >= m_in.size())
             return;
         const char first = m_in[m_pos];
-        if (!IsLetter(first)) {
+        if (!isLetter(first)) {
             ++m_pos;
-            ControlSymbol(first);
+            controlSymbol(first);
             return;
         }
         const qsizetype nameStart = m_pos;
-        while (m_pos < m_in.size() && IsLetter(m_in[m_pos]) && m_pos - nameStart < 32)
+        while (m_pos < m_in.size() && isLetter(m_in[m_pos]) && m_pos - nameStart < 32)
             ++m_pos;
         const std::string_view name(m_in.constData() + nameStart, std::size_t(m_pos - nameStart));
         bool hasParameter = false;
         long long parameter = 0;
         bool negative = false;
-        if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size() && IsDigit(m_in[m_pos + 1])) {
+        if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size() && isDigit(m_in[m_pos + 1])) {
             negative = true;
             ++m_pos;
         }
         int digits = 0;
-        while (m_pos < m_in.size() && IsDigit(m_in[m_pos])) {
+        while (m_pos < m_in.size() && isDigit(m_in[m_pos])) {
             if (digits < 10)
                 parameter = parameter * 10 + (m_in[m_pos] - '0');
             ++digits;
@@ -165,13 +165,13 @@ private:
         parameter = qBound<long long>(-2147483647LL, parameter, 2147483647LL);
         if (m_pos < m_in.size() && m_in[m_pos] == ' ')
             ++m_pos;
-        Dispatch(name, hasParameter, int(parameter));
+        dispatch(name, hasParameter, int(parameter));
     }
 
-    static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    static int HexValue(char c)
+    static int hexValue(char c)
     {
         if (c >= '0' && c <= '9')
             return c - '0';
@@ -182,7 +182,7 @@ private:
         return -1;
     }
 
-    void ControlSymbol(char symbol)
+    void controlSymbol(char symbol)
     {
         if (m_stack.empty())
             return;
@@ -190,41 +190,41 @@ private:
         case '\'': {
             int value = 0;
             int count = 0;
-            while (count < 2 && m_pos < m_in.size() && HexValue(m_in[m_pos]) >= 0) {
-                value = value * 16 + HexValue(m_in[m_pos]);
+            while (count < 2 && m_pos < m_in.size() && hexValue(m_in[m_pos]) >= 0) {
+                value = value * 16 + hexValue(m_in[m_pos]);
                 ++m_pos;
                 ++count;
             }
             if (count > 0)
-                TextByte(static_cast<unsigned char>(value));
+                textByte(static_cast<unsigned char>(value));
             return;
         }
         case '\\':
         case '{':
         case '}':
-            TextByte(static_cast<unsigned char>(symbol));
+            textByte(static_cast<unsigned char>(symbol));
             return;
         case '*':
             m_ignorableNext = true;
             return;
         case '\r':
         case '\n':
-            Dispatch("par", false, 0);
+            dispatch("par", false, 0);
             return;
-        case '~': AppendCharacter(QChar::Nbsp); return;
-        case '-': AppendCharacter(QChar(0x00AD)); return;
-        case '_': AppendCharacter(QChar(0x2011)); return;
+        case '~': appendCharacter(QChar::Nbsp); return;
+        case '-': appendCharacter(QChar(0x00AD)); return;
+        case '_': appendCharacter(QChar(0x2011)); return;
         case '|':
         case ':':
         default:
-            if (ConsumeSkip())
+            if (consumeSkip())
                 return;
             return;
         }
     }
 
     // Counts a character against the fallback of the last \uN; true when it is skipped.
-    bool ConsumeSkip()
+    bool consumeSkip()
     {
         if (m_skipChars > 0) {
             --m_skipChars;
@@ -233,14 +233,14 @@ private:
         return false;
     }
 
-    void Dispatch(std::string_view name, bool hasParameter, int parameter)
+    void dispatch(std::string_view name, bool hasParameter, int parameter)
     {
         if (m_stack.empty())
             return;
-        FlushBytes();
+        flushBytes();
         const bool ignorable = m_ignorableNext;
         m_ignorableNext = false;
-        const Keyword *keyword = Find(name);
+        const Keyword *keyword = find(name);
         if (m_skipChars > 0 && (keyword == nullptr || keyword->action != Action::Bin)) {
             --m_skipChars;
             return;
@@ -256,16 +256,16 @@ private:
         const int p = hasParameter && keyword->action != Action::Character ? parameter : keyword->defaultParameter;
         switch (keyword->action) {
         case Action::Bin:
-            FlushBytes();
+            flushBytes();
             if (p > 0)
                 m_pos = qMin<qsizetype>(m_in.size(), m_pos + p);
             return;
         case Action::SkipDestination:
-            FlushBytes();
+            flushBytes();
             state.destination = Destination::Skip;
             return;
         case Action::Upr:
-            FlushBytes();
+            flushBytes();
             state.uprParent = state.destination;
             state.inUpr = true;
             state.destination = Destination::Skip;
@@ -275,13 +275,13 @@ private:
                 state.destination = state.uprParent;
             return;
         case Action::FontTable:
-            FlushBytes();
+            flushBytes();
             state.destination = Destination::FontTable;
             return;
         case Action::ColourTable:
-            FlushBytes();
+            flushBytes();
             state.destination = Destination::ColourTable;
-            m_tables.BeginColourTable();
+            m_tables.beginColourTable();
             return;
         case Action::Rtf:
         case Action::Ignore:
@@ -293,12 +293,12 @@ private:
             return;
         if (state.destination == Destination::FontTable) {
             if (keyword->action == Action::Font) {
-                m_tables.BeginFont(p);
+                m_tables.beginFont(p);
             } else if (keyword->action == Action::FontCharset) {
-                m_tables.SetCharset(p);
+                m_tables.setCharset(p);
             } else if (keyword->action == Action::Unicode) {
                 // a face name outside the code page, as our own writer stores it
-                m_tables.AddNameCharacter(char16_t(p < 0 ? p + 65536 : p));
+                m_tables.addNameCharacter(char16_t(p < 0 ? p + 65536 : p));
                 m_skipChars = state.unicodeSkip;
             } else if (keyword->action == Action::UnicodeSkip) {
                 state.unicodeSkip = qBound(0, p, 16);
@@ -307,40 +307,40 @@ private:
         }
         if (state.destination == Destination::ColourTable) {
             if (keyword->action == Action::Red)
-                m_tables.SetRed(p);
+                m_tables.setRed(p);
             else if (keyword->action == Action::Green)
-                m_tables.SetGreen(p);
+                m_tables.setGreen(p);
             else if (keyword->action == Action::Blue)
-                m_tables.SetBlue(p);
+                m_tables.setBlue(p);
             return;
         }
-        TextWord(keyword->action, p, hasParameter);
+        textWord(keyword->action, p, hasParameter);
     }
 
-    void TextWord(Action action, int p, bool hasParameter)
+    void textWord(Action action, int p, bool hasParameter)
     {
         GroupState &state = State();
         CharState &chr = state.chr;
         const CharState before = chr;
         switch (action) {
         case Action::Par:
-            FlushBytes();
-            EndParagraph();
+            flushBytes();
+            endParagraph();
             return;
-        case Action::Line: AppendCharacter(QChar::LineSeparator); return;
-        case Action::Tab: AppendCharacter(QLatin1Char('\t')); return;
-        case Action::Character: AppendCharacter(QChar(char16_t(p))); return;
+        case Action::Line: appendCharacter(QChar::LineSeparator); return;
+        case Action::Tab: appendCharacter(QLatin1Char('\t')); return;
+        case Action::Character: appendCharacter(QChar(char16_t(p))); return;
         case Action::Unicode: {
-            FlushBytes();
+            flushBytes();
             const char16_t unit = char16_t(p < 0 ? p + 65536 : p);
-            AppendUnicodeUnit(unit);
+            appendUnicodeUnit(unit);
             m_skipChars = state.unicodeSkip;
             return;
         }
         case Action::UnicodeSkip: state.unicodeSkip = qBound(0, p, 16); return;
-        case Action::DefaultFont: m_tables.SetDefaultFont(p); return;
+        case Action::DefaultFont: m_tables.setDefaultFont(p); return;
         case Action::AnsiCodePage:
-        case Action::CharacterSet: m_tables.SetAnsiCodePage(p); return;
+        case Action::CharacterSet: m_tables.setAnsiCodePage(p); return;
         case Action::Plain: chr = CharState(); break;
         case Action::Pard: state.para = ParaState(); return;
         case Action::Font: chr.font = p; break;
@@ -371,9 +371,9 @@ private:
 
     // A byte of text in the current destination. Escaped bytes (\'hh, \\) also count
     // against the \uN fallback.
-    void TextByte(unsigned char byte)
+    void textByte(unsigned char byte)
     {
-        if (ConsumeSkip())
+        if (consumeSkip())
             return;
         GroupState &state = State();
         switch (state.destination) {
@@ -381,43 +381,43 @@ private:
             return;
         case Destination::FontTable:
             if (byte == ';')
-                m_tables.EndFontEntry();
+                m_tables.endFontEntry();
             else
-                m_tables.AddNameByte(char(byte));
+                m_tables.addNameByte(char(byte));
             return;
         case Destination::ColourTable:
             if (byte == ';')
-                m_tables.EndColour();
+                m_tables.endColour();
             return;
         case Destination::Text:
             if (state.chr.hidden)
                 return;
-            if (!m_bytes.isEmpty() && m_bytesCodePage != m_tables.CodePage(state.chr.font))
-                FlushBytes();
-            m_bytesCodePage = m_tables.CodePage(state.chr.font);
+            if (!m_bytes.isEmpty() && m_bytesCodePage != m_tables.codePage(state.chr.font))
+                flushBytes();
+            m_bytesCodePage = m_tables.codePage(state.chr.font);
             m_bytes += char(byte);
             return;
         }
     }
 
-    void FlushBytes()
+    void flushBytes()
     {
         if (m_bytes.isEmpty())
             return;
         const QByteArray bytes = m_bytes;
         m_bytes.clear();
         if (m_bytesCodePage == 0)
-            AppendString(QString::fromLatin1(bytes));
+            appendString(QString::fromLatin1(bytes));
         else
-            AppendString(CharsetCodec::Decode(bytes, m_bytesCodePage));
+            appendString(CharsetCodec::decode(bytes, m_bytesCodePage));
     }
 
-    void AppendUnicodeUnit(char16_t unit)
+    void appendUnicodeUnit(char16_t unit)
     {
         if (QChar::isHighSurrogate(unit)) {
             if (m_highSurrogate != 0) {
                 m_highSurrogate = 0;
-                AppendString(QString(QChar::ReplacementCharacter));
+                appendString(QString(QChar::ReplacementCharacter));
             }
             m_highSurrogate = unit;
             return;
@@ -426,62 +426,62 @@ private:
             if (m_highSurrogate != 0) {
                 const QChar pair[2] = {QChar(m_highSurrogate), QChar(unit)};
                 m_highSurrogate = 0;
-                AppendString(QString(pair, 2), true);
+                appendString(QString(pair, 2), true);
             } else {
-                AppendString(QString(QChar::ReplacementCharacter));
+                appendString(QString(QChar::ReplacementCharacter));
             }
             return;
         }
         if (State().chr.hidden)
             return;
         // A symbol font's characters written as private-use code points are its byte codes.
-        if (m_tables.IsSymbolFont(State().chr.font) && unit >= 0xF020 && unit <= 0xF0FF)
+        if (m_tables.isSymbolFont(State().chr.font) && unit >= 0xF020 && unit <= 0xF0FF)
             unit = char16_t(unit & 0xFF);
-        AppendString(QString(QChar(unit)));
+        appendString(QString(QChar(unit)));
     }
 
-    void AppendCharacter(QChar character)
+    void appendCharacter(QChar character)
     {
-        if (ConsumeSkip())
+        if (consumeSkip())
             return;
         if (State().destination != Destination::Text || State().chr.hidden)
             return;
-        FlushBytes();
-        AppendString(QString(character));
+        flushBytes();
+        appendString(QString(character));
     }
 
     // Control characters are not text (a tab is \tab, a line \line), and the document's
     // own frame and object marks must not come from a file: a damaged or cut document
     // could otherwise carry the zero bytes after it, or marks that upset the layout, into
     // the label, and they would be lost again on the next save.
-    static bool IsTextCharacter(char16_t c)
+    static bool isTextCharacter(char16_t c)
     {
         if (c < 0x20)
             return c == u'\t';
         return c != 0x7F && c != 0xFDD0 && c != 0xFDD1 && c != QChar::ObjectReplacementCharacter;
     }
 
-    void AppendString(const QString &text, bool keepSurrogate = false)
+    void appendString(const QString &text, bool keepSurrogate = false)
     {
         if (!keepSurrogate && m_highSurrogate != 0) {
             m_highSurrogate = 0;
-            AppendString(QString(QChar::ReplacementCharacter));
+            appendString(QString(QChar::ReplacementCharacter));
         }
         if (text.isEmpty() || m_stack.empty() || State().destination != Destination::Text || State().chr.hidden)
             return;
         QString kept;
         kept.reserve(text.size());
         for (const QChar c : text) {
-            if (IsTextCharacter(c.unicode()))
+            if (isTextCharacter(c.unicode()))
                 kept.append(c);
         }
         if (kept.isEmpty())
             return;
-        StartPendingParagraph();
-        m_cursor.insertText(kept, CurrentFormat());
+        startPendingParagraph();
+        m_cursor.insertText(kept, currentFormat());
     }
 
-    void StartPendingParagraph()
+    void startPendingParagraph()
     {
         if (m_paragraphPending) {
             m_cursor.insertBlock();
@@ -489,16 +489,16 @@ private:
         }
     }
 
-    void EndParagraph()
+    void endParagraph()
     {
-        StartPendingParagraph();
-        ApplyParagraphFormat();
-        m_cursor.setBlockCharFormat(CurrentFormat());
+        startPendingParagraph();
+        applyParagraphFormat();
+        m_cursor.setBlockCharFormat(currentFormat());
         m_paragraphPending = true;
         m_anyParagraphEnded = true;
     }
 
-    void ApplyParagraphFormat()
+    void applyParagraphFormat()
     {
         const ParaState &para = State().para;
         QTextBlockFormat format;
@@ -510,13 +510,13 @@ private:
         m_cursor.setBlockFormat(format);
     }
 
-    QTextCharFormat CurrentFormat()
+    QTextCharFormat currentFormat()
     {
         const CharState &chr = State().chr;
         CharAttributes attributes;
-        attributes.fontNumber = m_tables.OurFont(chr.font);
-        attributes.textColor = m_tables.OurColour(chr.colour);
-        attributes.backgroundColor = m_tables.OurColour(chr.background);
+        attributes.fontNumber = m_tables.ourFont(chr.font);
+        attributes.textColor = m_tables.ourColour(chr.colour);
+        attributes.backgroundColor = m_tables.ourColour(chr.background);
         attributes.styles = (chr.bold ? CharAttributes::Bold : 0) | (chr.italic ? CharAttributes::Italic : 0)
             | (chr.underline ? CharAttributes::Underline : 0) | (chr.strike ? CharAttributes::StrikeOut : 0);
         attributes.pointSize = qMax(1, chr.halfPoints / 2);
@@ -524,7 +524,7 @@ private:
         // grow, so the same numbers always make the same format.
         if (m_formatValid && attributes == m_formatAttributes && chr.halfPoints == m_formatHalfPoints)
             return m_format;
-        m_format = m_text.CharFormat(attributes);
+        m_format = m_text.charFormat(attributes);
         m_format.setFontPointSize(qMax(1, chr.halfPoints) / 2.0);
         m_formatAttributes = attributes;
         m_formatHalfPoints = chr.halfPoints;
@@ -532,19 +532,19 @@ private:
         return m_format;
     }
 
-    void Finish()
+    void finish()
     {
-        FlushBytes();
+        flushBytes();
         if (m_highSurrogate != 0 && !m_stack.empty()) {
             m_highSurrogate = 0;
-            AppendString(QString(QChar::ReplacementCharacter));
+            appendString(QString(QChar::ReplacementCharacter));
         }
         if (m_stack.empty())
             m_stack.push_back(m_lastState);
         // The last paragraph takes the paragraph settings in force at the end unless a
         // final \par already gave them; that \par does not open an empty paragraph.
         if (!m_paragraphPending)
-            ApplyParagraphFormat();
+            applyParagraphFormat();
     }
 
     const QByteArray &m_in;
@@ -575,10 +575,10 @@ private:
 
 namespace RtfReader {
 
-RichText Read(const QByteArray &bytes)
+RichText read(const QByteArray &bytes)
 {
     Reader reader(bytes);
-    return reader.Run();
+    return reader.run();
 }
 
 } // namespace RtfReader

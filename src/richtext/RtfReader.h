@@ -10,5 +10,5 @@
 // far as it goes; input that is not RTF at all throws QuillaneError with a clear message.
 // Never recurses: group nesting is kept on an explicit stack.
 namespace RtfReader {
-RichText Read(const QByteArray &bytes);
+RichText read(const QByteArray &bytes);
 }

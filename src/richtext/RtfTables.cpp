@@ -10,10 +10,10 @@ constexpr std::size_t MaxTableEntries = 4096;
 constexpr qsizetype MaxNameBytes = 256;
 } // namespace
 
-void RtfTables::BeginFont(int rtfFont)
+void RtfTables::beginFont(int rtfFont)
 {
-    if (m_fontEntryOpen && m_fonts[m_fontEntry].HasName())
-        EndFontEntry();
+    if (m_fontEntryOpen && m_fonts[m_fontEntry].hasName())
+        endFontEntry();
     if (m_fonts.size() >= MaxTableEntries && m_fonts.find(rtfFont) == m_fonts.end()) {
         m_fontEntryOpen = false;
         return;
@@ -23,7 +23,7 @@ void RtfTables::BeginFont(int rtfFont)
     m_fontEntryOpen = true;
 }
 
-void RtfTables::SetCharset(int charset)
+void RtfTables::setCharset(int charset)
 {
     if (!m_fontEntryOpen)
         return;
@@ -31,7 +31,7 @@ void RtfTables::SetCharset(int charset)
     m_fonts[m_fontEntry].symbol = -1;
 }
 
-void RtfTables::AddNameByte(char byte)
+void RtfTables::addNameByte(char byte)
 {
     if (!m_fontEntryOpen)
         return;
@@ -42,31 +42,31 @@ void RtfTables::AddNameByte(char byte)
     }
 }
 
-void RtfTables::AddNameCharacter(char16_t character)
+void RtfTables::addNameCharacter(char16_t character)
 {
     if (!m_fontEntryOpen)
         return;
     FontInfo &info = m_fonts[m_fontEntry];
     if (info.decodedName.size() + info.nameBytes.size() < MaxNameBytes) {
-        info.decodedName += CharsetCodec::Decode(info.nameBytes, NameCodePage(info)) + QChar(character);
+        info.decodedName += CharsetCodec::decode(info.nameBytes, nameCodePage(info)) + QChar(character);
         info.nameBytes.clear();
         info.symbol = -1;
     }
 }
 
-void RtfTables::FontGroupClosed(bool tableClosed)
+void RtfTables::fontGroupClosed(bool tableClosed)
 {
     // an entry in braces that lacks its ";"
-    if (m_fontEntryOpen && m_fonts[m_fontEntry].HasName())
-        EndFontEntry();
+    if (m_fontEntryOpen && m_fonts[m_fontEntry].hasName())
+        endFontEntry();
     if (tableClosed) {
         m_fontEntryOpen = false;
         for (const auto &entry : m_fonts)
-            OurFont(entry.first);
+            ourFont(entry.first);
     }
 }
 
-void RtfTables::EndColour()
+void RtfTables::endColour()
 {
     if (m_colours.size() < MaxTableEntries)
         m_colours.push_back(m_colourPending ? QColor(m_red, m_green, m_blue) : QColor());
@@ -74,39 +74,39 @@ void RtfTables::EndColour()
     m_red = m_green = m_blue = 0;
 }
 
-void RtfTables::ColourTableClosed()
+void RtfTables::colourTableClosed()
 {
     if (m_colourPending)
-        EndColour();
-    MapColours();
+        endColour();
+    mapColours();
 }
 
-void RtfTables::MapColours()
+void RtfTables::mapColours()
 {
     m_colourNumbers.clear();
     for (const QColor &colour : m_colours)
-        m_colourNumbers.push_back(colour.isValid() ? m_text.ColourNumber(colour) : -1);
+        m_colourNumbers.push_back(colour.isValid() ? m_text.colourNumber(colour) : -1);
 }
 
-int RtfTables::CodePage(int rtfFont)
+int RtfTables::codePage(int rtfFont)
 {
     const FontInfo *info = Font(rtfFont);
-    if (IsSymbolFont(rtfFont))
+    if (isSymbolFont(rtfFont))
         return 0;
     if (info != nullptr && info->charset >= 0 && info->charset != 1) {
-        const int codePage = CharsetCodec::CodePageForCharset(info->charset);
+        const int codePage = CharsetCodec::codePageForCharset(info->charset);
         if (codePage > 0)
             return codePage;
     }
     return m_ansiCodePage;
 }
 
-bool RtfTables::IsSymbolFont(int rtfFont)
+bool RtfTables::isSymbolFont(int rtfFont)
 {
     // As the text will hold it: a font redefined later in the document, or named like
     // one met before, keeps the face the text already gave it, and its characters must be
     // read the way that face stores them.
-    return m_text.IsSymbolFont(OurFont(rtfFont));
+    return m_text.isSymbolFont(ourFont(rtfFont));
 }
 
 const RtfTables::FontInfo *RtfTables::Font(int rtfFont) const
@@ -117,29 +117,29 @@ const RtfTables::FontInfo *RtfTables::Font(int rtfFont) const
     return it == m_fonts.end() ? nullptr : &it->second;
 }
 
-int RtfTables::NameCodePage(const FontInfo &info) const
+int RtfTables::nameCodePage(const FontInfo &info) const
 {
     return info.charset >= 0 && info.charset != 1 && info.charset != 2
-        ? CharsetCodec::CodePageForCharset(info.charset)
+        ? CharsetCodec::codePageForCharset(info.charset)
         : m_ansiCodePage;
 }
 
-QString RtfTables::FontName(const FontInfo &info) const
+QString RtfTables::fontName(const FontInfo &info) const
 {
-    QString name = info.decodedName + CharsetCodec::Decode(info.nameBytes, NameCodePage(info));
+    QString name = info.decodedName + CharsetCodec::decode(info.nameBytes, nameCodePage(info));
     // Control characters are no part of a face name, and the writer leaves them out.
     name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     return name.trimmed();
 }
 
-bool RtfTables::IsSymbol(const FontInfo &info) const
+bool RtfTables::isSymbol(const FontInfo &info) const
 {
     if (info.symbol < 0)
-        info.symbol = info.charset == 2 || RichText::IsSymbolFace(FontName(info)) ? 1 : 0;
+        info.symbol = info.charset == 2 || RichText::isSymbolFace(fontName(info)) ? 1 : 0;
     return info.symbol == 1;
 }
 
-int RtfTables::OurFont(int rtfFont)
+int RtfTables::ourFont(int rtfFont)
 {
     const int key = rtfFont < 0 ? m_defaultFont : rtfFont;
     if (auto it = m_fontNumbers.find(key); it != m_fontNumbers.end())
@@ -147,18 +147,18 @@ int RtfTables::OurFont(int rtfFont)
     const FontInfo *info = Font(key);
     int number = 0;
     if (info != nullptr) {
-        const QString name = FontName(*info);
+        const QString name = fontName(*info);
         if (!name.isEmpty())
-            number = m_text.AddFont(name, IsSymbol(*info));
+            number = m_text.addFont(name, isSymbol(*info));
     }
     m_fontNumbers[key] = number;
     return number;
 }
 
-int RtfTables::OurColour(int rtfColour)
+int RtfTables::ourColour(int rtfColour)
 {
     if (m_colourNumbers.size() != m_colours.size())
-        MapColours();
+        mapColours();
     if (rtfColour < 0 || rtfColour >= int(m_colourNumbers.size()) || m_colourNumbers[rtfColour] < 0)
         return 0; // auto: black text, no background
     return m_colourNumbers[rtfColour];

@@ -17,53 +17,53 @@ public:
     explicit RtfTables(RichText &target) : m_text(target) {}
 
     // Document settings
-    void SetDefaultFont(int rtfFont) { m_defaultFont = rtfFont; }
-    void SetAnsiCodePage(int codePage) { m_ansiCodePage = codePage > 0 ? codePage : 1252; }
+    void setDefaultFont(int rtfFont) { m_defaultFont = rtfFont; }
+    void setAnsiCodePage(int codePage) { m_ansiCodePage = codePage > 0 ? codePage : 1252; }
 
     // Font table: \fN opens an entry, \fcharsetN and the name bytes fill it, ";" or the
     // entry's closing brace ends it.
-    void BeginFont(int rtfFont);
-    void SetCharset(int charset);
-    void AddNameByte(char byte);
+    void beginFont(int rtfFont);
+    void setCharset(int charset);
+    void addNameByte(char byte);
     // A \uN inside a name: the bytes so far are decoded, then the character follows.
-    void AddNameCharacter(char16_t character);
-    bool FontEntryOpen() const { return m_fontEntryOpen; }
-    void EndFontEntry() { m_fontEntryOpen = false; }
+    void addNameCharacter(char16_t character);
+    bool fontEntryOpen() const { return m_fontEntryOpen; }
+    void endFontEntry() { m_fontEntryOpen = false; }
     // A group of the font table closed; tableClosed when it was the table itself.
-    void FontGroupClosed(bool tableClosed);
+    void fontGroupClosed(bool tableClosed);
 
     // Colour table: components, then ";" ends an entry (an entry without components is
     // "auto").
-    void SetRed(int value) { m_red = qBound(0, value, 255); m_colourPending = true; }
-    void SetGreen(int value) { m_green = qBound(0, value, 255); m_colourPending = true; }
-    void SetBlue(int value) { m_blue = qBound(0, value, 255); m_colourPending = true; }
-    void BeginColourTable() { m_colourPending = false; }
-    void EndColour();
-    void ColourTableClosed();
+    void setRed(int value) { m_red = qBound(0, value, 255); m_colourPending = true; }
+    void setGreen(int value) { m_green = qBound(0, value, 255); m_colourPending = true; }
+    void setBlue(int value) { m_blue = qBound(0, value, 255); m_colourPending = true; }
+    void beginColourTable() { m_colourPending = false; }
+    void endColour();
+    void colourTableClosed();
 
     // The code page \'hh bytes in that font are decoded with; 0 for a symbol font, whose
     // bytes are its own character codes.
-    int CodePage(int rtfFont);
-    bool IsSymbolFont(int rtfFont);
+    int codePage(int rtfFont);
+    bool isSymbolFont(int rtfFont);
     // Numbers in the text's tables; unknown numbers give the default font, "auto" colour 0.
-    int OurFont(int rtfFont);
-    int OurColour(int rtfColour);
+    int ourFont(int rtfFont);
+    int ourColour(int rtfColour);
 
 private:
     struct FontInfo
     {
         QString decodedName;  // the name up to its last \uN
         QByteArray nameBytes; // bytes after that, decoded with the font's code page
-        bool HasName() const { return !nameBytes.trimmed().isEmpty() || !decodedName.trimmed().isEmpty(); }
+        bool hasName() const { return !nameBytes.trimmed().isEmpty() || !decodedName.trimmed().isEmpty(); }
         int charset = -1;
         mutable int symbol = -1; // cached: -1 not yet known
     };
 
     const FontInfo *Font(int rtfFont) const;
-    int NameCodePage(const FontInfo &info) const;
-    QString FontName(const FontInfo &info) const;
-    bool IsSymbol(const FontInfo &info) const;
-    void MapColours();
+    int nameCodePage(const FontInfo &info) const;
+    QString fontName(const FontInfo &info) const;
+    bool isSymbol(const FontInfo &info) const;
+    void mapColours();
 
     RichText &m_text;
     int m_ansiCodePage = 1252;

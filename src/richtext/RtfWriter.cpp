@@ -10,7 +10,7 @@ namespace {
 
 constexpr qreal TwipsPerUnit = 1440.0 / RichText::LayoutDpi;
 
-void AppendHex(QByteArray &out, int byte)
+void appendHex(QByteArray &out, int byte)
 {
     static const char digits[] = "0123456789abcdef";
     out += "\\'";
@@ -18,7 +18,7 @@ void AppendHex(QByteArray &out, int byte)
     out += digits[byte & 0xF];
 }
 
-void AppendUnicode(QByteArray &out, char16_t unit)
+void appendUnicode(QByteArray &out, char16_t unit)
 {
     // RTF parameters are signed 16-bit: units above 32767 are written negative.
     const int value = unit > 32767 ? int(unit) - 65536 : int(unit);
@@ -30,7 +30,7 @@ void AppendUnicode(QByteArray &out, char16_t unit)
 // that do not know \u. In a symbol font the characters up to 0xFF are the font's byte
 // codes and any other is written as \uN. A face name in the font table takes no control
 // words or symbols (\tab, \~, ...): readers take only its characters.
-void AppendText(QByteArray &out, const QString &text, bool symbolFont, bool faceName = false)
+void appendText(QByteArray &out, const QString &text, bool symbolFont, bool faceName = false)
 {
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
@@ -38,9 +38,9 @@ void AppendText(QByteArray &out, const QString &text, bool symbolFont, bool face
             out += '\\';
             out += char(c);
         } else if (faceName && (c == QChar::LineSeparator || c == 0x2011)) {
-            AppendUnicode(out, c);
+            appendUnicode(out, c);
         } else if (faceName && (c == QChar::Nbsp || c == 0x00AD)) {
-            AppendHex(out, c);
+            appendHex(out, c);
         } else if (faceName && c < 0x20) {
             // no control character is part of a face name
         } else if (c == u'\t') {
@@ -57,24 +57,24 @@ void AppendText(QByteArray &out, const QString &text, bool symbolFont, bool face
             if (c < 0x80)
                 out += char(c);
             else
-                AppendHex(out, c);
+                appendHex(out, c);
         } else if (symbolFont && c >= 0xF020 && c <= 0xF0FF) {
-            AppendHex(out, c & 0xFF);
+            appendHex(out, c & 0xFF);
         } else if (c >= 0x20 && c < 0x7F) {
             out += char(c);
         } else if (c < 0x20 || c == 0x7F) {
             // other control characters are not text
-        } else if (const int byte = symbolFont ? -1 : CharsetCodec::EncodeWindows1252(c); byte >= 0) {
-            AppendHex(out, byte);
+        } else if (const int byte = symbolFont ? -1 : CharsetCodec::encodeWindows1252(c); byte >= 0) {
+            appendHex(out, byte);
         } else {
-            AppendUnicode(out, c);
+            appendUnicode(out, c);
         }
     }
 }
 
-QByteArray FormatWords(const RichText &text, const QTextCharFormat &format)
+QByteArray formatWords(const RichText &text, const QTextCharFormat &format)
 {
-    const CharAttributes attributes = text.Attributes(format);
+    const CharAttributes attributes = text.attributes(format);
     QByteArray words = "\\plain\\f" + QByteArray::number(attributes.fontNumber);
     const qreal points = format.fontPointSize() > 0 ? format.fontPointSize() : 10.0;
     words += "\\fs" + QByteArray::number(qRound(points * 2));
@@ -94,7 +94,7 @@ QByteArray FormatWords(const RichText &text, const QTextCharFormat &format)
     return words;
 }
 
-QByteArray ParagraphWords(const QTextBlockFormat &format)
+QByteArray paragraphWords(const QTextBlockFormat &format)
 {
     QByteArray words = "\\pard";
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
@@ -118,40 +118,40 @@ QByteArray ParagraphWords(const QTextBlockFormat &format)
 
 namespace RtfWriter {
 
-QByteArray Write(const RichText &text)
+QByteArray write(const RichText &text)
 {
     QByteArray out = "{\\rtf1\\ansi\\deff0\\deftab720\\uc1{\\fonttbl";
-    for (int i = 0; i < text.FontCount(); ++i) {
-        const bool symbol = text.IsSymbolFont(i);
+    for (int i = 0; i < text.fontCount(); ++i) {
+        const bool symbol = text.isSymbolFont(i);
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (symbol ? "2 " : "0 ");
-        QString name = text.FontName(i);
+        QString name = text.fontName(i);
         name.remove(QLatin1Char(';'));
-        AppendText(out, name, false, true);
+        appendText(out, name, false, true);
         out += ";}";
     }
     out += "}\n{\\colortbl";
-    for (int i = 0; i < text.ColourCount(); ++i) {
-        const QColor colour = text.PaletteColour(i);
+    for (int i = 0; i < text.colourCount(); ++i) {
+        const QColor colour = text.paletteColour(i);
         out += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green())
             + "\\blue" + QByteArray::number(colour.blue()) + ';';
     }
     out += "}\n";
 
-    const QTextDocument &document = text.Document();
+    const QTextDocument &document = text.document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        out += ParagraphWords(block.blockFormat());
+        out += paragraphWords(block.blockFormat());
         bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.text().isEmpty())
                 continue;
             const QTextCharFormat format = fragment.charFormat();
-            out += FormatWords(text, format);
-            AppendText(out, fragment.text(), text.IsSymbolFont(text.Attributes(format).fontNumber));
+            out += formatWords(text, format);
+            appendText(out, fragment.text(), text.isSymbolFont(text.attributes(format).fontNumber));
             any = true;
         }
         if (!any)
-            out += FormatWords(text, block.charFormat());
+            out += formatWords(text, block.charFormat());
         out += "\\par\n";
     }
     out += '}';

@@ -9,5 +9,5 @@ class RichText;
 namespace RtfWriter {
 // Starts "{\rtf1\ansi\deff0\deftab720", then the font table, the colour table and the
 // text; ends with the closing brace (no trailing bytes).
-QByteArray Write(const RichText &text);
+QByteArray write(const RichText &text);
 }

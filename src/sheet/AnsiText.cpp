@@ -11,7 +11,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int ByteFor(char16_t unit)
+int byteFor(char16_t unit)
 {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
         return unit;
@@ -24,7 +24,7 @@ int ByteFor(char16_t unit)
 
 } // namespace
 
-QString AnsiToString(const QByteArray &bytes)
+QString ansiToString(const QByteArray &bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -38,21 +38,21 @@ QString AnsiToString(const QByteArray &bytes)
     return text;
 }
 
-QByteArray StringToAnsi(const QString &text)
+QByteArray stringToAnsi(const QString &text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (QChar c : text) {
-        const int byte = ByteFor(c.unicode());
+        const int byte = byteFor(c.unicode());
         bytes.append(static_cast<char>(byte < 0 ? '?' : byte));
     }
     return bytes;
 }
 
-bool IsAnsiRepresentable(const QString &text)
+bool isAnsiRepresentable(const QString &text)
 {
     for (QChar c : text) {
-        if (ByteFor(c.unicode()) < 0)
+        if (byteFor(c.unicode()) < 0)
             return false;
     }
     return true;

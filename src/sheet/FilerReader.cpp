@@ -9,7 +9,7 @@ FilerReader::FilerReader(QByteArray data)
 {
 }
 
-QByteArray FilerReader::ReadFileBytes(const QString &path)
+QByteArray FilerReader::readFileBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -20,14 +20,14 @@ QByteArray FilerReader::ReadFileBytes(const QString &path)
     return bytes;
 }
 
-std::uint8_t FilerReader::ReadByte()
+std::uint8_t FilerReader::readByte()
 {
     if (m_position >= m_data.size())
         throw QuillaneError(StreamReadError);
     return static_cast<std::uint8_t>(m_data[m_position++]);
 }
 
-QByteArray FilerReader::ReadBytes(qint64 count)
+QByteArray FilerReader::readBytes(qint64 count)
 {
     if (count < 0 || count > m_data.size() - m_position)
         throw QuillaneError(StreamReadError);
@@ -36,79 +36,79 @@ QByteArray FilerReader::ReadBytes(qint64 count)
     return bytes;
 }
 
-std::uint32_t FilerReader::ReadUInt32()
+std::uint32_t FilerReader::readUInt32()
 {
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(ReadByte()) << (8 * i);
+        value |= static_cast<std::uint32_t>(readByte()) << (8 * i);
     return value;
 }
 
-std::uint8_t FilerReader::PeekTag() const
+std::uint8_t FilerReader::peekTag() const
 {
     if (m_position >= m_data.size())
         throw QuillaneError(StreamReadError);
     return static_cast<std::uint8_t>(m_data[m_position]);
 }
 
-void FilerReader::Expect(std::uint8_t tag)
+void FilerReader::expect(std::uint8_t tag)
 {
-    if (ReadByte() != tag)
+    if (readByte() != tag)
         throw QuillaneError(InvalidPropertyValue);
 }
 
-void FilerReader::ReadListBegin()
+void FilerReader::readListBegin()
 {
-    Expect(ListBegin);
+    expect(ListBegin);
 }
 
-void FilerReader::ReadListEnd()
+void FilerReader::readListEnd()
 {
-    Expect(EndOfList);
+    expect(EndOfList);
 }
 
-std::int32_t FilerReader::ReadInteger()
+std::int32_t FilerReader::readInteger()
 {
-    switch (ReadByte()) {
+    switch (readByte()) {
     case Int8:
-        return static_cast<std::int8_t>(ReadByte());
+        return static_cast<std::int8_t>(readByte());
     case Int16: {
-        const std::uint16_t low = ReadByte();
-        const std::uint16_t high = ReadByte();
+        const std::uint16_t low = readByte();
+        const std::uint16_t high = readByte();
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
     }
     case Int32:
-        return static_cast<std::int32_t>(ReadUInt32());
+        return static_cast<std::int32_t>(readUInt32());
     default:
         throw QuillaneError(InvalidPropertyValue);
     }
 }
 
-QByteArray FilerReader::ReadString()
+QByteArray FilerReader::readString()
 {
-    switch (ReadByte()) {
+    switch (readByte()) {
     case ShortString:
-        return ReadBytes(ReadByte());
+        return readBytes(readByte());
     case LongString:
-        return ReadBytes(ReadUInt32());
+        return readBytes(readUInt32());
     default:
         throw QuillaneError(InvalidPropertyValue);
     }
 }
 
-QByteArray FilerReader::ReadBinary()
+QByteArray FilerReader::readBinary()
 {
-    Expect(Binary);
-    return ReadBytes(ReadUInt32());
+    expect(Binary);
+    return readBytes(readUInt32());
 }
 
-QByteArray FilerReader::ReadName()
+QByteArray FilerReader::readName()
 {
-    return ReadBytes(ReadByte());
+    return readBytes(readByte());
 }
 
-void FilerReader::ReadSignature()
+void FilerReader::readSignature()
 {
-    if (ReadBytes(4) != QByteArrayLiteral("TPF0"))
+    if (readBytes(4) != QByteArrayLiteral("TPF0"))
         throw QuillaneError(InvalidStreamFormat);
 }

@@ -29,30 +29,30 @@ public:
     explicit FilerReader(QByteArray data);
 
     // The whole file; throws "Cannot open file <path>" when it cannot be read.
-    static QByteArray ReadFileBytes(const QString &path);
+    static QByteArray readFileBytes(const QString &path);
 
-    void ReadListBegin();
-    void ReadListEnd();
+    void readListBegin();
+    void readListEnd();
     // Any of the three integer forms, sign-extended.
-    std::int32_t ReadInteger();
+    std::int32_t readInteger();
     // A short or a long string, as its 8-bit characters.
-    QByteArray ReadString();
-    QByteArray ReadBinary();
+    QByteArray readString();
+    QByteArray readBinary();
     // A name inside a component stream: a length byte and the characters, no tag.
-    QByteArray ReadName();
+    QByteArray readName();
     // The 4 bytes "TPF0" that open a component stream.
-    void ReadSignature();
+    void readSignature();
 
     // The tag of the next value without consuming it; throws at the end of the data.
-    std::uint8_t PeekTag() const;
-    bool AtEnd() const { return m_position >= m_data.size(); }
-    qsizetype Position() const { return m_position; }
+    std::uint8_t peekTag() const;
+    bool atEnd() const { return m_position >= m_data.size(); }
+    qsizetype position() const { return m_position; }
 
 private:
-    std::uint8_t ReadByte();
-    QByteArray ReadBytes(qint64 count);
-    std::uint32_t ReadUInt32();
-    void Expect(std::uint8_t tag);
+    std::uint8_t readByte();
+    QByteArray readBytes(qint64 count);
+    std::uint32_t readUInt32();
+    void expect(std::uint8_t tag);
 
     QByteArray m_data;
     qsizetype m_position = 0;

@@ -2,23 +2,23 @@
 
 #include "sheet/FilerReader.h"
 
-void FilerWriter::WriteListBegin()
+void FilerWriter::writeListBegin()
 {
     m_data.append(static_cast<char>(FilerReader::ListBegin));
 }
 
-void FilerWriter::WriteListEnd()
+void FilerWriter::writeListEnd()
 {
     m_data.append(static_cast<char>(FilerReader::EndOfList));
 }
 
-void FilerWriter::WriteUInt32(std::uint32_t value)
+void FilerWriter::writeUInt32(std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         m_data.append(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-void FilerWriter::WriteInteger(std::int32_t value)
+void FilerWriter::writeInteger(std::int32_t value)
 {
     if (value >= -128 && value <= 127) {
         m_data.append(static_cast<char>(FilerReader::Int8));
@@ -29,37 +29,37 @@ void FilerWriter::WriteInteger(std::int32_t value)
         m_data.append(static_cast<char>((value >> 8) & 0xFF));
     } else {
         m_data.append(static_cast<char>(FilerReader::Int32));
-        WriteUInt32(static_cast<std::uint32_t>(value));
+        writeUInt32(static_cast<std::uint32_t>(value));
     }
 }
 
-void FilerWriter::WriteString(const QByteArray &text)
+void FilerWriter::writeString(const QByteArray &text)
 {
     if (text.size() <= 255) {
         m_data.append(static_cast<char>(FilerReader::ShortString));
         m_data.append(static_cast<char>(text.size()));
     } else {
         m_data.append(static_cast<char>(FilerReader::LongString));
-        WriteUInt32(static_cast<std::uint32_t>(text.size()));
+        writeUInt32(static_cast<std::uint32_t>(text.size()));
     }
     m_data.append(text);
 }
 
-void FilerWriter::WriteBinary(const QByteArray &data)
+void FilerWriter::writeBinary(const QByteArray &data)
 {
     m_data.append(static_cast<char>(FilerReader::Binary));
-    WriteUInt32(static_cast<std::uint32_t>(data.size()));
+    writeUInt32(static_cast<std::uint32_t>(data.size()));
     m_data.append(data);
 }
 
-void FilerWriter::WriteName(const QByteArray &name)
+void FilerWriter::writeName(const QByteArray &name)
 {
     const QByteArray cut = name.left(255);
     m_data.append(static_cast<char>(cut.size()));
     m_data.append(cut);
 }
 
-void FilerWriter::WriteSignature()
+void FilerWriter::writeSignature()
 {
     m_data.append(QByteArrayLiteral("TPF0"));
 }

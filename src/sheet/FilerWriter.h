@@ -9,20 +9,20 @@
 class FilerWriter
 {
 public:
-    void WriteListBegin();
-    void WriteListEnd();
-    void WriteInteger(std::int32_t value);
+    void writeListBegin();
+    void writeListEnd();
+    void writeInteger(std::int32_t value);
     // 8-bit characters; a short string up to 255 of them, a long string beyond.
-    void WriteString(const QByteArray &text);
-    void WriteBinary(const QByteArray &data);
+    void writeString(const QByteArray &text);
+    void writeBinary(const QByteArray &data);
     // A name inside a component stream, cut to its first 255 characters.
-    void WriteName(const QByteArray &name);
-    void WriteSignature();
+    void writeName(const QByteArray &name);
+    void writeSignature();
 
-    const QByteArray &Data() const { return m_data; }
+    const QByteArray &data() const { return m_data; }
 
 private:
-    void WriteUInt32(std::uint32_t value);
+    void writeUInt32(std::uint32_t value);
 
     QByteArray m_data;
 };

@@ -12,91 +12,91 @@
 
 namespace LabelPageFile {
 
-void WriteHolder(FilerWriter &writer, const RichText &text)
+void writeHolder(FilerWriter &writer, const RichText &text)
 {
-    writer.WriteSignature();
-    writer.WriteName(HolderClassName);
-    writer.WriteName(QByteArray());
-    if (!text.IsEmpty()) {
-        writer.WriteName(TextPropertyName);
+    writer.writeSignature();
+    writer.writeName(HolderClassName);
+    writer.writeName(QByteArray());
+    if (!text.isEmpty()) {
+        writer.writeName(TextPropertyName);
         // The reader of old stopped at the closing brace of a zero-terminated buffer;
         // the four zero bytes have always been part of the stored value.
-        writer.WriteBinary(RtfWriter::Write(text) + QByteArray(4, '\0'));
+        writer.writeBinary(RtfWriter::write(text) + QByteArray(4, '\0'));
     }
-    writer.WriteListEnd(); // properties
-    writer.WriteListEnd(); // children
+    writer.writeListEnd(); // properties
+    writer.writeListEnd(); // children
 }
 
-RichText ReadHolder(FilerReader &reader)
+RichText readHolder(FilerReader &reader)
 {
-    reader.ReadSignature();
-    reader.ReadName(); // class name, not checked
-    reader.ReadName(); // component name; holders carry none that matters
+    reader.readSignature();
+    reader.readName(); // class name, not checked
+    reader.readName(); // component name; holders carry none that matters
     std::optional<RichText> text; // made only for an empty cell: making one costs
-    while (reader.PeekTag() != FilerReader::EndOfList) {
+    while (reader.peekTag() != FilerReader::EndOfList) {
         // Holders store nothing but their text; anything else is not a page we wrote.
-        if (reader.ReadName() != TextPropertyName)
+        if (reader.readName() != TextPropertyName)
             throw QuillaneError(FilerReader::InvalidPropertyValue);
-        const QByteArray data = reader.ReadBinary();
+        const QByteArray data = reader.readBinary();
         // No document at all (no bytes, or only the zeros that follow a document) is an
         // empty label rather than a damaged file.
         if (data.count('\0') != data.size())
-            text = RtfReader::Read(data);
+            text = RtfReader::read(data);
     }
-    reader.ReadListEnd();
-    reader.ReadListEnd(); // no children
+    reader.readListEnd();
+    reader.readListEnd(); // no children
     return text ? std::move(*text) : RichText();
 }
 
-void WriteHeaderAndLayout(FilerWriter &writer, const TLabelLayoutRecord &layout)
+void writeHeaderAndLayout(FilerWriter &writer, const LabelLayout &layout)
 {
-    writer.WriteListBegin();
-    writer.WriteInteger(1);
-    writer.WriteInteger(33);
-    writer.WriteListEnd();
-    writer.WriteListBegin();
-    WriteLayoutRecord(writer, layout);
-    writer.WriteListEnd();
+    writer.writeListBegin();
+    writer.writeInteger(1);
+    writer.writeInteger(33);
+    writer.writeListEnd();
+    writer.writeListBegin();
+    writeLayoutRecord(writer, layout);
+    writer.writeListEnd();
 }
 
-QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichText *> &cells)
+QByteArray write(const LabelLayout &layout, const std::vector<const RichText *> &cells)
 {
     static const RichText empty;
     FilerWriter writer;
-    WriteHeaderAndLayout(writer, layout);
+    writeHeaderAndLayout(writer, layout);
     for (const RichText *cell : cells) {
-        writer.WriteListBegin();
-        WriteHolder(writer, cell ? *cell : empty);
-        writer.WriteListEnd();
+        writer.writeListBegin();
+        writeHolder(writer, cell ? *cell : empty);
+        writer.writeListEnd();
     }
-    return writer.Data();
+    return writer.data();
 }
 
-LabelPage Read(const QByteArray &bytes)
+LabelPage read(const QByteArray &bytes)
 {
     FilerReader reader(bytes);
-    reader.ReadListBegin();
-    reader.ReadInteger();
-    reader.ReadInteger();
-    reader.ReadListEnd();
+    reader.readListBegin();
+    reader.readInteger();
+    reader.readInteger();
+    reader.readListEnd();
 
     LabelPage page;
-    reader.ReadListBegin();
-    ReadLayoutRecord(reader, page.layout);
-    reader.ReadListEnd();
-    page.layout.CheckFitsOnPanel();
+    reader.readListBegin();
+    readLayoutRecord(reader, page.layout);
+    reader.readListEnd();
+    page.layout.checkFitsOnPanel();
 
-    const int count = static_cast<int>(page.layout.CellCount());
+    const int count = static_cast<int>(page.layout.cellCount());
     page.cells.reserve(count);
     for (int k = 1; k <= count; ++k) {
-        reader.ReadListBegin();
-        page.cells.push_back(ReadHolder(reader));
-        reader.ReadListEnd();
+        reader.readListBegin();
+        page.cells.push_back(readHolder(reader));
+        reader.readListEnd();
     }
     return page;
 }
 
-void SaveBytes(const QString &path, const QByteArray &bytes)
+void saveBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     // Unbuffered, so that a full disk fails the write itself: a buffered file is written

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "richtext/RichText.h"
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 class FilerReader;
 class FilerWriter;
@@ -17,7 +17,7 @@ class FilerWriter;
 // is not empty, no children).
 struct LabelPage
 {
-    TLabelLayoutRecord layout;
+    LabelLayout layout;
     std::vector<RichText> cells; // cell k at index k - 1; layout's cell count of them
 };
 
@@ -27,22 +27,22 @@ inline const QByteArray HolderClassName = QByteArrayLiteral("TWPRtfStorage");
 inline const QByteArray TextPropertyName = QByteArrayLiteral("RtfText.Data");
 
 // The bytes of a page. cells[k - 1] is cell k; a null entry writes an empty cell.
-QByteArray Write(const TLabelLayoutRecord &layout, const std::vector<const RichText *> &cells);
+QByteArray write(const LabelLayout &layout, const std::vector<const RichText *> &cells);
 
 // Reads a whole page or throws QuillaneError: the filer's messages for damaged data, the
 // RTF reader's for unreadable text, and the layout's own message when it has more cells
 // than a page holds. Bytes after the last cell are ignored.
-LabelPage Read(const QByteArray &bytes);
+LabelPage read(const QByteArray &bytes);
 
 // What comes before the cells: the header list and the layout's list.
-void WriteHeaderAndLayout(FilerWriter &writer, const TLabelLayoutRecord &layout);
+void writeHeaderAndLayout(FilerWriter &writer, const LabelLayout &layout);
 // One cell's component stream, without the enclosing list.
-void WriteHolder(FilerWriter &writer, const RichText &text);
-RichText ReadHolder(FilerReader &reader);
+void writeHolder(FilerWriter &writer, const RichText &text);
+RichText readHolder(FilerReader &reader);
 
 // Writes the bytes to a temporary file beside the target and puts it in place only when
 // it is complete; the previous file survives any failure. Throws "Cannot create file
 // <path>" when the file cannot be written.
-void SaveBytes(const QString &path, const QByteArray &bytes);
+void saveBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace LabelPageFile

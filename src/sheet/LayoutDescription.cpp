@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "sheet/TLabelLayoutTable.h"
+#include "sheet/LayoutTable.h"
 
 namespace {
 
 // Rounds v (in units) half away from zero to a multiple of step.
-long long RoundTo(long long v, long long step)
+long long roundTo(long long v, long long step)
 {
     const long long magnitude = (std::llabs(v) + step / 2) / step * step;
     return v < 0 ? -magnitude : magnitude;
@@ -17,7 +17,7 @@ long long RoundTo(long long v, long long step)
 
 } // namespace
 
-QString InchesText(int thousandths, const QLocale &locale)
+QString inchesText(int thousandths, const QLocale &locale)
 {
     long long v = thousandths;
     long long whole = std::llabs(v) / 1000;
@@ -27,9 +27,9 @@ QString InchesText(int thousandths, const QLocale &locale)
         long long step = 1;
         for (int i = 0; i < 3 - (7 - integerDigits); ++i)
             step *= 10;
-        v = RoundTo(v, step);
+        v = roundTo(v, step);
     } else {
-        v = RoundTo(v, 10);
+        v = roundTo(v, 10);
     }
     const long long magnitude = std::llabs(v);
     const long long hundredths = magnitude / 10;
@@ -37,27 +37,27 @@ QString InchesText(int thousandths, const QLocale &locale)
            + locale.decimalPoint() + QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
-QStringList DescribeLayoutRecord(const TLabelLayoutRecord &layout, const QLocale &locale)
+QStringList describeLayoutRecord(const LabelLayout &layout, const QLocale &locale)
 {
     QStringList lines{
-        QStringLiteral("Number Across  :  ") + QString::number(layout.NumberAcross),
-        QStringLiteral("Number Down  :  ") + QString::number(layout.NumberDown),
-        QStringLiteral("Label Width  :  ") + InchesText(layout.LabelWidth, locale) + QStringLiteral(" inches"),
-        QStringLiteral("Label Height  :  ") + InchesText(layout.LabelHeight, locale) + QStringLiteral(" inches"),
-        QStringLiteral("Left Margin  :  ") + InchesText(layout.LeftMargin, locale) + QStringLiteral(" inches"),
-        QStringLiteral("Top Margin  :  ") + InchesText(layout.TopMargin, locale) + QStringLiteral(" inches"),
+        QStringLiteral("Number Across  :  ") + QString::number(layout.numberAcross),
+        QStringLiteral("Number Down  :  ") + QString::number(layout.numberDown),
+        QStringLiteral("Label Width  :  ") + inchesText(layout.labelWidth, locale) + QStringLiteral(" inches"),
+        QStringLiteral("Label Height  :  ") + inchesText(layout.labelHeight, locale) + QStringLiteral(" inches"),
+        QStringLiteral("Left Margin  :  ") + inchesText(layout.leftMargin, locale) + QStringLiteral(" inches"),
+        QStringLiteral("Top Margin  :  ") + inchesText(layout.topMargin, locale) + QStringLiteral(" inches"),
     };
     static const char *const kPapers[] = {"Letter", "A4", "Letter Landscape", "A4 Landscape"};
-    if (layout.PaperSize >= 0 && layout.PaperSize <= 3)
-        lines.append(QStringLiteral("Paper Size  :  ") + QLatin1String(kPapers[layout.PaperSize]));
+    if (layout.paperSize >= 0 && layout.paperSize <= 3)
+        lines.append(QStringLiteral("Paper Size  :  ") + QLatin1String(kPapers[layout.paperSize]));
     return lines;
 }
 
-std::optional<QStringList> DescribeLayout(const TLabelLayoutTable &table, const QString &name)
+std::optional<QStringList> describeLayout(const LayoutTable &table, const QString &name)
 {
-    for (int i = 1; i <= table.LayoutCount(); ++i) {
-        if (SameLayoutName(table.Layout(i).LayoutName, name))
-            return DescribeLayoutRecord(table.Layout(i), QLocale());
+    for (int i = 1; i <= table.layoutCount(); ++i) {
+        if (sameLayoutName(table.layout(i).name, name))
+            return describeLayoutRecord(table.layout(i), QLocale());
     }
     return std::nullopt;
 }

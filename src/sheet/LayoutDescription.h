@@ -6,13 +6,13 @@
 
 #include <optional>
 
-class TLabelLayoutTable;
-struct TLabelLayoutRecord;
+class LayoutTable;
+struct LabelLayout;
 
 // x thousandths of an inch in inches with two decimals, rounded half away from zero,
 // with the locale's decimal separator (2625 -> "2.63").
-QString InchesText(int thousandths, const QLocale &locale);
+QString inchesText(int thousandths, const QLocale &locale);
 // The lines describing a layout: counts, sizes in inches and the paper.
-QStringList DescribeLayoutRecord(const TLabelLayoutRecord &layout, const QLocale &locale);
+QStringList describeLayoutRecord(const LabelLayout &layout, const QLocale &locale);
 // The description of the first table entry with that name; nothing when none matches.
-std::optional<QStringList> DescribeLayout(const TLabelLayoutTable &table, const QString &name);
+std::optional<QStringList> describeLayout(const LayoutTable &table, const QString &name);

@@ -9,7 +9,7 @@ namespace {
 // Sums stay well inside int even for absurd layouts, so nothing overflows.
 constexpr qint64 kCoordinateLimit = 1'000'000'000;
 
-int Clamped(qint64 value)
+int clamped(qint64 value)
 {
     return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
 }
@@ -22,42 +22,42 @@ PageGeometry::PageGeometry(int pixelsPerInch, int magnification)
 {
 }
 
-int PageGeometry::Length(int thousandths) const
+int PageGeometry::length(int thousandths) const
 {
-    return Magnify(ScreenPixels(thousandths, m_ppi), m_magnification);
+    return magnify(screenPixels(thousandths, m_ppi), m_magnification);
 }
 
-int PageGeometry::Design(int n) const
+int PageGeometry::design(int n) const
 {
-    return Magnify(DesignPixels(n, m_ppi), m_magnification);
+    return magnify(designPixels(n, m_ppi), m_magnification);
 }
 
-QSize PageGeometry::PageSize(const TLabelLayoutRecord &layout) const
+QSize PageGeometry::pageSize(const LabelLayout &layout) const
 {
-    return QSize(std::max(0, Length(layout.PageWidth)), std::max(0, Length(layout.PageHeight)));
+    return QSize(std::max(0, length(layout.pageWidth)), std::max(0, length(layout.pageHeight)));
 }
 
-std::vector<PageGeometry::Cell> PageGeometry::Cells(const TLabelLayoutRecord &layout) const
+std::vector<PageGeometry::Cell> PageGeometry::cells(const LabelLayout &layout) const
 {
-    const qint64 w = Length(layout.LabelWidth);
-    const qint64 h = Length(layout.LabelHeight);
-    const qint64 hp = Length(layout.HorizontalPitch);
-    const qint64 vp = Length(layout.VerticalPitch);
-    const qint64 lm = Length(layout.LeftMargin);
-    const qint64 tm = Length(layout.TopMargin);
-    const qint64 cg = Length(layout.ColumnGap);
-    const qint64 rg = Length(layout.RowGap);
-    const int halfAcross = layout.NumberAcross / 2;
-    const int halfDown = layout.NumberDown / 2;
-    const qint64 textLeft = Length(layout.TextLeft);
-    const qint64 textTop = Length(layout.TextTop);
-    const qint64 textRight = Length(layout.TextRight);
-    const qint64 textBottom = Length(layout.TextBottom) - Design(2) - (m_magnification < 100 ? 1 : 0);
+    const qint64 w = length(layout.labelWidth);
+    const qint64 h = length(layout.labelHeight);
+    const qint64 hp = length(layout.horizontalPitch);
+    const qint64 vp = length(layout.verticalPitch);
+    const qint64 lm = length(layout.leftMargin);
+    const qint64 tm = length(layout.topMargin);
+    const qint64 cg = length(layout.columnGap);
+    const qint64 rg = length(layout.rowGap);
+    const int halfAcross = layout.numberAcross / 2;
+    const int halfDown = layout.numberDown / 2;
+    const qint64 textLeft = length(layout.textLeft);
+    const qint64 textTop = length(layout.textTop);
+    const qint64 textRight = length(layout.textRight);
+    const qint64 textBottom = length(layout.textBottom) - design(2) - (m_magnification < 100 ? 1 : 0);
 
     std::vector<Cell> cells;
-    for (int r = 0; r < layout.NumberDown; ++r) {
-        for (int c = 0; c < layout.NumberAcross; ++c) {
-            if (cells.size() >= std::size_t(TLabelLayoutRecord::MaxCells))
+    for (int r = 0; r < layout.numberDown; ++r) {
+        for (int c = 0; c < layout.numberAcross; ++c) {
+            if (cells.size() >= std::size_t(LabelLayout::MaxCells))
                 return cells;
             qint64 x = lm + c * hp;
             if (c + 1 > halfAcross && cg > 0)
@@ -66,19 +66,19 @@ std::vector<PageGeometry::Cell> PageGeometry::Cells(const TLabelLayoutRecord &la
             if (r + 1 > halfDown && rg > 0)
                 y += rg;
             Cell cell;
-            cell.number = r * layout.NumberAcross + c + 1;
-            cell.x = Clamped(x);
-            cell.y = Clamped(y);
-            cell.rTotal = {Clamped(x), Clamped(y), Clamped(x + w), Clamped(y + h)};
-            cell.rFree = {Clamped(x + textLeft), Clamped(y + textTop), Clamped(x + textRight),
-                          Clamped(y + textBottom)};
+            cell.number = r * layout.numberAcross + c + 1;
+            cell.x = clamped(x);
+            cell.y = clamped(y);
+            cell.outline = {clamped(x), clamped(y), clamped(x + w), clamped(y + h)};
+            cell.textRect = {clamped(x + textLeft), clamped(y + textTop), clamped(x + textRight),
+                          clamped(y + textBottom)};
             cells.push_back(cell);
         }
     }
     return cells;
 }
 
-std::vector<CellRect> PageGeometry::Decorations(int decorationKind, int x, int y) const
+std::vector<CellRect> PageGeometry::decorations(int decorationKind, int x, int y) const
 {
     struct Design4
     {
@@ -90,7 +90,7 @@ std::vector<CellRect> PageGeometry::Decorations(int decorationKind, int x, int y
 
     std::vector<CellRect> bars;
     auto add = [&](const Design4 &d) {
-        bars.push_back({x + Design(d.left), y + Design(d.top), x + Design(d.right), y + Design(d.bottom)});
+        bars.push_back({x + design(d.left), y + design(d.top), x + design(d.right), y + design(d.bottom)});
     };
     if (decorationKind == 1) {
         for (const Design4 &d : kTabs)
@@ -102,7 +102,7 @@ std::vector<CellRect> PageGeometry::Decorations(int decorationKind, int x, int y
     return bars;
 }
 
-CellRect PageGeometry::SelectionFrame(const CellRect &rFree)
+CellRect PageGeometry::selectionFrame(const CellRect &textRect)
 {
-    return {rFree.Left - 1, rFree.Top - 1, rFree.Right + 2, rFree.Bottom + 2};
+    return {textRect.left - 1, textRect.top - 1, textRect.right + 2, textRect.bottom + 2};
 }

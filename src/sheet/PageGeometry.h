@@ -6,22 +6,22 @@
 
 #include <vector>
 
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 // A rectangle as the page keeps it: left, top, right, bottom, with the right and bottom
 // edges outside. A cell not laid out since the last reset holds (0, 0, 0, 0).
 struct CellRect
 {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
 
-    bool IsZero() const { return Left == 0 && Top == 0 && Right == 0 && Bottom == 0; }
+    bool isZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     // Left and top edges inside, right and bottom edges outside.
-    bool Contains(QPoint p) const { return p.x() >= Left && p.x() < Right && p.y() >= Top && p.y() < Bottom; }
+    bool contains(QPoint p) const { return p.x() >= left && p.x() < right && p.y() >= top && p.y() < bottom; }
     // The pixels the rectangle covers (right and bottom excluded).
-    QRect Pixels() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
+    QRect pixels() const { return QRect(left, top, right - left, bottom - top); }
     bool operator==(const CellRect &) const = default;
 };
 
@@ -36,29 +36,29 @@ public:
         int number = 0; // row by row from 1
         int x = 0;
         int y = 0;
-        CellRect rTotal;
-        CellRect rFree;
+        CellRect outline;
+        CellRect textRect;
     };
 
     PageGeometry(int pixelsPerInch, int magnification);
 
     // S(x): a length in thousandths of an inch on the zoomed screen page.
-    int Length(int thousandths) const;
+    int length(int thousandths) const;
     // s(n): a length of n pixels of the 96-per-inch design on the zoomed screen page.
-    int Design(int n) const;
+    int design(int n) const;
 
     // The page's size at this zoom; never negative.
-    QSize PageSize(const TLabelLayoutRecord &layout) const;
-    // Every cell in row, then column order; at most TLabelLayoutRecord::MaxCells.
-    std::vector<Cell> Cells(const TLabelLayoutRecord &layout) const;
+    QSize pageSize(const LabelLayout &layout) const;
+    // Every cell in row, then column order; at most LabelLayout::MaxCells.
+    std::vector<Cell> cells(const LabelLayout &layout) const;
     // The filled bars of a decoration kind for a cell at (x, y); none for unknown kinds.
-    std::vector<CellRect> Decorations(int decorationKind, int x, int y) const;
+    std::vector<CellRect> decorations(int decorationKind, int x, int y) const;
     // The dotted frame around a text rectangle (one pixel outside, two beyond the
     // right and bottom edges).
-    static CellRect SelectionFrame(const CellRect &rFree);
+    static CellRect selectionFrame(const CellRect &textRect);
 
-    int PixelsPerInch() const { return m_ppi; }
-    int Magnification() const { return m_magnification; }
+    int pixelsPerInch() const { return m_ppi; }
+    int magnification() const { return m_magnification; }
 
 private:
     int m_ppi;

@@ -9,41 +9,41 @@
 
 #include "accessories/ConfigurationReport.h"
 #include "accessories/SystemFacts.h"
-#include "accessories/TConfigurationInfo.h"
+#include "accessories/ConfigurationDialog.h"
 #include "common/TestSupport.h"
 
 namespace {
 
-SystemFacts FixedFacts()
+SystemFacts fixedFacts()
 {
     SystemFacts facts;
-    facts.OperatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm), Linux 6.1.0 x86_64");
-    facts.Processor = QStringLiteral("Processor:  x86_64 Example CPU @ 3.00GHz");
-    facts.ScreenWidth = 1280;
-    facts.ScreenHeight = 1024;
-    facts.BitsPerPixel = 16;
-    facts.LogicalDpi = 96;
-    facts.MemoryLoad = 37;
-    facts.TotalPhysical = 33554432;
-    facts.AvailablePhysical = 2147483648ULL; // 2 GB stays positive
-    facts.TotalPageFile = 6000000000ULL;     // beyond 32 bits
-    facts.AvailablePageFile = 0;
-    facts.TotalVirtual = 140737488355328ULL;
-    facts.AvailableVirtual = 140737000000000ULL;
-    facts.UserLanguage = QStringLiteral("English");
-    facts.SystemLanguage = QStringLiteral("German");
-    facts.UserCountry = QStringLiteral("US");
-    facts.SystemCountry = QStringLiteral("DE");
+    facts.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm), Linux 6.1.0 x86_64");
+    facts.processor = QStringLiteral("Processor:  x86_64 Example CPU @ 3.00GHz");
+    facts.screenWidth = 1280;
+    facts.screenHeight = 1024;
+    facts.bitsPerPixel = 16;
+    facts.logicalDpi = 96;
+    facts.memoryLoad = 37;
+    facts.totalPhysical = 33554432;
+    facts.availablePhysical = 2147483648ULL; // 2 GB stays positive
+    facts.totalPageFile = 6000000000ULL;     // beyond 32 bits
+    facts.availablePageFile = 0;
+    facts.totalVirtual = 140737488355328ULL;
+    facts.availableVirtual = 140737000000000ULL;
+    facts.userLanguage = QStringLiteral("English");
+    facts.systemLanguage = QStringLiteral("German");
+    facts.userCountry = QStringLiteral("US");
+    facts.systemCountry = QStringLiteral("DE");
     return facts;
 }
 
-DateTimePatterns FixedPatterns()
+DateTimePatterns fixedPatterns()
 {
     return DateTimePatterns{QStringLiteral("M/d/yy"), QStringLiteral("MMMM d, yyyy"),
                             QStringLiteral("h:mm AMPM"), QStringLiteral("h:mm:ss AMPM")};
 }
 
-QLocale English()
+QLocale english()
 {
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
@@ -53,18 +53,18 @@ QLocale English()
 TEST(ConfigurationReport, LinesForFixedFacts)
 {
     ConfigurationPreferences preferences;
-    preferences.LastZoom = 80;
-    preferences.DefaultFontName = QStringLiteral("Times New Roman");
-    preferences.DefaultFontSize = 12;
-    preferences.DefaultFontBold = true;
-    preferences.DefaultFontUnderline = true;
-    preferences.DefaultFontColor = 255;
-    preferences.ShowHints = false;
-    preferences.Nudges = PrinterNudges{-25, 5, 0, 500};
+    preferences.m_lastZoom = 80;
+    preferences.m_defaultFontName = QStringLiteral("Times New Roman");
+    preferences.m_defaultFontSize = 12;
+    preferences.m_defaultFontBold = true;
+    preferences.m_defaultFontUnderline = true;
+    preferences.m_defaultFontColor = 255;
+    preferences.m_showHints = false;
+    preferences.nudges = PrinterNudges{-25, 5, 0, 500};
 
-    const QStringList lines = ConfigurationReportLines(
-        QDate(2026, 3, 5), FixedPatterns(), FixedFacts(), preferences,
-        QStringLiteral("/opt/quillane/QLNML.ini"), English());
+    const QStringList lines = configurationReportLines(
+        QDate(2026, 3, 5), fixedPatterns(), fixedFacts(), preferences,
+        QStringLiteral("/opt/quillane/QLNML.ini"), english());
     const QStringList expected = {
         QStringLiteral("March 5, 2026"),
         QString(),
@@ -98,9 +98,9 @@ TEST(ConfigurationReport, LinesForFixedFacts)
 
 TEST(ConfigurationReport, PreferencesBlockWithDefaults)
 {
-    const QStringList lines = ConfigurationReportLines(QDate(2026, 1, 1), FixedPatterns(), FixedFacts(),
+    const QStringList lines = configurationReportLines(QDate(2026, 1, 1), fixedPatterns(), fixedFacts(),
                                                        ConfigurationPreferences{},
-                                                       QStringLiteral("C:\\QLN\\QLNML.ini"), English());
+                                                       QStringLiteral("C:\\QLN\\QLNML.ini"), english());
     const QStringList tail = lines.mid(lines.size() - 7);
     EXPECT_EQ(tail, QStringList({QString(), QStringLiteral("[QLNML.ini]"), QString(),
                                  QStringLiteral("LastZoom:    \t100"),
@@ -115,61 +115,61 @@ TEST(ConfigurationReport, ColourCountsFontClassesAndNumbers)
                                                     {15, "32,768"},   {16, "65,535"},    {24, "16,777,216"},
                                                     {32, "16,777,216"}, {12, "12"}};
     for (const auto &[bits, text] : colours)
-        EXPECT_EQ(FormatCount(ColourCount(bits), English()), QString::fromLatin1(text)) << bits;
+        EXPECT_EQ(formatCount(colourCount(bits), english()), QString::fromLatin1(text)) << bits;
 
-    EXPECT_EQ(FontSizeClass(96), QStringLiteral("Small Fonts in use"));
-    EXPECT_EQ(FontSizeClass(120), QStringLiteral("Large Fonts in use"));
-    EXPECT_EQ(FontSizeClass(144), QStringLiteral("Custom font size in use"));
+    EXPECT_EQ(fontSizeClass(96), QStringLiteral("Small Fonts in use"));
+    EXPECT_EQ(fontSizeClass(120), QStringLiteral("Large Fonts in use"));
+    EXPECT_EQ(fontSizeClass(144), QStringLiteral("Custom font size in use"));
 
     // The locale's separator, also where the locale would leave it out.
-    EXPECT_EQ(FormatCount(33554432, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("33.554.432"));
-    EXPECT_EQ(FormatCount(33554432, QLocale::c()), QStringLiteral("33,554,432"));
-    EXPECT_EQ(FormatCount(18446744073709551615ULL, English()), QStringLiteral("18,446,744,073,709,551,615"));
+    EXPECT_EQ(formatCount(33554432, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("33.554.432"));
+    EXPECT_EQ(formatCount(33554432, QLocale::c()), QStringLiteral("33,554,432"));
+    EXPECT_EQ(formatCount(18446744073709551615ULL, english()), QStringLiteral("18,446,744,073,709,551,615"));
 }
 
 TEST(ConfigurationReport, TimePatternsFollowTheLocaleClock)
 {
-    const DateTimePatterns us = DateTimePatterns::FromLocale(English());
-    EXPECT_EQ(us.ShortTime, QStringLiteral("h:mm AMPM"));
-    EXPECT_EQ(us.LongTime, QStringLiteral("h:mm:ss AMPM"));
-    EXPECT_FALSE(us.ShortDate.isEmpty());
-    const DateTimePatterns german = DateTimePatterns::FromLocale(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(german.ShortTime, QStringLiteral("hh:mm"));
-    EXPECT_EQ(german.LongTime, QStringLiteral("hh:mm:ss"));
+    const DateTimePatterns us = DateTimePatterns::fromLocale(english());
+    EXPECT_EQ(us.shortTime, QStringLiteral("h:mm AMPM"));
+    EXPECT_EQ(us.longTime, QStringLiteral("h:mm:ss AMPM"));
+    EXPECT_FALSE(us.shortDate.isEmpty());
+    const DateTimePatterns german = DateTimePatterns::fromLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(german.shortTime, QStringLiteral("hh:mm"));
+    EXPECT_EQ(german.longTime, QStringLiteral("hh:mm:ss"));
 }
 
 TEST(SystemFacts, ReadsTheSystemFiles)
 {
     SystemFacts facts;
-    ReadMemoryFigures("MemTotal:       65843000 kB\nMemFree:         1000000 kB\n"
+    readMemoryFigures("MemTotal:       65843000 kB\nMemFree:         1000000 kB\n"
                       "MemAvailable:   16460750 kB\nSwapTotal:       2097148 kB\nSwapFree:        2097148 kB\n",
                       facts);
-    EXPECT_EQ(facts.TotalPhysical, 65843000ULL * 1024);
-    EXPECT_EQ(facts.AvailablePhysical, 16460750ULL * 1024);
-    EXPECT_EQ(facts.TotalPageFile, 2097148ULL * 1024);
-    EXPECT_EQ(facts.AvailablePageFile, 2097148ULL * 1024);
-    EXPECT_EQ(facts.MemoryLoad, 75u);
+    EXPECT_EQ(facts.totalPhysical, 65843000ULL * 1024);
+    EXPECT_EQ(facts.availablePhysical, 16460750ULL * 1024);
+    EXPECT_EQ(facts.totalPageFile, 2097148ULL * 1024);
+    EXPECT_EQ(facts.availablePageFile, 2097148ULL * 1024);
+    EXPECT_EQ(facts.memoryLoad, 75u);
     SystemFacts empty;
-    ReadMemoryFigures("garbage\n:::\nMemTotal: lots\n", empty);
-    EXPECT_EQ(empty.TotalPhysical, 0u);
-    EXPECT_EQ(empty.MemoryLoad, 0u);
+    readMemoryFigures("garbage\n:::\nMemTotal: lots\n", empty);
+    EXPECT_EQ(empty.totalPhysical, 0u);
+    EXPECT_EQ(empty.memoryLoad, 0u);
 
-    EXPECT_EQ(OperatingSystemDescription("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+    EXPECT_EQ(operatingSystemDescription("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
                                          QStringLiteral("Linux"), QStringLiteral("6.1.0-18-amd64"),
                                          QStringLiteral("x86_64")),
               QStringLiteral("Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64 x86_64"));
-    EXPECT_EQ(OperatingSystemDescription(QByteArray(), QStringLiteral("Linux"), QStringLiteral("6.1"), QString()),
+    EXPECT_EQ(operatingSystemDescription(QByteArray(), QStringLiteral("Linux"), QStringLiteral("6.1"), QString()),
               QStringLiteral("Linux 6.1"));
-    EXPECT_EQ(ProcessorDescription(QStringLiteral("x86_64"),
+    EXPECT_EQ(processorDescription(QStringLiteral("x86_64"),
                                    "processor\t: 0\nmodel name\t: Example   CPU @ 3.00GHz\n"),
               QStringLiteral("Processor:  x86_64 Example CPU @ 3.00GHz"));
-    EXPECT_EQ(SystemLocaleName("# comment\nLANG=de_DE.UTF-8\n"), QStringLiteral("de_DE.UTF-8"));
+    EXPECT_EQ(systemLocaleName("# comment\nLANG=de_DE.UTF-8\n"), QStringLiteral("de_DE.UTF-8"));
 }
 
-TEST(TConfigurationInfo, CopiesTheEditedReportWithCrLf)
+TEST(ConfigurationDialog, CopiesTheEditedReportWithCrLf)
 {
-    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
-    prompts.Reset();
+    ScriptedPrompts &prompts = ScriptedPrompts::instance();
+    prompts.reset();
     QString copied;
     QString message;
     prompts.dialogAnswers.push_back([&](QDialog &dialog) {
@@ -193,7 +193,7 @@ TEST(TConfigurationInfo, CopiesTheEditedReportWithCrLf)
         return int(QMessageBox::Ok);
     });
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    ShowConfigurationInformation(nullptr, ConfigurationPreferences{});
+    showConfigurationInformation(nullptr, ConfigurationPreferences{});
 
     EXPECT_EQ(prompts.log, QStringList({QStringLiteral("Dialog: Configuration Information"),
                                         QStringLiteral("Dialog: Configuration Information")}));

@@ -9,12 +9,12 @@
 
 namespace {
 
-HelpFile BuiltHelp()
+HelpFile builtHelp()
 {
-    return HelpFile::Load(QStringLiteral(QUILLANE_HELP_FILE));
+    return HelpFile::load(QStringLiteral(QUILLANE_HELP_FILE));
 }
 
-QByteArray Wrap(const QByteArray &topics, const QByteArray &contents = "a")
+QByteArray wrap(const QByteArray &topics, const QByteArray &contents = "a")
 {
     return "<?xml version=\"1.0\"?><help title=\"T\" contents=\"" + contents + "\">" + topics +
            "</help>";
@@ -24,32 +24,32 @@ QByteArray Wrap(const QByteArray &topics, const QByteArray &contents = "a")
 
 TEST(HelpFile, EveryContextTheProgramUsesHasATopic)
 {
-    const HelpFile help = BuiltHelp();
+    const HelpFile help = builtHelp();
     for (const int context : {1001, 1002, 1003, 1004, 1005, 1015, 911}) {
-        const HelpFile::Topic *topic = help.TopicForContext(context);
+        const HelpFile::Topic *topic = help.topicForContext(context);
         ASSERT_NE(topic, nullptr) << context;
         EXPECT_FALSE(topic->title.isEmpty()) << context;
         EXPECT_GT(topic->plainText.size(), 200) << "topic " << context << " is nearly empty";
     }
-    EXPECT_EQ(help.ContentsTopic()->id, QStringLiteral("contents"));
-    EXPECT_EQ(help.Title(), QStringLiteral("Quillane for Mailing Labels Help"));
+    EXPECT_EQ(help.contentsTopic()->id, QStringLiteral("contents"));
+    EXPECT_EQ(help.title(), QStringLiteral("Quillane for Mailing Labels Help"));
 }
 
 TEST(HelpFile, EveryLinkBetweenTopicsLeadsToATopic)
 {
-    const HelpFile help = BuiltHelp();
+    const HelpFile help = builtHelp();
     static const QRegularExpression link(QStringLiteral("href=\"topic:([^\"]*)\""));
     QStringList linked;
-    for (const HelpFile::Topic &topic : help.Topics()) {
+    for (const HelpFile::Topic &topic : help.topics()) {
         for (const QRegularExpressionMatch &match : link.globalMatch(topic.html)) {
-            EXPECT_NE(help.TopicForId(match.captured(1)), nullptr)
+            EXPECT_NE(help.topicForId(match.captured(1)), nullptr)
                 << topic.id.toStdString() << " links to " << match.captured(1).toStdString();
             linked.append(match.captured(1));
         }
     }
     // The contents page reaches every other topic.
-    for (const HelpFile::Topic &topic : help.Topics()) {
-        if (topic.id != help.ContentsTopic()->id) {
+    for (const HelpFile::Topic &topic : help.topics()) {
+        if (topic.id != help.contentsTopic()->id) {
             EXPECT_TRUE(linked.contains(topic.id)) << topic.id.toStdString() << " is unreachable";
         }
     }
@@ -57,10 +57,10 @@ TEST(HelpFile, EveryLinkBetweenTopicsLeadsToATopic)
 
 TEST(HelpFile, SearchFindsTopicsByTheirWords)
 {
-    const HelpFile help = BuiltHelp();
+    const HelpFile help = builtHelp();
     const auto ids = [&help](const QString &query) {
         QStringList found;
-        for (const HelpFile::Topic *topic : help.Search(query))
+        for (const HelpFile::Topic *topic : help.search(query))
             found.append(topic->id);
         return found;
     };
@@ -78,16 +78,16 @@ TEST(HelpFile, SearchFindsTopicsByTheirWords)
 
 TEST(HelpFile, ReadsTopicsAttributesAndEntities)
 {
-    const HelpFile help = HelpFile::Parse(Wrap(
+    const HelpFile help = HelpFile::parse(wrap(
         "<topic id=\"a\" title=\"Fish &amp; Chips\"><![CDATA[<p>Salt &amp; vinegar</p>]]></topic>"
         "<topic id=\"b\" context=\"77\" title=\"B\"><![CDATA[<b>bold</b>]]></topic>"));
-    ASSERT_EQ(help.Topics().size(), 2);
-    EXPECT_EQ(help.Topics()[0].title, QStringLiteral("Fish & Chips"));
-    EXPECT_EQ(help.Topics()[0].plainText, QStringLiteral("Salt & vinegar"));
-    EXPECT_EQ(help.TopicForContext(77)->id, QStringLiteral("b"));
-    EXPECT_EQ(help.TopicForContext(78), nullptr);
-    EXPECT_EQ(help.TopicForContext(0), nullptr);
-    EXPECT_EQ(help.Topics()[1].html, QStringLiteral("<b>bold</b>"));
+    ASSERT_EQ(help.topics().size(), 2);
+    EXPECT_EQ(help.topics()[0].title, QStringLiteral("Fish & Chips"));
+    EXPECT_EQ(help.topics()[0].plainText, QStringLiteral("Salt & vinegar"));
+    EXPECT_EQ(help.topicForContext(77)->id, QStringLiteral("b"));
+    EXPECT_EQ(help.topicForContext(78), nullptr);
+    EXPECT_EQ(help.topicForContext(0), nullptr);
+    EXPECT_EQ(help.topics()[1].html, QStringLiteral("<b>bold</b>"));
 }
 
 TEST(HelpFile, DamagedFilesAreReportedNotTrusted)
@@ -101,24 +101,24 @@ TEST(HelpFile, DamagedFilesAreReportedNotTrusted)
         {"empty", QByteArray()},
         {"not xml", QByteArray("\x00\x01\x02garbage", 10)},
         {"other root", "<?xml version=\"1.0\"?><html><topic id=\"a\"/></html>"},
-        {"truncated", Wrap("<topic id=\"a\" title=\"A\"><![CDATA[text").left(60)},
-        {"no topics", Wrap("")},
-        {"topic without id", Wrap("<topic title=\"A\">x</topic>")},
-        {"same id twice", Wrap("<topic id=\"a\">x</topic><topic id=\"a\">y</topic>")},
+        {"truncated", wrap("<topic id=\"a\" title=\"A\"><![CDATA[text").left(60)},
+        {"no topics", wrap("")},
+        {"topic without id", wrap("<topic title=\"A\">x</topic>")},
+        {"same id twice", wrap("<topic id=\"a\">x</topic><topic id=\"a\">y</topic>")},
         {"same context twice",
-         Wrap("<topic id=\"a\" context=\"5\">x</topic><topic id=\"b\" context=\"5\">y</topic>")},
-        {"context not a number", Wrap("<topic id=\"a\" context=\"five\">x</topic>")},
-        {"negative context", Wrap("<topic id=\"a\" context=\"-2\">x</topic>")},
-        {"contents topic missing", Wrap("<topic id=\"a\">x</topic>", "zz")},
-        {"unclosed element", Wrap("<topic id=\"a\"><p>x</topic>")},
+         wrap("<topic id=\"a\" context=\"5\">x</topic><topic id=\"b\" context=\"5\">y</topic>")},
+        {"context not a number", wrap("<topic id=\"a\" context=\"five\">x</topic>")},
+        {"negative context", wrap("<topic id=\"a\" context=\"-2\">x</topic>")},
+        {"contents topic missing", wrap("<topic id=\"a\">x</topic>", "zz")},
+        {"unclosed element", wrap("<topic id=\"a\"><p>x</topic>")},
     };
     for (const Case &c : cases) {
         try {
-            HelpFile::Parse(c.bytes);
+            HelpFile::parse(c.bytes);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const QuillaneError &error) {
-            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("The help file is damaged")))
-                << c.name << ": " << error.Message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("The help file is damaged")))
+                << c.name << ": " << error.message().toStdString();
         }
     }
 }
@@ -127,10 +127,10 @@ TEST(HelpFile, MissingFileIsNamedInTheMessage)
 {
     ScopedProgramDirectory folder;
     try {
-        HelpFile::Load(folder.File(QStringLiteral("QLN.HLP")));
+        HelpFile::load(folder.file(QStringLiteral("QLN.HLP")));
         FAIL() << "no error";
     } catch (const QuillaneError &error) {
-        EXPECT_TRUE(error.Message().contains(folder.File(QStringLiteral("QLN.HLP"))));
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("not found")));
+        EXPECT_TRUE(error.message().contains(folder.file(QStringLiteral("QLN.HLP"))));
+        EXPECT_TRUE(error.message().contains(QStringLiteral("not found")));
     }
 }

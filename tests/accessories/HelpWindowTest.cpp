@@ -21,14 +21,14 @@ struct HelpFolder
 {
     HelpFolder()
     {
-        QFile::copy(QStringLiteral(QUILLANE_HELP_FILE), folder.File(QStringLiteral("QLN.HLP")));
+        QFile::copy(QStringLiteral(QUILLANE_HELP_FILE), folder.file(QStringLiteral("QLN.HLP")));
     }
-    QString HelpPath() const { return folder.File(QStringLiteral("QLN.HLP")); }
+    QString helpPath() const { return folder.file(QStringLiteral("QLN.HLP")); }
     ScopedProgramDirectory folder;
 };
 
 template <typename T>
-T *Child(QWidget &window, const char *name)
+T *child(QWidget &window, const char *name)
 {
     T *child = window.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
@@ -41,95 +41,95 @@ TEST(HelpWindow, OpensTopicsContentsSearchAndItsOwnHelp)
 {
     HelpFolder help;
     HelpWindow window;
-    window.ShowFile(help.HelpPath(), 1003);
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("finetuning"));
-    EXPECT_TRUE(window.ShownText().contains(QStringLiteral("Worked example")));
+    window.showFile(help.helpPath(), 1003);
+    EXPECT_EQ(window.currentPage(), QStringLiteral("finetuning"));
+    EXPECT_TRUE(window.shownText().contains(QStringLiteral("Worked example")));
 
-    window.ShowFile(help.HelpPath(), 0);
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("contents"));
-    EXPECT_EQ(Child<QListWidget>(window, "TopicList")->count(), 13);
+    window.showFile(help.helpPath(), 0);
+    EXPECT_EQ(window.currentPage(), QStringLiteral("contents"));
+    EXPECT_EQ(child<QListWidget>(window, "TopicList")->count(), 13);
 
     // The search starts with an empty field, even after an earlier search.
-    auto *field = Child<QLineEdit>(window, "SearchField");
-    auto *results = Child<QListWidget>(window, "SearchResults");
-    window.ShowFile(help.HelpPath(), -1);
+    auto *field = child<QLineEdit>(window, "SearchField");
+    auto *results = child<QListWidget>(window, "SearchResults");
+    window.showFile(help.helpPath(), -1);
     field->setText(QStringLiteral("nudge"));
     ASSERT_GT(results->count(), 0);
     EXPECT_EQ(results->item(0)->text(), QStringLiteral("Fine-Tuning the Printer"));
-    window.ShowFile(help.HelpPath(), -1);
+    window.showFile(help.helpPath(), -1);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(results->count(), 0);
-    EXPECT_EQ(Child<QTabWidget>(window, "HelpTabs")->currentIndex(), 1);
+    EXPECT_EQ(child<QTabWidget>(window, "HelpTabs")->currentIndex(), 1);
 
-    window.ShowFile(help.HelpPath(), -2);
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("helponhelp"));
-    EXPECT_TRUE(window.ShownText().contains(QStringLiteral("Search")));
+    window.showFile(help.helpPath(), -2);
+    EXPECT_EQ(window.currentPage(), QStringLiteral("helponhelp"));
+    EXPECT_TRUE(window.shownText().contains(QStringLiteral("Search")));
 }
 
 TEST(HelpWindow, LinksAndBackMoveBetweenTopics)
 {
     HelpFolder help;
     HelpWindow window;
-    window.ShowFile(help.HelpPath(), 0);
-    auto *view = Child<QTextBrowser>(window, "TopicView");
+    window.showFile(help.helpPath(), 0);
+    auto *view = child<QTextBrowser>(window, "TopicView");
     Q_EMIT view->anchorClicked(QUrl(QStringLiteral("topic:faq")));
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("faq"));
-    Child<QAbstractButton>(window, "BackButton")->click();
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("contents"));
+    EXPECT_EQ(window.currentPage(), QStringLiteral("faq"));
+    child<QAbstractButton>(window, "BackButton")->click();
+    EXPECT_EQ(window.currentPage(), QStringLiteral("contents"));
 }
 
 TEST(HelpWindow, ReportsMissingFileAndMissingTopicItself)
 {
-    ScriptedPrompts::Instance().Reset();
+    ScriptedPrompts::instance().reset();
     HelpFolder help;
     HelpWindow window;
-    window.ShowFile(help.folder.File(QStringLiteral("nothere.HLP")), 1001);
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("error"));
-    EXPECT_TRUE(window.ShownText().contains(QStringLiteral("nothere.HLP")));
-    EXPECT_EQ(ScriptedPrompts::Instance().log.size(), 0);
+    window.showFile(help.folder.file(QStringLiteral("nothere.HLP")), 1001);
+    EXPECT_EQ(window.currentPage(), QStringLiteral("error"));
+    EXPECT_TRUE(window.shownText().contains(QStringLiteral("nothere.HLP")));
+    EXPECT_EQ(ScriptedPrompts::instance().log.size(), 0);
 
-    window.ShowFile(help.HelpPath(), 4242);
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("error"));
-    EXPECT_TRUE(window.ShownText().contains(QStringLiteral("4242")));
+    window.showFile(help.helpPath(), 4242);
+    EXPECT_EQ(window.currentPage(), QStringLiteral("error"));
+    EXPECT_TRUE(window.shownText().contains(QStringLiteral("4242")));
 
     // A damaged file is reported the same way and never trusted.
-    QFile file(help.HelpPath());
+    QFile file(help.helpPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("<help><topic id=");
     file.close();
-    window.ShowFile(help.HelpPath(), 1001);
-    EXPECT_EQ(window.CurrentPage(), QStringLiteral("error"));
-    EXPECT_TRUE(window.ShownText().contains(QStringLiteral("damaged")));
+    window.showFile(help.helpPath(), 1001);
+    EXPECT_EQ(window.currentPage(), QStringLiteral("error"));
+    EXPECT_TRUE(window.shownText().contains(QStringLiteral("damaged")));
 }
 
 TEST(ProgramHelpViewer, DialogHelpButtonOpensTopicWhileTheDialogStaysOpen)
 {
     HelpFolder help;
-    ScriptedPrompts::Instance().Reset();
+    ScriptedPrompts::instance().reset();
     ProgramHelpViewer viewer;
-    ShowHelpContext(1002);
-    ASSERT_NE(viewer.Window(), nullptr);
-    EXPECT_EQ(viewer.Window()->CurrentPage(), QStringLiteral("printing"));
-    EXPECT_TRUE(viewer.Window()->isVisible());
+    showHelpContext(1002);
+    ASSERT_NE(viewer.window(), nullptr);
+    EXPECT_EQ(viewer.window()->currentPage(), QStringLiteral("printing"));
+    EXPECT_TRUE(viewer.window()->isVisible());
 
     {
         QDialog dialog;
         dialog.setModal(true);
         dialog.show();
         ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-        ShowHelpContext(1001);
+        showHelpContext(1001);
         // Belonging to the modal dialog keeps the help window usable beside it.
-        EXPECT_EQ(viewer.Window()->parentWidget(), &dialog);
-        EXPECT_EQ(viewer.Window()->CurrentPage(), QStringLiteral("layouts"));
+        EXPECT_EQ(viewer.window()->parentWidget(), &dialog);
+        EXPECT_EQ(viewer.window()->currentPage(), QStringLiteral("layouts"));
         EXPECT_TRUE(dialog.isVisible());
         dialog.hide();
         // The dialog closes; the help stays open on its own.
-        ASSERT_NE(viewer.Window(), nullptr);
-        EXPECT_EQ(viewer.Window()->parentWidget(), nullptr);
-        EXPECT_TRUE(viewer.Window()->isVisible());
+        ASSERT_NE(viewer.window(), nullptr);
+        EXPECT_EQ(viewer.window()->parentWidget(), nullptr);
+        EXPECT_TRUE(viewer.window()->isVisible());
     }
-    ASSERT_NE(viewer.Window(), nullptr);
-    ShowHelpContents();
-    EXPECT_EQ(viewer.Window()->CurrentPage(), QStringLiteral("contents"));
-    EXPECT_TRUE(ScriptedPrompts::Instance().log.isEmpty());
+    ASSERT_NE(viewer.window(), nullptr);
+    showHelpContents();
+    EXPECT_EQ(viewer.window()->currentPage(), QStringLiteral("contents"));
+    EXPECT_TRUE(ScriptedPrompts::instance().log.isEmpty());
 }

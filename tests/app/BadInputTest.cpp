@@ -7,75 +7,75 @@
 
 #include <functional>
 
-#include "MainFormTestFixture.h"
+#include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "richtext/RtfWriter.h"
 #include "sheet/FilerWriter.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
 // A page of the layout whose cells are written by cell(writer, k); by default the cell
 // holds "Label k". At most maxCells cells are written, whatever the layout says.
-QByteArray Page(const TLabelLayoutRecord &layout,
+QByteArray pageFile(const LabelLayout &layout,
                 const std::function<void(FilerWriter &, int)> &cell = nullptr, qint64 maxCells = 300)
 {
     FilerWriter writer;
-    LabelPageFile::WriteHeaderAndLayout(writer, layout);
-    for (int k = 1; k <= qMin(layout.CellCount(), maxCells); ++k) {
-        writer.WriteListBegin();
+    LabelPageFile::writeHeaderAndLayout(writer, layout);
+    for (int k = 1; k <= qMin(layout.cellCount(), maxCells); ++k) {
+        writer.writeListBegin();
         if (cell)
             cell(writer, k);
         else
-            LabelPageFile::WriteHolder(writer, RichText::FromPlainText(QStringLiteral("Label %1").arg(k)));
-        writer.WriteListEnd();
+            LabelPageFile::writeHolder(writer, RichText::fromPlainText(QStringLiteral("Label %1").arg(k)));
+        writer.writeListEnd();
     }
-    return writer.Data();
+    return writer.data();
 }
 
 // A holder whose text property holds these bytes.
-void HolderWithData(FilerWriter &writer, const QByteArray &data)
+void holderWithData(FilerWriter &writer, const QByteArray &data)
 {
-    writer.WriteSignature();
-    writer.WriteName(LabelPageFile::HolderClassName);
-    writer.WriteName(QByteArray());
-    writer.WriteName(LabelPageFile::TextPropertyName);
-    writer.WriteBinary(data);
-    writer.WriteListEnd();
-    writer.WriteListEnd();
+    writer.writeSignature();
+    writer.writeName(LabelPageFile::HolderClassName);
+    writer.writeName(QByteArray());
+    writer.writeName(LabelPageFile::TextPropertyName);
+    writer.writeBinary(data);
+    writer.writeListEnd();
+    writer.writeListEnd();
 }
 
-class BadInput : public MainFormTest
+class BadInput : public MainWindowTest
 {
 public:
     // The first layout of the table with other counts.
-    TLabelLayoutRecord Layout(int across, int down) const
+    LabelLayout layout(int across, int down) const
     {
-        TLabelLayoutRecord layout = m_form->QuillanePanel->LayoutTable().Layout(1);
-        layout.NumberAcross = across;
-        layout.NumberDown = down;
+        LabelLayout layout = m_form->m_pagePanel->layoutTable().layout(1);
+        layout.numberAcross = across;
+        layout.numberDown = down;
         return layout;
     }
 
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        Start();
-        NewPage();
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Keep me"));
-        m_prompts.saveAnswers = {Path(QStringLiteral("GOOD.QLN"))};
-        m_form->mnuSaveAsClick();
-        ASSERT_FALSE(m_form->Modified);
-        m_good = ReadFileBytes(Path(QStringLiteral("GOOD.QLN")));
-        m_prompts.Reset();
+        MainWindowTest::SetUp();
+        start();
+        newPage();
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("Keep me"));
+        m_prompts.saveAnswers = {filePath(QStringLiteral("GOOD.QLN"))};
+        m_form->savePageAs();
+        ASSERT_FALSE(m_form->m_modified);
+        m_good = readFileBytes(filePath(QStringLiteral("GOOD.QLN")));
+        m_prompts.reset();
     }
 
-    QString Path(const QString &name) const { return m_folder->File(name); }
-    QString UnableToOpen(const QString &path) const
+    QString filePath(const QString &name) const { return m_folder->file(name); }
+    QString unableToOpen(const QString &path) const
     {
         return QStringLiteral("Inform: Unable to open ") + path
             + QStringLiteral(". Possibly \rcorrupted, possibly not a File Folder Label file");
@@ -83,15 +83,15 @@ protected:
 
     // The program runs on: the page saved before opens as it was, and it can be edited
     // and saved again.
-    void ExpectTheProgramRunsOn()
+    void expectTheProgramRunsOn()
     {
-        m_prompts.Reset();
-        m_form->OpenQuillaneFile(Path(QStringLiteral("GOOD.QLN")));
+        m_prompts.reset();
+        m_form->openPageFile(filePath(QStringLiteral("GOOD.QLN")));
         EXPECT_TRUE(m_prompts.log.isEmpty());
-        EXPECT_TRUE(m_form->PageShown());
-        EXPECT_TRUE(m_form->EditorShown());
-        EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Keep me"));
-        EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("GOOD.QLN"))), m_good);
+        EXPECT_TRUE(m_form->isPageShown());
+        EXPECT_TRUE(m_form->isEditorShown());
+        EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
+        EXPECT_EQ(readFileBytes(filePath(QStringLiteral("GOOD.QLN"))), m_good);
     }
 
     QByteArray m_good;
@@ -110,64 +110,64 @@ const BadPage BadPages[] = {
     {"not a page at all", [](BadInput &) { return QByteArray("Dear Jane,\nthanks for the labels.\n"); }, nullptr},
     {"cut inside the fifth cell",
      [](BadInput &t) {
-         const QByteArray page = Page(t.Layout(3, 10));
+         const QByteArray page = pageFile(t.layout(3, 10));
          return page.left(page.indexOf("Label 5"));
      },
      nullptr},
     {"wrong signature in a cell",
      [](BadInput &t) {
-         QByteArray page = Page(t.Layout(3, 10));
+         QByteArray page = pageFile(t.layout(3, 10));
          page.replace(page.indexOf("TPF0"), 4, "TPF1");
          return page;
      },
      nullptr},
     {"a layout of 201 cells",
-     [](BadInput &t) { return Page(t.Layout(3, 67)); }, nullptr},
+     [](BadInput &t) { return pageFile(t.layout(3, 67)); }, nullptr},
     {"a layout of a huge number of cells",
-     [](BadInput &t) { return Page(t.Layout(70000, 70000), nullptr, 3); }, nullptr},
+     [](BadInput &t) { return pageFile(t.layout(70000, 70000), nullptr, 3); }, nullptr},
     {"a layout with negative counts",
-     [](BadInput &t) { return Page(t.Layout(-3, -10)); }, nullptr},
+     [](BadInput &t) { return pageFile(t.layout(-3, -10)); }, nullptr},
     {"a cell whose length runs past the end of the file",
      [](BadInput &t) {
-         return Page(t.Layout(1, 2), [](FilerWriter &writer, int) {
-             HolderWithData(writer, QByteArray());
+         return pageFile(t.layout(1, 2), [](FilerWriter &writer, int) {
+             holderWithData(writer, QByteArray());
          }).replace(QByteArray("\x0A\0\0\0\0", 5), QByteArray("\x0A\xFF\xFF\xFF\x7F", 5));
      },
      nullptr},
     {"a cell of garbage in place of RTF",
      [](BadInput &t) {
-         return Page(t.Layout(1, 2), [](FilerWriter &writer, int k) {
+         return pageFile(t.layout(1, 2), [](FilerWriter &writer, int k) {
              if (k == 2)
-                 HolderWithData(writer, QByteArray("\x89PNG\r\n\x1A\n garbage", 17));
+                 holderWithData(writer, QByteArray("\x89PNG\r\n\x1A\n garbage", 17));
              else
-                 LabelPageFile::WriteHolder(writer, RichText::FromPlainText(QStringLiteral("Label 1")));
+                 LabelPageFile::writeHolder(writer, RichText::fromPlainText(QStringLiteral("Label 1")));
          });
      },
      nullptr},
     {"a cell of damaged RTF",
      [](BadInput &t) {
-         return Page(t.Layout(1, 2), [](FilerWriter &writer, int k) {
-             HolderWithData(writer, k == 1 ? QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}\\pard Label 1\\par") + QByteArray(4, '\0')
+         return pageFile(t.layout(1, 2), [](FilerWriter &writer, int k) {
+             holderWithData(writer, k == 1 ? QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}\\pard Label 1\\par") + QByteArray(4, '\0')
                                            : QByteArray("{\\rtf1 {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{"));
          });
      },
      u""},
     {"a cell of empty RTF",
      [](BadInput &t) {
-         return Page(t.Layout(1, 2), [](FilerWriter &writer, int) { HolderWithData(writer, QByteArray()); });
+         return pageFile(t.layout(1, 2), [](FilerWriter &writer, int) { holderWithData(writer, QByteArray()); });
      },
      u""},
     {"a cell of only the four zero bytes",
      [](BadInput &t) {
-         return Page(t.Layout(1, 2), [](FilerWriter &writer, int) {
-             HolderWithData(writer, QByteArray(4, '\0'));
+         return pageFile(t.layout(1, 2), [](FilerWriter &writer, int) {
+             holderWithData(writer, QByteArray(4, '\0'));
          });
      },
      u""},
     {"deeply nested RTF in every cell",
      [](BadInput &t) {
-         return Page(t.Layout(2, 2), [](FilerWriter &writer, int) {
-             HolderWithData(writer, "{\\rtf1 " + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "}");
+         return pageFile(t.layout(2, 2), [](FilerWriter &writer, int) {
+             holderWithData(writer, "{\\rtf1 " + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "}");
          });
      },
      u"deep"},
@@ -177,65 +177,65 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
 {
     for (const BadPage &c : BadPages) {
         SCOPED_TRACE(c.name);
-        const QString path = Path(QStringLiteral("BAD.QLN"));
+        const QString path = filePath(QStringLiteral("BAD.QLN"));
         const QByteArray bytes = c.bytes(*this);
-        WriteFileBytes(path, bytes);
-        m_prompts.Reset();
+        writeFileBytes(path, bytes);
+        m_prompts.reset();
         m_prompts.openAnswers = {path};
-        m_form->Open1Click();
+        m_form->openPage();
         if (c.opensWithCellOne == nullptr) {
-            EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Open: Open Label Page File"), UnableToOpen(path)}));
+            EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Open: Open Label Page File"), unableToOpen(path)}));
             // The page shown before stays.
-            EXPECT_TRUE(m_form->PageShown());
-            EXPECT_TRUE(m_form->EditorShown());
-            EXPECT_EQ(m_form->CurrentFileName, Path(QStringLiteral("GOOD.QLN")));
-            EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Keep me"));
+            EXPECT_TRUE(m_form->isPageShown());
+            EXPECT_TRUE(m_form->isEditorShown());
+            EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("GOOD.QLN")));
+            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
         } else {
             EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Open: Open Label Page File")});
-            EXPECT_EQ(m_form->CurrentFileName, path);
-            EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QString::fromUtf16(c.opensWithCellOne));
+            EXPECT_EQ(m_form->m_currentFileName, path);
+            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
         }
-        EXPECT_FALSE(m_form->Modified);
-        EXPECT_EQ(ReadFileBytes(path), bytes);
-        ExpectTheProgramRunsOn();
+        EXPECT_FALSE(m_form->m_modified);
+        EXPECT_EQ(readFileBytes(path), bytes);
+        expectTheProgramRunsOn();
     }
 }
 
 TEST_F(BadInput, APageWithoutLabelsOpensEmptyAndCanBeSavedAndPrintedFrom)
 {
     // A layout file may hold a layout without labels, and New then saves such a page.
-    const QString path = Path(QStringLiteral("NONE.QLN"));
+    const QString path = filePath(QStringLiteral("NONE.QLN"));
     for (const auto &[across, down] : {std::pair{0, 10}, std::pair{3, 0}, std::pair{0, 0}}) {
         SCOPED_TRACE(across * 1000 + down);
-        const QByteArray bytes = Page(Layout(across, down));
-        WriteFileBytes(path, bytes);
-        m_prompts.Reset();
-        m_form->OpenQuillaneFile(path);
+        const QByteArray bytes = pageFile(layout(across, down));
+        writeFileBytes(path, bytes);
+        m_prompts.reset();
+        m_form->openPageFile(path);
         EXPECT_TRUE(m_prompts.log.isEmpty());
-        EXPECT_EQ(m_form->CurrentFileName, path);
-        EXPECT_EQ(m_form->QuillanePanel->LabelsPerPage(), 0);
-        EXPECT_FALSE(m_form->EditorShown());
-        m_form->mnuSaveClick();
-        EXPECT_EQ(ReadFileBytes(path), bytes);
-        ExpectTheProgramRunsOn();
+        EXPECT_EQ(m_form->m_currentFileName, path);
+        EXPECT_EQ(m_form->m_pagePanel->labelsPerPage(), 0);
+        EXPECT_FALSE(m_form->isEditorShown());
+        m_form->savePage();
+        EXPECT_EQ(readFileBytes(path), bytes);
+        expectTheProgramRunsOn();
     }
 }
 
 TEST_F(BadInput, NamesThatCannotBeAPageFileSayTheFileIsGone)
 {
-    ASSERT_TRUE(QDir(m_folder->Path()).mkdir(QStringLiteral("FOLDER.QLN")));
+    ASSERT_TRUE(QDir(m_folder->filePath()).mkdir(QStringLiteral("FOLDER.QLN")));
     const QString paths[] = {
-        Path(QString(296, QLatin1Char('N')) + QStringLiteral(".QLN")), // longer than a name may be
-        Path(QStringLiteral("FOLDER.QLN")),                           // a folder
-        Path(QStringLiteral("GOOD.QLN/INSIDE.QLN")),                  // inside a file
+        filePath(QString(296, QLatin1Char('N')) + QStringLiteral(".QLN")), // longer than a name may be
+        filePath(QStringLiteral("FOLDER.QLN")),                           // a folder
+        filePath(QStringLiteral("GOOD.QLN/INSIDE.QLN")),                  // inside a file
     };
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
-        m_prompts.Reset();
+        m_prompts.reset();
         m_prompts.openAnswers = {path};
-        m_form->Open1Click();
+        m_form->openPage();
         EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: File ") + path + QStringLiteral(" no longer exists"));
-        ExpectTheProgramRunsOn();
+        expectTheProgramRunsOn();
     }
 }
 

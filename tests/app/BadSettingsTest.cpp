@@ -5,59 +5,59 @@
 #include <QFile>
 #include <QTest>
 
-#include "MainFormTestFixture.h"
+#include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/FilerWriter.h"
-#include "sheet/TLabelLayoutTable.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/LayoutTable.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
-class BadSettings : public MainFormTest
+class BadSettings : public MainWindowTest
 {
 protected:
-    void Restart(bool withLayoutFile)
+    void restart(bool withLayoutFile)
     {
         if (m_form) {
             m_form->close();
             m_form.reset();
         }
-        m_prompts.Reset();
-        Start(withLayoutFile);
+        m_prompts.reset();
+        start(withLayoutFile);
     }
 
     // The program runs on: a page of the first layout takes text (unless the default
     // font is too large for a label), zooms and is saved.
-    void ExpectAPageCanBeMade(bool textFits = true)
+    void expectAPageCanBeMade(bool textFits = true)
     {
-        m_prompts.Reset();
-        NewPage();
-        ASSERT_TRUE(m_form->PageShown());
-        ASSERT_TRUE(m_form->EditorShown());
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Ann"));
+        m_prompts.reset();
+        newPage();
+        ASSERT_TRUE(m_form->isPageShown());
+        ASSERT_TRUE(m_form->isEditorShown());
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("Ann"));
         if (textFits) {
-            EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), QStringLiteral("Ann"));
+            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Ann"));
         }
-        m_form->ZoomMinusButtonClick();
-        m_form->ZoomPlusButtonClick();
-        m_prompts.saveAnswers = {m_folder->File(QStringLiteral("MADE.QLN"))};
-        m_form->mnuSaveAsClick();
-        EXPECT_FALSE(m_form->Modified);
+        m_form->zoomOut();
+        m_form->zoomIn();
+        m_prompts.saveAnswers = {m_folder->file(QStringLiteral("MADE.QLN"))};
+        m_form->savePageAs();
+        EXPECT_FALSE(m_form->m_modified);
         EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     }
 };
 
-QByteArray LayoutFile(const TLabelLayoutTable &table) { return WriteLayoutFile(table); }
+QByteArray layoutFile(const LayoutTable &table) { return writeLayoutFile(table); }
 
-TLabelLayoutTable ShippedLayouts(int count)
+LayoutTable shippedLayouts(int count)
 {
-    const TLabelLayoutTable shipped = LoadLLOFile(QStringLiteral(LAYOUT_FILE));
-    TLabelLayoutTable table;
+    const LayoutTable shipped = loadLayoutFile(QStringLiteral(LAYOUT_FILE));
+    LayoutTable table;
     for (int number = 1; number <= count; ++number)
-        table.AddLayout(shipped.Layout((number - 1) % shipped.LayoutCount() + 1));
+        table.addLayout(shipped.layout((number - 1) % shipped.layoutCount() + 1));
     return table;
 }
 
@@ -76,14 +76,14 @@ const BadLayoutFile BadLayoutFiles[] = {
     {"a text file", []() -> QByteArray { return QByteArray("Address 1\" x 2-5/8\"\t3\t10\n"); }, "Error: Invalid property value", 0},
     {"second layout cut in its integers",
      []() -> QByteArray {
-         const QByteArray two = LayoutFile(ShippedLayouts(2));
+         const QByteArray two = layoutFile(shippedLayouts(2));
          return two.left(two.size() - 20);
      },
      nullptr, 1},
     {"a layout list with a value too many",
      []() -> QByteArray {
-         QByteArray two = LayoutFile(ShippedLayouts(2));
-         const QByteArray one = LayoutFile(ShippedLayouts(1));
+         QByteArray two = layoutFile(shippedLayouts(2));
+         const QByteArray one = layoutFile(shippedLayouts(1));
          // the first list's end of list becomes an extra integer
          two.insert(one.size() - 1, QByteArray("\x02\x07", 2));
          return two;
@@ -91,16 +91,16 @@ const BadLayoutFile BadLayoutFiles[] = {
      nullptr, 1},
     {"lists never closed",
      []() -> QByteArray {
-         const QByteArray three = LayoutFile(ShippedLayouts(3));
+         const QByteArray three = layoutFile(shippedLayouts(3));
          return three.left(6) + three.mid(6).replace(QByteArray("\x00\x01", 2), QByteArray("\x01\x01", 2));
      },
      nullptr, 1},
     {"garbage after the last layout",
-     []() -> QByteArray { return LayoutFile(ShippedLayouts(4)) + QByteArray("\x01\x0C\xFF\xFF\xFF\x7F" "cut", 9); }, nullptr, 4},
+     []() -> QByteArray { return layoutFile(shippedLayouts(4)) + QByteArray("\x01\x0C\xFF\xFF\xFF\x7F" "cut", 9); }, nullptr, 4},
     {"more than fifty layouts",
      []() -> QByteArray {
-         QByteArray bytes = LayoutFile(ShippedLayouts(50));
-         const QByteArray one = LayoutFile(ShippedLayouts(1));
+         QByteArray bytes = layoutFile(shippedLayouts(50));
+         const QByteArray one = layoutFile(shippedLayouts(1));
          for (int extra = 0; extra < 20; ++extra)
              bytes += one.mid(6); // the first layout's list again
          return bytes;
@@ -113,45 +113,45 @@ TEST_F(BadSettings, DamagedLayoutFilesAreReportedOnceAndTheProgramRunsOn)
     for (const BadLayoutFile &c : BadLayoutFiles) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = c.bytes();
-        WriteFileBytes(m_folder->File(QStringLiteral("QLNML.LLO")), bytes);
-        Restart(false);
+        writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), bytes);
+        restart(false);
         EXPECT_EQ(m_prompts.log, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-        EXPECT_EQ(m_form->QuillanePanel->LayoutCount(), c.layouts);
+        EXPECT_EQ(m_form->m_pagePanel->layoutCount(), c.layouts);
         if (c.layouts > 0)
-            ExpectAPageCanBeMade();
+            expectAPageCanBeMade();
         else
-            EXPECT_FALSE(m_form->PageShown());
+            EXPECT_FALSE(m_form->isPageShown());
     }
 }
 
 TEST_F(BadSettings, ALayoutOfTooManyLabelsIsRefusedWhenChosenAndThePageStays)
 {
-    TLabelLayoutTable table = ShippedLayouts(1);
-    TLabelLayoutRecord big = table.Layout(1);
-    big.LayoutName = QStringLiteral("Big");
-    big.NumberDown = 67; // 3 x 67 = 201 labels
-    table.AddLayout(big);
-    WriteFileBytes(m_folder->File(QStringLiteral("QLNML.LLO")), LayoutFile(table));
-    Restart(false);
-    ASSERT_EQ(m_form->QuillanePanel->LayoutCount(), 2);
-    ExpectAPageCanBeMade();
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral(" Lee")); // a change not saved yet
-    const QString text = m_form->QuillanePanel->CellText(1)->PlainText();
+    LayoutTable table = shippedLayouts(1);
+    LabelLayout big = table.layout(1);
+    big.name = QStringLiteral("Big");
+    big.numberDown = 67; // 3 x 67 = 201 labels
+    table.addLayout(big);
+    writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), layoutFile(table));
+    restart(false);
+    ASSERT_EQ(m_form->m_pagePanel->layoutCount(), 2);
+    expectAPageCanBeMade();
+    QTest::keyClicks(m_form->m_editor, QStringLiteral(" Lee")); // a change not saved yet
+    const QString text = m_form->m_pagePanel->cellText(1)->plainText();
     ASSERT_TRUE(text.contains(QStringLiteral("Lee")));
-    m_prompts.Reset();
-    ChooseLayoutRow(1);
-    m_form->New1->trigger();
+    m_prompts.reset();
+    chooseLayoutRow(1);
+    m_form->m_newAction->trigger();
     ASSERT_EQ(m_prompts.log.size(), 2); // the layout dialog and the error, no save question
     EXPECT_EQ(m_prompts.log.constLast(),
               QStringLiteral("Error: The layout \"Big\" has 3 x 67 = 201 labels; a page can hold 0 to 200 labels."));
-    EXPECT_EQ(m_form->QuillanePanel->LabelsPerPage(), 30);
-    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), text);
-    EXPECT_TRUE(m_form->Modified);
-    EXPECT_EQ(m_form->CurrentFileName, m_folder->File(QStringLiteral("MADE.QLN")));
-    ChooseLayoutRow(1);
-    m_form->mnuChangeLayout->trigger();
-    EXPECT_EQ(m_form->QuillanePanel->LabelsPerPage(), 30);
-    EXPECT_EQ(m_form->QuillanePanel->CellText(1)->PlainText(), text);
+    EXPECT_EQ(m_form->m_pagePanel->labelsPerPage(), 30);
+    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), text);
+    EXPECT_TRUE(m_form->m_modified);
+    EXPECT_EQ(m_form->m_currentFileName, m_folder->file(QStringLiteral("MADE.QLN")));
+    chooseLayoutRow(1);
+    m_form->m_changeLayoutAction->trigger();
+    EXPECT_EQ(m_form->m_pagePanel->labelsPerPage(), 30);
+    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), text);
 }
 
 struct OddPreferences
@@ -191,16 +191,16 @@ TEST_F(BadSettings, OddPreferencesAreTakenOrIgnoredSilently)
 {
     for (const OddPreferences &c : OddPreferenceFiles) {
         SCOPED_TRACE(c.name);
-        Nudges() = PrinterNudges{};
-        WriteFileBytes(IniFileName(), QByteArray(c.ini));
-        Restart(true);
+        programNudges() = PrinterNudges{};
+        writeFileBytes(iniFileName(), QByteArray(c.ini));
+        restart(true);
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(m_form->QuillanePanel->Magnification(), c.zoom);
+        EXPECT_EQ(m_form->m_pagePanel->magnification(), c.zoom);
         const QRect placed = m_form->geometry();
         EXPECT_GE(placed.width(), 0);
         EXPECT_GE(placed.height(), 0);
-        ExpectAPageCanBeMade(c.textFits);
-        m_prompts.Reset();
+        expectAPageCanBeMade(c.textFits);
+        m_prompts.reset();
         m_form->close();
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
         m_form.reset();

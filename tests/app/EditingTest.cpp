@@ -14,8 +14,8 @@
 
 #include <functional>
 
-#include "MainFormTestFixture.h"
-#include "accessories/TGetSymbol.h"
+#include "MainWindowTestFixture.h"
+#include "accessories/SymbolPicker.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompts.h"
@@ -24,29 +24,29 @@
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
-class Editing : public MainFormTest
+class Editing : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        Start();
-        NewPage();
-        m_prompts.Reset();
+        MainWindowTest::SetUp();
+        start();
+        newPage();
+        m_prompts.reset();
     }
-    TQLNPagePanel &Panel() { return *m_form->QuillanePanel; }
-    QString Cell(int k) { return Panel().CellText(k)->PlainText(); }
+    PagePanel &panel() { return *m_form->m_pagePanel; }
+    QString Cell(int k) { return panel().cellText(k)->plainText(); }
     // Face, symbol flag and size of the character at a position of a label's text.
-    static std::tuple<QString, bool, int> CharacterAt(const RichText &text, int position)
+    static std::tuple<QString, bool, int> characterAt(const RichText &text, int position)
     {
-        QTextCursor cursor(const_cast<QTextDocument *>(&text.Document()));
+        QTextCursor cursor(const_cast<QTextDocument *>(&text.document()));
         cursor.setPosition(position);
-        const CharAttributes attributes = text.Attributes(cursor.charFormat());
-        return {text.FontName(attributes.fontNumber), text.IsSymbolFont(attributes.fontNumber), attributes.pointSize};
+        const CharAttributes attributes = text.attributes(cursor.charFormat());
+        return {text.fontName(attributes.fontNumber), text.isSymbolFont(attributes.fontNumber), attributes.pointSize};
     }
 };
 
@@ -54,8 +54,8 @@ protected:
 class RealDialogs
 {
 public:
-    RealDialogs() { Prompts::Install(&m_dialogs); }
-    ~RealDialogs() { Prompts::Install(&ScriptedPrompts::Instance()); }
+    RealDialogs() { Prompts::install(&m_dialogs); }
+    ~RealDialogs() { Prompts::install(&ScriptedPrompts::instance()); }
     RealDialogs(const RealDialogs &) = delete;
     RealDialogs &operator=(const RealDialogs &) = delete;
 
@@ -65,100 +65,100 @@ private:
 
 TEST_F(Editing, EveryAcceptedChangeIsKeptInTheCellAtOnce)
 {
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane Doe"));
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane Doe"));
     EXPECT_EQ(Cell(1), QStringLiteral("Jane Doe"));
-    EXPECT_TRUE(m_form->Modified);
-    EXPECT_EQ(m_form->SavedCaretPosition, 8);
+    EXPECT_TRUE(m_form->m_modified);
+    EXPECT_EQ(m_form->m_savedCaretPosition, 8);
 }
 
 TEST_F(Editing, TextTallerThanTheLabelIsRefused)
 {
     for (int line = 0; line < 40; ++line) {
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Line %1").arg(line));
-        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("Line %1").arg(line));
+        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
     }
     const QString kept = Cell(1);
     EXPECT_LT(kept.count(QLatin1Char('\n')), 39);
-    EXPECT_LE(m_form->WPRichText1->FormattedTextHeight(), m_form->WPRichText1->height());
-    EXPECT_EQ(m_form->WPRichText1->Text().PlainText(), kept);
+    EXPECT_LE(m_form->m_editor->formattedTextHeight(), m_form->m_editor->height());
+    EXPECT_EQ(m_form->m_editor->Text().plainText(), kept);
 }
 
 TEST_F(Editing, TabAndShiftTabMoveBetweenLabels)
 {
-    QTest::keyClick(m_form->WPRichText1, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(m_form->CurrentCell, 1);
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("one"));
-    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
-    EXPECT_EQ(m_form->CurrentCell, 2);
-    EXPECT_EQ(Panel().SelectedCell(), 2);
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("two"));
+    QTest::keyClick(m_form->m_editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_form->m_currentCell, 1);
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("one"));
+    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
+    EXPECT_EQ(m_form->m_currentCell, 2);
+    EXPECT_EQ(panel().selectedCell(), 2);
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("two"));
     EXPECT_EQ(Cell(1), QStringLiteral("one"));
     EXPECT_EQ(Cell(2), QStringLiteral("two"));
-    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(m_form->CurrentCell, 1);
+    QTest::keyClick(m_form->m_editor, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(m_form->m_currentCell, 1);
 }
 
 TEST_F(Editing, CopyToNextAndToAllLabels)
 {
-    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("two"));
-    m_form->ReplicateOnebuttonClick();
+    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("two"));
+    m_form->copyToNextLabel();
     EXPECT_EQ(Cell(3), QStringLiteral("two"));
-    EXPECT_EQ(m_form->CurrentCell, 2);
-    m_form->ReplicateAllbuttonClick();
-    for (int k = 1; k <= Panel().LabelsPerPage(); ++k)
+    EXPECT_EQ(m_form->m_currentCell, 2);
+    m_form->copyToAllLabels();
+    for (int k = 1; k <= panel().labelsPerPage(); ++k)
         EXPECT_EQ(Cell(k), QStringLiteral("two")) << k;
 
-    Panel().FireCellEvent(Panel().LabelsPerPage());
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("!"));
-    m_form->ReplicateOnebuttonClick(); // the last label has no next one
-    EXPECT_EQ(Cell(Panel().LabelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
+    panel().activateCell(panel().labelsPerPage());
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("!"));
+    m_form->copyToNextLabel(); // the last label has no next one
+    EXPECT_EQ(Cell(panel().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
     EXPECT_EQ(Cell(1), QStringLiteral("two"));
 }
 
 TEST_F(Editing, ClearOneAndClearAll)
 {
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("abc"));
-    m_form->ReplicateAllbuttonClick();
-    m_form->Clear1Click();
-    EXPECT_TRUE(Panel().CellText(1)->IsEmpty());
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("abc"));
+    m_form->copyToAllLabels();
+    m_form->clearLabel();
+    EXPECT_TRUE(panel().cellText(1)->isEmpty());
     EXPECT_EQ(Cell(2), QStringLiteral("abc"));
 
-    m_form->mnuClearAllCellContentsClick(); // answered No
+    m_form->clearAllLabels(); // answered No
     EXPECT_EQ(Cell(2), QStringLiteral("abc"));
     m_prompts.confirmAnswers = {true};
-    m_form->mnuClearAllCellContentsClick();
+    m_form->clearAllLabels();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Clear all contents?"));
-    for (int k = 1; k <= Panel().LabelsPerPage(); ++k)
-        EXPECT_TRUE(Panel().CellText(k)->IsEmpty()) << k;
-    EXPECT_FALSE(m_form->EditorShown());
-    EXPECT_EQ(m_form->CurrentCell, 1);
+    for (int k = 1; k <= panel().labelsPerPage(); ++k)
+        EXPECT_TRUE(panel().cellText(k)->isEmpty()) << k;
+    EXPECT_FALSE(m_form->isEditorShown());
+    EXPECT_EQ(m_form->m_currentCell, 1);
 }
 
 TEST_F(Editing, EmptyLabelsStartInTheDefaultEditorFont)
 {
-    m_form->DefaultFontName = QStringLiteral("Courier New");
-    m_form->DefaultFontSize = 14;
-    m_form->DefaultFontBold = true;
-    m_form->DefaultFontColor = QColor(255, 0, 0);
-    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
-    const CharAttributes attributes = m_form->WPRichText1->InsertionAttributes();
-    EXPECT_EQ(m_form->WPRichText1->CurrentText().FontName(attributes.fontNumber), QStringLiteral("Courier New"));
+    m_form->m_defaultFontName = QStringLiteral("Courier New");
+    m_form->m_defaultFontSize = 14;
+    m_form->m_defaultFontBold = true;
+    m_form->m_defaultFontColor = QColor(255, 0, 0);
+    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
+    const CharAttributes attributes = m_form->m_editor->insertionAttributes();
+    EXPECT_EQ(m_form->m_editor->currentText().fontName(attributes.fontNumber), QStringLiteral("Courier New"));
     EXPECT_EQ(attributes.pointSize, 14);
     EXPECT_TRUE(attributes.styles & CharAttributes::Bold);
-    EXPECT_EQ(m_form->WPRichText1->PaletteColour(attributes.textColor), QColor(255, 0, 0));
+    EXPECT_EQ(m_form->m_editor->paletteColour(attributes.textColor), QColor(255, 0, 0));
 }
 
 // The page has no border: the editor's corner is the text rectangle's corner on the page,
 // and it takes the rectangle and its right and bottom edges.
 TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
 {
-    const CellRect free = Panel().FreeRect(1);
-    const QRect editor = m_form->WPRichText1->geometry();
-    EXPECT_EQ(editor.left(), free.Left + Panel().x());
-    EXPECT_EQ(editor.top(), free.Top + Panel().y());
-    EXPECT_EQ(editor.width(), free.Right - free.Left + 1);
-    EXPECT_EQ(editor.height(), free.Bottom - free.Top + 1);
+    const CellRect free = panel().freeRect(1);
+    const QRect editor = m_form->m_editor->geometry();
+    EXPECT_EQ(editor.left(), free.left + panel().x());
+    EXPECT_EQ(editor.top(), free.top + panel().y());
+    EXPECT_EQ(editor.width(), free.right - free.left + 1);
+    EXPECT_EQ(editor.height(), free.bottom - free.top + 1);
 }
 
 // The whole label being edited, with its frame, is in the scroll box's view after every way
@@ -166,44 +166,44 @@ TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
 // a label out of sight.
 TEST_F(Editing, TheEditedLabelIsAlwaysInView)
 {
-    TMainForm &form = *m_form;
+    MainWindow &form = *m_form;
     form.showNormal();
     form.resize(520, 380); // the page is far larger than the view
     QApplication::processEvents();
-    QScrollBar *down = form.ScrollBox2->verticalScrollBar();
-    QScrollBar *across = form.ScrollBox2->horizontalScrollBar();
+    QScrollBar *down = form.m_scrollArea->verticalScrollBar();
+    QScrollBar *across = form.m_scrollArea->horizontalScrollBar();
     ASSERT_GT(down->maximum(), 0);
     ASSERT_GT(across->maximum(), 0);
-    QWidget *view = form.ScrollBox2->viewport();
+    QWidget *view = form.m_scrollArea->viewport();
     // Where a rectangle of the page lies in the view.
     const auto inView = [&](const CellRect &r) {
-        const QRect onPage(r.Left + Panel().x(), r.Top + Panel().y(), r.Right - r.Left, r.Bottom - r.Top);
-        return QRect(form.ScrollContents->mapTo(view, onPage.topLeft()), onPage.size());
+        const QRect onPage(r.left + panel().x(), r.top + panel().y(), r.right - r.left, r.bottom - r.top);
+        return QRect(form.m_scrollContents->mapTo(view, onPage.topLeft()), onPage.size());
     };
     const auto wholeLabelInView = [&] {
-        if (!form.EditorShown())
+        if (!form.isEditorShown())
             return false;
-        const QRect label = form.WPRichText1->geometry().adjusted(-1, -1, 1, 1); // with its frame
-        return view->rect().contains(QRect(form.ScrollContents->mapTo(view, label.topLeft()), label.size()));
+        const QRect label = form.m_editor->geometry().adjusted(-1, -1, 1, 1); // with its frame
+        return view->rect().contains(QRect(form.m_scrollContents->mapTo(view, label.topLeft()), label.size()));
     };
     const auto scrollTo = [&](int x, int y) {
         across->setValue(x);
         down->setValue(y);
         QApplication::processEvents();
     };
-    const int last = Panel().LabelsPerPage();
+    const int last = panel().labelsPerPage();
     const auto clickFirstLabelCutBy = [&](bool bottomEdge) {
         scrollTo(0, 0);
         for (int k = 1; k <= last; ++k) {
-            const QRect shown = inView(Panel().TotalRect(k));
+            const QRect shown = inView(panel().totalRect(k));
             const bool cut = bottomEdge ? shown.top() < view->height() - 4 && shown.bottom() >= view->height()
                                         : shown.left() < view->width() - 4 && shown.right() >= view->width();
             if (!cut)
                 continue;
             const QPoint inside = bottomEdge ? QPoint(shown.center().x(), view->height() - 2)
                                              : QPoint(view->width() - 2, shown.center().y());
-            QTest::mouseClick(&Panel(), Qt::LeftButton, Qt::NoModifier, Panel().mapFrom(view, inside));
-            EXPECT_EQ(form.CurrentCell, k);
+            QTest::mouseClick(&panel(), Qt::LeftButton, Qt::NoModifier, panel().mapFrom(view, inside));
+            EXPECT_EQ(form.m_currentCell, k);
             return;
         }
         ADD_FAILURE() << "no label is cut by the view's edge";
@@ -215,59 +215,59 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
     } ways[] = {
         {"Tab down to the last label",
          [&] {
-             Panel().FireCellEvent(1);
+             panel().activateCell(1);
              for (int k = 2; k <= last; ++k) {
-                 QTest::keyClick(form.WPRichText1, Qt::Key_Tab);
-                 ASSERT_EQ(form.CurrentCell, k);
+                 QTest::keyClick(form.m_editor, Qt::Key_Tab);
+                 ASSERT_EQ(form.m_currentCell, k);
                  EXPECT_TRUE(wholeLabelInView()) << "label " << k;
              }
          }},
         {"Shift+Tab back up to the first",
          [&] {
              for (int k = last - 1; k >= 1; --k) {
-                 QTest::keyClick(form.WPRichText1, Qt::Key_Backtab, Qt::ShiftModifier);
-                 ASSERT_EQ(form.CurrentCell, k);
+                 QTest::keyClick(form.m_editor, Qt::Key_Backtab, Qt::ShiftModifier);
+                 ASSERT_EQ(form.m_currentCell, k);
                  EXPECT_TRUE(wholeLabelInView()) << "label " << k;
              }
          }},
         {"copy to the next label with the page scrolled away",
          [&] {
-             Panel().FireCellEvent(2);
+             panel().activateCell(2);
              scrollTo(across->maximum(), down->maximum());
-             form.ReplicateOnebuttonClick();
+             form.copyToNextLabel();
          }},
         {"copy to all labels with the page scrolled away",
          [&] {
-             Panel().FireCellEvent(last);
+             panel().activateCell(last);
              scrollTo(0, 0);
-             form.ReplicateAllbuttonClick();
+             form.copyToAllLabels();
          }},
         {"typing with the page scrolled away",
          [&] {
-             Panel().FireCellEvent(14);
+             panel().activateCell(14);
              scrollTo(0, 0);
              ASSERT_FALSE(wholeLabelInView());
-             QTest::keyClick(form.WPRichText1, Qt::Key_X);
+             QTest::keyClick(form.m_editor, Qt::Key_X);
              EXPECT_TRUE(Cell(14).startsWith(QLatin1Char('x')));
          }},
         {"a click on a label cut by the view's bottom edge", [&] { clickFirstLabelCutBy(true); }},
         {"a click on a label cut by the view's right edge", [&] { clickFirstLabelCutBy(false); }},
         {"zoom to the largest over the last label",
          [&] {
-             Panel().FireCellEvent(last);
-             for (int zoom = 110; zoom <= TMainForm::LargestZoom; zoom += TMainForm::ZoomStep)
-                 form.ZoomPlusButtonClick();
+             panel().activateCell(last);
+             for (int zoom = 110; zoom <= MainWindow::LargestZoom; zoom += MainWindow::ZoomStep)
+                 form.zoomIn();
          }},
         {"zoom back to the smallest over the last label",
          [&] {
-             for (int zoom = TMainForm::LargestZoom - 10; zoom >= TMainForm::SmallestZoom; zoom -= TMainForm::ZoomStep)
-                 form.ZoomMinusButtonClick();
+             for (int zoom = MainWindow::LargestZoom - 10; zoom >= MainWindow::SmallestZoom; zoom -= MainWindow::ZoomStep)
+                 form.zoomOut();
          }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
         way.act();
-        EXPECT_TRUE(wholeLabelInView()) << "label " << form.CurrentCell;
+        EXPECT_TRUE(wholeLabelInView()) << "label " << form.m_currentCell;
     }
 }
 
@@ -277,12 +277,12 @@ TEST_F(Editing, TheEditedLabelsFrameShowsAllFourEdges)
 {
     const QColor grey(0x80, 0x80, 0x80);
     for (int zoom : {100, 60, 200}) {
-        Panel().SetMagnification(zoom);
+        panel().setMagnification(zoom);
         for (int k : {1, 5, 30}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", label " << k);
-            Panel().FireCellEvent(k);
-            ASSERT_TRUE(m_form->EditorShown());
-            const QImage contents = m_form->ScrollContents->grab().toImage();
+            panel().activateCell(k);
+            ASSERT_TRUE(m_form->isEditorShown());
+            const QImage contents = m_form->m_scrollContents->grab().toImage();
             const qreal ratio = contents.devicePixelRatio();
             // Any device pixel of a pixel of the scroll box's contents.
             const auto isGrey = [&](int x, int y) {
@@ -295,19 +295,19 @@ TEST_F(Editing, TheEditedLabelsFrameShowsAllFourEdges)
                 }
                 return false;
             };
-            const CellRect f = Panel().FreeRect(k);
-            const int dx = Panel().x();
-            const int dy = Panel().y();
+            const CellRect f = panel().freeRect(k);
+            const int dx = panel().x();
+            const int dy = panel().y();
             const struct {
                 const char *edge;
                 QPoint from;
                 QPoint step;
                 int length;
             } edges[] = {
-                {"left", {dx + f.Left - 1, dy + f.Top}, {0, 1}, f.Bottom - f.Top + 1},
-                {"right", {dx + f.Right + 1, dy + f.Top}, {0, 1}, f.Bottom - f.Top + 1},
-                {"top", {dx + f.Left, dy + f.Top - 1}, {1, 0}, f.Right - f.Left + 1},
-                {"bottom", {dx + f.Left, dy + f.Bottom + 1}, {1, 0}, f.Right - f.Left + 1},
+                {"left", {dx + f.left - 1, dy + f.top}, {0, 1}, f.bottom - f.top + 1},
+                {"right", {dx + f.right + 1, dy + f.top}, {0, 1}, f.bottom - f.top + 1},
+                {"top", {dx + f.left, dy + f.top - 1}, {1, 0}, f.right - f.left + 1},
+                {"bottom", {dx + f.left, dy + f.bottom + 1}, {1, 0}, f.right - f.left + 1},
             };
             for (const auto &e : edges) {
                 int dots = 0;
@@ -328,29 +328,29 @@ TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
 {
     for (int zoom = 60; zoom <= 200; zoom += 20) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
-        Panel().SetMagnification(zoom);
-        Panel().FireCellEvent(1);
-        m_form->WPRichText1->SelectAll();
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane Q. Public"));
-        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("1234 Portland Avenue West"));
-        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Portland, OR 97205"));
+        panel().setMagnification(zoom);
+        panel().activateCell(1);
+        m_form->m_editor->selectAll();
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane Q. Public"));
+        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("1234 Portland Avenue West"));
+        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("Portland, OR 97205"));
         ASSERT_EQ(Cell(1).count(QLatin1Char('\n')), 2);
-        m_form->WPRichText1->clearFocus(); // no caret in the picture
-        const QRect label = m_form->WPRichText1->geometry();
-        const QImage edited = m_form->ScrollContents->grab(label).toImage();
-        m_form->CloseEditor();
-        ASSERT_FALSE(m_form->EditorShown());
-        const QImage shown = m_form->ScrollContents->grab(label).toImage();
+        m_form->m_editor->clearFocus(); // no caret in the picture
+        const QRect label = m_form->m_editor->geometry();
+        const QImage edited = m_form->m_scrollContents->grab(label).toImage();
+        m_form->closeEditor();
+        ASSERT_FALSE(m_form->isEditorShown());
+        const QImage shown = m_form->m_scrollContents->grab(label).toImage();
         ASSERT_EQ(edited.size(), shown.size());
         const QRect inner = edited.rect().adjusted(1, 1, -1, -1);
-        const QImage fromEditor = TextPictures::Grey(edited.copy(inner));
-        const QImage fromPage = TextPictures::Grey(shown.copy(inner));
-        const std::vector<std::pair<int, int>> rows = TextPictures::TextRows(fromEditor);
+        const QImage fromEditor = TextPictures::grey(edited.copy(inner));
+        const QImage fromPage = TextPictures::grey(shown.copy(inner));
+        const std::vector<std::pair<int, int>> rows = TextPictures::textRows(fromEditor);
         ASSERT_GE(rows.size(), 3u);
-        EXPECT_EQ(TextPictures::TextRows(fromPage), rows);
-        EXPECT_LT(TextPictures::Difference(fromPage, fromEditor), TextPictures::MostDifference)
+        EXPECT_EQ(TextPictures::textRows(fromPage), rows);
+        EXPECT_LT(TextPictures::difference(fromPage, fromEditor), TextPictures::MostDifference)
             << "device pixel ratio " << edited.devicePixelRatio();
     }
 }
@@ -360,28 +360,28 @@ TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
 TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
 {
     for (int zoom : {100, 60}) {
-        while (Panel().Magnification() > zoom)
-            m_form->ZoomMinusButtonClick();
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane Doe"));
-        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("12 Elm Street"));
-        QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab); // leaves label 1
-        ASSERT_EQ(m_form->CurrentCell, 2);
-        m_form->WPRichText1->hide();
+        while (panel().magnification() > zoom)
+            m_form->zoomOut();
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane Doe"));
+        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("12 Elm Street"));
+        QTest::keyClick(m_form->m_editor, Qt::Key_Tab); // leaves label 1
+        ASSERT_EQ(m_form->m_currentCell, 2);
+        m_form->m_editor->hide();
 
-        TQLNPagePanel fresh;
-        fresh.SetScreenPixelsPerInch(Panel().ScreenPixelsPerInch());
-        fresh.SetLayoutTable(Panel().LayoutTable());
-        fresh.ReadLabelPage(Panel().WriteLabelPage());
-        fresh.SetMagnification(Panel().Magnification());
-        fresh.SetSelectedCell(Panel().SelectedCell());
-        fresh.resize(Panel().size());
-        const QImage edited = Panel().grab().toImage();
+        PagePanel fresh;
+        fresh.setScreenPixelsPerInch(panel().screenPixelsPerInch());
+        fresh.setLayoutTable(panel().layoutTable());
+        fresh.readLabelPage(panel().writeLabelPage());
+        fresh.setMagnification(panel().magnification());
+        fresh.setSelectedCell(panel().selectedCell());
+        fresh.resize(panel().size());
+        const QImage edited = panel().grab().toImage();
         const QImage readBack = fresh.grab().toImage();
         EXPECT_EQ(edited.size(), readBack.size()) << zoom;
         EXPECT_TRUE(edited == readBack) << "zoom " << zoom;
         m_prompts.confirmAnswers = {false}; // a new page, dropping this one
-        NewPage();
+        newPage();
     }
 }
 
@@ -392,36 +392,36 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
     const auto chooseWingdingsJ = [](QDialog &dialog) {
         auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("SymbolSets"));
         sets->setCurrentIndex(sets->findText(QStringLiteral("Wingdings")));
-        static_cast<TGetSymbol &>(dialog).SymbolSetsClick();
+        static_cast<SymbolPicker &>(dialog).onFontChosen();
         dialog.findChild<QListWidget *>(QStringLiteral("SymbolList"))->setCurrentRow('J' - 32);
         dialog.findChild<QToolButton *>(QStringLiteral("PSpeedButton1"))->click(); // 20 points
         dialog.findChild<QToolButton *>(QStringLiteral("CopyCharButton"))->click();
         return dialog.result();
     };
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Call "));
-    m_prompts.Reset();
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("Call "));
+    m_prompts.reset();
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
-    m_form->GetSymbolbuttonClick();
+    m_form->insertSymbol();
     ASSERT_EQ(m_prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
     EXPECT_EQ(Cell(1), QStringLiteral("Call J"));
-    EXPECT_TRUE(m_form->Modified);
-    QTextCursor cursor(const_cast<QTextDocument *>(&Panel().CellText(1)->Document()));
+    EXPECT_TRUE(m_form->m_modified);
+    QTextCursor cursor(const_cast<QTextDocument *>(&panel().cellText(1)->document()));
     cursor.setPosition(6);
-    const CharAttributes symbol = Panel().CellText(1)->Attributes(cursor.charFormat());
-    EXPECT_EQ(Panel().CellText(1)->FontName(symbol.fontNumber), QStringLiteral("Wingdings"));
+    const CharAttributes symbol = panel().cellText(1)->attributes(cursor.charFormat());
+    EXPECT_EQ(panel().cellText(1)->fontName(symbol.fontNumber), QStringLiteral("Wingdings"));
     EXPECT_EQ(symbol.pointSize, 20);
 
     // Fill label 2 to its last line, then ask for a 20-point symbol on a new line.
-    QTest::keyClick(m_form->WPRichText1, Qt::Key_Tab);
+    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
     for (int line = 0; line < 40; ++line) {
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("x"));
-        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("x"));
+        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
     }
     const QString full = Cell(2);
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
-    m_form->GetSymbolbuttonClick();
+    m_form->insertSymbol();
     EXPECT_EQ(Cell(2), full);
-    EXPECT_EQ(m_form->WPRichText1->Text().PlainText(), full);
+    EXPECT_EQ(m_form->m_editor->Text().plainText(), full);
 }
 
 // A symbol from a Unicode font goes into the label as its own character in that font,
@@ -430,12 +430,12 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
 {
     for (const QString &face : {QStringLiteral("Symbola"), QStringLiteral("DejaVu Sans")}) {
         SCOPED_TRACE(face.toStdString());
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Call "));
-        m_prompts.Reset();
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("Call "));
+        m_prompts.reset();
         m_prompts.dialogAnswers.push_back([face](QDialog &dialog) {
             auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("SymbolSets"));
             sets->setCurrentIndex(sets->findText(face));
-            static_cast<TGetSymbol &>(dialog).SymbolSetsClick();
+            static_cast<SymbolPicker &>(dialog).onFontChosen();
             auto *list = dialog.findChild<QListWidget *>(QStringLiteral("SymbolList"));
             const QList<QListWidgetItem *> envelope = list->findItems(QStringLiteral("\u2709"), Qt::MatchExactly);
             if (sets->currentText() != face || envelope.isEmpty())
@@ -444,25 +444,25 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
             dialog.findChild<QToolButton *>(QStringLiteral("CopyCharButton"))->click();
             return dialog.result();
         });
-        m_form->GetSymbolbuttonClick();
+        m_form->insertSymbol();
         ASSERT_EQ(Cell(1), QStringLiteral("Call \u2709"));
-        EXPECT_EQ(CharacterAt(*Panel().CellText(1), 6), std::make_tuple(face, false, 12));
+        EXPECT_EQ(characterAt(*panel().cellText(1), 6), std::make_tuple(face, false, 12));
 
         // The caret is after the symbol; what is typed there is in the label's font, and
         // the toolbar says so.
-        EXPECT_EQ(m_form->WPToolBar1->FontNameList()->currentText(), QStringLiteral("Arial"));
-        EXPECT_EQ(m_form->WPToolBar1->FontSizeList()->currentText(), QStringLiteral("10"));
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral(" 555"));
-        EXPECT_EQ(CharacterAt(*Panel().CellText(1), 8), std::make_tuple(QStringLiteral("Arial"), false, 10));
+        EXPECT_EQ(m_form->m_formattingToolBar->fontNameList()->currentText(), QStringLiteral("Arial"));
+        EXPECT_EQ(m_form->m_formattingToolBar->fontSizeList()->currentText(), QStringLiteral("10"));
+        QTest::keyClicks(m_form->m_editor, QStringLiteral(" 555"));
+        EXPECT_EQ(characterAt(*panel().cellText(1), 8), std::make_tuple(QStringLiteral("Arial"), false, 10));
 
-        const QString file = m_folder->File(QStringLiteral("SYMBOLS.QLN"));
+        const QString file = m_folder->file(QStringLiteral("SYMBOLS.QLN"));
         m_prompts.saveAnswers = {file};
-        m_form->mnuSaveAsClick();
-        EXPECT_TRUE(ReadFileBytes(file).contains("\\u9993?")) << "the character, with a stand-in for old readers";
-        m_form->OpenQuillaneFile(file);
+        m_form->savePageAs();
+        EXPECT_TRUE(readFileBytes(file).contains("\\u9993?")) << "the character, with a stand-in for old readers";
+        m_form->openPageFile(file);
         EXPECT_EQ(Cell(1), QStringLiteral("Call \u2709 555"));
-        EXPECT_EQ(CharacterAt(*Panel().CellText(1), 6), std::make_tuple(face, false, 12));
-        m_form->Clear1Click();
+        EXPECT_EQ(characterAt(*panel().cellText(1), 6), std::make_tuple(face, false, 12));
+        m_form->clearLabel();
     }
 }
 
@@ -474,7 +474,7 @@ TEST_F(Editing, FormattingToolBarFitsTheFirstWindowSize)
     m_form->setGeometry(163, 128, 620, 450);
     QApplication::processEvents();
     ASSERT_EQ(m_form->width(), 620);
-    FormattingToolBar &bar = *m_form->WPToolBar1;
+    FormattingToolBar &bar = *m_form->m_formattingToolBar;
     ASSERT_TRUE(bar.isEnabled());
 
     const auto *overflow = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
@@ -487,11 +487,11 @@ TEST_F(Editing, FormattingToolBarFitsTheFirstWindowSize)
     }
 
     const std::pair<QAction *, const char *> buttons[] = {
-        {bar.BoldAction(), "Bold Font"},          {bar.ItalicAction(), "Italic Font"},
-        {bar.UnderlineAction(), "Underlined Font"}, {bar.LeftAction(), "Left Justify Text"},
-        {bar.RightAction(), "Right Justify Text"}, {bar.CenterAction(), "Center Text "},
-        {bar.CopyAction(), "Copy Text"},           {bar.CutAction(), "Cut Text"},
-        {bar.PasteAction(), "Paste Text"},         {bar.SelectAllAction(), "Select All"},
+        {bar.boldAction(), "Bold Font"},          {bar.italicAction(), "Italic Font"},
+        {bar.underlineAction(), "Underlined Font"}, {bar.leftAction(), "Left Justify Text"},
+        {bar.rightAction(), "Right Justify Text"}, {bar.centerAction(), "Center Text "},
+        {bar.copyAction(), "Copy Text"},           {bar.cutAction(), "Cut Text"},
+        {bar.pasteAction(), "Paste Text"},         {bar.selectAllAction(), "Select All"},
     };
     for (const auto &[action, hint] : buttons) {
         EXPECT_EQ(action->toolTip(), QString::fromLatin1(hint));
@@ -526,7 +526,7 @@ TEST_F(Editing, DefaultEditorFontDialogOpensOnTheStoredFont)
                                   + QByteArray::number(int(c.underline)) + "\nColor="
                                   + QByteArray::number(c.colour.red() | (c.colour.green() << 8) | (c.colour.blue() << 16))
                                   + "\n";
-        WriteFileBytes(IniFileName(), stored);
+        writeFileBytes(iniFileName(), stored);
         QFont shown;
         QColor shownColour;
         for (const bool confirm : {false, true}) {
@@ -543,7 +543,7 @@ TEST_F(Editing, DefaultEditorFontDialogOpensOnTheStoredFont)
                 shownColour = colours ? colours->currentData().value<QColor>() : QColor();
                 confirm ? dialog->accept() : dialog->reject();
             });
-            m_form->DefaultEditorFont1Click();
+            m_form->chooseDefaultFont();
             EXPECT_EQ(shown.family(), QFontInfo(QFont(QString::fromLatin1(c.name))).family());
             EXPECT_EQ(shown.pointSize(), c.size);
             EXPECT_EQ(shown.bold(), c.bold);
@@ -551,13 +551,13 @@ TEST_F(Editing, DefaultEditorFontDialogOpensOnTheStoredFont)
             EXPECT_EQ(shown.underline(), c.underline);
             EXPECT_EQ(shownColour, c.colour);
         }
-        const ProfileFile file(IniFileName());
+        const ProfileFile file(iniFileName());
         const QString section = QStringLiteral("Default Font");
-        EXPECT_EQ(file.ReadString(section, QStringLiteral("Name"), QString()), QString::fromLatin1(c.name));
-        EXPECT_EQ(file.ReadInteger(section, QStringLiteral("Size"), 0), c.size);
-        EXPECT_EQ(file.ReadBool(section, QStringLiteral("Bold"), !c.bold), c.bold);
-        EXPECT_EQ(file.ReadBool(section, QStringLiteral("Italic"), !c.italic), c.italic);
-        EXPECT_EQ(file.ReadInteger(section, QStringLiteral("Color"), -1),
+        EXPECT_EQ(file.readString(section, QStringLiteral("Name"), QString()), QString::fromLatin1(c.name));
+        EXPECT_EQ(file.readInteger(section, QStringLiteral("Size"), 0), c.size);
+        EXPECT_EQ(file.readBool(section, QStringLiteral("Bold"), !c.bold), c.bold);
+        EXPECT_EQ(file.readBool(section, QStringLiteral("Italic"), !c.italic), c.italic);
+        EXPECT_EQ(file.readInteger(section, QStringLiteral("Color"), -1),
                   c.colour.red() | (c.colour.green() << 8) | (c.colour.blue() << 16));
     }
 }

@@ -11,16 +11,16 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "MainFormTestFixture.h"
+#include "MainWindowTestFixture.h"
 #include "../printing/PrintTestSupport.h"
-#include "fill/TFillFromList.h"
+#include "fill/FillFromListDialog.h"
 #include "platform/Identity.h"
 #include "printing/PrintCommands.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
@@ -34,57 +34,57 @@ struct DialogChoice
     int copies = 1;
 };
 
-class FillFromList : public MainFormTest
+class FillFromList : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        Start();
-        EXPECT_FALSE(m_form->mnuFillFromList->isEnabled()) << "no page shown";
-        NewPage();
-        EXPECT_TRUE(m_form->mnuFillFromList->isEnabled());
+        MainWindowTest::SetUp();
+        start();
+        EXPECT_FALSE(m_form->m_fillFromListAction->isEnabled()) << "no page shown";
+        newPage();
+        EXPECT_TRUE(m_form->m_fillFromListAction->isEnabled());
         // Label 1 is the model: name, then street and city.
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("{{Name}}"));
-        QTest::keyClick(m_form->WPRichText1, Qt::Key_Return);
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral("{{Street}} {{City}}"));
-        m_prompts.saveAnswers = {Path(QStringLiteral("Xmas.QLN"))};
-        m_form->mnuSaveAsClick();
-        QTest::keyClicks(m_form->WPRichText1, QStringLiteral(" ")); // a change not saved
-        ASSERT_TRUE(m_form->Modified);
-        list = Path(QStringLiteral("friends.csv"));
-        WriteFileBytes(list, "Name;Street;City\nAnn Archer;1 Oak Road;Springfield\nBob Baker;;\nCy Cole;3 Pine;Ogden\n");
-        m_prompts.Reset();
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("{{Name}}"));
+        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
+        QTest::keyClicks(m_form->m_editor, QStringLiteral("{{Street}} {{City}}"));
+        m_prompts.saveAnswers = {filePath(QStringLiteral("Xmas.QLN"))};
+        m_form->savePageAs();
+        QTest::keyClicks(m_form->m_editor, QStringLiteral(" ")); // a change not saved
+        ASSERT_TRUE(m_form->m_modified);
+        list = filePath(QStringLiteral("friends.csv"));
+        writeFileBytes(list, "Name;Street;City\nAnn Archer;1 Oak Road;Springfield\nBob Baker;;\nCy Cole;3 Pine;Ogden\n");
+        m_prompts.reset();
     }
-    QString Path(const QString &name) const { return m_folder->File(name); }
+    QString filePath(const QString &name) const { return m_folder->file(name); }
 
     // Answers the fill dialog: the list through Browse, the first label, pages or print.
-    void Answer(const DialogChoice &choice)
+    void answer(const DialogChoice &choice)
     {
         m_prompts.openAnswers.push_back(choice.list);
         if (!choice.folder.isEmpty())
             m_prompts.folderAnswers.push_back(choice.folder);
         m_prompts.dialogAnswers.push_back([choice](QDialog &d) {
-            auto &dialog = dynamic_cast<TFillFromList &>(d);
-            QTest::mouseClick(dialog.ListBrowseButton, Qt::LeftButton);
-            dialog.FirstLabelSpin->setValue(choice.firstLabel);
+            auto &dialog = dynamic_cast<FillFromListDialog &>(d);
+            QTest::mouseClick(dialog.m_listBrowseButton, Qt::LeftButton);
+            dialog.m_firstLabelSpin->setValue(choice.firstLabel);
             if (choice.folder.isEmpty()) {
-                dialog.PrintRadio->setChecked(true);
-                dialog.CopiesSpin->setValue(choice.copies);
+                dialog.m_printRadio->setChecked(true);
+                dialog.m_copiesSpin->setValue(choice.copies);
             } else {
-                dialog.PagesRadio->setChecked(true);
-                QTest::mouseClick(dialog.FolderBrowseButton, Qt::LeftButton);
+                dialog.m_pagesRadio->setChecked(true);
+                QTest::mouseClick(dialog.m_folderBrowseButton, Qt::LeftButton);
             }
-            QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
             return dialog.result();
         });
     }
 
     // The page as it would be saved, and the window's document state.
-    QByteArray PageState() const
+    QByteArray pageState() const
     {
-        return m_form->QuillanePanel->WriteLabelPage() + (m_form->Modified ? "M" : "-") + m_form->CurrentFileName.toUtf8()
-               + QByteArray::number(m_form->CurrentCell) + (m_form->EditorShown() ? "E" : "-");
+        return m_form->m_pagePanel->writeLabelPage() + (m_form->m_modified ? "M" : "-") + m_form->m_currentFileName.toUtf8()
+               + QByteArray::number(m_form->m_currentCell) + (m_form->isEditorShown() ? "E" : "-");
     }
 
     QString list;
@@ -92,12 +92,12 @@ protected:
 
 TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
 {
-    const QByteArray before = PageState();
-    const QString out = Path(QStringLiteral("out"));
+    const QByteArray before = pageState();
+    const QString out = filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    Answer({list, 30, out});
+    answer({list, 30, out});
     m_prompts.confirmAnswers = {true};
-    m_form->mnuFillFromList->trigger();
+    m_form->m_fillFromListAction->trigger();
 
     const QString native = QDir::toNativeSeparators(out);
     EXPECT_EQ(m_prompts.log,
@@ -107,40 +107,40 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
                                           "sheets of 30 labels.\r\rWrite Xmas-001.QLN to Xmas-002.QLN in %2?")
                                .arg(Caption, native),
                            QStringLiteral("Inform: Wrote 2 label page files in %1.").arg(native)}));
-    EXPECT_EQ(PageState(), before);
+    EXPECT_EQ(pageState(), before);
 
-    const LabelPage first = LabelPageFile::Read(FilerReader::ReadFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
-    EXPECT_EQ(first.layout, m_form->QuillanePanel->CurrentLayout());
-    EXPECT_TRUE(first.cells[0].IsEmpty());
-    EXPECT_EQ(first.cells[29].PlainText(), QStringLiteral("Ann Archer\n1 Oak Road Springfield "));
-    const LabelPage second = LabelPageFile::Read(FilerReader::ReadFileBytes(out + QStringLiteral("/Xmas-002.QLN")));
-    EXPECT_EQ(second.cells[0].PlainText(), QStringLiteral("Bob Baker"));
-    EXPECT_EQ(second.cells[1].PlainText(), QStringLiteral("Cy Cole\n3 Pine Ogden "));
+    const LabelPage first = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
+    EXPECT_EQ(first.layout, m_form->m_pagePanel->currentLayout());
+    EXPECT_TRUE(first.cells[0].isEmpty());
+    EXPECT_EQ(first.cells[29].plainText(), QStringLiteral("Ann Archer\n1 Oak Road Springfield "));
+    const LabelPage second = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")));
+    EXPECT_EQ(second.cells[0].plainText(), QStringLiteral("Bob Baker"));
+    EXPECT_EQ(second.cells[1].plainText(), QStringLiteral("Cy Cole\n3 Pine Ogden "));
 
     // Again into the same folder: the files there are replaced only when the user agrees.
-    m_prompts.Reset();
-    WriteFileBytes(out + QStringLiteral("/Xmas-002.QLN"), "keep");
-    Answer({list, 1, out});
+    m_prompts.reset();
+    writeFileBytes(out + QStringLiteral("/Xmas-002.QLN"), "keep");
+    answer({list, 1, out});
     m_prompts.confirmAnswers = {true, false};
-    m_form->mnuFillFromList->trigger();
+    m_form->m_fillFromListAction->trigger();
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: %1: 1 of these files exists already in %2. Replace it?").arg(Caption, native));
-    EXPECT_EQ(FilerReader::ReadFileBytes(out + QStringLiteral("/Xmas-002.QLN")), QByteArray("keep"));
-    EXPECT_EQ(PageState(), before);
+    EXPECT_EQ(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")), QByteArray("keep"));
+    EXPECT_EQ(pageState(), before);
 }
 
 TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
 {
-    const QString pdf = Path(QStringLiteral("filled.pdf"));
-    QPrinter &printer = CurrentPrinter();
+    const QString pdf = filePath(QStringLiteral("filled.pdf"));
+    QPrinter &printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4)); // the page's layout is on Letter paper
-    m_form->PrinterOK = true;
-    const QByteArray before = PageState();
-    Answer({list, 2, QString(), 2});
+    m_form->m_printerAvailable = true;
+    const QByteArray before = pageState();
+    answer({list, 2, QString(), 2});
     m_prompts.confirmAnswers = {true};
-    m_form->mnuFillFromList->trigger();
+    m_form->m_fillFromListAction->trigger();
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::NativeFormat);
 
@@ -148,7 +148,7 @@ TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
               QStringLiteral("Confirm: %1: friends.csv holds 3 addresses; starting at label 2 they fill 1 sheet of "
                              "30 labels.\r\rPrint it, 2 times?")
                   .arg(Caption));
-    EXPECT_EQ(PageState(), before);
+    EXPECT_EQ(pageState(), before);
     for (int page : {1, 2}) {
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
@@ -160,33 +160,33 @@ TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
             << page << words.toStdString();
         EXPECT_FALSE(words.contains(QStringLiteral("{{"))) << page;
     }
-    EXPECT_EQ(PdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792), QSizeF(612, 792)}));
+    EXPECT_EQ(pdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792), QSizeF(612, 792)}));
 }
 
 TEST_F(FillFromList, NothingHappensUnlessConfirmed)
 {
-    const QByteArray before = PageState();
-    const QString out = Path(QStringLiteral("out"));
+    const QByteArray before = pageState();
+    const QString out = filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    const QString warn = Path(QStringLiteral("warn.csv"));
-    WriteFileBytes(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
-    Answer({warn, 1, out});
-    m_form->mnuFillFromList->trigger(); // "No" to the question
+    const QString warn = filePath(QStringLiteral("warn.csv"));
+    writeFileBytes(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
+    answer({warn, 1, out});
+    m_form->m_fillFromListAction->trigger(); // "No" to the question
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: %1: warn.csv holds 2 addresses; starting at label 1 they fill 1 sheet of 30 "
                              "labels.\r\rPlease check:\rline 3: \"\u4e2d\" in column Name cannot be shown in the font "
                              "Arial\r\rWrite Xmas-001.QLN in %2?")
                   .arg(Caption, QDir::toNativeSeparators(out)));
     EXPECT_TRUE(QDir(out).isEmpty());
-    EXPECT_EQ(PageState(), before);
+    EXPECT_EQ(pageState(), before);
 }
 
 // A list that cannot be read, or that does not fit the model, is reported in the dialog,
 // which stays open with the user's choices until a good list is given.
 TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
 {
-    const QByteArray before = PageState();
-    const QString out = Path(QStringLiteral("out"));
+    const QByteArray before = pageState();
+    const QString out = filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     const struct
     {
@@ -205,26 +205,26 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
         {"empty.csv", "", QStringLiteral("empty.csv: the list is empty")},
     };
     for (const auto &b : bad)
-        WriteFileBytes(Path(QString::fromLatin1(b.file)), b.bytes);
+        writeFileBytes(filePath(QString::fromLatin1(b.file)), b.bytes);
     m_prompts.dialogAnswers.push_back([&](QDialog &d) {
-        auto &dialog = dynamic_cast<TFillFromList &>(d);
-        dialog.PagesRadio->setChecked(true);
-        dialog.FolderEdit->setText(out);
-        dialog.FirstLabelSpin->setValue(7);
+        auto &dialog = dynamic_cast<FillFromListDialog &>(d);
+        dialog.m_pagesRadio->setChecked(true);
+        dialog.m_folderEdit->setText(out);
+        dialog.m_firstLabelSpin->setValue(7);
         for (const auto &b : bad) {
             SCOPED_TRACE(b.file);
-            dialog.ListFileEdit->setText(Path(QString::fromLatin1(b.file)));
-            QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+            dialog.m_listFileEdit->setText(filePath(QString::fromLatin1(b.file)));
+            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
             EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
             EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Inform: ") + b.message);
             EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         }
         // Put right: the choices made stand.
-        dialog.ListFileEdit->setText(list);
-        QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+        dialog.m_listFileEdit->setText(list);
+        QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
         return dialog.result();
     });
-    m_form->mnuFillFromList->trigger(); // "No" to the question
+    m_form->m_fillFromListAction->trigger(); // "No" to the question
     EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Inform: ")).size(), qsizetype(std::size(bad)));
     EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_prompts.log.last(),
@@ -232,7 +232,7 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
                              "labels.\r\rWrite Xmas-001.QLN in %2?")
                   .arg(Caption, QDir::toNativeSeparators(out)));
     EXPECT_TRUE(QDir(out).isEmpty());
-    EXPECT_EQ(PageState(), before);
+    EXPECT_EQ(pageState(), before);
 }
 
 TEST_F(FillFromList, TheLastListIsRememberedInThePreferences)
@@ -240,59 +240,59 @@ TEST_F(FillFromList, TheLastListIsRememberedInThePreferences)
     const auto startsWith = [this](const QString &expected) {
         QString shown;
         m_prompts.dialogAnswers.push_back([&shown](QDialog &d) {
-            shown = dynamic_cast<TFillFromList &>(d).ListFileName();
+            shown = dynamic_cast<FillFromListDialog &>(d).listFileName();
             return int(QDialog::Rejected);
         });
-        m_form->mnuFillFromList->trigger();
+        m_form->m_fillFromListAction->trigger();
         EXPECT_EQ(shown, expected);
     };
     startsWith(QString()); // nothing filled from yet
 
-    const QString out = Path(QStringLiteral("out"));
-    Answer({list, 1, out});
-    m_form->mnuFillFromList->trigger(); // read, then "No" to the question
-    const QByteArray ini = ReadFileBytes(IniFileName());
+    const QString out = filePath(QStringLiteral("out"));
+    answer({list, 1, out});
+    m_form->m_fillFromListAction->trigger(); // read, then "No" to the question
+    const QByteArray ini = readFileBytes(iniFileName());
     const QByteArray line = "[Fill]\nAddressList=" + QFileInfo(list).absoluteFilePath().toUtf8() + '\n';
     EXPECT_TRUE(ini.contains(line)) << ini.constData();
     startsWith(list);
 
     // Saving the other preferences keeps it; a list that was not filled from is not kept.
-    m_form->SavePreferences();
-    const QString bad = Path(QStringLiteral("bad.csv"));
-    WriteFileBytes(bad, "Name\n");
+    m_form->savePreferences();
+    const QString bad = filePath(QStringLiteral("bad.csv"));
+    writeFileBytes(bad, "Name\n");
     m_prompts.dialogAnswers.push_back([&](QDialog &d) {
-        auto &dialog = dynamic_cast<TFillFromList &>(d);
-        dialog.ListFileEdit->setText(bad);
-        QTest::mouseClick(dialog.okbutton, Qt::LeftButton);
+        auto &dialog = dynamic_cast<FillFromListDialog &>(d);
+        dialog.m_listFileEdit->setText(bad);
+        QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    m_form->mnuFillFromList->trigger();
+    m_form->m_fillFromListAction->trigger();
     startsWith(list);
 }
 
 TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
 {
     m_prompts.dialogAnswers.push_back([this](QDialog &d) {
-        auto &dialog = dynamic_cast<TFillFromList &>(d);
-        EXPECT_FALSE(dialog.PrintRadio->isEnabled()) << "no printer";
-        EXPECT_TRUE(dialog.PagesRadio->isChecked());
-        EXPECT_EQ(dialog.FirstLabelSpin->maximum(), 30);
-        EXPECT_EQ(dialog.Folder(), m_folder->Path().chopped(1));
-        dialog.okbuttonClick();
-        dialog.ListFileEdit->setText(Path(QStringLiteral("missing.csv")));
-        dialog.okbuttonClick();
-        dialog.ListFileEdit->setText(list);
-        dialog.FolderEdit->clear();
-        dialog.okbuttonClick();
+        auto &dialog = dynamic_cast<FillFromListDialog &>(d);
+        EXPECT_FALSE(dialog.m_printRadio->isEnabled()) << "no printer";
+        EXPECT_TRUE(dialog.m_pagesRadio->isChecked());
+        EXPECT_EQ(dialog.m_firstLabelSpin->maximum(), 30);
+        EXPECT_EQ(dialog.folder(), m_folder->filePath().chopped(1));
+        dialog.acceptFill();
+        dialog.m_listFileEdit->setText(filePath(QStringLiteral("missing.csv")));
+        dialog.acceptFill();
+        dialog.m_listFileEdit->setText(list);
+        dialog.m_folderEdit->clear();
+        dialog.acceptFill();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         return int(QDialog::Rejected);
     });
-    m_form->PrinterOK = false;
-    m_form->mnuFillFromList->trigger();
+    m_form->m_printerAvailable = false;
+    m_form->m_fillFromListAction->trigger();
     EXPECT_EQ(m_prompts.log,
               (QStringList{QStringLiteral("Dialog: ") + Caption,
                            QStringLiteral("Inform: Choose the address list to fill the labels from."),
-                           QStringLiteral("Inform: File: ") + Path(QStringLiteral("missing.csv"))
+                           QStringLiteral("Inform: File: ") + filePath(QStringLiteral("missing.csv"))
                                + QStringLiteral("\rdoes not exist"),
                            QStringLiteral("Inform: Choose the folder for the label page files.")}));
 }

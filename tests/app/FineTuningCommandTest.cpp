@@ -3,22 +3,22 @@
 #include <QFrame>
 #include <QPushButton>
 
-#include "MainFormTestFixture.h"
+#include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "printing/PrinterAvailability.h"
-#include "printing/TPrintFineTune.h"
+#include "printing/FineTuningDialog.h"
 
 namespace {
 
-class FineTuningCommand : public MainFormTest
+class FineTuningCommand : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        Start();
-        m_prompts.Reset();
+        MainWindowTest::SetUp();
+        start();
+        m_prompts.reset();
     }
 
     struct Seen
@@ -28,35 +28,35 @@ protected:
     };
 
     // Opens Printer Fine Tuning from the menu and records what the dialog offers.
-    Seen Open(const std::function<void(TPrintFineTune &)> &work = {})
+    Seen open(const std::function<void(FineTuningDialog &)> &work = {})
     {
         Seen seen;
         m_prompts.dialogAnswers.push_back([&seen, work](QDialog &d) {
-            auto &dialog = static_cast<TPrintFineTune &>(d);
+            auto &dialog = static_cast<FineTuningDialog &>(d);
             seen.testPrint = dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->isEnabled();
             seen.measure = dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->isEnabled();
             if (work)
                 work(dialog);
             return dialog.result() ? dialog.result() : int(QDialog::Rejected);
         });
-        m_form->mnuPrinterFindtuning->trigger();
+        m_form->m_fineTuningAction->trigger();
         return seen;
     }
 };
 
 TEST_F(FineTuningCommand, WithoutAPageThereIsNothingToTestOrMeasure)
 {
-    ASSERT_FALSE(m_form->PageShown());
-    const Seen seen = Open();
+    ASSERT_FALSE(m_form->isPageShown());
+    const Seen seen = open();
     EXPECT_FALSE(seen.testPrint);
     EXPECT_FALSE(seen.measure);
 }
 
 TEST_F(FineTuningCommand, ThePageShownIsMeasuredAndOkSavesTheComputedNudges)
 {
-    NewPage(); // 3 x 10 labels
-    m_prompts.Reset();
-    const Seen seen = Open([](TPrintFineTune &dialog) {
+    newPage(); // 3 x 10 labels
+    m_prompts.reset();
+    const Seen seen = open([](FineTuningDialog &dialog) {
         dialog.findChild<QDoubleSpinBox *>(QStringLiteral("FirstCrossDown"))->setValue(62);
         dialog.findChild<QDoubleSpinBox *>(QStringLiteral("LastCrossDown"))->setValue(80);
         dialog.findChild<QDoubleSpinBox *>(QStringLiteral("LastCrossRight"))->setValue(-10);
@@ -65,9 +65,9 @@ TEST_F(FineTuningCommand, ThePageShownIsMeasuredAndOkSavesTheComputedNudges)
     });
     EXPECT_TRUE(seen.measure);
     // The test print goes to the current printer, so it is offered when one is there.
-    EXPECT_EQ(seen.testPrint, PrinterAvailable());
-    EXPECT_EQ(Nudges(), (PrinterNudges{-62, 0, -2, 5}));
-    QFile ini(IniFileName());
+    EXPECT_EQ(seen.testPrint, printerAvailable());
+    EXPECT_EQ(programNudges(), (PrinterNudges{-62, 0, -2, 5}));
+    QFile ini(iniFileName());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();
     EXPECT_TRUE(text.contains("TopMarginNudge=-62")) << text.constData();

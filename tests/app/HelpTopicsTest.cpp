@@ -5,13 +5,13 @@
 
 #include <map>
 
-#include "MainFormTestFixture.h"
+#include "MainWindowTestFixture.h"
 #include "accessories/HelpFile.h"
 
 namespace {
 
 // A caption as the user reads it: without its accelerator mark and a trailing ellipsis.
-QString Shown(const QString &caption)
+QString shown(const QString &caption)
 {
     QString text = caption;
     text.remove(QLatin1Char('&'));
@@ -21,7 +21,7 @@ QString Shown(const QString &caption)
     return text;
 }
 
-class HelpTopics : public MainFormTest
+class HelpTopics : public MainWindowTest
 {
 };
 
@@ -29,28 +29,28 @@ class HelpTopics : public MainFormTest
 // spelt as the menu shows it, so that the user finds it.
 TEST_F(HelpTopics, NameEveryMenuCommandAsTheMenuShowsIt)
 {
-    Start();
+    start();
     std::map<QString, QStringList> menus;
     for (QAction *title : m_form->menuBar()->actions()) {
         if (!title->menu())
             continue;
-        QStringList &items = menus[Shown(title->text())];
+        QStringList &items = menus[shown(title->text())];
         for (QAction *item : title->menu()->actions()) {
             if (!item->isSeparator())
-                items.append(Shown(item->text()));
+                items.append(shown(item->text()));
         }
     }
     ASSERT_TRUE(menus.count(QStringLiteral("File")) && menus.count(QStringLiteral("Help")));
 
     static const QRegularExpression command(QStringLiteral("<b>(\\w+), ([^<]+)</b>"));
-    const HelpFile help = HelpFile::Load(QStringLiteral(QUILLANE_HELP_FILE));
+    const HelpFile help = HelpFile::load(QStringLiteral(QUILLANE_HELP_FILE));
     QStringList named;
-    for (const HelpFile::Topic &topic : help.Topics()) {
+    for (const HelpFile::Topic &topic : help.topics()) {
         for (const QRegularExpressionMatch &match : command.globalMatch(topic.html)) {
             const auto menu = menus.find(match.captured(1));
             if (menu == menus.end())
                 continue;
-            const QString item = Shown(match.captured(2).simplified());
+            const QString item = shown(match.captured(2).simplified());
             EXPECT_TRUE(menu->second.contains(item))
                 << topic.id.toStdString() << " names " << menu->first.toStdString() << ", " << item.toStdString();
             named.append(item);

@@ -12,53 +12,53 @@
 #include <functional>
 #include <memory>
 
-#include "MainFormTestFixture.h"
-#include "accessories/TGetSymbol.h"
-#include "fill/TFillFromList.h"
+#include "MainWindowTestFixture.h"
+#include "accessories/SymbolPicker.h"
+#include "fill/FillFromListDialog.h"
 #include "platform/Help.h"
-#include "printing/TLabelPrintPrep.h"
-#include "printing/TPrintFineTune.h"
+#include "printing/LabelSelectionDialog.h"
+#include "printing/FineTuningDialog.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
-#include "sheet/TQLNPagePanel.h"
-#include "sheet/TSelectLayout.h"
+#include "sheet/PagePanel.h"
+#include "sheet/LayoutChooser.h"
 
 namespace {
 
 class RecordingHelp final : public HelpViewer
 {
 public:
-    RecordingHelp() { Install(this); }
-    ~RecordingHelp() override { Install(nullptr); }
-    void Show(const QString &, int context) override { contexts.append(context); }
+    RecordingHelp() { install(this); }
+    ~RecordingHelp() override { install(nullptr); }
+    void show(const QString &, int context) override { contexts.append(context); }
     QList<int> contexts;
 };
 
 // The main window with a new page and the caret in label 1, as the user types.
-class Keys : public MainFormTest
+class Keys : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        MainFormTest::SetUp();
-        Start();
-        NewPage();
+        MainWindowTest::SetUp();
+        start();
+        newPage();
         QApplication::setActiveWindow(m_form.get());
-        m_form->WPRichText1->setFocus();
-        m_prompts.Reset();
+        m_form->m_editor->setFocus();
+        m_prompts.reset();
     }
     // A key pressed while the caret is in the label being edited.
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(m_form->WPRichText1, key, modifiers);
+        QTest::keyClick(m_form->m_editor, key, modifiers);
     }
-    RichTextEditor &Editor() { return *m_form->WPRichText1; }
-    QString Cell(int k) { return m_form->QuillanePanel->CellText(k)->PlainText(); }
+    RichTextEditor &editor() { return *m_form->m_editor; }
+    QString Cell(int k) { return m_form->m_pagePanel->cellText(k)->plainText(); }
 };
 
 // Every action reachable from the menu bar, submenus included.
-QList<QAction *> MenuActions(QMenuBar *bar)
+QList<QAction *> menuActions(QMenuBar *bar)
 {
     QList<QAction *> found;
     std::function<void(QMenu *)> walk = [&](QMenu *menu) {
@@ -78,8 +78,8 @@ QList<QAction *> MenuActions(QMenuBar *bar)
 
 TEST_F(Keys, DocumentKeysRunTheirCommands)
 {
-    m_form->PrinterOK = true; // the print dialog is answered, nothing reaches a printer
-    m_form->UpdateControls();
+    m_form->m_printerAvailable = true; // the print dialog is answered, nothing reaches a printer
+    m_form->updateControls();
     struct Case
     {
         const char *what;
@@ -97,35 +97,35 @@ TEST_F(Keys, DocumentKeysRunTheirCommands)
         {"Ctrl+P Print Page", Qt::Key_P, Qt::ControlModifier, {QStringLiteral("Dialog: Labels Print")}},
     };
     for (const Case &c : cases) {
-        m_prompts.Reset();
-        Press(c.key, c.modifiers);
+        m_prompts.reset();
+        press(c.key, c.modifiers);
         EXPECT_EQ(m_prompts.log, c.asked) << c.what;
         EXPECT_TRUE(m_form->isVisible()) << c.what;
         // Every command was cancelled: the label is edited again.
-        m_form->QuillanePanel->FireCellEvent(1);
+        m_form->m_pagePanel->activateCell(1);
         QApplication::setActiveWindow(m_form.get());
     }
 
     // On a titled page Ctrl+S saves without asking.
-    m_prompts.saveAnswers = {m_folder->File(QStringLiteral("KEYS.QLN"))};
-    m_form->mnuSaveAsClick();
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Ann"));
-    ASSERT_TRUE(m_form->Modified);
-    m_prompts.Reset();
-    Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(m_form->Modified);
+    m_prompts.saveAnswers = {m_folder->file(QStringLiteral("KEYS.QLN"))};
+    m_form->savePageAs();
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("Ann"));
+    ASSERT_TRUE(m_form->m_modified);
+    m_prompts.reset();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(m_form->m_modified);
     EXPECT_TRUE(m_prompts.log.isEmpty());
-    EXPECT_TRUE(ReadFileBytes(m_folder->File(QStringLiteral("KEYS.QLN"))).contains("Ann"));
+    EXPECT_TRUE(readFileBytes(m_folder->file(QStringLiteral("KEYS.QLN"))).contains("Ann"));
 
     // Ctrl+Q closes the window.
-    Press(Qt::Key_Q, Qt::ControlModifier);
+    press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(m_form->isVisible());
 }
 
 TEST_F(Keys, F1ShowsTheHelpContentsFromTheMainWindow)
 {
     RecordingHelp help;
-    Press(Qt::Key_F1);
+    press(Qt::Key_F1);
     EXPECT_EQ(help.contexts, QList<int>{0});
 }
 
@@ -140,12 +140,12 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         int context;
     };
     const Case cases[] = {
-        {"layout selection", [&] { return std::make_unique<TSelectLayout>(m_form->QuillanePanel->LayoutTable()); }, 1001},
-        {"label selection", [&] { return std::make_unique<TLabelPrintPrep>(printer); }, 1002},
-        {"printer fine tuning", [] { return std::make_unique<TPrintFineTune>(); }, 1003},
-        {"symbol selector", [] { return std::make_unique<TGetSymbol>(); }, 1004},
-        {"fill from an address list", [] { return std::make_unique<TFillFromList>(30, true, QString()); },
-         TFillFromList::FillHelpContext},
+        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->m_pagePanel->layoutTable()); }, 1001},
+        {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }, 1002},
+        {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }, 1003},
+        {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},
+        {"fill from an address list", [] { return std::make_unique<FillFromListDialog>(30, true, QString()); },
+         FillFromListDialog::FillHelpContext},
     };
     for (const Case &c : cases) {
         RecordingHelp help;
@@ -167,10 +167,10 @@ TEST_F(Keys, FormattingKeysActOnTheLabel)
         std::function<bool(RichTextEditor &)> holds;
     };
     const auto styled = [](int flag) {
-        return [flag](RichTextEditor &editor) { return (editor.InsertionAttributes().styles & flag) != 0; };
+        return [flag](RichTextEditor &editor) { return (editor.insertionAttributes().styles & flag) != 0; };
     };
     const auto aligned = [](Qt::Alignment alignment) {
-        return [alignment](RichTextEditor &editor) { return editor.CurrentAlignment() == alignment; };
+        return [alignment](RichTextEditor &editor) { return editor.currentAlignment() == alignment; };
     };
     const Case cases[] = {
         {"Ctrl+B bold", Qt::Key_B, styled(CharAttributes::Bold)},
@@ -180,59 +180,59 @@ TEST_F(Keys, FormattingKeysActOnTheLabel)
         {"Ctrl+R right", Qt::Key_R, aligned(Qt::AlignRight)},
         {"Ctrl+L left", Qt::Key_L, aligned(Qt::AlignLeft)},
     };
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane"));
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane"));
     for (const Case &c : cases) {
-        Editor().SelectAll();
-        Press(c.key, Qt::ControlModifier);
-        EXPECT_TRUE(c.holds(Editor())) << c.what;
+        editor().selectAll();
+        press(c.key, Qt::ControlModifier);
+        EXPECT_TRUE(c.holds(editor())) << c.what;
     }
     // What the keys did is in the label itself, not only in the editor.
-    const RichText &label = *m_form->QuillanePanel->CellText(1);
-    QTextCursor cursor(const_cast<QTextDocument *>(&label.Document()));
+    const RichText &label = *m_form->m_pagePanel->cellText(1);
+    QTextCursor cursor(const_cast<QTextDocument *>(&label.document()));
     cursor.setPosition(2);
-    const CharAttributes kept = label.Attributes(cursor.charFormat());
+    const CharAttributes kept = label.attributes(cursor.charFormat());
     EXPECT_EQ(kept.styles, CharAttributes::Bold | CharAttributes::Italic | CharAttributes::Underline);
     EXPECT_EQ(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(Cell(1), QStringLiteral("Jane"));
-    EXPECT_TRUE(m_form->Modified);
+    EXPECT_TRUE(m_form->m_modified);
 }
 
 TEST_F(Keys, UndoAndRedoStayInsideTheLabel)
 {
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Jane"));
-    Press(Qt::Key_Return);
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("Elm"));
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane"));
+    press(Qt::Key_Return);
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("Elm"));
     ASSERT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
-    Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Editor().Text().PlainText(), QStringLiteral("Jane\n"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor().Text().plainText(), QStringLiteral("Jane\n"));
     EXPECT_EQ(Cell(1), QStringLiteral("Jane\n")) << "the undone text is the label's";
-    Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
 
     // A label opened again starts with nothing to undo.
-    Press(Qt::Key_Tab);
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("two"));
-    Press(Qt::Key_Tab, Qt::ShiftModifier);
-    Press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Tab);
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("two"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
     EXPECT_EQ(Cell(2), QStringLiteral("two"));
 
     // Undoing everything typed into an empty label leaves it in the default editor font.
-    m_form->DefaultFontBold = true;
-    m_form->QuillanePanel->FireCellEvent(3);
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("x"));
+    m_form->m_defaultFontBold = true;
+    m_form->m_pagePanel->activateCell(3);
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("x"));
     for (int i = 0; i < 5; ++i)
-        Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(m_form->QuillanePanel->CellText(3)->IsEmpty());
-    QTest::keyClicks(m_form->WPRichText1, QStringLiteral("y"));
-    EXPECT_TRUE(Editor().InsertionAttributes().styles & CharAttributes::Bold);
-    EXPECT_EQ(m_form->CurrentCell, 3);
+        press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(m_form->m_pagePanel->cellText(3)->isEmpty());
+    QTest::keyClicks(m_form->m_editor, QStringLiteral("y"));
+    EXPECT_TRUE(editor().insertionAttributes().styles & CharAttributes::Bold);
+    EXPECT_EQ(m_form->m_currentCell, 3);
 }
 
 // The menus show each key beside its command.
 TEST_F(Keys, MenusShowTheKeys)
 {
-    const QList<QAction *> inMenus = MenuActions(m_form->menuBar());
+    const QList<QAction *> inMenus = menuActions(m_form->menuBar());
     struct Case
     {
         const char *what;
@@ -262,7 +262,7 @@ TEST_F(Keys, MenusShowTheKeys)
         EXPECT_NE(shown, inMenus.cend()) << c.what << " with " << c.key.toString().toStdString();
     }
     // Without a label being edited the label's commands are off, keys included.
-    m_form->CloseEditor();
+    m_form->closeEditor();
     for (QAction *action : inMenus) {
         const QKeySequence key = action->shortcut();
         if (key == QKeySequence(Qt::CTRL | Qt::Key_B) || key == QKeySequence(Qt::CTRL | Qt::Key_Z)) {

@@ -11,166 +11,166 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "MainFormTestFixture.h"
+#include "MainWindowTestFixture.h"
 #include "platform/HintSettings.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/ProfileFile.h"
-#include "platform/TMRUFileList.h"
+#include "platform/RecentFiles.h"
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichTextEditor.h"
 #include "richtext/RichText.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 
 namespace {
 
-QStringList EnabledFileCommands(TMainForm &form)
+QStringList enabledFileCommands(MainWindow &form)
 {
     QStringList names;
-    for (QAction *action : form.FileMenu->actions()) {
+    for (QAction *action : form.m_fileMenu->actions()) {
         if (!action->isSeparator() && action->isEnabled())
             names.append(action->objectName());
     }
     return names;
 }
 
-using Startup = MainFormTest;
+using Startup = MainWindowTest;
 
 TEST_F(Startup, FirstRunUsesDefaultsAndShowsNoPage)
 {
-    TMainForm &form = Start();
-    EXPECT_FALSE(form.StartupPending);
-    EXPECT_EQ(form.QuillanePanel->Magnification(), 100);
-    EXPECT_TRUE(form.ShowHints);
-    EXPECT_TRUE(form.mnuShowHint->isChecked());
-    EXPECT_EQ(form.DefaultFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(form.DefaultFontSize, 10);
-    EXPECT_EQ(Nudges(), PrinterNudges{});
-    EXPECT_TRUE(form.MRUList->Items().isEmpty());
+    MainWindow &form = start();
+    EXPECT_FALSE(form.m_startupPending);
+    EXPECT_EQ(form.m_pagePanel->magnification(), 100);
+    EXPECT_TRUE(form.m_showHints);
+    EXPECT_TRUE(form.m_showHintsAction->isChecked());
+    EXPECT_EQ(form.m_defaultFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(form.m_defaultFontSize, 10);
+    EXPECT_EQ(programNudges(), PrinterNudges{});
+    EXPECT_TRUE(form.m_recentFiles->items().isEmpty());
     EXPECT_TRUE(form.isMaximized());
-    EXPECT_FALSE(form.PageShown());
-    EXPECT_FALSE(form.Modified);
-    EXPECT_EQ(EnabledFileCommands(form),
-              (QStringList{QStringLiteral("New1"), QStringLiteral("Open1"), QStringLiteral("DefaultEditorFont1"),
-                           QStringLiteral("mnuPrinterFindtuning"), QStringLiteral("Exit1")}));
-    EXPECT_FALSE(form.ZoomPlusButton->isEnabled());
-    EXPECT_FALSE(form.Printbutton->isEnabled());
-    EXPECT_FALSE(form.WPToolBar1->isEnabled());
+    EXPECT_FALSE(form.isPageShown());
+    EXPECT_FALSE(form.m_modified);
+    EXPECT_EQ(enabledFileCommands(form),
+              (QStringList{QStringLiteral("newAction"), QStringLiteral("openAction"), QStringLiteral("defaultFontAction"),
+                           QStringLiteral("fineTuningAction"), QStringLiteral("exitAction")}));
+    EXPECT_FALSE(form.m_zoomInButton->isEnabled());
+    EXPECT_FALSE(form.m_printButton->isEnabled());
+    EXPECT_FALSE(form.m_formattingToolBar->isEnabled());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels     [100%]"));
     EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(form.QuillanePanel->LayoutCount() > 0, true);
+    EXPECT_EQ(form.m_pagePanel->layoutCount() > 0, true);
 }
 
 TEST_F(Startup, MissingLayoutFileIsReportedOnceAndTheProgramRunsOn)
 {
-    TMainForm &form = Start(false);
-    const QString expected = QStringLiteral("Error: Cannot open file ") + ProgramDirectory() + QStringLiteral("QLNML.LLO");
+    MainWindow &form = start(false);
+    const QString expected = QStringLiteral("Error: Cannot open file ") + programDirectory() + QStringLiteral("QLNML.LLO");
     EXPECT_EQ(m_prompts.log, QStringList{expected});
-    EXPECT_FALSE(form.StartupPending);
+    EXPECT_FALSE(form.m_startupPending);
 
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&form, &activate);
     EXPECT_EQ(m_prompts.log.size(), 1);
 
     // New offers nothing to choose: the dialog's list is empty and OK chooses nothing.
-    ChooseLayoutRow(0);
-    form.New1Click();
-    EXPECT_FALSE(form.PageShown());
+    chooseLayoutRow(0);
+    form.newPage();
+    EXPECT_FALSE(form.isPageShown());
 }
 
 TEST_F(Startup, StoredPreferencesAreApplied)
 {
-    WriteFileBytes(IniFileName(), "[Zooming]\nMain=80\nProp=31\n[Default Font]\nName=Courier New\nSize=0x0C\n"
+    writeFileBytes(iniFileName(), "[Zooming]\nMain=80\nProp=31\n[Default Font]\nName=Courier New\nSize=0x0C\n"
                              "Bold=1\n[Hints]\nOn=0\n[Printer]\nTopMarginNudge=-12\nHorizontalSpacing=$10\n");
-    TMainForm &form = Start();
-    EXPECT_EQ(form.QuillanePanel->Magnification(), 80);
-    EXPECT_EQ(form.ZoomProp, 31);
-    EXPECT_EQ(form.DefaultFontName, QStringLiteral("Courier New"));
-    EXPECT_EQ(form.DefaultFontSize, 12);
-    EXPECT_TRUE(form.DefaultFontBold);
-    EXPECT_FALSE(form.ShowHints);
-    EXPECT_FALSE(form.mnuShowHint->isChecked());
-    EXPECT_FALSE(HintSettings::Instance().ShowHints());
-    EXPECT_EQ(Nudges().TopMarginNudge, -12);
-    EXPECT_EQ(Nudges().HorizontalSpacing, 16);
+    MainWindow &form = start();
+    EXPECT_EQ(form.m_pagePanel->magnification(), 80);
+    EXPECT_EQ(form.m_zoomProportion, 31);
+    EXPECT_EQ(form.m_defaultFontName, QStringLiteral("Courier New"));
+    EXPECT_EQ(form.m_defaultFontSize, 12);
+    EXPECT_TRUE(form.m_defaultFontBold);
+    EXPECT_FALSE(form.m_showHints);
+    EXPECT_FALSE(form.m_showHintsAction->isChecked());
+    EXPECT_FALSE(HintSettings::instance().showHints());
+    EXPECT_EQ(programNudges().topMarginNudge, -12);
+    EXPECT_EQ(programNudges().horizontalSpacing, 16);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels     [80%]"));
 }
 
 TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
 {
     {
-        TMainForm &first = Start();
-        NewPage();
-        first.QuillanePanel->WriteLabelPageFile(m_folder->File(QStringLiteral("ADDRESS.QLN")));
+        MainWindow &first = start();
+        newPage();
+        first.m_pagePanel->writeLabelPageFile(m_folder->file(QStringLiteral("ADDRESS.QLN")));
         first.close();
         m_form.reset();
     }
-    WriteFileBytes(IniFileName(), "[Zooming]\nMain=90\n[MRU]\nF0=" + m_folder->File(QStringLiteral("ADDRESS.QLN")).toUtf8()
+    writeFileBytes(iniFileName(), "[Zooming]\nMain=90\n[MRU]\nF0=" + m_folder->file(QStringLiteral("ADDRESS.QLN")).toUtf8()
                                  + "\nF1=/nowhere/gone.QLN\n");
-    m_prompts.Reset();
-    TMainForm &form = Start();
-    EXPECT_TRUE(form.PageShown());
-    EXPECT_EQ(form.CurrentFileName, m_folder->File(QStringLiteral("ADDRESS.QLN")));
-    EXPECT_EQ(form.CurrentCell, 1);
-    EXPECT_EQ(form.QuillanePanel->SelectedCell(), 1);
-    EXPECT_TRUE(form.EditorOpen);
-    EXPECT_TRUE(form.EditorShown());
-    EXPECT_FALSE(form.Modified);
+    m_prompts.reset();
+    MainWindow &form = start();
+    EXPECT_TRUE(form.isPageShown());
+    EXPECT_EQ(form.m_currentFileName, m_folder->file(QStringLiteral("ADDRESS.QLN")));
+    EXPECT_EQ(form.m_currentCell, 1);
+    EXPECT_EQ(form.m_pagePanel->selectedCell(), 1);
+    EXPECT_TRUE(form.m_editorOpen);
+    EXPECT_TRUE(form.isEditorShown());
+    EXPECT_FALSE(form.m_modified);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels   [ADDRESS.QLN]    [90%]"));
     EXPECT_TRUE(m_prompts.log.isEmpty());
 }
 
 TEST_F(Startup, MissingMostRecentPageIsSkippedSilently)
 {
-    WriteFileBytes(IniFileName(), "[MRU]\nF0=/nowhere/gone.QLN\n");
-    TMainForm &form = Start();
-    EXPECT_FALSE(form.PageShown());
+    writeFileBytes(iniFileName(), "[MRU]\nF0=/nowhere/gone.QLN\n");
+    MainWindow &form = start();
+    EXPECT_FALSE(form.isPageShown());
     EXPECT_TRUE(m_prompts.log.isEmpty());
-    EXPECT_EQ(form.MRUList->Items(), QStringList{QStringLiteral("/nowhere/gone.QLN")});
+    EXPECT_EQ(form.m_recentFiles->items(), QStringList{QStringLiteral("/nowhere/gone.QLN")});
 }
 
 TEST_F(Startup, ClosingStoresZoomPreferencesAndPlacement)
 {
-    TMainForm &form = Start();
-    NewPage();
-    form.ZoomMinusButtonClick();
+    MainWindow &form = start();
+    newPage();
+    form.zoomOut();
     form.close();
-    const ProfileFile stored(IniFileName());
-    EXPECT_EQ(stored.ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 90);
-    EXPECT_EQ(stored.ReadString(QStringLiteral("Default Font"), QStringLiteral("Name"), QString()), QStringLiteral("Arial"));
-    EXPECT_EQ(stored.ReadInteger(QStringLiteral("Hints"), QStringLiteral("On"), -1), 1);
-    EXPECT_NE(stored.ReadInteger(QStringLiteral("TMainForm_Placement"), QStringLiteral("Bottom"), 0), 0);
-    EXPECT_EQ(stored.ReadInteger(QStringLiteral("TMainForm_Placement"), QStringLiteral("Maximized"), 0), 1);
+    const ProfileFile stored(iniFileName());
+    EXPECT_EQ(stored.readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 90);
+    EXPECT_EQ(stored.readString(QStringLiteral("Default Font"), QStringLiteral("Name"), QString()), QStringLiteral("Arial"));
+    EXPECT_EQ(stored.readInteger(QStringLiteral("Hints"), QStringLiteral("On"), -1), 1);
+    EXPECT_NE(stored.readInteger(QStringLiteral("TMainForm_Placement"), QStringLiteral("Bottom"), 0), 0);
+    EXPECT_EQ(stored.readInteger(QStringLiteral("TMainForm_Placement"), QStringLiteral("Maximized"), 0), 1);
 }
 
 // A zoom above a hundred is kept for the next start like any other.
 TEST_F(Startup, AZoomAboveAHundredIsStoredAndComesBack)
 {
-    TMainForm &form = Start();
-    NewPage();
+    MainWindow &form = start();
+    newPage();
     for (int i = 0; i < 5; ++i)
-        form.ZoomPlusButtonClick();
-    ASSERT_EQ(form.QuillanePanel->Magnification(), 150);
+        form.zoomIn();
+    ASSERT_EQ(form.m_pagePanel->magnification(), 150);
     form.close();
     m_form.reset();
-    EXPECT_EQ(ProfileFile(IniFileName()).ReadInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 150);
-    TMainForm &again = Start();
-    EXPECT_EQ(again.QuillanePanel->Magnification(), 150);
+    EXPECT_EQ(ProfileFile(iniFileName()).readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 150);
+    MainWindow &again = start();
+    EXPECT_EQ(again.m_pagePanel->magnification(), 150);
     EXPECT_TRUE(again.windowTitle().endsWith(QStringLiteral("[150%]")));
 }
 
 TEST_F(Startup, UnwritablePreferencesAreReportedOnceAndTheWindowStillCloses)
 {
-    TMainForm &form = Start();
+    MainWindow &form = start();
     // A folder where the preferences file should be makes every write fail.
-    QFile::remove(IniFileName());
-    ASSERT_TRUE(QDir().mkpath(IniFileName()));
+    QFile::remove(iniFileName());
+    ASSERT_TRUE(QDir().mkpath(iniFileName()));
     form.close();
     EXPECT_FALSE(form.isVisible());
     ASSERT_EQ(m_prompts.log.size(), 1);
-    EXPECT_EQ(m_prompts.log.constFirst(), QStringLiteral("Error: Unable to write to ") + IniFileName());
+    EXPECT_EQ(m_prompts.log.constFirst(), QStringLiteral("Error: Unable to write to ") + iniFileName());
     m_form.reset();
-    QDir(IniFileName()).removeRecursively();
+    QDir(iniFileName()).removeRecursively();
 }
 
 // A window manager activates the main window again after every dialog, also while a page
@@ -178,36 +178,36 @@ TEST_F(Startup, UnwritablePreferencesAreReportedOnceAndTheWindowStillCloses)
 // once per start and never again.
 TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
 {
-    const QString recent = m_folder->File(QStringLiteral("RECENT.QLN"));
-    const QString other = m_folder->File(QStringLiteral("OTHER.QLN"));
-    const QString damaged = m_folder->File(QStringLiteral("DAMAGED.QLN"));
+    const QString recent = m_folder->file(QStringLiteral("RECENT.QLN"));
+    const QString other = m_folder->file(QStringLiteral("OTHER.QLN"));
+    const QString damaged = m_folder->file(QStringLiteral("DAMAGED.QLN"));
     {
-        TMainForm &first = Start();
+        MainWindow &first = start();
         for (const QString &path : {recent, other}) {
-            NewPage();
-            QTest::keyClicks(first.WPRichText1, QFileInfo(path).baseName());
-            first.QuillanePanel->WriteLabelPageFile(path);
+            newPage();
+            QTest::keyClicks(first.m_editor, QFileInfo(path).baseName());
+            first.m_pagePanel->writeLabelPageFile(path);
         }
         first.close();
         m_form.reset();
     }
-    WriteFileBytes(damaged, ReadFileBytes(other).left(40));
-    WriteFileBytes(IniFileName(), "[MRU]\nF0=" + recent.toUtf8() + "\n");
-    m_prompts.Reset();
-    TMainForm &form = Start();
-    ASSERT_EQ(form.CurrentFileName, recent);
+    writeFileBytes(damaged, readFileBytes(other).left(40));
+    writeFileBytes(iniFileName(), "[MRU]\nF0=" + recent.toUtf8() + "\n");
+    m_prompts.reset();
+    MainWindow &form = start();
+    ASSERT_EQ(form.m_currentFileName, recent);
     ASSERT_TRUE(form.isMaximized());
     const QRect geometry = form.geometry();
-    const int layouts = form.QuillanePanel->LayoutCount();
+    const int layouts = form.m_pagePanel->layoutCount();
     // The placement stored now is not the window's: applying it again would show.
     {
-        ProfileFile stored(IniFileName());
+        ProfileFile stored(iniFileName());
         const QString section = QStringLiteral("TMainForm_Placement");
-        stored.WriteInteger(section, QStringLiteral("Left"), 10);
-        stored.WriteInteger(section, QStringLiteral("Top"), 20);
-        stored.WriteInteger(section, QStringLiteral("Right"), 330);
-        stored.WriteInteger(section, QStringLiteral("Bottom"), 260);
-        stored.WriteBool(section, QStringLiteral("Maximized"), false);
+        stored.writeInteger(section, QStringLiteral("Left"), 10);
+        stored.writeInteger(section, QStringLiteral("Top"), 20);
+        stored.writeInteger(section, QStringLiteral("Right"), 330);
+        stored.writeInteger(section, QStringLiteral("Bottom"), 260);
+        stored.writeBool(section, QStringLiteral("Maximized"), false);
     }
     const struct {
         const char *what;
@@ -218,34 +218,34 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
     } steps[] = {
         {"Open of another page", [&] {
              m_prompts.openAnswers = {other};
-             form.Open1Click();
+             form.openPage();
          }, other, QStringLiteral("OTHER"), false},
         {"Open of a damaged page after a change", [&] {
-             QTest::keyClick(form.WPRichText1, Qt::Key_End);
-             QTest::keyClicks(form.WPRichText1, QStringLiteral(" and more"));
+             QTest::keyClick(form.m_editor, Qt::Key_End);
+             QTest::keyClicks(form.m_editor, QStringLiteral(" and more"));
              m_prompts.openAnswers = {damaged}; // "Save changes?" answered No
-             form.Open1Click();
+             form.openPage();
          }, other, QStringLiteral("OTHER and more"), true},
         {"Cancel Changes", [&] {
              m_prompts.confirmAnswers = {true};
-             form.mnuCancelChangesClick();
+             form.cancelChanges();
          }, other, QStringLiteral("OTHER"), false},
-        {"New", [&] { NewPage(); }, QString(), QString(), false},
-        {"recent file", [&] { form.MRUItemClick(other); }, other, QStringLiteral("OTHER"), false},
+        {"New", [&] { newPage(); }, QString(), QString(), false},
+        {"recent file", [&] { form.openRecentFile(other); }, other, QStringLiteral("OTHER"), false},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
-        m_prompts.Reset();
+        m_prompts.reset();
         // The activation arrives while the command runs.
         QCoreApplication::postEvent(&form, new QEvent(QEvent::WindowActivate));
         s.step();
         QApplication::processEvents();
-        EXPECT_EQ(form.CurrentFileName, s.fileName);
-        EXPECT_EQ(form.QuillanePanel->CellText(1)->PlainText(), s.text);
-        EXPECT_EQ(form.Modified, s.modified);
+        EXPECT_EQ(form.m_currentFileName, s.fileName);
+        EXPECT_EQ(form.m_pagePanel->cellText(1)->plainText(), s.text);
+        EXPECT_EQ(form.m_modified, s.modified);
         EXPECT_TRUE(form.isMaximized());
         EXPECT_EQ(form.geometry(), geometry);
-        EXPECT_EQ(form.QuillanePanel->LayoutCount(), layouts);
+        EXPECT_EQ(form.m_pagePanel->layoutCount(), layouts);
         EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     }
 }
@@ -253,12 +253,12 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
 // With no page the grey area says what to do first, centred, in the placeholder colour.
 TEST_F(Startup, AnEmptyWindowSaysHowToBegin)
 {
-    TMainForm &form = Start();
+    MainWindow &form = start();
     auto *hint = form.findChild<QLabel *>(QStringLiteral("EmptyPageHint"));
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), QStringLiteral("File > New to choose your label sheet, or File > Open"));
     EXPECT_EQ(hint->foregroundRole(), QPalette::PlaceholderText);
-    QWidget *area = form.ScrollBox2->viewport();
+    QWidget *area = form.m_scrollArea->viewport();
     for (const QSize size : {QSize(0, 0), QSize(700, 500), QSize(420, 300)}) {
         if (!size.isEmpty()) {
             form.showNormal();
@@ -294,7 +294,7 @@ TEST_F(Startup, AnEmptyWindowSaysHowToBegin)
         EXPECT_NEAR(darkest, expected, 16);
     }
 
-    NewPage();
+    newPage();
     EXPECT_FALSE(hint->isVisibleTo(&form));
 }
 

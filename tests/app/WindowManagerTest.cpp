@@ -36,22 +36,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/TMainForm.h"
+#include "app/MainWindow.h"
 #include "common/TestSupport.h"
 #include "platform/QuillaneApplication.h"
-#include "platform/TMRUFileList.h"
+#include "platform/RecentFiles.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/TLabelLayoutTable.h"
-#include "sheet/TQLNPagePanel.h"
-#include "sheet/TSelectLayout.h"
+#include "sheet/LayoutTable.h"
+#include "sheet/PagePanel.h"
+#include "sheet/LayoutChooser.h"
 
 namespace {
 
 // Runs the program with the arguments in a child process that ends with this one;
 // its output goes nowhere. keepFd stays open in the child.
-pid_t Spawn(const std::vector<std::string> &arguments, const char *display = nullptr, int keepFd = -1)
+pid_t spawn(const std::vector<std::string> &arguments, const char *display = nullptr, int keepFd = -1)
 {
     const pid_t pid = fork();
     if (pid != 0)
@@ -75,7 +75,7 @@ pid_t Spawn(const std::vector<std::string> &arguments, const char *display = nul
     _exit(127);
 }
 
-void End(pid_t &pid)
+void end(pid_t &pid)
 {
     if (pid <= 0)
         return;
@@ -103,7 +103,7 @@ public:
             m_error = QStringLiteral("no pipe for Xvfb");
             return;
         }
-        m_server = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x800x24",
+        m_server = spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x800x24",
                           "-nolisten", "tcp", "-noreset"},
                          nullptr, pipeFds[1]);
         close(pipeFds[1]);
@@ -118,30 +118,30 @@ public:
         close(pipeFds[0]);
         if (!number.endsWith('\n')) {
             m_error = QStringLiteral("Xvfb did not start");
-            End(m_server);
+            end(m_server);
             return;
         }
         m_display = ':' + number.trimmed();
-        m_manager = Spawn({"openbox", "--sm-disable"}, m_display.constData());
+        m_manager = spawn({"openbox", "--sm-disable"}, m_display.constData());
     }
 
-    ~ManagedDisplay() { Stop(); }
+    ~ManagedDisplay() { stop(); }
 
-    void Stop()
+    void stop()
     {
-        End(m_manager);
-        End(m_server);
+        end(m_manager);
+        end(m_server);
     }
 
-    bool Missing() const { return !m_missing.isEmpty(); }
-    QString WhyMissing() const { return m_missing; }
-    QString Error() const { return m_error; }
-    QByteArray Display() const { return m_display; }
+    bool missing() const { return !m_missing.isEmpty(); }
+    QString whyMissing() const { return m_missing; }
+    QString error() const { return m_error; }
+    QByteArray display() const { return m_display; }
 
     // Once the application object exists: waits until openbox has taken the screen.
-    void WaitForWindowManager()
+    void waitForWindowManager()
     {
-        if (Missing() || !m_error.isEmpty())
+        if (missing() || !m_error.isEmpty())
             return;
         QElapsedTimer clock;
         clock.start();
@@ -170,7 +170,7 @@ private:
 
 ManagedDisplay *g_display = nullptr;
 
-bool WaitUntil(const std::function<bool()> &condition, int milliseconds = 20000)
+bool waitUntil(const std::function<bool()> &condition, int milliseconds = 20000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -183,7 +183,7 @@ bool WaitUntil(const std::function<bool()> &condition, int milliseconds = 20000)
 }
 
 // The size the X server gives the window, whatever Qt believes.
-QSize XWindowSize(WId window)
+QSize xWindowSize(WId window)
 {
     QProcess xwininfo;
     xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
@@ -198,7 +198,7 @@ QSize XWindowSize(WId window)
 }
 
 // The window the window manager has made the active one, as the X server has it.
-WId XActiveWindow()
+WId xActiveWindow()
 {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
@@ -211,25 +211,25 @@ WId XActiveWindow()
 
 // Whether the window manager has activated the window. Qt now and then misses the focus
 // change that tells it (a dialog closing under the pointer), so the X server is asked too.
-bool IsActive(QWidget *window)
+bool isActive(QWidget *window)
 {
-    return window->isActiveWindow() || XActiveWindow() == window->winId();
+    return window->isActiveWindow() || xActiveWindow() == window->winId();
 }
 
 // Waits until the window manager has activated the window and Qt has handled everything
 // the X server sent until then.
-bool BecomesActive(QWidget *window, int milliseconds = 20000)
+bool becomesActive(QWidget *window, int milliseconds = 20000)
 {
-    const bool active = WaitUntil([window] { return IsActive(window); }, milliseconds);
+    const bool active = waitUntil([window] { return isActive(window); }, milliseconds);
     QGuiApplication::sync();
     return active;
 }
 
 // For failure messages.
-std::string ActiveWindows()
+std::string activeWindows()
 {
     QWidget *active = QApplication::activeWindow();
-    return "X: " + std::to_string(XActiveWindow()) + ", Qt: "
+    return "X: " + std::to_string(xActiveWindow()) + ", Qt: "
            + (active ? active->windowTitle().toStdString() + " " + std::to_string(active->winId()) : std::string("none"))
            + ", modal: " + (QApplication::activeModalWidget() ? "yes" : "no");
 }
@@ -245,17 +245,17 @@ public:
     DialogAnswerer()
     {
         m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Poll(); });
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { poll(); });
         m_timer.start();
     }
 
-    void Expect(Step step) { m_steps.push_back(std::move(step)); }
-    bool Done() const { return m_steps.empty(); }
+    void expect(Step step) { m_steps.push_back(std::move(step)); }
+    bool done() const { return m_steps.empty(); }
     // After the test: questions are answered No, without complaint.
     bool closing = false;
 
 private:
-    void Poll()
+    void poll()
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (m_busy || !modal || !modal->isVisible())
@@ -273,7 +273,7 @@ private:
             }
             return;
         }
-        if (!IsActive(modal)) {
+        if (!isActive(modal)) {
             if (!outOfPatience)
                 return;
             ADD_FAILURE() << "the window manager never activated the dialog " << modal->windowTitle().toStdString();
@@ -307,7 +307,7 @@ private:
 // The message box with this text (its start) answered with the button; when the main window
 // is given, the step also waits, as the user would, until the window manager has made the
 // main window active again.
-DialogAnswerer::Step Answer(const QString &textStart, QMessageBox::StandardButton button,
+DialogAnswerer::Step answer(const QString &textStart, QMessageBox::StandardButton button,
                             QWidget *waitForActive = nullptr)
 {
     return [textStart, button, waitForActive](QWidget &dialog) {
@@ -321,13 +321,13 @@ DialogAnswerer::Step Answer(const QString &textStart, QMessageBox::StandardButto
         EXPECT_TRUE(box->text().startsWith(textStart)) << box->text().toStdString();
         box->button(button)->click();
         if (waitForActive) {
-            EXPECT_TRUE(BecomesActive(waitForActive)) << ActiveWindows();
+            EXPECT_TRUE(becomesActive(waitForActive)) << activeWindows();
         }
     };
 }
 
 // The file dialog answered with the path, or cancelled when there is none.
-DialogAnswerer::Step ChooseFile(const QString &path)
+DialogAnswerer::Step chooseFile(const QString &path)
 {
     return [path](QWidget &dialog) {
         auto *files = qobject_cast<QFileDialog *>(&dialog);
@@ -352,16 +352,16 @@ DialogAnswerer::Step ChooseFile(const QString &path)
     };
 }
 
-DialogAnswerer::Step ChooseFirstLayout()
+DialogAnswerer::Step chooseFirstLayout()
 {
     return [](QWidget &dialog) {
-        auto *select = qobject_cast<TSelectLayout *>(&dialog);
+        auto *select = qobject_cast<LayoutChooser *>(&dialog);
         if (!select) {
             ADD_FAILURE() << "expected the layout selection, got " << dialog.windowTitle().toStdString();
             static_cast<QDialog &>(dialog).reject();
             return;
         }
-        select->LayoutList->setCurrentRow(0);
+        select->m_layoutList->setCurrentRow(0);
         select->accept();
     };
 }
@@ -382,25 +382,25 @@ class UnderAWindowManager : public ::testing::TestWithParam<Placement>
 protected:
     void SetUp() override
     {
-        if (g_display->Missing()) {
-            GTEST_SKIP() << g_display->WhyMissing().toStdString();
+        if (g_display->missing()) {
+            GTEST_SKIP() << g_display->whyMissing().toStdString();
         }
-        ASSERT_TRUE(g_display->Error().isEmpty()) << g_display->Error().toStdString();
+        ASSERT_TRUE(g_display->error().isEmpty()) << g_display->error().toStdString();
         m_folder = std::make_unique<ScopedProgramDirectory>();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LAYOUT_FILE), File(QStringLiteral("QLNML.LLO"))));
-        const TLabelLayoutRecord layout = LoadLLOFile(File(QStringLiteral("QLNML.LLO"))).Layout(1);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LAYOUT_FILE), file(QStringLiteral("QLNML.LLO"))));
+        const LabelLayout layout = loadLayoutFile(file(QStringLiteral("QLNML.LLO"))).layout(1);
         const RichText empty;
         for (const char *name : {"RECENT", "OTHER"}) {
-            const RichText text = RichText::FromPlainText(QLatin1String(name));
-            std::vector<const RichText *> cells(layout.CellCount(), &empty);
+            const RichText text = RichText::fromPlainText(QLatin1String(name));
+            std::vector<const RichText *> cells(layout.cellCount(), &empty);
             cells[0] = &text;
-            LabelPageFile::SaveBytes(File(QLatin1String(name) + QStringLiteral(".QLN")),
-                                     LabelPageFile::Write(layout, cells));
+            LabelPageFile::saveBytes(file(QLatin1String(name) + QStringLiteral(".QLN")),
+                                     LabelPageFile::write(layout, cells));
         }
-        WriteFileBytes(File(QStringLiteral("BAD.QLN")), ReadFileBytes(File(QStringLiteral("OTHER.QLN"))).left(60));
+        writeFileBytes(file(QStringLiteral("BAD.QLN")), readFileBytes(file(QStringLiteral("OTHER.QLN"))).left(60));
         if (GetParam().stored) {
-            WriteFileBytes(File(QStringLiteral("QLNML.ini")),
-                           "[MRU]\nF0=" + File(QStringLiteral("RECENT.QLN")).toUtf8()
+            writeFileBytes(file(QStringLiteral("QLNML.ini")),
+                           "[MRU]\nF0=" + file(QStringLiteral("RECENT.QLN")).toUtf8()
                                + "\n[TMainForm_Placement]\nLeft=163\nTop=128\nRight=783\nBottom=578\nMaximized=1\n");
         }
     }
@@ -410,113 +410,113 @@ protected:
         if (m_form) {
             m_answerer.closing = true;
             m_form->close();
-            EXPECT_TRUE(WaitUntil([this] { return !m_form->isVisible(); }));
+            EXPECT_TRUE(waitUntil([this] { return !m_form->isVisible(); }));
             m_form.reset();
         }
         m_folder.reset();
     }
 
-    QString File(const QString &name) const { return m_folder->File(name); }
-    QString CellOne() const { return m_form->QuillanePanel->CellText(1)->PlainText(); }
+    QString file(const QString &name) const { return m_folder->file(name); }
+    QString cellOne() const { return m_form->m_pagePanel->cellText(1)->plainText(); }
 
     // Maximised over the whole screen, with Qt, the X server and the window's contents
     // agreeing on its size.
-    bool FillsTheScreen() const
+    bool fillsTheScreen() const
     {
-        const TMainForm &form = *m_form;
+        const MainWindow &form = *m_form;
         return form.isMaximized() && form.frameGeometry() == form.screen()->availableGeometry()
-               && XWindowSize(form.winId()) == form.size() && form.centralWidget()->geometry().right() == form.rect().right()
+               && xWindowSize(form.winId()) == form.size() && form.centralWidget()->geometry().right() == form.rect().right()
                && form.centralWidget()->geometry().bottom() == form.rect().bottom();
     }
 
-    void ExpectFillsTheScreen()
+    void expectFillsTheScreen()
     {
-        EXPECT_TRUE(WaitUntil([this] { return FillsTheScreen(); }, 5000))
+        EXPECT_TRUE(waitUntil([this] { return fillsTheScreen(); }, 5000))
             << "window " << m_form->frameGeometry().width() << "x" << m_form->frameGeometry().height()
             << " on screen " << m_form->screen()->availableGeometry().width() << "x"
-            << m_form->screen()->availableGeometry().height() << ", X window " << XWindowSize(m_form->winId()).width()
-            << "x" << XWindowSize(m_form->winId()).height() << ", contents " << m_form->centralWidget()->width() << "x"
+            << m_form->screen()->availableGeometry().height() << ", X window " << xWindowSize(m_form->winId()).width()
+            << "x" << xWindowSize(m_form->winId()).height() << ", contents " << m_form->centralWidget()->width() << "x"
             << m_form->centralWidget()->height();
     }
 
     // Runs the command and waits until its dialogs are answered and the main window is
     // active again.
-    void Run(QAction *command)
+    void run(QAction *command)
     {
         command->trigger();
-        EXPECT_TRUE(WaitUntil([this] { return m_answerer.Done(); }));
-        EXPECT_TRUE(BecomesActive(m_form.get())) << "main window " << m_form->winId() << "; " << ActiveWindows();
+        EXPECT_TRUE(waitUntil([this] { return m_answerer.done(); }));
+        EXPECT_TRUE(becomesActive(m_form.get())) << "main window " << m_form->winId() << "; " << activeWindows();
     }
 
     std::unique_ptr<ScopedProgramDirectory> m_folder;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     DialogAnswerer m_answerer;
 };
 
 TEST_P(UnderAWindowManager, OpeningPagesLeavesTheMaximisedWindowAndTheShownPageAsTheyShouldBe)
 {
-    m_form = std::make_unique<TMainForm>();
-    TMainForm &form = *m_form;
+    m_form = std::make_unique<MainWindow>();
+    MainWindow &form = *m_form;
     form.show();
-    ASSERT_TRUE(WaitUntil([&] { return !form.StartupPending; }) && BecomesActive(&form))
-        << "start-up pending " << form.StartupPending << ", visible " << form.isVisible() << ", active window "
+    ASSERT_TRUE(waitUntil([&] { return !form.m_startupPending; }) && becomesActive(&form))
+        << "start-up pending " << form.m_startupPending << ", visible " << form.isVisible() << ", active window "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none")
-        << ", window " << form.winId() << "; " << ActiveWindows();
-    ExpectFillsTheScreen();
-    EXPECT_EQ(form.CurrentFileName, GetParam().stored ? File(QStringLiteral("RECENT.QLN")) : QString());
+        << ", window " << form.winId() << "; " << activeWindows();
+    expectFillsTheScreen();
+    EXPECT_EQ(form.m_currentFileName, GetParam().stored ? file(QStringLiteral("RECENT.QLN")) : QString());
 
     {
         SCOPED_TRACE("File > Open of a page");
-        m_answerer.Expect(ChooseFile(File(QStringLiteral("OTHER.QLN"))));
-        Run(form.Open1);
-        EXPECT_EQ(form.CurrentFileName, File(QStringLiteral("OTHER.QLN")));
-        EXPECT_EQ(CellOne(), QStringLiteral("OTHER"));
-        EXPECT_FALSE(form.Modified);
-        EXPECT_TRUE(form.PageShown());
-        EXPECT_TRUE(form.EditorShown());
-        ExpectFillsTheScreen();
+        m_answerer.expect(chooseFile(file(QStringLiteral("OTHER.QLN"))));
+        run(form.m_openAction);
+        EXPECT_EQ(form.m_currentFileName, file(QStringLiteral("OTHER.QLN")));
+        EXPECT_EQ(cellOne(), QStringLiteral("OTHER"));
+        EXPECT_FALSE(form.m_modified);
+        EXPECT_TRUE(form.isPageShown());
+        EXPECT_TRUE(form.isEditorShown());
+        expectFillsTheScreen();
     }
     {
         SCOPED_TRACE("File > Open of a damaged page after a change");
-        QTest::keyClick(form.WPRichText1, Qt::Key_End);
-        QTest::keyClicks(form.WPRichText1, QStringLiteral(" and more"));
-        ASSERT_TRUE(form.Modified);
+        QTest::keyClick(form.m_editor, Qt::Key_End);
+        QTest::keyClicks(form.m_editor, QStringLiteral(" and more"));
+        ASSERT_TRUE(form.m_modified);
         const QString caption = form.windowTitle();
-        m_answerer.Expect(Answer(QStringLiteral("Save changes?"), QMessageBox::No));
-        m_answerer.Expect(ChooseFile(File(QStringLiteral("BAD.QLN"))));
-        m_answerer.Expect(Answer(QStringLiteral("Unable to open ") + File(QStringLiteral("BAD.QLN")), QMessageBox::Ok, &form));
-        Run(form.Open1);
-        EXPECT_EQ(form.CurrentFileName, File(QStringLiteral("OTHER.QLN")));
-        EXPECT_EQ(CellOne(), QStringLiteral("OTHER and more"));
-        EXPECT_TRUE(form.Modified);
-        EXPECT_TRUE(form.PageShown());
-        EXPECT_TRUE(form.EditorShown());
+        m_answerer.expect(answer(QStringLiteral("Save changes?"), QMessageBox::No));
+        m_answerer.expect(chooseFile(file(QStringLiteral("BAD.QLN"))));
+        m_answerer.expect(answer(QStringLiteral("Unable to open ") + file(QStringLiteral("BAD.QLN")), QMessageBox::Ok, &form));
+        run(form.m_openAction);
+        EXPECT_EQ(form.m_currentFileName, file(QStringLiteral("OTHER.QLN")));
+        EXPECT_EQ(cellOne(), QStringLiteral("OTHER and more"));
+        EXPECT_TRUE(form.m_modified);
+        EXPECT_TRUE(form.isPageShown());
+        EXPECT_TRUE(form.isEditorShown());
         EXPECT_EQ(form.windowTitle(), caption);
-        EXPECT_EQ(form.MRUList->Items().constFirst(), File(QStringLiteral("OTHER.QLN")));
-        ExpectFillsTheScreen();
+        EXPECT_EQ(form.m_recentFiles->items().constFirst(), file(QStringLiteral("OTHER.QLN")));
+        expectFillsTheScreen();
     }
     {
         SCOPED_TRACE("Cancel Changes");
-        m_answerer.Expect(Answer(QStringLiteral("Cancel all changes?"), QMessageBox::Yes));
-        Run(form.mnuCancelChanges);
-        EXPECT_EQ(form.CurrentFileName, File(QStringLiteral("OTHER.QLN")));
-        EXPECT_EQ(CellOne(), QStringLiteral("OTHER"));
-        EXPECT_FALSE(form.Modified);
-        ExpectFillsTheScreen();
+        m_answerer.expect(answer(QStringLiteral("Cancel all changes?"), QMessageBox::Yes));
+        run(form.m_cancelChangesAction);
+        EXPECT_EQ(form.m_currentFileName, file(QStringLiteral("OTHER.QLN")));
+        EXPECT_EQ(cellOne(), QStringLiteral("OTHER"));
+        EXPECT_FALSE(form.m_modified);
+        expectFillsTheScreen();
     }
     {
         SCOPED_TRACE("Exit, Yes to saving, Cancel in the save dialog");
-        m_answerer.Expect(ChooseFirstLayout());
-        Run(form.New1);
-        QTest::keyClicks(form.WPRichText1, QStringLiteral("Jane Doe"));
-        m_answerer.Expect(Answer(QStringLiteral("Save changes?"), QMessageBox::Yes));
-        m_answerer.Expect(ChooseFile(QString()));
-        Run(form.Exit1);
+        m_answerer.expect(chooseFirstLayout());
+        run(form.m_newAction);
+        QTest::keyClicks(form.m_editor, QStringLiteral("Jane Doe"));
+        m_answerer.expect(answer(QStringLiteral("Save changes?"), QMessageBox::Yes));
+        m_answerer.expect(chooseFile(QString()));
+        run(form.m_exitAction);
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(form.Modified);
-        EXPECT_TRUE(form.CurrentFileName.isEmpty());
-        EXPECT_EQ(CellOne(), QStringLiteral("Jane Doe"));
-        ExpectFillsTheScreen();
+        EXPECT_TRUE(form.m_modified);
+        EXPECT_TRUE(form.m_currentFileName.isEmpty());
+        EXPECT_EQ(cellOne(), QStringLiteral("Jane Doe"));
+        expectFillsTheScreen();
     }
 }
 
@@ -533,8 +533,8 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     ManagedDisplay display;
     g_display = &display;
-    if (!display.Missing() && display.Error().isEmpty()) {
-        qputenv("DISPLAY", display.Display());
+    if (!display.missing() && display.error().isEmpty()) {
+        qputenv("DISPLAY", display.display());
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -542,9 +542,9 @@ int main(int argc, char **argv)
     int result = 1;
     {
         QuillaneApplication application(argc, argv);
-        display.WaitForWindowManager();
+        display.waitForWindowManager();
         result = RUN_ALL_TESTS();
     }
-    display.Stop();
+    display.stop();
     return result;
 }

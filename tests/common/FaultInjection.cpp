@@ -14,7 +14,7 @@
 
 namespace {
 
-bool CanCreateFileIn(const QString &folder)
+bool canCreateFileIn(const QString &folder)
 {
     QFile probe(folder + QStringLiteral("/.probe"));
     if (!probe.open(QIODevice::WriteOnly))
@@ -24,7 +24,7 @@ bool CanCreateFileIn(const QString &folder)
     return true;
 }
 
-void KillSelf(int)
+void killSelf(int)
 {
     ::kill(::getpid(), SIGKILL);
 }
@@ -60,22 +60,22 @@ ScopedReadOnlyFolder::ScopedReadOnlyFolder(QString path)
     : m_path(std::move(path))
 {
     if (::geteuid() == 0) {
-        m_immutable = SetImmutable(true);
+        m_immutable = setImmutable(true);
     } else {
         m_chmodded = QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
-    m_active = (m_immutable || m_chmodded) && !CanCreateFileIn(m_path);
+    m_active = (m_immutable || m_chmodded) && !canCreateFileIn(m_path);
 }
 
 ScopedReadOnlyFolder::~ScopedReadOnlyFolder()
 {
     if (m_immutable)
-        SetImmutable(false);
+        setImmutable(false);
     if (m_chmodded)
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-bool ScopedReadOnlyFolder::SetImmutable(bool on)
+bool ScopedReadOnlyFolder::setImmutable(bool on)
 {
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
@@ -90,7 +90,7 @@ bool ScopedReadOnlyFolder::SetImmutable(bool on)
     return done;
 }
 
-bool RunKilledDuringWrite(qint64 killAtByte, const std::function<void()> &work)
+bool runKilledDuringWrite(qint64 killAtByte, const std::function<void()> &work)
 {
     const pid_t child = ::fork();
     if (child < 0)
@@ -101,7 +101,7 @@ bool RunKilledDuringWrite(qint64 killAtByte, const std::function<void()> &work)
         limit.rlim_cur = static_cast<rlim_t>(killAtByte);
         ::setrlimit(RLIMIT_FSIZE, &limit);
         struct sigaction action{};
-        action.sa_handler = KillSelf;
+        action.sa_handler = killSelf;
         ::sigaction(SIGXFSZ, &action, nullptr);
         try {
             work();
@@ -115,7 +115,7 @@ bool RunKilledDuringWrite(qint64 killAtByte, const std::function<void()> &work)
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-QStringList FilesIn(const QString &folder)
+QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }

@@ -17,7 +17,7 @@ public:
     ~ScopedFileSizeLimit();
     ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
     ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
-    bool Active() const { return m_active; }
+    bool active() const { return m_active; }
 
 private:
     bool m_active = false;
@@ -35,10 +35,10 @@ public:
     ~ScopedReadOnlyFolder();
     ScopedReadOnlyFolder(const ScopedReadOnlyFolder &) = delete;
     ScopedReadOnlyFolder &operator=(const ScopedReadOnlyFolder &) = delete;
-    bool Active() const { return m_active; }
+    bool active() const { return m_active; }
 
 private:
-    bool SetImmutable(bool on);
+    bool setImmutable(bool on);
     QString m_path;
     bool m_immutable = false;
     bool m_chmodded = false;
@@ -48,7 +48,7 @@ private:
 // Runs work in a child process that is killed (SIGKILL) the moment it writes byte
 // number killAtByte + 1 of any file: a program killed in the middle of writing. True
 // when the child died that way; false when work finished or failed first.
-bool RunKilledDuringWrite(qint64 killAtByte, const std::function<void()> &work);
+bool runKilledDuringWrite(qint64 killAtByte, const std::function<void()> &work);
 
 // Names of the files in a folder, hidden ones included.
-QStringList FilesIn(const QString &folder);
+QStringList filesIn(const QString &folder);

@@ -12,7 +12,7 @@ namespace {
 ScriptedPrompts *g_instance = nullptr;
 
 template <typename T>
-T Take(std::deque<T> &queue, T fallback)
+T take(std::deque<T> &queue, T fallback)
 {
     if (queue.empty())
         return fallback;
@@ -25,21 +25,21 @@ T Take(std::deque<T> &queue, T fallback)
 ScriptedPrompts::ScriptedPrompts()
 {
     g_instance = this;
-    Prompts::Install(this);
+    Prompts::install(this);
 }
 
 ScriptedPrompts::~ScriptedPrompts()
 {
-    Prompts::Install(nullptr);
+    Prompts::install(nullptr);
     g_instance = nullptr;
 }
 
-ScriptedPrompts &ScriptedPrompts::Instance()
+ScriptedPrompts &ScriptedPrompts::instance()
 {
     return *g_instance;
 }
 
-void ScriptedPrompts::Reset()
+void ScriptedPrompts::reset()
 {
     log.clear();
     confirmAnswers.clear();
@@ -52,76 +52,76 @@ void ScriptedPrompts::Reset()
     dialogAnswers.clear();
 }
 
-void ScriptedPrompts::Inform(QWidget *, const QString &text)
+void ScriptedPrompts::inform(QWidget *, const QString &text)
 {
     log.append(QStringLiteral("Inform: ") + text);
 }
 
-bool ScriptedPrompts::Confirm(QWidget *, const QString &question, const QString &caption)
+bool ScriptedPrompts::confirm(QWidget *, const QString &question, const QString &caption)
 {
     log.append(QStringLiteral("Confirm: ") + caption + QStringLiteral(": ") + question);
-    return Take(confirmAnswers, false);
+    return take(confirmAnswers, false);
 }
 
-void ScriptedPrompts::Error(QWidget *, const QString &text)
+void ScriptedPrompts::error(QWidget *, const QString &text)
 {
     log.append(QStringLiteral("Error: ") + text);
 }
 
-int ScriptedPrompts::YesNoCancel(QWidget *, const QString &question, const QString &caption)
+int ScriptedPrompts::yesNoCancel(QWidget *, const QString &question, const QString &caption)
 {
     log.append(QStringLiteral("YesNoCancel: ") + caption + QStringLiteral(": ") + question);
-    return Take(yesNoCancelAnswers, -1);
+    return take(yesNoCancelAnswers, -1);
 }
 
-std::optional<QString> ScriptedPrompts::OpenFileName(QWidget *, const FileDialogRequest &request)
+std::optional<QString> ScriptedPrompts::openFileName(QWidget *, const FileDialogRequest &request)
 {
     log.append(QStringLiteral("Open: ") + request.title);
     fileRequests.append(request);
-    return Take(openAnswers, std::optional<QString>());
+    return take(openAnswers, std::optional<QString>());
 }
 
-std::optional<QString> ScriptedPrompts::SaveFileName(QWidget *, const FileDialogRequest &request)
+std::optional<QString> ScriptedPrompts::saveFileName(QWidget *, const FileDialogRequest &request)
 {
     log.append(QStringLiteral("Save: ") + request.title);
     fileRequests.append(request);
-    return Take(saveAnswers, std::optional<QString>());
+    return take(saveAnswers, std::optional<QString>());
 }
 
-std::optional<FontChoice> ScriptedPrompts::ChooseFont(QWidget *, const FontChoice &)
+std::optional<FontChoice> ScriptedPrompts::chooseFont(QWidget *, const FontChoice &)
 {
     log.append(QStringLiteral("Font"));
-    return Take(fontAnswers, std::optional<FontChoice>());
+    return take(fontAnswers, std::optional<FontChoice>());
 }
 
-std::optional<QString> ScriptedPrompts::ChooseFolder(QWidget *, const FileDialogRequest &request)
+std::optional<QString> ScriptedPrompts::chooseFolder(QWidget *, const FileDialogRequest &request)
 {
     log.append(QStringLiteral("Folder: ") + request.title);
     fileRequests.append(request);
-    return Take(folderAnswers, std::optional<QString>());
+    return take(folderAnswers, std::optional<QString>());
 }
 
 ScopedProgramDirectory::ScopedProgramDirectory()
 {
-    SetProgramDirectory(m_dir.path());
+    setProgramDirectory(m_dir.path());
 }
 
 ScopedProgramDirectory::~ScopedProgramDirectory()
 {
-    SetProgramDirectory(QString());
+    setProgramDirectory(QString());
 }
 
-QString ScopedProgramDirectory::Path() const
+QString ScopedProgramDirectory::filePath() const
 {
     return m_dir.path() + QLatin1Char('/');
 }
 
-QString TestDataPath(const QString &relative)
+QString testDataPath(const QString &relative)
 {
     return qEnvironmentVariable("QUILLANE_TEST_DATA") + QLatin1Char('/') + relative;
 }
 
-int ScriptedPrompts::RunDialog(QDialog &dialog)
+int ScriptedPrompts::runDialog(QDialog &dialog)
 {
     log.append(QStringLiteral("Dialog: ") + dialog.windowTitle());
     if (dialogAnswers.empty())
@@ -131,7 +131,7 @@ int ScriptedPrompts::RunDialog(QDialog &dialog)
     return answer(dialog);
 }
 
-ToolRun RunProgram(const QString &program, const QStringList &args)
+ToolRun runProgram(const QString &program, const QStringList &args)
 {
     QProcess process;
     process.start(program, args);
@@ -140,13 +140,13 @@ ToolRun RunProgram(const QString &program, const QStringList &args)
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-QByteArray ReadFileBytes(const QString &path)
+QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFileBytes(const QString &path, const QByteArray &bytes)
+void writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

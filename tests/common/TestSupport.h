@@ -17,7 +17,7 @@ public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
-    static ScriptedPrompts &Instance();
+    static ScriptedPrompts &instance();
 
     // What was shown, in order: "Inform: text", "Confirm: caption: question", ...
     QStringList log;
@@ -28,21 +28,21 @@ public:
     std::deque<std::optional<FontChoice>> fontAnswers;
     std::deque<std::optional<QString>> folderAnswers; // default when empty: cancelled
     QList<FileDialogRequest> fileRequests;
-    // Each answers one RunDialog: it may work the dialog's controls and returns the
+    // Each answers one runDialog: it may work the dialog's controls and returns the
     // result. Default when empty: Rejected. The log gets "Dialog: <window title>".
     std::deque<std::function<int(QDialog &)>> dialogAnswers;
 
-    void Reset();
+    void reset();
 
-    void Inform(QWidget *parent, const QString &text) override;
-    bool Confirm(QWidget *parent, const QString &question, const QString &caption) override;
-    void Error(QWidget *parent, const QString &text) override;
-    int YesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
-    std::optional<QString> OpenFileName(QWidget *parent, const FileDialogRequest &request) override;
-    std::optional<QString> SaveFileName(QWidget *parent, const FileDialogRequest &request) override;
-    std::optional<FontChoice> ChooseFont(QWidget *parent, const FontChoice &initial) override;
-    std::optional<QString> ChooseFolder(QWidget *parent, const FileDialogRequest &request) override;
-    int RunDialog(QDialog &dialog) override;
+    void inform(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &question, const QString &caption) override;
+    void error(QWidget *parent, const QString &text) override;
+    int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
+    std::optional<QString> openFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<QString> saveFileName(QWidget *parent, const FileDialogRequest &request) override;
+    std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) override;
+    std::optional<QString> chooseFolder(QWidget *parent, const FileDialogRequest &request) override;
+    int runDialog(QDialog &dialog) override;
 };
 
 // A program folder of its own for one test: the preferences, the layout file and the
@@ -52,15 +52,15 @@ class ScopedProgramDirectory
 public:
     ScopedProgramDirectory();
     ~ScopedProgramDirectory();
-    QString Path() const; // with trailing "/"
-    QString File(const QString &name) const { return Path() + name; }
+    QString filePath() const; // with trailing "/"
+    QString file(const QString &name) const { return filePath() + name; }
 
 private:
     QTemporaryDir m_dir;
 };
 
 // Folder of the checked-in test fixtures.
-QString TestDataPath(const QString &relative);
+QString testDataPath(const QString &relative);
 
 // What a command-line program printed and how it ended (-2 when it crashed or hung).
 struct ToolRun
@@ -69,9 +69,9 @@ struct ToolRun
     QString out;
     QString err;
 };
-ToolRun RunProgram(const QString &program, const QStringList &args);
+ToolRun runProgram(const QString &program, const QStringList &args);
 
 // The whole file, or nothing when it cannot be read.
-QByteArray ReadFileBytes(const QString &path);
+QByteArray readFileBytes(const QString &path);
 // Replaces the file with the bytes; the test fails when the file cannot be written.
-void WriteFileBytes(const QString &path, const QByteArray &bytes);
+void writeFileBytes(const QString &path, const QByteArray &bytes);

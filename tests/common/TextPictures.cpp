@@ -4,14 +4,14 @@
 
 namespace TextPictures {
 
-QImage Grey(const QImage &image)
+QImage grey(const QImage &image)
 {
     QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     grey.setDevicePixelRatio(1.0);
     return grey;
 }
 
-std::vector<std::pair<int, int>> TextRows(const QImage &grey)
+std::vector<std::pair<int, int>> textRows(const QImage &grey)
 {
     std::vector<std::pair<int, int>> rows;
     for (int y = 0; y < grey.height(); ++y) {
@@ -27,7 +27,7 @@ std::vector<std::pair<int, int>> TextRows(const QImage &grey)
     return rows;
 }
 
-double Difference(const QImage &grey, const QImage &reference)
+double difference(const QImage &grey, const QImage &reference)
 {
     if (grey.size() != reference.size())
         return 1.0;

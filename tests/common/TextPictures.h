@@ -10,16 +10,16 @@
 namespace TextPictures {
 
 // The picture in grey levels, one pixel per device pixel (its device pixel ratio dropped).
-QImage Grey(const QImage &image);
+QImage grey(const QImage &image);
 
 // The rows of text: runs of pixel rows holding ink (darker than mid grey), as first and
 // last row. The same runs in both pictures means the same lines in the same places.
-std::vector<std::pair<int, int>> TextRows(const QImage &grey);
+std::vector<std::pair<int, int>> textRows(const QImage &grey);
 
 // How far a grey picture is from a reference of the same size: the sum of the grey
 // differences over the sum of the reference's ink (its darkness), so 1 is as far as a
 // blank picture; 1 too when the reference holds no ink.
-double Difference(const QImage &grey, const QImage &reference);
+double difference(const QImage &grey, const QImage &reference);
 
 // The most Difference between a label drawn on the page and the same label drawn by the
 // editor over it. Both draw the same glyphs on the same pixel grid, so they can differ only

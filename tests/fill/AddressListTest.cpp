@@ -11,14 +11,14 @@ namespace {
 
 using Encoding = AddressList::Encoding;
 
-QByteArray Utf16(const QString &text, bool littleEndian)
+QByteArray utf16(const QString &text, bool littleEndian)
 {
     QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
     return QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2) + QByteArray(encoder(text));
 }
 
 // Rows written as "a|b|c" so a table stays readable.
-QList<QStringList> Rows(const QStringList &rows)
+QList<QStringList> rows(const QStringList &rows)
 {
     QList<QStringList> result;
     for (const QString &row : rows)
@@ -42,61 +42,61 @@ TEST(AddressList, ReadsWhatSpreadsheetsAndContactProgramsWrite)
     const QString muller = QStringLiteral("M\u00fcller \u20ac");
     const ListCase cases[] = {
         {"comma, LF", "Name,City\nAnn,Paris\nBob,Rome\n", {QStringLiteral("Name"), QStringLiteral("City")},
-         Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}), {2, 3}, QLatin1Char(','), Encoding::Utf8},
+         rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}), {2, 3}, QLatin1Char(','), Encoding::Utf8},
         {"semicolon, CRLF, UTF-8 mark, no final line break",
          "\xEF\xBB\xBFName;City\r\nM\xC3\xBCller \xE2\x82\xAC;Paris",
          {QStringLiteral("Name"), QStringLiteral("City")}, {{muller, QStringLiteral("Paris")}}, {2},
          QLatin1Char(';'), Encoding::Utf8WithBom},
         {"tab, commas inside fields", "Name\tStreet\nAnn\t1, Oak Road\n", {QStringLiteral("Name"), QStringLiteral("Street")},
-         Rows({QStringLiteral("Ann|1, Oak Road")}), {2}, QLatin1Char('\t'), Encoding::Utf8},
+         rows({QStringLiteral("Ann|1, Oak Road")}), {2}, QLatin1Char('\t'), Encoding::Utf8},
         {"quoted separators, quotes and line breaks",
          "Name,Street\n\"Baker, Bob\",\"2 Elm St\r\nApt \"\"B\"\"\"\nCy,\"3 Pine\"\n",
          {QStringLiteral("Name"), QStringLiteral("Street")},
-         Rows({QStringLiteral("Baker, Bob|2 Elm St\nApt \"B\""), QStringLiteral("Cy|3 Pine")}), {2, 4},
+         rows({QStringLiteral("Baker, Bob|2 Elm St\nApt \"B\""), QStringLiteral("Cy|3 Pine")}), {2, 4},
          QLatin1Char(','), Encoding::Utf8},
         {"Windows-1252 when not UTF-8", "Name;City\nM\xFCller \x80;Paris\n", {QStringLiteral("Name"), QStringLiteral("City")},
          {{muller, QStringLiteral("Paris")}}, {2}, QLatin1Char(';'), Encoding::Windows1252},
-        {"UTF-16 little-endian", Utf16(QStringLiteral("Name\tCity\r\n") + muller + QStringLiteral("\tParis\r\n"), true),
+        {"UTF-16 little-endian", utf16(QStringLiteral("Name\tCity\r\n") + muller + QStringLiteral("\tParis\r\n"), true),
          {QStringLiteral("Name"), QStringLiteral("City")}, {{muller, QStringLiteral("Paris")}}, {2}, QLatin1Char('\t'),
          Encoding::Utf16LE},
-        {"UTF-16 big-endian", Utf16(QStringLiteral("Name,City\n") + muller + QStringLiteral(",Paris\n"), false),
+        {"UTF-16 big-endian", utf16(QStringLiteral("Name,City\n") + muller + QStringLiteral(",Paris\n"), false),
          {QStringLiteral("Name"), QStringLiteral("City")}, {{muller, QStringLiteral("Paris")}}, {2}, QLatin1Char(','),
          Encoding::Utf16BE},
         {"blank lines and rows of empty fields are skipped", "\n\nName,City\n\nAnn,Paris\n,,\n \"\" , \nBob,Rome\n\n",
-         {QStringLiteral("Name"), QStringLiteral("City")}, Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}),
+         {QStringLiteral("Name"), QStringLiteral("City")}, rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}),
          {5, 8}, QLatin1Char(','), Encoding::Utf8},
         {"blanks around values and names go", "  Name , City \n Ann ,  \" Paris \"  \n", {QStringLiteral("Name"), QStringLiteral("City")},
-         Rows({QStringLiteral("Ann|Paris")}), {2}, QLatin1Char(','), Encoding::Utf8},
+         rows({QStringLiteral("Ann|Paris")}), {2}, QLatin1Char(','), Encoding::Utf8},
         {"sep= line names the separator", "sep=;\nName,Title;City\nAnn, Dr.;Paris\n",
-         {QStringLiteral("Name,Title"), QStringLiteral("City")}, Rows({QStringLiteral("Ann, Dr.|Paris")}), {3},
+         {QStringLiteral("Name,Title"), QStringLiteral("City")}, rows({QStringLiteral("Ann, Dr.|Paris")}), {3},
          QLatin1Char(';'), Encoding::Utf8},
         {"trailing separators of a spreadsheet", "Name;City;;\nAnn;Paris;;\nBob;Rome\n",
-         {QStringLiteral("Name"), QStringLiteral("City")}, Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}),
+         {QStringLiteral("Name"), QStringLiteral("City")}, rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}),
          {2, 3}, QLatin1Char(';'), Encoding::Utf8},
         {"a quote inside an unquoted field stands", "Item,Size\nRuler,12\" long\n", {QStringLiteral("Item"), QStringLiteral("Size")},
-         Rows({QStringLiteral("Ruler|12\" long")}), {2}, QLatin1Char(','), Encoding::Utf8},
+         rows({QStringLiteral("Ruler|12\" long")}), {2}, QLatin1Char(','), Encoding::Utf8},
         {"the separator the header uses most; ties prefer semicolon to comma", "Name;Title, Rank\nAnn;Dr, 1\n",
-         {QStringLiteral("Name"), QStringLiteral("Title, Rank")}, Rows({QStringLiteral("Ann|Dr, 1")}), {2},
+         {QStringLiteral("Name"), QStringLiteral("Title, Rank")}, rows({QStringLiteral("Ann|Dr, 1")}), {2},
          QLatin1Char(';'), Encoding::Utf8},
         {"separators inside quotes of the header do not count", "\"Name;Title\",City\nAnn,Paris\n",
-         {QStringLiteral("Name;Title"), QStringLiteral("City")}, Rows({QStringLiteral("Ann|Paris")}), {2},
+         {QStringLiteral("Name;Title"), QStringLiteral("City")}, rows({QStringLiteral("Ann|Paris")}), {2},
          QLatin1Char(','), Encoding::Utf8},
-        {"one column", "Name\r\nAnn\r\nBob\r\n", {QStringLiteral("Name")}, Rows({QStringLiteral("Ann"), QStringLiteral("Bob")}),
+        {"one column", "Name\r\nAnn\r\nBob\r\n", {QStringLiteral("Name")}, rows({QStringLiteral("Ann"), QStringLiteral("Bob")}),
          {2, 3}, QLatin1Char(','), Encoding::Utf8},
         {"old Mac line ends", "Name,City\rAnn,Paris\rBob,Rome", {QStringLiteral("Name"), QStringLiteral("City")},
-         Rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}), {2, 3}, QLatin1Char(','), Encoding::Utf8},
+         rows({QStringLiteral("Ann|Paris"), QStringLiteral("Bob|Rome")}), {2, 3}, QLatin1Char(','), Encoding::Utf8},
     };
     for (const ListCase &c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            const AddressList list = AddressList::Read(c.bytes);
+            const AddressList list = AddressList::read(c.bytes);
             EXPECT_EQ(list.columns, c.columns);
             EXPECT_EQ(list.records, c.records);
             EXPECT_EQ(list.recordLines, c.lines);
             EXPECT_EQ(list.separator, c.separator);
             EXPECT_EQ(list.encoding, c.encoding);
         } catch (const QuillaneError &error) {
-            ADD_FAILURE() << error.Message().toStdString();
+            ADD_FAILURE() << error.message().toStdString();
         }
     }
 }
@@ -122,10 +122,10 @@ TEST(AddressList, ErrorsNameTheLineAndTheProblem)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
         try {
-            AddressList::Read(c.bytes);
+            AddressList::read(c.bytes);
             ADD_FAILURE() << "no error";
         } catch (const QuillaneError &error) {
-            EXPECT_TRUE(error.Message().contains(QString::fromUtf8(c.message))) << error.Message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message))) << error.message().toStdString();
         }
     }
 }
@@ -141,13 +141,13 @@ TEST(AddressList, AnyBytesGiveAListOrAMessage)
         for (int i = 0; i < length; ++i)
             bytes += alphabet[random.bounded(int(sizeof alphabet))];
         try {
-            const AddressList list = AddressList::Read(bytes);
+            const AddressList list = AddressList::read(bytes);
             ASSERT_FALSE(list.columns.isEmpty());
             ASSERT_EQ(list.records.size(), list.recordLines.size());
             for (const QStringList &record : list.records)
                 ASSERT_EQ(record.size(), list.columns.size());
         } catch (const QuillaneError &error) {
-            ASSERT_FALSE(error.Message().isEmpty());
+            ASSERT_FALSE(error.message().isEmpty());
         }
     }
 }
@@ -155,10 +155,10 @@ TEST(AddressList, AnyBytesGiveAListOrAMessage)
 TEST(AddressList, AMissingFileIsNamed)
 {
     try {
-        AddressList::ReadFile(QStringLiteral("/nonexistent/list.csv"));
+        AddressList::readFile(QStringLiteral("/nonexistent/list.csv"));
         FAIL() << "no error";
     } catch (const QuillaneError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Cannot open file /nonexistent/list.csv"));
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot open file /nonexistent/list.csv"));
     }
 }
 

@@ -23,17 +23,17 @@
 namespace {
 
 // A list of records "Name1".."NameN" with a second line "Street1"..
-AddressList NumberedList(int records)
+AddressList numberedList(int records)
 {
     QByteArray csv = "Name,Street\n";
     for (int r = 1; r <= records; ++r)
         csv += "Name" + QByteArray::number(r) + ",Street" + QByteArray::number(r) + '\n';
-    return AddressList::Read(csv);
+    return AddressList::read(csv);
 }
 
-const RichText &NameModel()
+const RichText &nameModel()
 {
-    static const RichText model = Model("{\\b <<Name>>}\\par <<Street>>");
+    static const RichText model = modelLabel("{\\b <<Name>>}\\par <<Street>>");
     return model;
 }
 
@@ -47,29 +47,29 @@ TEST(FilledSheets, RecordsStartAtTheChosenLabelAndTakeAsManySheetsAsTheyNeed)
     } cases[] = {
         {1, 1, 1}, {30, 1, 1}, {31, 1, 2}, {5, 28, 2}, {3, 28, 1}, {1, 30, 1}, {61, 1, 3}, {60, 30, 3},
     };
-    const TLabelLayoutRecord layout = ThirtyLabelLayout();
+    const LabelLayout layout = thirtyLabelLayout();
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.records << " records from label " << c.first);
-        EXPECT_EQ(FilledSheets::SheetCount(c.records, c.first, 30), c.sheets);
-        const FilledSheets filled = FilledSheets::Fill(layout, NameModel(), NumberedList(c.records), c.first);
+        EXPECT_EQ(FilledSheets::sheetCount(c.records, c.first, 30), c.sheets);
+        const FilledSheets filled = FilledSheets::fill(layout, nameModel(), numberedList(c.records), c.first);
         EXPECT_EQ(filled.records, c.records);
-        ASSERT_EQ(filled.SheetCount(), c.sheets);
+        ASSERT_EQ(filled.sheetCount(), c.sheets);
         EXPECT_TRUE(filled.warnings.isEmpty()) << filled.warnings.join(QLatin1Char('\n')).toStdString();
         // Walk every label of every sheet: the labels before the first and after the last
         // record are empty, the others hold the records in order.
         int next = 1;
         for (int s = 0; s < c.sheets; ++s) {
-            const LabelPage sheet = filled.Sheet(s);
+            const LabelPage sheet = filled.sheetAt(s);
             EXPECT_EQ(sheet.layout, layout);
             ASSERT_EQ(sheet.cells.size(), 30u);
             for (int n = 1; n <= 30; ++n) {
                 const RichText &cell = sheet.cells[std::size_t(n - 1)];
                 const bool used = (s > 0 || n >= c.first) && next <= c.records;
                 if (!used) {
-                    EXPECT_TRUE(cell.IsEmpty()) << "sheet " << s + 1 << " label " << n;
+                    EXPECT_TRUE(cell.isEmpty()) << "sheet " << s + 1 << " label " << n;
                     continue;
                 }
-                EXPECT_EQ(cell.PlainText(), QStringLiteral("Name%1\nStreet%1").arg(next))
+                EXPECT_EQ(cell.plainText(), QStringLiteral("Name%1\nStreet%1").arg(next))
                     << "sheet " << s + 1 << " label " << n;
                 ++next;
             }
@@ -93,51 +93,51 @@ TEST(FilledSheets, RefusesAFirstLabelOutsideTheSheetAndAnEmptyModel)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
         try {
-            FilledSheets::Fill(ThirtyLabelLayout(), Model(c.model), NumberedList(2), c.first);
+            FilledSheets::fill(thirtyLabelLayout(), modelLabel(c.model), numberedList(2), c.first);
             ADD_FAILURE() << "no error";
         } catch (const QuillaneError &error) {
-            EXPECT_TRUE(error.Message().startsWith(QString::fromUtf8(c.message))) << error.Message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.message))) << error.message().toStdString();
         }
     }
 }
 
 TEST(FilledSheets, WarnsOfUnshowableCharactersTallAddressesAndEmptyLabels)
 {
-    const AddressList list = AddressList::Read(
+    const AddressList list = AddressList::read(
         "Name,Street\n"
         "Ann,1 Oak Road\n"
         "\"Bob\nBaker\nand\nhis\nmany\nfriends\nat\nhome\",2 Elm St\n"
         ",\n" // skipped: every field empty
         "\xe4\xb8\xad\xe6\x96\x87,3 Pine\n"
         "Dee,\n");
-    const FilledSheets filled = FilledSheets::Fill(ThirtyLabelLayout(), Model("<<Name>>\\par <<Street>>"), list, 1);
+    const FilledSheets filled = FilledSheets::fill(thirtyLabelLayout(), modelLabel("<<Name>>\\par <<Street>>"), list, 1);
     EXPECT_EQ(filled.warnings,
               (QStringList{QStringLiteral("line 3: the address is taller than the label; its last lines will not print"),
                            QStringLiteral("line 12: \"\u4e2d\u6587\" in column Name cannot be shown in the font Arial")}));
-    const FilledSheets empty = FilledSheets::Fill(ThirtyLabelLayout(), Model("<<Street>>"), list, 1);
+    const FilledSheets empty = FilledSheets::fill(thirtyLabelLayout(), modelLabel("<<Street>>"), list, 1);
     EXPECT_EQ(empty.warnings.filter(QStringLiteral("stays empty")),
               QStringList{QStringLiteral("line 13: the label stays empty, every field it uses is empty")});
 }
 
 TEST(FilledSheets, WritesOnePageFilePerSheetNamedAfterTheModel)
 {
-    EXPECT_EQ(FilledSheets::SheetFileName(QStringLiteral("Xmas"), 7, 12), QStringLiteral("Xmas-007.QLN"));
-    EXPECT_EQ(FilledSheets::SheetFileName(QStringLiteral("Xmas"), 12, 1200), QStringLiteral("Xmas-0012.QLN"));
+    EXPECT_EQ(FilledSheets::sheetFileName(QStringLiteral("Xmas"), 7, 12), QStringLiteral("Xmas-007.QLN"));
+    EXPECT_EQ(FilledSheets::sheetFileName(QStringLiteral("Xmas"), 12, 1200), QStringLiteral("Xmas-0012.QLN"));
 
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("new/sub"));
-    const FilledSheets filled = FilledSheets::Fill(ThirtyLabelLayout(), NameModel(), NumberedList(33), 2);
-    EXPECT_TRUE(filled.ExistingPageFiles(folder, QStringLiteral("Xmas")).isEmpty());
-    const QStringList written = filled.WritePages(folder, QStringLiteral("Xmas"));
+    const FilledSheets filled = FilledSheets::fill(thirtyLabelLayout(), nameModel(), numberedList(33), 2);
+    EXPECT_TRUE(filled.existingPageFiles(folder, QStringLiteral("Xmas")).isEmpty());
+    const QStringList written = filled.writePages(folder, QStringLiteral("Xmas"));
     EXPECT_EQ(written, (QStringList{folder + QStringLiteral("/Xmas-001.QLN"), folder + QStringLiteral("/Xmas-002.QLN")}));
-    EXPECT_EQ(filled.ExistingPageFiles(folder, QStringLiteral("Xmas")), written);
+    EXPECT_EQ(filled.existingPageFiles(folder, QStringLiteral("Xmas")), written);
 
-    const LabelPage second = LabelPageFile::Read(FilerReader::ReadFileBytes(written[1]));
-    EXPECT_EQ(second.layout, ThirtyLabelLayout());
-    EXPECT_EQ(second.cells[0].PlainText(), QStringLiteral("Name30\nStreet30"));
-    EXPECT_EQ(second.cells[3].PlainText(), QStringLiteral("Name33\nStreet33"));
-    EXPECT_TRUE(second.cells[4].IsEmpty());
-    EXPECT_EQ(second.cells[0].Attributes(second.cells[0].Document().begin().begin().fragment().charFormat()).styles,
+    const LabelPage second = LabelPageFile::read(FilerReader::readFileBytes(written[1]));
+    EXPECT_EQ(second.layout, thirtyLabelLayout());
+    EXPECT_EQ(second.cells[0].plainText(), QStringLiteral("Name30\nStreet30"));
+    EXPECT_EQ(second.cells[3].plainText(), QStringLiteral("Name33\nStreet33"));
+    EXPECT_TRUE(second.cells[4].isEmpty());
+    EXPECT_EQ(second.cells[0].attributes(second.cells[0].document().begin().begin().fragment().charFormat()).styles,
               CharAttributes::Bold);
 
     // A folder that cannot be made is named.
@@ -145,10 +145,10 @@ TEST(FilledSheets, WritesOnePageFilePerSheetNamedAfterTheModel)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     try {
-        filled.WritePages(dir.filePath(QStringLiteral("file/sub")), QStringLiteral("Xmas"));
+        filled.writePages(dir.filePath(QStringLiteral("file/sub")), QStringLiteral("Xmas"));
         FAIL() << "no error";
     } catch (const QuillaneError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Cannot create folder ") + dir.filePath(QStringLiteral("file/sub")));
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot create folder ") + dir.filePath(QStringLiteral("file/sub")));
     }
 }
 
@@ -168,14 +168,14 @@ TEST(FilledSheets, PrintedSheetsCarryEachAddressInItsLabel)
 
     const int first = 27;
     const int records = 8; // labels 27-30 of sheet 1, 1-4 of sheet 2
-    const FilledSheets filled = FilledSheets::Fill(ThirtyLabelLayout(), NameModel(), NumberedList(records), first);
-    filled.Print(printer, nudges, 2);
+    const FilledSheets filled = FilledSheets::fill(thirtyLabelLayout(), nameModel(), numberedList(records), first);
+    filled.print(printer, nudges, 2);
 
-    const std::vector<CellRect> rects = DeterminePrinterRectangles(ThirtyLabelLayout(), nudges, PrinterMetrics{});
+    const std::vector<CellRect> rects = determinePrinterRectangles(thirtyLabelLayout(), nudges, PrinterMetrics{});
     const double pixel = 72.0 / 600;
     std::vector<int> seen(std::size_t(records) + 1, 0);
     int lastPage = 0;
-    for (const PdfWord &word : ReadWords(pdf)) {
+    for (const PdfWord &word : readWords(pdf)) {
         lastPage = std::max(lastPage, word.page);
         if (!word.text.startsWith(QStringLiteral("Name")))
             continue;
@@ -188,8 +188,8 @@ TEST(FilledSheets, PrintedSheetsCarryEachAddressInItsLabel)
         SCOPED_TRACE(word.text.toStdString());
         EXPECT_EQ((word.page - 1) % 2 + 1, sheet);
         const CellRect &rect = rects[std::size_t(label)];
-        EXPECT_NEAR(word.xMin, rect.Left * pixel, pixel);
-        EXPECT_NEAR(word.yMin, rect.Top * pixel, pixel);
+        EXPECT_NEAR(word.xMin, rect.left * pixel, pixel);
+        EXPECT_NEAR(word.yMin, rect.top * pixel, pixel);
         ++seen[std::size_t(r)];
     }
     EXPECT_EQ(lastPage, 4);
@@ -207,15 +207,15 @@ TEST(FilledSheets, PrintedOnTheLayoutsPaperWhateverTheQueueDefaultsTo)
     QPrinter printer(queue, QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     ASSERT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
-    const QString mark = UniqueMark(QStringLiteral("Paper"));
+    const QString mark = uniqueMark(QStringLiteral("Paper"));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    const FilledSheets filled = FilledSheets::Fill(
-        ThirtyLabelLayout(), NameModel(), AddressList::Read("Name,Street\n" + mark.toUtf8() + ",1 Oak Road\n"), 1);
-    filled.Print(printer, PrinterNudges{}, 1);
+    const FilledSheets filled = FilledSheets::fill(
+        thirtyLabelLayout(), nameModel(), AddressList::read("Name,Street\n" + mark.toUtf8() + ",1 Oak Road\n"), 1);
+    filled.print(printer, PrinterNudges{}, 1);
 
-    const QString pdf = WaitForCupsPdfWith(started, mark);
+    const QString pdf = waitForCupsPdfWith(started, mark);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-    EXPECT_EQ(PdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792)}));
+    EXPECT_EQ(pdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792)}));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QStringList Columns = {QStringLiteral("Name"), QStringLiteral("Street"), QStringLiteral("Street 2"),
+const QStringList columns = {QStringLiteral("Name"), QStringLiteral("Street"), QStringLiteral("Street 2"),
                              QStringLiteral("Zip"), QStringLiteral("City")};
 
 TEST(LabelFill, ValuesTakeTheFormatOfTheirFieldAndEmptyLinesGo)
@@ -54,11 +54,11 @@ TEST(LabelFill, ValuesTakeTheFormatOfTheirFieldAndEmptyLinesGo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const RichText model = Model(c.model);
-        const QString before = Describe(model);
-        const LabelFill fill(model, Columns);
-        EXPECT_EQ(Describe(fill.Fill(c.values)), QString::fromUtf8(c.expected));
-        EXPECT_EQ(Describe(model), before);
+        const RichText model = modelLabel(c.model);
+        const QString before = describe(model);
+        const LabelFill fill(model, columns);
+        EXPECT_EQ(describe(fill.fill(c.values)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(describe(model), before);
     }
 }
 
@@ -79,21 +79,21 @@ TEST(LabelFill, AFieldThatNamesNoColumnIsAnError)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.model);
         try {
-            LabelFill(Model(c.model), Columns);
+            LabelFill(modelLabel(c.model), columns);
             ADD_FAILURE() << "no error";
         } catch (const QuillaneError &error) {
-            EXPECT_TRUE(error.Message().startsWith(QString::fromUtf8(c.message))) << error.Message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.message))) << error.message().toStdString();
         }
     }
 }
 
 TEST(LabelFill, CharactersTheFontCannotShowAreReported)
 {
-    const LabelFill fill(Model("{\\b <<Name>>}\\par {\\f1 <<City>>}\\par <<Zip>>"), Columns);
+    const LabelFill fill(modelLabel("{\\b <<Name>>}\\par {\\f1 <<City>>}\\par <<Zip>>"), columns);
     QList<LabelFill::Unshowable> unshowable;
     // Liberation Sans and Liberation Mono (Arial's and Courier New's stand-ins) hold
     // Latin and Greek letters but no Chinese ones.
-    const RichText text = fill.Fill({QStringLiteral("Zo\u00eb \u4e2d\u6587 \u4e2d"), {}, {}, QStringLiteral("\u03a9 12"),
+    const RichText text = fill.fill({QStringLiteral("Zo\u00eb \u4e2d\u6587 \u4e2d"), {}, {}, QStringLiteral("\u03a9 12"),
                                      QStringLiteral("\u5317\u4eac")},
                                     &unshowable);
     ASSERT_EQ(unshowable.size(), 2);
@@ -104,7 +104,7 @@ TEST(LabelFill, CharactersTheFontCannotShowAreReported)
     EXPECT_EQ(unshowable[1].characters, QStringLiteral("\u5317\u4eac"));
     EXPECT_EQ(unshowable[1].font, QStringLiteral("Courier New"));
     // Reported, not dropped: the text keeps them.
-    EXPECT_TRUE(text.PlainText().contains(QStringLiteral("\u4e2d\u6587")));
+    EXPECT_TRUE(text.plainText().contains(QStringLiteral("\u4e2d\u6587")));
 }
 
 } // namespace

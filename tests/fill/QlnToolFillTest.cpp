@@ -17,9 +17,9 @@
 
 namespace {
 
-ToolRun Tool(const QStringList &args)
+ToolRun tool(const QStringList &args)
 {
-    return RunProgram(QStringLiteral(QLNTOOL_PATH), args);
+    return runProgram(QStringLiteral(QLNTOOL_PATH), args);
 }
 
 class QlnToolFill : public ::testing::Test
@@ -27,26 +27,26 @@ class QlnToolFill : public ::testing::Test
 protected:
     void SetUp() override
     {
-        model = Path(QStringLiteral("Xmas.QLN"));
-        list = Path(QStringLiteral("list.csv"));
+        model = filePath(QStringLiteral("Xmas.QLN"));
+        list = filePath(QStringLiteral("list.csv"));
         // Bold name, then street, second street line, zip and city.
-        WriteFileBytes(Path(QStringLiteral("model.rtf")),
+        writeFileBytes(filePath(QStringLiteral("model.rtf")),
                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b \\'abName\\'bb}\\par \\'abStreet\\'bb\\par "
                   "\\{\\{Street 2\\}\\}\\par \\'abZip\\'bb \\'abCity\\'bb}");
-        WriteFileBytes(list, "Name;Street;Street 2;Zip;City\r\n"
+        writeFileBytes(list, "Name;Street;Street 2;Zip;City\r\n"
                         "Ann Archer;1 Oak Road;;12345;Springfield\r\n"
                         "Bob Baker;2 Elm St;Apt 4;;Shelbyville\r\n"
                         "Cy Cole;3 Pine Lane;;999;Ogdenville\r\n");
-        const ToolRun made = Tool({QStringLiteral("make"), model, QStringLiteral("--layout"),
+        const ToolRun made = tool({QStringLiteral("make"), model, QStringLiteral("--layout"),
                                    QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)"),
-                                   QStringLiteral("--cell"), QStringLiteral("1=@") + Path(QStringLiteral("model.rtf"))});
+                                   QStringLiteral("--cell"), QStringLiteral("1=@") + filePath(QStringLiteral("model.rtf"))});
         ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     }
-    QString Path(const QString &name) const { return dir.filePath(name); }
+    QString filePath(const QString &name) const { return dir.filePath(name); }
     // The non-empty cells of a label page file, "n: text".
-    QStringList Cells(const QString &page)
+    QStringList cells(const QString &page)
     {
-        const ToolRun dump = Tool({QStringLiteral("dump"), page});
+        const ToolRun dump = tool({QStringLiteral("dump"), page});
         QStringList cells;
         for (const QJsonValue cell : QJsonDocument::fromJson(dump.out.toUtf8()).object()[QStringLiteral("cells")].toArray()) {
             if (!cell[QStringLiteral("empty")].toBool())
@@ -63,41 +63,41 @@ protected:
 
 TEST_F(QlnToolFill, WritesOnePageFilePerSheetStartingAtTheChosenLabel)
 {
-    const QString pages = Path(QStringLiteral("pages"));
-    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pages"),
+    const QString pages = filePath(QStringLiteral("pages"));
+    const ToolRun run = tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pages"),
                               pages, QStringLiteral("--start"), QStringLiteral("29")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, QString());
     EXPECT_EQ(run.out, QStringLiteral("filled 3 label(s) on 2 sheet(s), starting at label 29\n"
                                       "wrote %1/Xmas-001.QLN\nwrote %1/Xmas-002.QLN\n")
                            .arg(pages));
-    EXPECT_EQ(Cells(pages + QStringLiteral("/Xmas-001.QLN")),
+    EXPECT_EQ(cells(pages + QStringLiteral("/Xmas-001.QLN")),
               (QStringList{QStringLiteral("29: Ann Archer\n1 Oak Road\n12345 Springfield"),
                            QStringLiteral("30: Bob Baker\n2 Elm St\nApt 4\nShelbyville")}));
-    EXPECT_EQ(Cells(pages + QStringLiteral("/Xmas-002.QLN")),
+    EXPECT_EQ(cells(pages + QStringLiteral("/Xmas-002.QLN")),
               QStringList{QStringLiteral("1: Cy Cole\n3 Pine Lane\n999 Ogdenville")});
 }
 
 TEST_F(QlnToolFill, PrintsTheSheetsToPdfOnceForEachCopy)
 {
-    const QString pdf = Path(QStringLiteral("out.pdf"));
-    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf,
+    const QString pdf = filePath(QStringLiteral("out.pdf"));
+    const ToolRun run = tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf,
                               QStringLiteral("--start"), QStringLiteral("30"), QStringLiteral("--copies"),
                               QStringLiteral("2"), QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("; printed 2 copies to ") + pdf + QLatin1Char('\n')))
         << run.out.toStdString();
     for (int page : {1, 3}) {
-        const QString text = PdfText(pdf, page);
+        const QString text = pdfText(pdf, page);
         EXPECT_TRUE(text.contains(QStringLiteral("Ann Archer"))) << page;
         EXPECT_FALSE(text.contains(QStringLiteral("Bob"))) << page;
     }
     for (int page : {2, 4}) {
-        const QString text = PdfText(pdf, page);
+        const QString text = pdfText(pdf, page);
         EXPECT_TRUE(text.contains(QStringLiteral("Bob Baker")) && text.contains(QStringLiteral("Cy Cole"))) << page;
         EXPECT_FALSE(text.contains(QStringLiteral("Ann"))) << page;
     }
-    EXPECT_TRUE(PdfText(pdf, 5).trimmed().isEmpty());
+    EXPECT_TRUE(pdfText(pdf, 5).trimmed().isEmpty());
 }
 
 // The cups-pdf queue "PDF" made by scripts/setup.sh --printing; its files land in
@@ -112,11 +112,11 @@ TEST_F(QlnToolFill, ThroughTheCupsPdfQueue)
     const QString mark = QStringLiteral("Fillmark%1x%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QDateTime::currentMSecsSinceEpoch());
-    WriteFileBytes(list, "Name;Street;Street 2;Zip;City\n"
+    writeFileBytes(list, "Name;Street;Street 2;Zip;City\n"
                     "Ann Archer;1 Oak Road;;12345;" + mark.toUtf8() + "\n"
                     "Bob Baker;2 Elm St;Apt 4;;Shelbyville\n");
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--printer"),
+    const ToolRun run = tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--printer"),
                               QStringLiteral("PDF"), QStringLiteral("--start"), QStringLiteral("30"),
                               QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -127,7 +127,7 @@ TEST_F(QlnToolFill, ThroughTheCupsPdfQueue)
         for (const QFileInfo &file : files) {
             if (file.lastModified() < started)
                 break;
-            if (PdfText(file.filePath(), 1).contains(mark)) {
+            if (pdfText(file.filePath(), 1).contains(mark)) {
                 pdf = file.filePath();
                 break;
             }
@@ -136,17 +136,17 @@ TEST_F(QlnToolFill, ThroughTheCupsPdfQueue)
             QThread::msleep(100);
     }
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF with the mark from the queue in " << outDir.toStdString();
-    const QString first = PdfText(pdf, 1);
+    const QString first = pdfText(pdf, 1);
     EXPECT_TRUE(first.contains(QStringLiteral("Ann Archer")) && first.contains(QStringLiteral("12345"))) << first.toStdString();
     EXPECT_FALSE(first.contains(QStringLiteral("Bob")));
-    EXPECT_TRUE(PdfText(pdf, 2).contains(QStringLiteral("Apt 4")));
+    EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("Apt 4")));
 }
 
 TEST_F(QlnToolFill, WarningsGoToStandardErrorAndTheRunSucceeds)
 {
-    WriteFileBytes(list, "Name,Street,Street 2,Zip,City\nAnn,1 Oak,,1,Paris\n\xe4\xb8\xad,2 Elm,,2,Rome\n");
-    const ToolRun run = Tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pages"),
-                              Path(QStringLiteral("pages"))});
+    writeFileBytes(list, "Name,Street,Street 2,Zip,City\nAnn,1 Oak,,1,Paris\n\xe4\xb8\xad,2 Elm,,2,Rome\n");
+    const ToolRun run = tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pages"),
+                              filePath(QStringLiteral("pages"))});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, QStringLiteral("qlntool: warning: %1: line 3: \"\u4e2d\" in column Name cannot be shown in "
                                       "the font Arial\n")
@@ -155,12 +155,12 @@ TEST_F(QlnToolFill, WarningsGoToStandardErrorAndTheRunSucceeds)
 
 TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
 {
-    const QString pdf = Path(QStringLiteral("x.pdf"));
-    const QString bad = Path(QStringLiteral("bad.csv"));
-    WriteFileBytes(bad, "Name,Street\nAnn,1 Oak\n\"Bob,2 Elm\n");
-    const QString other = Path(QStringLiteral("other.csv"));
-    WriteFileBytes(other, "Name,Street,Phone\nAnn,1 Oak,555\n");
-    const QString none = Path(QStringLiteral("none.csv"));
+    const QString pdf = filePath(QStringLiteral("x.pdf"));
+    const QString bad = filePath(QStringLiteral("bad.csv"));
+    writeFileBytes(bad, "Name,Street\nAnn,1 Oak\n\"Bob,2 Elm\n");
+    const QString other = filePath(QStringLiteral("other.csv"));
+    writeFileBytes(other, "Name,Street,Phone\nAnn,1 Oak,555\n");
+    const QString none = filePath(QStringLiteral("none.csv"));
     const struct
     {
         QStringList args;
@@ -188,8 +188,8 @@ TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
          other + QStringLiteral(": the field \u00abStreet 2\u00bb of the model label names no column of the list")},
         {{model, QStringLiteral("--list"), none, QStringLiteral("--pdf"), pdf},
          QStringLiteral("Cannot open file ") + none},
-        {{Path(QStringLiteral("none.QLN")), QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf},
-         QStringLiteral("Cannot open file ") + Path(QStringLiteral("none.QLN"))},
+        {{filePath(QStringLiteral("none.QLN")), QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf},
+         QStringLiteral("Cannot open file ") + filePath(QStringLiteral("none.QLN"))},
         {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
           QStringLiteral("1")},
          QStringLiteral("unknown option --labels")},
@@ -197,7 +197,7 @@ TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        const ToolRun run = Tool(QStringList{QStringLiteral("fill")} + c.args);
+        const ToolRun run = tool(QStringList{QStringLiteral("fill")} + c.args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("qlntool: ") + c.message)) << run.err.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();

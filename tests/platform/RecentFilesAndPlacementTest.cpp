@@ -12,12 +12,12 @@
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/TMRUFileList.h"
+#include "platform/RecentFiles.h"
 #include "platform/WindowPlacement.h"
 
 namespace {
 
-QStringList MenuCaptions(const QMenu &menu)
+QStringList menuCaptions(const QMenu &menu)
 {
     QStringList captions;
     for (const QAction *action : menu.actions())
@@ -25,9 +25,9 @@ QStringList MenuCaptions(const QMenu &menu)
     return captions;
 }
 
-void WriteIni(const QByteArray &bytes)
+void writeIni(const QByteArray &bytes)
 {
-    QFile file(IniFileName());
+    QFile file(iniFileName());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
@@ -37,52 +37,52 @@ TEST(RecentFiles, AddsMovesDropsAndStoresNewestFirst)
     ScopedProgramDirectory folder;
     QMenu menu;
     menu.addAction(QStringLiteral("E&xit"));
-    TMRUFileList list(nullptr);
-    list.FileMenu = &menu;
-    list.AutoSaveName = IniFileName();
-    list.AutoSaveKey = QStringLiteral("MRU");
-    list.AutoSave = true;
+    RecentFiles list(nullptr);
+    list.m_fileMenu = &menu;
+    list.autoSaveName = iniFileName();
+    list.autoSaveKey = QStringLiteral("MRU");
+    list.autoSave = true;
 
     for (const char *path : {"/p/a.QLN", "/p/b.QLN", "/p/c.QLN", "/p/d.QLN", "/p/e.QLN"})
-        list.AddItem(QString::fromLatin1(path));
-    list.AddItem(QStringLiteral("/P/B.qln")); // same file in other letter case moves up
-    EXPECT_EQ(list.Items(), (QStringList{QStringLiteral("/p/b.QLN"), QStringLiteral("/p/e.QLN"),
+        list.addItem(QString::fromLatin1(path));
+    list.addItem(QStringLiteral("/P/B.qln")); // same file in other letter case moves up
+    EXPECT_EQ(list.items(), (QStringList{QStringLiteral("/p/b.QLN"), QStringLiteral("/p/e.QLN"),
                                          QStringLiteral("/p/d.QLN"), QStringLiteral("/p/c.QLN"),
                                          QStringLiteral("/p/a.QLN")}));
-    list.AddItem(QStringLiteral("/p/f&g.QLN")); // a sixth file pushes the oldest out
-    EXPECT_EQ(list.Items().size(), 5);
-    EXPECT_EQ(list.Items().constLast(), QStringLiteral("/p/c.QLN"));
-    EXPECT_EQ(MenuCaptions(menu),
+    list.addItem(QStringLiteral("/p/f&g.QLN")); // a sixth file pushes the oldest out
+    EXPECT_EQ(list.items().size(), 5);
+    EXPECT_EQ(list.items().constLast(), QStringLiteral("/p/c.QLN"));
+    EXPECT_EQ(menuCaptions(menu),
               (QStringList{QStringLiteral("E&xit"), QStringLiteral("-"), QStringLiteral("&1 /p/f&&g.QLN"),
                            QStringLiteral("&2 /p/b.QLN"), QStringLiteral("&3 /p/e.QLN"),
                            QStringLiteral("&4 /p/d.QLN"), QStringLiteral("&5 /p/c.QLN")}));
 
-    const ProfileFile stored(IniFileName());
-    EXPECT_EQ(stored.ReadSectionKeys(QStringLiteral("MRU")),
+    const ProfileFile stored(iniFileName());
+    EXPECT_EQ(stored.readSectionKeys(QStringLiteral("MRU")),
               (QStringList{QStringLiteral("F0"), QStringLiteral("F1"), QStringLiteral("F2"),
                            QStringLiteral("F3"), QStringLiteral("F4")}));
-    EXPECT_EQ(stored.ReadString(QStringLiteral("MRU"), QStringLiteral("F0"), QString()), QStringLiteral("/p/f&g.QLN"));
+    EXPECT_EQ(stored.readString(QStringLiteral("MRU"), QStringLiteral("F0"), QString()), QStringLiteral("/p/f&g.QLN"));
 }
 
 TEST(RecentFiles, LoadsEveryKeyInFileOrderAndChoosingRemovesTheEntry)
 {
     ScopedProgramDirectory folder;
-    WriteIni("[MRU]\nF3=/x/three.QLN\nF0=/x/zero.QLN\nF1=/x/1.QLN\nF2=/x/2.QLN\nF4=/x/4.QLN\nF5=/x/5.QLN\n");
+    writeIni("[MRU]\nF3=/x/three.QLN\nF0=/x/zero.QLN\nF1=/x/1.QLN\nF2=/x/2.QLN\nF4=/x/4.QLN\nF5=/x/5.QLN\n");
     QMenu menu;
-    TMRUFileList list(nullptr);
-    list.FileMenu = &menu;
-    list.AutoSaveName = IniFileName();
-    list.AutoSaveKey = QStringLiteral("MRU");
+    RecentFiles list(nullptr);
+    list.m_fileMenu = &menu;
+    list.autoSaveName = iniFileName();
+    list.autoSaveKey = QStringLiteral("MRU");
     QString chosen;
-    list.OnMRUItemClick = [&chosen](const QString &path) { chosen = path; };
-    list.Load();
-    ASSERT_EQ(list.Items().size(), 6);
-    EXPECT_EQ(list.Items().constFirst(), QStringLiteral("/x/three.QLN"));
+    list.onItemChosen = [&chosen](const QString &path) { chosen = path; };
+    list.load();
+    ASSERT_EQ(list.items().size(), 6);
+    EXPECT_EQ(list.items().constFirst(), QStringLiteral("/x/three.QLN"));
 
     menu.actions().at(2)->trigger(); // "&2 /x/zero.QLN"
     EXPECT_EQ(chosen, QStringLiteral("/x/zero.QLN"));
-    EXPECT_FALSE(list.Items().contains(QStringLiteral("/x/zero.QLN")));
-    EXPECT_EQ(MenuCaptions(menu).size(), 1 + 5);
+    EXPECT_FALSE(list.items().contains(QStringLiteral("/x/zero.QLN")));
+    EXPECT_EQ(menuCaptions(menu).size(), 1 + 5);
 }
 
 class MainLikeWindow final : public QMainWindow
@@ -92,11 +92,11 @@ class MainLikeWindow final : public QMainWindow
 TEST(WindowPlacement, SectionNamePerClassAndResolution)
 {
     QMainWindow window;
-    SetScreenPPI(96);
-    EXPECT_EQ(PlacementSectionName(&window), QStringLiteral("QMainWindow_Placement"));
-    SetScreenPPI(120);
-    EXPECT_EQ(PlacementSectionName(&window), QStringLiteral("QMainWindow_Placement120"));
-    SetScreenPPI(0);
+    setScreenPPI(96);
+    EXPECT_EQ(placementSectionName(&window), QStringLiteral("QMainWindow_Placement"));
+    setScreenPPI(120);
+    EXPECT_EQ(placementSectionName(&window), QStringLiteral("QMainWindow_Placement120"));
+    setScreenPPI(0);
 }
 
 struct PlacementCase
@@ -121,22 +121,22 @@ TEST(WindowPlacement, StoredBoundsArePulledOntoTheScreen)
     };
     for (const PlacementCase &c : cases) {
         ScopedProgramDirectory folder;
-        SetScreenPPI(96);
+        setScreenPPI(96);
         MainLikeWindow window;
         window.resize(620, 450);
-        SetMainWindow(&window);
-        WriteIni("[" + PlacementSectionName(&window).toLatin1() + "]\n" + c.stored);
-        LoadWindowPlacement(&window);
+        setMainWindow(&window);
+        writeIni("[" + placementSectionName(&window).toLatin1() + "]\n" + c.stored);
+        loadWindowPlacement(&window);
         if (!c.expected.isNull())
             EXPECT_EQ(window.geometry(), c.expected) << c.what;
         else
             EXPECT_EQ(window.pos(), QPoint((screen.width() - 620) / 2, (screen.height() - 450) / 2)) << c.what;
         EXPECT_EQ(window.isMaximized(), c.maximized) << c.what;
         // Loading stores the placement again at once.
-        const ProfileFile stored(IniFileName());
-        EXPECT_NE(stored.ReadInteger(PlacementSectionName(&window), QStringLiteral("Bottom"), 0), 0) << c.what;
-        SetMainWindow(nullptr);
-        SetScreenPPI(0);
+        const ProfileFile stored(iniFileName());
+        EXPECT_NE(stored.readInteger(placementSectionName(&window), QStringLiteral("Bottom"), 0), 0) << c.what;
+        setMainWindow(nullptr);
+        setScreenPPI(0);
     }
 }
 

@@ -25,16 +25,16 @@ namespace {
 class ShellHelpers : public ::testing::Test
 {
 protected:
-    void SetUp() override { ScriptedPrompts::Instance().Reset(); }
+    void SetUp() override { ScriptedPrompts::instance().reset(); }
 };
 
 TEST_F(ShellHelpers, InformAndConfirmGoThroughTheInstalledPrompts)
 {
-    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.confirmAnswers = {true, false};
-    Inform(QStringLiteral("File extension must be: QLN"));
-    EXPECT_TRUE(Confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")));
-    EXPECT_FALSE(Confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")));
+    inform(QStringLiteral("File extension must be: QLN"));
+    EXPECT_TRUE(confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")));
+    EXPECT_FALSE(confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")));
     EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Inform: File extension must be: QLN"),
                                         QStringLiteral("Confirm: Save: Save changes?"),
                                         QStringLiteral("Confirm: CANCEL: Cancel all changes?")}));
@@ -44,32 +44,32 @@ TEST_F(ShellHelpers, CenterFormUsesScreenOrMainWindow)
 {
     QMainWindow main;
     main.setGeometry(100, 80, 600, 400);
-    SetMainWindow(&main);
+    setMainWindow(&main);
 
     QDialog dialog;
     dialog.resize(200, 101);
-    CenterForm(&dialog);
+    centerForm(&dialog);
     // Centred over the main window, halves truncated.
     EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 200) / 2, 80 + (400 - 101) / 2));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    CenterForm(&main);
+    centerForm(&main);
     EXPECT_EQ(main.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - 400) / 2));
 
     main.showMaximized();
     QApplication::processEvents();
-    CenterForm(&dialog);
+    centerForm(&dialog);
     EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 200) / 2, (screen.height() - 101) / 2));
-    SetMainWindow(nullptr);
+    setMainWindow(nullptr);
 }
 
 TEST_F(ShellHelpers, DefaultCursorAlwaysReturnsToNormal)
 {
-    HourglassCursor();
-    HourglassCursor();
+    hourglassCursor();
+    hourglassCursor();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    DefaultCursor();
+    defaultCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -78,26 +78,26 @@ TEST_F(ShellHelpers, IdentityValuesAndFileLocations)
     EXPECT_EQ(GlobalApplicationName, QStringLiteral("Quillane for Mailing Labels"));
     EXPECT_EQ(GlobalVersion, QStringLiteral("2.8b"));
     EXPECT_EQ(GlobalFileExtension, QStringLiteral("QLN"));
-    EXPECT_TRUE(ProgramDirectory().endsWith(QLatin1Char('/')));
-    EXPECT_EQ(IniFileName(), ProgramDirectory() + QStringLiteral("QLNML.ini"));
-    SetProgramDirectory(QStringLiteral("/opt/labels"));
-    EXPECT_EQ(IniFileName(), QStringLiteral("/opt/labels/QLNML.ini"));
-    SetProgramDirectory(QString());
+    EXPECT_TRUE(programDirectory().endsWith(QLatin1Char('/')));
+    EXPECT_EQ(iniFileName(), programDirectory() + QStringLiteral("QLNML.ini"));
+    setProgramDirectory(QStringLiteral("/opt/labels"));
+    EXPECT_EQ(iniFileName(), QStringLiteral("/opt/labels/QLNML.ini"));
+    setProgramDirectory(QString());
 }
 
 TEST_F(ShellHelpers, UncaughtCommandErrorIsReportedAndTheProgramRunsOn)
 {
     QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, Guarded([] {
-        HourglassCursor();
+    QObject::connect(&button, &QPushButton::clicked, guarded([] {
+        hourglassCursor();
         throw QuillaneError(QStringLiteral("Cannot open file /x/QLNML.LLO"));
     }));
     QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(ScriptedPrompts::Instance().log,
+    EXPECT_EQ(ScriptedPrompts::instance().log,
               QStringList{QStringLiteral("Error: Cannot open file /x/QLNML.LLO")});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(ScriptedPrompts::Instance().log.size(), 2);
+    EXPECT_EQ(ScriptedPrompts::instance().log.size(), 2);
 }
 
 // The real message boxes: their title bars carry the product's name or the caption the
@@ -112,13 +112,13 @@ TEST_F(ShellHelpers, MessageBoxTitles)
         QString title;
     };
     const Case cases[] = {
-        {"error report", [&] { dialogs.Error(nullptr, QStringLiteral("Cannot open file")); }, GlobalApplicationName},
-        {"notice", [&] { dialogs.Inform(nullptr, QStringLiteral("Must be a Label Page File (*.QLN)")); },
+        {"error report", [&] { dialogs.error(nullptr, QStringLiteral("Cannot open file")); }, GlobalApplicationName},
+        {"notice", [&] { dialogs.inform(nullptr, QStringLiteral("Must be a Label Page File (*.QLN)")); },
          QStringLiteral("Information")},
-        {"question", [&] { dialogs.Confirm(nullptr, QStringLiteral("Save changes?"), QStringLiteral("Save")); },
+        {"question", [&] { dialogs.confirm(nullptr, QStringLiteral("Save changes?"), QStringLiteral("Save")); },
          QStringLiteral("Save")},
         {"question with cancel",
-         [&] { dialogs.YesNoCancel(nullptr, QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")); },
+         [&] { dialogs.yesNoCancel(nullptr, QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")); },
          QStringLiteral("CANCEL")},
     };
     for (const Case &c : cases) {

@@ -15,13 +15,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("probe");
     SingleInstance instance(name);
-    std::printf("%s\n", instance.IsFirst() ? "first" : "second");
+    std::printf("%s\n", instance.isFirst() ? "first" : "second");
     std::fflush(stdout);
-    if (!instance.IsFirst())
+    if (!instance.isFirst())
         return 0;
     if (argc > 2 && qstrcmp(argv[2], "crash") == 0)
         _exit(3); // leaves its lock file behind
-    instance.SetActivationHandler([] {
+    instance.setActivationHandler([] {
         std::printf("activated\n");
         std::fflush(stdout);
     });

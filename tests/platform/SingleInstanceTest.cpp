@@ -8,18 +8,18 @@
 
 namespace {
 
-QString UniqueName()
+QString uniqueName()
 {
     return QStringLiteral("quillane-test-") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-void Start(QProcess &process, const QStringList &arguments)
+void start(QProcess &process, const QStringList &arguments)
 {
     process.start(QStringLiteral(PROBE_PATH), arguments);
     ASSERT_TRUE(process.waitForStarted(5000));
 }
 
-QByteArray ReadLine(QProcess &process)
+QByteArray readLine(QProcess &process)
 {
     while (!process.canReadLine() && process.waitForReadyRead(5000)) {
     }
@@ -28,19 +28,19 @@ QByteArray ReadLine(QProcess &process)
 
 TEST(SingleInstance, SecondCopyActivatesFirstAndExitsWithZero)
 {
-    const QString name = UniqueName();
+    const QString name = uniqueName();
     QProcess first;
-    Start(first, {name});
-    ASSERT_EQ(ReadLine(first), QByteArray("first"));
+    start(first, {name});
+    ASSERT_EQ(readLine(first), QByteArray("first"));
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         QProcess second;
-        Start(second, {name});
+        start(second, {name});
         ASSERT_TRUE(second.waitForFinished(10000));
         EXPECT_EQ(second.readAllStandardOutput().trimmed(), QByteArray("second"));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
-        EXPECT_EQ(ReadLine(first), QByteArray("activated"));
+        EXPECT_EQ(readLine(first), QByteArray("activated"));
     }
     first.closeWriteChannel();
     EXPECT_TRUE(first.waitForFinished(5000));
@@ -48,16 +48,16 @@ TEST(SingleInstance, SecondCopyActivatesFirstAndExitsWithZero)
 
 TEST(SingleInstance, StaleLockOfACrashedCopyDoesNotBlockTheNextStart)
 {
-    const QString name = UniqueName();
+    const QString name = uniqueName();
     QProcess crashed;
-    Start(crashed, {name, QStringLiteral("crash")});
+    start(crashed, {name, QStringLiteral("crash")});
     ASSERT_TRUE(crashed.waitForFinished(5000));
     ASSERT_EQ(crashed.readAllStandardOutput().trimmed(), QByteArray("first"));
-    ASSERT_TRUE(QFile::exists(SingleInstance::LockPath(name)));
+    ASSERT_TRUE(QFile::exists(SingleInstance::lockPath(name)));
 
     QProcess next;
-    Start(next, {name});
-    EXPECT_EQ(ReadLine(next), QByteArray("first"));
+    start(next, {name});
+    EXPECT_EQ(readLine(next), QByteArray("first"));
     next.closeWriteChannel();
     EXPECT_TRUE(next.waitForFinished(5000));
 }
@@ -66,10 +66,10 @@ TEST(SingleInstance, DifferentProgramNamesDoNotShareALock)
 {
     QProcess a;
     QProcess b;
-    Start(a, {UniqueName()});
-    Start(b, {UniqueName()});
-    EXPECT_EQ(ReadLine(a), QByteArray("first"));
-    EXPECT_EQ(ReadLine(b), QByteArray("first"));
+    start(a, {uniqueName()});
+    start(b, {uniqueName()});
+    EXPECT_EQ(readLine(a), QByteArray("first"));
+    EXPECT_EQ(readLine(b), QByteArray("first"));
     a.closeWriteChannel();
     b.closeWriteChannel();
     a.waitForFinished(5000);

@@ -57,11 +57,11 @@ TEST(CalibrationNudges, FromTheMeasuredOffsets)
 {
     for (const NudgeCase &c : kNudgeCases) {
         SCOPED_TRACE(c.name);
-        const PrinterNudges n = NudgesFromOffsets(c.printedWith, c.offsets, c.across, c.down);
-        EXPECT_EQ(n.TopMarginNudge, c.expected.TopMarginNudge);
-        EXPECT_EQ(n.LeftMarginNudge, c.expected.LeftMarginNudge);
-        EXPECT_EQ(n.VerticalSpacing, c.expected.VerticalSpacing);
-        EXPECT_EQ(n.HorizontalSpacing, c.expected.HorizontalSpacing);
+        const PrinterNudges n = nudgesFromOffsets(c.printedWith, c.offsets, c.across, c.down);
+        EXPECT_EQ(n.topMarginNudge, c.expected.topMarginNudge);
+        EXPECT_EQ(n.leftMarginNudge, c.expected.leftMarginNudge);
+        EXPECT_EQ(n.verticalSpacing, c.expected.verticalSpacing);
+        EXPECT_EQ(n.horizontalSpacing, c.expected.horizontalSpacing);
     }
 }
 
@@ -70,59 +70,59 @@ TEST(CalibrationNudges, MillimetresToThousandthsOfAnInch)
     const std::pair<double, int> cases[] = {{0, 0},     {1, 39},       {-1, -39},   {25.4, 1000},
                                             {1.5, 59},  {-0.79, -31},  {12.7, 500}, {NAN, 0}};
     for (const auto &[mm, thousandths] : cases)
-        EXPECT_EQ(ThousandthsFromMillimetres(mm), thousandths) << mm;
-    EXPECT_DOUBLE_EQ(MillimetresFromThousandths(500), 12.7);
+        EXPECT_EQ(thousandthsFromMillimetres(mm), thousandths) << mm;
+    EXPECT_DOUBLE_EQ(millimetresFromThousandths(500), 12.7);
 }
 
 // ---- The sheet on paper ------------------------------------------------------------------
 
-TLabelLayoutRecord WithGaps()
+LabelLayout withGaps()
 {
-    TLabelLayoutRecord l = ThirtyLabelLayout();
-    l.LayoutName = QStringLiteral("Gaps");
-    l.LabelWidth = 2500;
-    l.TextRight = 2400;
-    l.LeftMargin = 250;
-    l.ColumnGap = 125;
-    l.RowGap = 250;
-    l.NumberDown = 9;
+    LabelLayout l = thirtyLabelLayout();
+    l.name = QStringLiteral("Gaps");
+    l.labelWidth = 2500;
+    l.textRight = 2400;
+    l.leftMargin = 250;
+    l.columnGap = 125;
+    l.rowGap = 250;
+    l.numberDown = 9;
     return l;
 }
 
-TLabelLayoutRecord OneColumn()
+LabelLayout oneColumn()
 {
-    TLabelLayoutRecord l = ThirtyLabelLayout();
-    l.LayoutName = QStringLiteral("One column");
-    l.NumberAcross = 1;
-    l.NumberDown = 2;
-    l.LabelWidth = 4000;
-    l.LabelHeight = 3000;
-    l.HorizontalPitch = 4000;
-    l.VerticalPitch = 3250;
-    l.LeftMargin = 2250;
-    l.TextRight = 3900;
-    l.TextBottom = 2900;
+    LabelLayout l = thirtyLabelLayout();
+    l.name = QStringLiteral("One column");
+    l.numberAcross = 1;
+    l.numberDown = 2;
+    l.labelWidth = 4000;
+    l.labelHeight = 3000;
+    l.horizontalPitch = 4000;
+    l.verticalPitch = 3250;
+    l.leftMargin = 2250;
+    l.textRight = 3900;
+    l.textBottom = 2900;
     return l;
 }
 
 struct SheetCase
 {
     const char *name;
-    std::function<TLabelLayoutRecord()> layout;
+    std::function<LabelLayout()> layout;
     PrinterNudges nudges;
     double margin; // the printer's unprintable margin, inches
 };
 
 const SheetCase kSheetCases[] = {
-    {"thirty labels, no nudges, whole page printable", ThirtyLabelLayout, {}, 0},
-    {"thirty labels, nudges, quarter-inch margins", ThirtyLabelLayout, {10, -20, 3, 4}, 0.25},
-    {"column and row gaps, negative spacings", WithGaps, {-15, 30, -4, -6}, 0.2},
-    {"one column at the limits", OneColumn, {500, -500, 500, -500}, 0.1},
+    {"thirty labels, no nudges, whole page printable", thirtyLabelLayout, {}, 0},
+    {"thirty labels, nudges, quarter-inch margins", thirtyLabelLayout, {10, -20, 3, 4}, 0.25},
+    {"column and row gaps, negative spacings", withGaps, {-15, 30, -4, -6}, 0.2},
+    {"one column at the limits", oneColumn, {500, -500, 500, -500}, 0.1},
 };
 
 // Where a cell's label starts on the paper in printer pixels at 600 dpi, worked out from
 // the layout in thousandths of an inch.
-double ExactPlace(int margin, int pitch, int gap, int index, int count)
+double exactPlace(int margin, int pitch, int gap, int index, int count)
 {
     double place = margin + double(index) * pitch;
     if (index + 1 > count / 2 && gap > 0)
@@ -136,43 +136,43 @@ protected:
     // Checks the sheet printed with the nudges (first page of the PDF): each label's
     // outline, cross and number lie where the print run puts that label on the paper,
     // which is within the conversion's truncation of the label's measured place.
-    static void CheckSheet(const QString &pdf, const TLabelLayoutRecord &layout, const PrinterNudges &nudges,
+    static void checkSheet(const QString &pdf, const LabelLayout &layout, const PrinterNudges &nudges,
                            int dpi)
     {
         const PdfRaster raster(pdf, 300);
-        ASSERT_GT(raster.Width(), 0) << "pdftoppm could not render " << pdf.toStdString();
+        ASSERT_GT(raster.width(), 0) << "pdftoppm could not render " << pdf.toStdString();
         // The print run's own construction, on the paper (no printable-area offset).
-        const std::vector<PrinterCell> cells = DeterminePrinterCells(layout, nudges, {dpi, dpi, 0, 0});
-        ASSERT_EQ(cells.size(), std::size_t(layout.CellCount() + 1));
-        const double k = double(raster.Dpi()) / dpi;
-        const double width = PrinterPixels(layout.LabelWidth, dpi) * k;
-        const double height = PrinterPixels(layout.LabelHeight, dpi) * k;
-        const double arm = CalibrationSheet::CrossArm * raster.Dpi();
-        const std::vector<PdfWord> words = ReadWords(pdf);
-        for (int n = 1; n <= int(layout.CellCount()); ++n) {
+        const std::vector<PrinterCell> cells = determinePrinterCells(layout, nudges, {dpi, dpi, 0, 0});
+        ASSERT_EQ(cells.size(), std::size_t(layout.cellCount() + 1));
+        const double k = double(raster.dpi()) / dpi;
+        const double width = printerPixels(layout.labelWidth, dpi) * k;
+        const double height = printerPixels(layout.labelHeight, dpi) * k;
+        const double arm = CalibrationSheet::CrossArm * raster.dpi();
+        const std::vector<PdfWord> words = readWords(pdf);
+        for (int n = 1; n <= int(layout.cellCount()); ++n) {
             SCOPED_TRACE("label " + std::to_string(n));
-            const int row = (n - 1) / layout.NumberAcross;
-            const int column = (n - 1) % layout.NumberAcross;
+            const int row = (n - 1) / layout.numberAcross;
+            const int column = (n - 1) % layout.numberAcross;
             const double x = cells[std::size_t(n)].x * k;
             const double y = cells[std::size_t(n)].y * k;
 
             // The print's placement is the measured place, less at most a pixel a step.
-            const double exactX = ExactPlace(layout.LeftMargin + nudges.LeftMarginNudge,
-                                             layout.HorizontalPitch + nudges.HorizontalSpacing, layout.ColumnGap,
-                                             column, layout.NumberAcross) * dpi / 600.0;
-            const double exactY = ExactPlace(layout.TopMargin + nudges.TopMarginNudge,
-                                             layout.VerticalPitch + nudges.VerticalSpacing, layout.RowGap, row,
-                                             layout.NumberDown) * dpi / 600.0;
+            const double exactX = exactPlace(layout.leftMargin + nudges.leftMarginNudge,
+                                             layout.horizontalPitch + nudges.horizontalSpacing, layout.columnGap,
+                                             column, layout.numberAcross) * dpi / 600.0;
+            const double exactY = exactPlace(layout.topMargin + nudges.topMarginNudge,
+                                             layout.verticalPitch + nudges.verticalSpacing, layout.rowGap, row,
+                                             layout.numberDown) * dpi / 600.0;
             EXPECT_LE(std::abs(cells[std::size_t(n)].x - exactX), column + 2);
             EXPECT_LE(std::abs(cells[std::size_t(n)].y - exactY), row + 2);
 
             // Each edge of the outline: the darkest line near where it belongs.
-            const int left = raster.DarkestColumn(int(x) - 12, int(x) + 12, int(y + height / 4),
+            const int left = raster.darkestColumn(int(x) - 12, int(x) + 12, int(y + height / 4),
                                                   int(y + height * 3 / 4));
-            const int right = raster.DarkestColumn(int(x + width) - 12, int(x + width) + 12, int(y + height / 4),
+            const int right = raster.darkestColumn(int(x + width) - 12, int(x + width) + 12, int(y + height / 4),
                                                    int(y + height * 3 / 4));
-            const int top = raster.DarkestRow(int(y) - 12, int(y) + 12, int(x + width / 4), int(x + width * 3 / 4));
-            const int bottom = raster.DarkestRow(int(y + height) - 12, int(y + height) + 12, int(x + width / 4),
+            const int top = raster.darkestRow(int(y) - 12, int(y) + 12, int(x + width / 4), int(x + width * 3 / 4));
+            const int bottom = raster.darkestRow(int(y + height) - 12, int(y + height) + 12, int(x + width / 4),
                                                  int(x + width * 3 / 4));
             EXPECT_NEAR(left, x, 1.5);
             EXPECT_NEAR(right, x + width, 1.5);
@@ -182,7 +182,7 @@ protected:
             // The cross's horizontal arm reaches out of the label on the left.
             bool armFound = false;
             for (int dy = -1; dy <= 1; ++dy)
-                armFound = armFound || raster.Dark(int(x - arm / 2), int(std::round(y)) + dy);
+                armFound = armFound || raster.dark(int(x - arm / 2), int(std::round(y)) + dy);
             EXPECT_TRUE(armFound);
 
             // The number beside the cross, inside the label.
@@ -205,25 +205,25 @@ TEST_F(CalibrationSheetOnPaper, OutlinesCrossesAndNumbersLandWhereThePrintPutsTh
 {
     for (const SheetCase &c : kSheetCases) {
         SCOPED_TRACE(c.name);
-        const TLabelLayoutRecord layout = c.layout();
+        const LabelLayout layout = c.layout();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(600);
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setPageMargins(QMarginsF(c.margin, c.margin, c.margin, c.margin), QPageLayout::Inch);
-        const QString pdf = dir.filePath(layout.LayoutName + QStringLiteral(".pdf"));
+        const QString pdf = dir.filePath(layout.name + QStringLiteral(".pdf"));
         printer.setOutputFileName(pdf);
-        CalibrationSheet::PrintOn(printer, layout, c.nudges);
-        CheckSheet(pdf, layout, c.nudges, 600);
+        CalibrationSheet::printOn(printer, layout, c.nudges);
+        checkSheet(pdf, layout, c.nudges, 600);
 
         // The sheet says what it was printed with.
-        const QString all = PdfPlainText(pdf);
-        EXPECT_TRUE(all.contains(QStringLiteral("Calibration sheet for ") + layout.LayoutName));
+        const QString all = pdfPlainText(pdf);
+        EXPECT_TRUE(all.contains(QStringLiteral("Calibration sheet for ") + layout.name));
         EXPECT_TRUE(all.contains(QStringLiteral("top %1, left %2, vertical spacing %3, horizontal spacing %4")
-                                     .arg(c.nudges.TopMarginNudge)
-                                     .arg(c.nudges.LeftMarginNudge)
-                                     .arg(c.nudges.VerticalSpacing)
-                                     .arg(c.nudges.HorizontalSpacing)))
+                                     .arg(c.nudges.topMarginNudge)
+                                     .arg(c.nudges.leftMarginNudge)
+                                     .arg(c.nudges.verticalSpacing)
+                                     .arg(c.nudges.horizontalSpacing)))
             << all.toStdString();
     }
 }
@@ -241,17 +241,17 @@ TEST_F(CalibrationSheetOnPaper, RulersMeasureFromThePapersCorner)
         printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Inch);
         const QString pdf = dir.filePath(QStringLiteral("rulers.pdf"));
         printer.setOutputFileName(pdf);
-        TLabelLayoutRecord layout = ThirtyLabelLayout();
-        layout.LeftMargin = 1000; // room for the left ruler
-        layout.NumberAcross = 2;
-        CalibrationSheet::PrintOn(printer, layout, {});
+        LabelLayout layout = thirtyLabelLayout();
+        layout.leftMargin = 1000; // room for the left ruler
+        layout.numberAcross = 2;
+        CalibrationSheet::printOn(printer, layout, {});
         const PdfRaster raster(pdf, 300);
-        ASSERT_GT(raster.Width(), 0);
+        ASSERT_GT(raster.width(), 0);
         const int edge = int(std::round(margin * 300));
         // Hundredths hang from the edge: the numbered tick is the longest one there.
-        const int top = raster.DarkestColumn(1500 - 6, 1500 + 6, edge + 10, edge + 16, 128);
+        const int top = raster.darkestColumn(1500 - 6, 1500 + 6, edge + 10, edge + 16, 128);
         EXPECT_NEAR(top, 1500, 1);
-        const int left = raster.DarkestRow(3000 - 6, 3000 + 6, edge + 10, edge + 16, 128);
+        const int left = raster.darkestRow(3000 - 6, 3000 + 6, edge + 10, edge + 16, 128);
         EXPECT_NEAR(left, 3000, 1);
     }
 }
@@ -259,7 +259,7 @@ TEST_F(CalibrationSheetOnPaper, RulersMeasureFromThePapersCorner)
 // Through the cups-pdf queue, with the queue's own resolution and printable area.
 TEST_F(CalibrationSheetOnPaper, ThroughTheCupsPdfQueue)
 {
-    if (!CupsPdfQueueExists())
+    if (!cupsPdfQueueExists())
         GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     const QString layoutName = QStringLiteral("Address 1\" x 4\", 20/sheet (5161, 8161, 5261)");
@@ -269,25 +269,25 @@ TEST_F(CalibrationSheetOnPaper, ThroughTheCupsPdfQueue)
                                               QStringLiteral("--nudges"), QStringLiteral("12,-9,2,-3")});
     tool.waitForFinished(60000);
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
-    const QString pdf = WaitForCupsPdf(started);
+    const QString pdf = waitForCupsPdf(started);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
 
-    TLabelLayoutRecord layout;
-    layout.LayoutName = layoutName;
-    layout.LabelWidth = 4000;
-    layout.LabelHeight = 1000;
-    layout.HorizontalPitch = 4188;
-    layout.VerticalPitch = 1000;
-    layout.LeftMargin = 156;
-    layout.TopMargin = 500;
-    layout.TextTop = 80;
-    layout.TextLeft = 120;
-    layout.TextBottom = 920;
-    layout.TextRight = 3880;
-    layout.NumberAcross = 2;
-    layout.NumberDown = 10;
+    LabelLayout layout;
+    layout.name = layoutName;
+    layout.labelWidth = 4000;
+    layout.labelHeight = 1000;
+    layout.horizontalPitch = 4188;
+    layout.verticalPitch = 1000;
+    layout.leftMargin = 156;
+    layout.topMargin = 500;
+    layout.textTop = 80;
+    layout.textLeft = 120;
+    layout.textBottom = 920;
+    layout.textRight = 3880;
+    layout.numberAcross = 2;
+    layout.numberDown = 10;
     const QPrinter queue(QPrinterInfo::printerInfo(QStringLiteral("PDF")), QPrinter::HighResolution);
-    CheckSheet(pdf, layout, {12, -9, 2, -3}, queue.resolution());
+    checkSheet(pdf, layout, {12, -9, 2, -3}, queue.resolution());
 }
 
 } // namespace

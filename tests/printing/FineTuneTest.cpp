@@ -17,8 +17,8 @@
 #include "platform/Help.h"
 #include "platform/PrinterNudges.h"
 #include "printing/PrintCommands.h"
-#include "printing/TPrintFineTune.h"
-#include "printing/TSpinButton.h"
+#include "printing/FineTuningDialog.h"
+#include "printing/SpinButtonPair.h"
 #include "common/TestSupport.h"
 #include "PrintTestSupport.h"
 
@@ -38,14 +38,14 @@ public:
         : m_state(state)
     {
     }
-    void Start(int milliseconds, std::function<void()> tick) override
+    void start(int milliseconds, std::function<void()> tick) override
     {
         m_state.due = m_state.now + milliseconds;
         m_state.tick = std::move(tick);
     }
-    void Stop() override { m_state.due = -1; }
+    void stop() override { m_state.due = -1; }
 
-    static void Advance(State &state, int milliseconds)
+    static void advance(State &state, int milliseconds)
     {
         const int end = state.now + milliseconds;
         while (state.due >= 0 && state.due <= end) {
@@ -63,7 +63,7 @@ private:
 class RecordingHelp final : public HelpViewer
 {
 public:
-    void Show(const QString &, int context) override { contexts.push_back(context); }
+    void show(const QString &, int context) override { contexts.push_back(context); }
     std::vector<int> contexts;
 };
 
@@ -72,16 +72,16 @@ class FineTuning : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Nudges() = {};
-        ScriptedPrompts::Instance().Reset();
+        programNudges() = {};
+        ScriptedPrompts::instance().reset();
     }
-    void TearDown() override { Nudges() = {}; }
+    void TearDown() override { programNudges() = {}; }
 
-    static QString Shown(TPrintFineTune &dialog, const char *label)
+    static QString shown(FineTuningDialog &dialog, const char *label)
     {
         return dialog.findChild<QLabel *>(QString::fromLatin1(label))->text();
     }
-    static void Click(QWidget &dialog, const char *button)
+    static void clickAt(QWidget &dialog, const char *button)
     {
         dialog.findChild<QPushButton *>(QString::fromLatin1(button))->click();
     }
@@ -100,16 +100,16 @@ TEST_F(FineTuning, ValueTexts)
         {INT_MIN, "Decrease by 2147483648/1000\""},
     };
     for (const auto &[value, text] : cases)
-        EXPECT_EQ(TPrintFineTune::ValueText(value), QString::fromLatin1(text)) << value;
+        EXPECT_EQ(FineTuningDialog::valueText(value), QString::fromLatin1(text)) << value;
 }
 
 TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
 {
-    TPrintFineTune dialog;
+    FineTuningDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printer Fine-Tuning"));
     for (const char *label : {"lTopMarginNudge", "LLeftMarginNudge", "LVerticalSpacing", "LHorizontalSpacing"})
-        EXPECT_EQ(Shown(dialog, label), QStringLiteral("None")) << label;
-    for (const char *name : {"Panel1", "Panel2", "Panel3", "Panel4", "Panel6", "Label1", "Label8", "TopMarginSpinner",
+        EXPECT_EQ(shown(dialog, label), QStringLiteral("None")) << label;
+    for (const char *name : {"Panel1", "Panel2", "buttonBar", "Panel4", "Panel6", "Label1", "Label8", "TopMarginSpinner",
                              "LeftMarginSpinner", "VerticalSpacingSpinner", "HorizontalSpacingSpinner", "OKButton",
                              "Cancelbutton", "DefaultButton", "Helpbutton"})
         EXPECT_NE(dialog.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
@@ -120,65 +120,65 @@ TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
 
 TEST_F(FineTuning, ArrowsStepWithinTheLimits)
 {
-    Nudges() = {499, -499, 0, 0};
-    TPrintFineTune dialog;
-    auto *top = dialog.findChild<TSpinButton *>(QStringLiteral("TopMarginSpinner"));
-    auto *left = dialog.findChild<TSpinButton *>(QStringLiteral("LeftMarginSpinner"));
+    programNudges() = {499, -499, 0, 0};
+    FineTuningDialog dialog;
+    auto *top = dialog.findChild<SpinButtonPair *>(QStringLiteral("TopMarginSpinner"));
+    auto *left = dialog.findChild<SpinButtonPair *>(QStringLiteral("LeftMarginSpinner"));
     for (int i = 0; i < 3; ++i) {
-        QTest::mouseClick(top->DownButton(), Qt::LeftButton);
-        QTest::mouseClick(left->UpButton(), Qt::LeftButton);
+        QTest::mouseClick(top->downButton(), Qt::LeftButton);
+        QTest::mouseClick(left->upButton(), Qt::LeftButton);
     }
-    EXPECT_EQ(dialog.TopMarginValue(), 500);
-    EXPECT_EQ(dialog.LeftMarginValue(), -500);
-    EXPECT_EQ(Shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 500/1000\""));
-    EXPECT_EQ(Shown(dialog, "LLeftMarginNudge"), QStringLiteral("Decrease by 500/1000\""));
+    EXPECT_EQ(dialog.topMarginValue(), 500);
+    EXPECT_EQ(dialog.leftMarginValue(), -500);
+    EXPECT_EQ(shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 500/1000\""));
+    EXPECT_EQ(shown(dialog, "LLeftMarginNudge"), QStringLiteral("Decrease by 500/1000\""));
     for (int i = 0; i < 9; ++i)
-        dialog.VerticalSpacingSpinnerDownClick();
-    dialog.HorizontalSpacingSpinnerUpClick();
-    EXPECT_EQ(Shown(dialog, "LVerticalSpacing"), QStringLiteral("Increase by 9/1000\""));
-    EXPECT_EQ(Shown(dialog, "LHorizontalSpacing"), QStringLiteral("Decrease by 1/1000\""));
+        dialog.increaseVerticalSpacing();
+    dialog.decreaseHorizontalSpacing();
+    EXPECT_EQ(shown(dialog, "LVerticalSpacing"), QStringLiteral("Increase by 9/1000\""));
+    EXPECT_EQ(shown(dialog, "LHorizontalSpacing"), QStringLiteral("Decrease by 1/1000\""));
 }
 
 TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
 {
-    Nudges() = {5, 6, 7, 8};
-    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    programNudges() = {5, 6, 7, 8};
+    ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
-        Click(dialog, "DefaultButton");
-        Click(dialog, "Cancelbutton");
+        clickAt(dialog, "DefaultButton");
+        clickAt(dialog, "Cancelbutton");
         return dialog.result();
     });
-    EXPECT_FALSE(RunPrinterFineTuning(nullptr));
-    EXPECT_EQ(Nudges(), (PrinterNudges{5, 6, 7, 8}));
+    EXPECT_FALSE(runPrinterFineTuning(nullptr));
+    EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
-        auto &fineTune = static_cast<TPrintFineTune &>(dialog);
-        EXPECT_EQ(Shown(fineTune, "LHorizontalSpacing"), QStringLiteral("Increase by 8/1000\""));
+        auto &fineTune = static_cast<FineTuningDialog &>(dialog);
+        EXPECT_EQ(shown(fineTune, "LHorizontalSpacing"), QStringLiteral("Increase by 8/1000\""));
         for (int i = 0; i < 9; ++i)
-            fineTune.TopMarginSpinnerDownClick();
-        Click(dialog, "OKButton");
+            fineTune.increaseTopMargin();
+        clickAt(dialog, "OKButton");
         return dialog.result();
     });
-    EXPECT_TRUE(RunPrinterFineTuning(nullptr));
-    EXPECT_EQ(Nudges(), (PrinterNudges{14, 6, 7, 8}));
+    EXPECT_TRUE(runPrinterFineTuning(nullptr));
+    EXPECT_EQ(programNudges(), (PrinterNudges{14, 6, 7, 8}));
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
-        Click(dialog, "DefaultButton");
-        Click(dialog, "OKButton");
+        clickAt(dialog, "DefaultButton");
+        clickAt(dialog, "OKButton");
         return dialog.result();
     });
-    EXPECT_TRUE(RunPrinterFineTuning(nullptr));
-    EXPECT_EQ(Nudges(), PrinterNudges{});
+    EXPECT_TRUE(runPrinterFineTuning(nullptr));
+    EXPECT_EQ(programNudges(), PrinterNudges{});
     EXPECT_EQ(prompts.log.count(QStringLiteral("Dialog: Printer Fine-Tuning")), 3);
 }
 
 TEST_F(FineTuning, HelpShowsItsTopic)
 {
     RecordingHelp help;
-    HelpViewer::Install(&help);
-    TPrintFineTune dialog;
-    Click(dialog, "Helpbutton");
-    HelpViewer::Install(nullptr);
+    HelpViewer::install(&help);
+    FineTuningDialog dialog;
+    clickAt(dialog, "Helpbutton");
+    HelpViewer::install(nullptr);
     EXPECT_EQ(help.contexts, std::vector<int>{1003});
 }
 
@@ -204,29 +204,29 @@ protected:
         return dialog.findChild<QDoubleSpinBox *>(QString::fromLatin1(name));
     }
     // Types a value into a measurement field as the user would.
-    static void Type(QWidget &dialog, const char *name, const QString &text)
+    static void typeText(QWidget &dialog, const char *name, const QString &text)
     {
         QDoubleSpinBox *field = Field(dialog, name);
         field->selectAll();
         QTest::keyClicks(field, text);
         field->interpretText();
     }
-    static void Measure(QWidget &dialog, const QStringList &values)
+    static void measure(QWidget &dialog, const QStringList &values)
     {
         const char *names[] = {"FirstCrossRight", "FirstCrossDown", "LastCrossRight", "LastCrossDown"};
         for (int i = 0; i < 4; ++i)
-            Type(dialog, names[i], values[i]);
+            typeText(dialog, names[i], values[i]);
     }
 
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     QPrinter printer{QPrinter::HighResolution};
-    TLabelLayoutRecord layout = ThirtyLabelLayout();
+    LabelLayout layout = thirtyLabelLayout();
 };
 
 TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAndAPrinter)
 {
-    TPrintFineTune dialog;
+    FineTuningDialog dialog;
     QPushButton *button = TestPrint(dialog);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Test Print"));
@@ -242,7 +242,7 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
     const std::pair<const char *, QRect> placed[] = {
         {"OKButton", QRect(10, 9, 89, 33)},   {"Cancelbutton", QRect(104, 9, 89, 33)},
         {"DefaultButton", QRect(197, 9, 89, 33)}, {"Helpbutton", QRect(363, 9, 89, 33)},
-        {"Panel1", QRect(16, 9, 222, 135)},   {"Panel3", QRect(243, 9, 222, 135)},
+        {"Panel1", QRect(16, 9, 222, 135)},   {"buttonBar", QRect(243, 9, 222, 135)},
         {"Panel2", QRect(15, 147, 222, 135)}, {"Panel4", QRect(243, 147, 222, 135)},
     };
     for (const auto &[name, rect] : placed)
@@ -262,7 +262,7 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
     };
     for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
                          Case{true, true, true}}) {
-        dialog.SetCalibration(c.page ? &layout : nullptr, c.printer ? &printer : nullptr);
+        dialog.setCalibration(c.page ? &layout : nullptr, c.printer ? &printer : nullptr);
         EXPECT_EQ(button->isEnabled(), c.testPrint) << c.page << c.printer;
         // Measuring needs the page's layout only: the sheet may have been printed before.
         EXPECT_EQ(dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->isEnabled(), c.page);
@@ -271,111 +271,111 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
 
 TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
 {
-    Nudges() = {5, 6, 7, 8};
-    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    programNudges() = {5, 6, 7, 8};
+    ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.dialogAnswers.push_back([this](QDialog &d) {
-        auto &dialog = static_cast<TPrintFineTune &>(d);
+        auto &dialog = static_cast<FineTuningDialog &>(d);
         dialog.show();
         for (int i = 0; i < 9; ++i)
-            dialog.TopMarginSpinnerDownClick();
+            dialog.increaseTopMargin();
         QTest::mouseClick(TestPrint(dialog), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), 0);
-        EXPECT_EQ(Nudges(), (PrinterNudges{5, 6, 7, 8}));
-        EXPECT_EQ(dialog.PrintedWith(), (PrinterNudges{14, 6, 7, 8}));
-        EXPECT_EQ(Shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 14/1000\""));
-        Click(dialog, "Cancelbutton");
+        EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
+        EXPECT_EQ(dialog.printedWith(), (PrinterNudges{14, 6, 7, 8}));
+        EXPECT_EQ(shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 14/1000\""));
+        clickAt(dialog, "Cancelbutton");
         return dialog.result();
     });
-    EXPECT_FALSE(RunPrinterFineTuning(nullptr, &layout, &printer));
-    EXPECT_EQ(Nudges(), (PrinterNudges{5, 6, 7, 8}));
+    EXPECT_FALSE(runPrinterFineTuning(nullptr, &layout, &printer));
+    EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    EXPECT_TRUE(PdfPlainText(pdf).contains(QStringLiteral("top 14, left 6, vertical spacing 7, horizontal spacing 8")));
+    EXPECT_TRUE(pdfPlainText(pdf).contains(QStringLiteral("top 14, left 6, vertical spacing 7, horizontal spacing 8")));
     EXPECT_FALSE(prompts.log.join(QLatin1Char('\n')).contains(QStringLiteral("Error")));
 }
 
 TEST_F(FineTuningCalibration, AFailedTestPrintIsReportedAndTheDialogStaysOpen)
 {
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/sheet.pdf"));
-    TPrintFineTune dialog;
-    dialog.SetCalibration(&layout, &printer);
+    FineTuningDialog dialog;
+    dialog.setCalibration(&layout, &printer);
     dialog.show();
-    dialog.TopMarginSpinnerDownClick();
+    dialog.increaseTopMargin();
     QTest::mouseClick(TestPrint(dialog), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.PrintedWith(), PrinterNudges{}); // nothing was printed with the new value
+    EXPECT_EQ(dialog.printedWith(), PrinterNudges{}); // nothing was printed with the new value
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    ASSERT_EQ(ScriptedPrompts::Instance().log.size(), 1);
-    EXPECT_TRUE(ScriptedPrompts::Instance().log[0].startsWith(
+    ASSERT_EQ(ScriptedPrompts::instance().log.size(), 1);
+    EXPECT_TRUE(ScriptedPrompts::instance().log[0].startsWith(
         QStringLiteral("Error: Printing on /nonexistent-folder/sheet.pdf failed")))
-        << ScriptedPrompts::Instance().log[0].toStdString();
+        << ScriptedPrompts::instance().log[0].toStdString();
 }
 
 TEST_F(FineTuningCalibration, MeasuredOffsetsSetTheWorkingValuesOnlyOkStoresThem)
 {
-    Nudges() = {10, 20, 3, 4};
-    ScriptedPrompts::Instance().dialogAnswers.push_back([this](QDialog &d) {
-        auto &dialog = static_cast<TPrintFineTune &>(d);
+    programNudges() = {10, 20, 3, 4};
+    ScriptedPrompts::instance().dialogAnswers.push_back([this](QDialog &d) {
+        auto &dialog = static_cast<FineTuningDialog &>(d);
         dialog.show();
         // First cross 1/16" low and 1/32" left; last cross 20/1000" higher than the
         // first and 10/1000" further right.
-        Measure(dialog, {QStringLiteral("-31"), QStringLiteral("62"), QStringLiteral("-21"), QStringLiteral("42")});
-        EXPECT_EQ(dialog.MeasuredOffsets(), (CalibrationOffsets{-31, 62, -21, 42}));
-        Click(dialog, "ComputeButton");
+        measure(dialog, {QStringLiteral("-31"), QStringLiteral("62"), QStringLiteral("-21"), QStringLiteral("42")});
+        EXPECT_EQ(dialog.measuredOffsets(), (CalibrationOffsets{-31, 62, -21, 42}));
+        clickAt(dialog, "ComputeButton");
         const PrinterNudges expected{10 - 62, 20 + 31, 3 - (42 - 62) / 9 /* -20/9 rounds to -2 */, 4 - 10 / 2};
-        EXPECT_EQ(dialog.WorkingValues(), expected);
-        EXPECT_EQ(Shown(dialog, "lTopMarginNudge"), QStringLiteral("Decrease by 52/1000\""));
-        EXPECT_EQ(Shown(dialog, "LLeftMarginNudge"), QStringLiteral("Increase by 51/1000\""));
-        EXPECT_EQ(Shown(dialog, "LVerticalSpacing"), QStringLiteral("Increase by 5/1000\""));
-        EXPECT_EQ(Shown(dialog, "LHorizontalSpacing"), QStringLiteral("Decrease by 1/1000\""));
+        EXPECT_EQ(dialog.workingValues(), expected);
+        EXPECT_EQ(shown(dialog, "lTopMarginNudge"), QStringLiteral("Decrease by 52/1000\""));
+        EXPECT_EQ(shown(dialog, "LLeftMarginNudge"), QStringLiteral("Increase by 51/1000\""));
+        EXPECT_EQ(shown(dialog, "LVerticalSpacing"), QStringLiteral("Increase by 5/1000\""));
+        EXPECT_EQ(shown(dialog, "LHorizontalSpacing"), QStringLiteral("Decrease by 1/1000\""));
         // The same measurement again gives the same values: it is taken off the nudges
         // the sheet was printed with, not off the values it has just produced.
-        Click(dialog, "ComputeButton");
-        EXPECT_EQ(dialog.WorkingValues(), expected);
-        EXPECT_EQ(Nudges(), (PrinterNudges{10, 20, 3, 4}));
-        Click(dialog, "OKButton");
+        clickAt(dialog, "ComputeButton");
+        EXPECT_EQ(dialog.workingValues(), expected);
+        EXPECT_EQ(programNudges(), (PrinterNudges{10, 20, 3, 4}));
+        clickAt(dialog, "OKButton");
         return dialog.result();
     });
-    EXPECT_TRUE(RunPrinterFineTuning(nullptr, &layout, nullptr));
-    EXPECT_EQ(Nudges(), (PrinterNudges{-52, 51, 5, -1}));
+    EXPECT_TRUE(runPrinterFineTuning(nullptr, &layout, nullptr));
+    EXPECT_EQ(programNudges(), (PrinterNudges{-52, 51, 5, -1}));
 }
 
 TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
 {
-    TLabelLayoutRecord oneColumn = layout;
-    oneColumn.NumberAcross = 1;
-    Nudges() = {0, 0, 0, 7};
-    TPrintFineTune dialog;
-    dialog.SetCalibration(&oneColumn, nullptr);
+    LabelLayout oneColumn = layout;
+    oneColumn.numberAcross = 1;
+    programNudges() = {0, 0, 0, 7};
+    FineTuningDialog dialog;
+    dialog.setCalibration(&oneColumn, nullptr);
     dialog.show();
     EXPECT_FALSE(Field(dialog, "LastCrossRight")->isEnabled());
     EXPECT_TRUE(Field(dialog, "LastCrossDown")->isEnabled());
 
-    Type(dialog, "FirstCrossRight", QStringLiteral("-39"));
-    dialog.findChild<QComboBox *>(QStringLiteral("MeasureUnit"))->setCurrentIndex(TPrintFineTune::Millimetres);
+    typeText(dialog, "FirstCrossRight", QStringLiteral("-39"));
+    dialog.findChild<QComboBox *>(QStringLiteral("MeasureUnit"))->setCurrentIndex(FineTuningDialog::Millimetres);
     // The measurement keeps its length in the new unit.
     EXPECT_NEAR(Field(dialog, "FirstCrossRight")->value(), -0.99, 0.005);
-    Type(dialog, "FirstCrossRight", QStringLiteral("1.5"));
-    Type(dialog, "FirstCrossDown", QStringLiteral("-0.5"));
-    Type(dialog, "LastCrossDown", QStringLiteral("4.07"));
-    EXPECT_EQ(dialog.MeasuredOffsets(), (CalibrationOffsets{59, -20, 0, 160}));
-    dialog.HorizontalSpacingSpinnerDownClick();
-    Click(dialog, "ComputeButton");
+    typeText(dialog, "FirstCrossRight", QStringLiteral("1.5"));
+    typeText(dialog, "FirstCrossDown", QStringLiteral("-0.5"));
+    typeText(dialog, "LastCrossDown", QStringLiteral("4.07"));
+    EXPECT_EQ(dialog.measuredOffsets(), (CalibrationOffsets{59, -20, 0, 160}));
+    dialog.increaseHorizontalSpacing();
+    clickAt(dialog, "ComputeButton");
     // 160 - (-20) over 9 rows = 20; one column: the horizontal spacing stays as set.
-    EXPECT_EQ(dialog.WorkingValues(), (PrinterNudges{20, -59, -20, 8}));
+    EXPECT_EQ(dialog.workingValues(), (PrinterNudges{20, -59, -20, 8}));
 
     // Enter in a field computes; it does not close the dialog as Ok.
-    Type(dialog, "FirstCrossDown", QStringLiteral("-0.25")); // mm: 10/1000"
+    typeText(dialog, "FirstCrossDown", QStringLiteral("-0.25")); // mm: 10/1000"
     QTest::keyClick(Field(dialog, "FirstCrossDown"), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
-    EXPECT_EQ(dialog.WorkingValues().TopMarginNudge, 10);
-    EXPECT_EQ(Nudges(), (PrinterNudges{0, 0, 0, 7}));
+    EXPECT_EQ(dialog.workingValues().topMarginNudge, 10);
+    EXPECT_EQ(programNudges(), (PrinterNudges{0, 0, 0, 7}));
 
     // A huge offset stops at the limit.
-    Type(dialog, "FirstCrossDown", QStringLiteral("-25"));
-    Click(dialog, "ComputeButton");
-    EXPECT_EQ(dialog.WorkingValues().TopMarginNudge, 500);
+    typeText(dialog, "FirstCrossDown", QStringLiteral("-25"));
+    clickAt(dialog, "ComputeButton");
+    EXPECT_EQ(dialog.workingValues().topMarginNudge, 500);
 }
 
 TEST(SpinButton, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
@@ -389,16 +389,16 @@ TEST(SpinButton, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
     const Case cases[] = {{50, 1}, {399, 1}, {400, 2}, {499, 2}, {500, 3}, {1000, 8}};
     for (const Case &c : cases) {
         FakeClock::State clock;
-        TSpinButton spin;
-        spin.SetClock(std::make_unique<FakeClock>(clock));
+        SpinButtonPair spin;
+        spin.setClock(std::make_unique<FakeClock>(clock));
         int downs = 0;
         int ups = 0;
-        QObject::connect(&spin, &TSpinButton::OnDownClick, [&] { ++downs; });
-        QObject::connect(&spin, &TSpinButton::OnUpClick, [&] { ++ups; });
-        QTest::mousePress(spin.DownButton(), Qt::LeftButton);
-        FakeClock::Advance(clock, c.holdMs);
-        QTest::mouseRelease(spin.DownButton(), Qt::LeftButton);
-        FakeClock::Advance(clock, 1000); // nothing more after the release
+        QObject::connect(&spin, &SpinButtonPair::downClicked, [&] { ++downs; });
+        QObject::connect(&spin, &SpinButtonPair::upClicked, [&] { ++ups; });
+        QTest::mousePress(spin.downButton(), Qt::LeftButton);
+        FakeClock::advance(clock, c.holdMs);
+        QTest::mouseRelease(spin.downButton(), Qt::LeftButton);
+        FakeClock::advance(clock, 1000); // nothing more after the release
         EXPECT_EQ(downs, c.clicks) << c.holdMs;
         EXPECT_EQ(ups, 0);
     }
@@ -407,13 +407,13 @@ TEST(SpinButton, HeldArrowRepeatsAfter400ThenEvery100Milliseconds)
 TEST(SpinButton, ReleaseOutsideTheArrowKeepsOnlyTheRepeats)
 {
     FakeClock::State clock;
-    TSpinButton spin;
-    spin.SetClock(std::make_unique<FakeClock>(clock));
+    SpinButtonPair spin;
+    spin.setClock(std::make_unique<FakeClock>(clock));
     int ups = 0;
-    QObject::connect(&spin, &TSpinButton::OnUpClick, [&] { ++ups; });
-    QTest::mousePress(spin.UpButton(), Qt::LeftButton);
-    FakeClock::Advance(clock, 450);
-    QTest::mouseRelease(spin.UpButton(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QObject::connect(&spin, &SpinButtonPair::upClicked, [&] { ++ups; });
+    QTest::mousePress(spin.upButton(), Qt::LeftButton);
+    FakeClock::advance(clock, 450);
+    QTest::mouseRelease(spin.upButton(), Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_EQ(ups, 1);
 }
 
@@ -421,7 +421,7 @@ TEST(SpinButton, ReleaseOutsideTheArrowKeepsOnlyTheRepeats)
 
 TEST_F(FineTuning, DescriptionsReadAsSentences)
 {
-    TPrintFineTune dialog;
+    FineTuningDialog dialog;
     for (const QLabel *label : dialog.findChildren<QLabel *>()) {
         const QString text = label->text();
         EXPECT_FALSE(text.contains(QStringLiteral(".(")) || text.contains(QStringLiteral("( ")))

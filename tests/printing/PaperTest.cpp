@@ -13,48 +13,48 @@
 #include "printing/LayoutPaper.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintPage.h"
-#include "printing/TLabelPrintPrep.h"
-#include "printing/TPrintFineTune.h"
+#include "printing/LabelSelectionDialog.h"
+#include "printing/FineTuningDialog.h"
 #include "richtext/RichText.h"
-#include "sheet/TLabelLayoutTable.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/LayoutTable.h"
+#include "sheet/PagePanel.h"
 #include "PrintTestSupport.h"
 
 namespace {
 
-TLabelLayoutRecord WithPage(const char *name, int width, int height)
+LabelLayout withPage(const char *name, int width, int height)
 {
-    TLabelLayoutRecord l = ThirtyLabelLayout();
-    l.LayoutName = QString::fromLatin1(name);
-    l.PageWidth = width;
-    l.PageHeight = height;
+    LabelLayout l = thirtyLabelLayout();
+    l.name = QString::fromLatin1(name);
+    l.pageWidth = width;
+    l.pageHeight = height;
     return l;
 }
 
-TLabelLayoutRecord LetterLayout()
+LabelLayout letterLayout()
 {
-    return WithPage("Letter sheet", 8500, 11000);
+    return withPage("Letter sheet", 8500, 11000);
 }
 
-TLabelLayoutRecord A4Layout()
+LabelLayout a4Layout()
 {
-    return WithPage("A4 sheet", 8268, 11693);
+    return withPage("A4 sheet", 8268, 11693);
 }
 
 // Two 3" x 2" labels on a 4" x 6" card, no named paper.
-TLabelLayoutRecord CardLayout()
+LabelLayout cardLayout()
 {
-    TLabelLayoutRecord l = WithPage("Card", 4000, 6000);
-    l.NumberAcross = 1;
-    l.NumberDown = 2;
-    l.LabelWidth = 3000;
-    l.LabelHeight = 2000;
-    l.HorizontalPitch = 3000;
-    l.VerticalPitch = 2500;
-    l.LeftMargin = 500;
-    l.TopMargin = 500;
-    l.TextRight = 2900;
-    l.TextBottom = 1900;
+    LabelLayout l = withPage("Card", 4000, 6000);
+    l.numberAcross = 1;
+    l.numberDown = 2;
+    l.labelWidth = 3000;
+    l.labelHeight = 2000;
+    l.horizontalPitch = 3000;
+    l.verticalPitch = 2500;
+    l.leftMargin = 500;
+    l.topMargin = 500;
+    l.textRight = 2900;
+    l.textBottom = 1900;
     return l;
 }
 
@@ -79,13 +79,13 @@ TEST(LayoutPaper, TheLayoutsPageIsANamedSizeWhenItIsOne)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QPageSize paper = LayoutPaper::pageSize(WithPage(c.name, c.width, c.height));
+        const QPageSize paper = LayoutPaper::pageSize(withPage(c.name, c.width, c.height));
         ASSERT_TRUE(paper.isValid());
         EXPECT_EQ(paper.id(), c.id);
         EXPECT_EQ(paper.sizePoints(), c.points);
     }
     for (const auto &[width, height] : {std::pair{0, 11000}, {8500, 0}, {-8500, 11000}})
-        EXPECT_FALSE(LayoutPaper::pageSize(WithPage("none", width, height)).isValid()) << width << " x " << height;
+        EXPECT_FALSE(LayoutPaper::pageSize(withPage("none", width, height)).isValid()) << width << " x " << height;
 }
 
 TEST(LayoutPaper, APrinterTakesPaperWithinItsLimits)
@@ -129,31 +129,31 @@ TEST(LayoutPaper, PdfOutputComesOnTheLayoutsPaper)
     QTemporaryDir dir;
     const struct
     {
-        TLabelLayoutRecord (*layout)();
+        LabelLayout (*layout)();
         QPageSize::PageSizeId before;
         QSizeF points;
     } cases[] = {
-        {LetterLayout, QPageSize::A4, {612, 792}},
-        {A4Layout, QPageSize::Letter, {595, 842}},
-        {CardLayout, QPageSize::A4, {288, 432}},
+        {letterLayout, QPageSize::A4, {612, 792}},
+        {a4Layout, QPageSize::Letter, {595, 842}},
+        {cardLayout, QPageSize::A4, {288, 432}},
     };
     for (const auto &c : cases) {
-        const TLabelLayoutRecord layout = c.layout();
-        SCOPED_TRACE(layout.LayoutName.toStdString());
+        const LabelLayout layout = c.layout();
+        SCOPED_TRACE(layout.name.toStdString());
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(c.before));
         printer.setPageOrientation(QPageLayout::Landscape);
-        const QString pdf = dir.filePath(layout.LayoutName + QStringLiteral(".pdf"));
+        const QString pdf = dir.filePath(layout.name + QStringLiteral(".pdf"));
         printer.setOutputFileName(pdf);
         PrintSource source;
         source.layout = layout;
-        source.labelsPerPage = int(layout.CellCount());
+        source.labelsPerPage = int(layout.cellCount());
         source.labelsToPrint[1] = true;
-        const RichText text = RichText::FromPlainText(QStringLiteral("Hello"));
+        const RichText text = RichText::fromPlainText(QStringLiteral("Hello"));
         source.cellText = [&text](int) { return &text; };
-        PrintPageOn(printer, source, 2);
-        const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
+        printPageOn(printer, source, 2);
+        const std::vector<QSizeF> sizes = pdfPageSizes(pdf);
         ASSERT_EQ(sizes.size(), 2u);
         for (const QSizeF &size : sizes) {
             EXPECT_NEAR(size.width(), c.points.width(), 0.5);
@@ -169,14 +169,14 @@ class PaperOnTheQueue : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!CupsPdfQueueExists())
+        if (!cupsPdfQueueExists())
             GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
-        ScriptedPrompts::Instance().Reset();
-        Nudges() = {};
+        ScriptedPrompts::instance().reset();
+        programNudges() = {};
     }
-    void TearDown() override { Nudges() = {}; }
+    void TearDown() override { programNudges() = {}; }
 
-    static std::unique_ptr<QPrinter> QueueWithPaper(QPageSize::PageSizeId paper)
+    static std::unique_ptr<QPrinter> queueWithPaper(QPageSize::PageSizeId paper)
     {
         auto printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(QStringLiteral("PDF")),
                                                   QPrinter::HighResolution);
@@ -187,18 +187,18 @@ protected:
 
     // The page panel showing the layout, every label holding its number, the first one
     // the mark too.
-    void ShowLayout(const TLabelLayoutRecord &layout, const QString &mark = QString())
+    void showLayout(const LabelLayout &layout, const QString &mark = QString())
     {
-        TLabelLayoutTable table;
-        table.AddLayout(layout);
-        panel.SetLayoutTable(table);
-        panel.ApplyLayout(layout.LayoutName, false);
-        for (int n = 1; n <= panel.LabelsPerPage(); ++n)
-            *panel.CellText(n) = RichText::FromPlainText(QStringLiteral("Paper%1").arg(n));
-        *panel.CellText(1) = RichText::FromPlainText(QStringLiteral("Paper1 ") + mark);
+        LayoutTable table;
+        table.addLayout(layout);
+        panel.setLayoutTable(table);
+        panel.applyLayout(layout.name, false);
+        for (int n = 1; n <= panel.labelsPerPage(); ++n)
+            *panel.cellText(n) = RichText::fromPlainText(QStringLiteral("Paper%1").arg(n));
+        *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("Paper1 ") + mark);
     }
 
-    TQLNPagePanel panel;
+    PagePanel panel;
 };
 
 TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
@@ -207,116 +207,116 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
     const struct
     {
         const char *name;
-        TLabelLayoutRecord (*layout)();
+        LabelLayout (*layout)();
         QPageSize::PageSizeId queuePaper;
         How how;
         QSizeF points;
     } cases[] = {
-        {"Letter page from an A4 queue", LetterLayout, QPageSize::A4, PrintPage, {612, 792}},
-        {"A4 page from a Letter queue", A4Layout, QPageSize::Letter, PrintPage, {595, 842}},
-        {"4 x 6 card page from an A4 queue", CardLayout, QPageSize::A4, PrintPage, {288, 432}},
-        {"Letter calibration sheet from an A4 queue", LetterLayout, QPageSize::A4, TestPrint, {612, 792}},
+        {"Letter page from an A4 queue", letterLayout, QPageSize::A4, PrintPage, {612, 792}},
+        {"A4 page from a Letter queue", a4Layout, QPageSize::Letter, PrintPage, {595, 842}},
+        {"4 x 6 card page from an A4 queue", cardLayout, QPageSize::A4, PrintPage, {288, 432}},
+        {"Letter calibration sheet from an A4 queue", letterLayout, QPageSize::A4, TestPrint, {612, 792}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // The mark finds this print among others in the queue's folder; the calibration
         // sheet shows it in the layout's name.
-        const QString mark = UniqueMark(QStringLiteral("Mark"));
-        TLabelLayoutRecord layout = c.layout();
-        layout.LayoutName += QLatin1Char(' ') + mark;
-        ScriptedPrompts::Instance().Reset();
-        const std::unique_ptr<QPrinter> printer = QueueWithPaper(c.queuePaper);
+        const QString mark = uniqueMark(QStringLiteral("Mark"));
+        LabelLayout layout = c.layout();
+        layout.name += QLatin1Char(' ') + mark;
+        ScriptedPrompts::instance().reset();
+        const std::unique_ptr<QPrinter> printer = queueWithPaper(c.queuePaper);
         const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
         if (c.how == PrintPage) {
-            ShowLayout(layout, mark);
-            ScriptedPrompts::Instance().dialogAnswers.push_back([](QDialog &d) {
-                static_cast<TLabelPrintPrep &>(d).BitBtn1Click();
+            showLayout(layout, mark);
+            ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
+                static_cast<LabelSelectionDialog &>(d).printChosen();
                 return d.result();
             });
-            ASSERT_TRUE(RunPrintPage(nullptr, panel, *printer));
+            ASSERT_TRUE(runPrintPage(nullptr, panel, *printer));
         } else {
-            TPrintFineTune dialog;
-            dialog.SetCalibration(&layout, printer.get());
+            FineTuningDialog dialog;
+            dialog.setCalibration(&layout, printer.get());
             dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->click();
-            EXPECT_TRUE(ScriptedPrompts::Instance().log.isEmpty()) << ScriptedPrompts::Instance().log.join(
+            EXPECT_TRUE(ScriptedPrompts::instance().log.isEmpty()) << ScriptedPrompts::instance().log.join(
                 QLatin1Char('\n')).toStdString();
         }
-        const QString pdf = WaitForCupsPdfWith(started, mark);
+        const QString pdf = waitForCupsPdfWith(started, mark);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-        const std::vector<QSizeF> sizes = PdfPageSizes(pdf);
+        const std::vector<QSizeF> sizes = pdfPageSizes(pdf);
         ASSERT_EQ(sizes.size(), 1u);
         EXPECT_NEAR(sizes[0].width(), c.points.width(), 0.5);
         EXPECT_NEAR(sizes[0].height(), c.points.height(), 0.5);
         // All of it is on the sheet: the last label, or the sheet's legend at its foot.
-        const QString text = PdfPlainText(pdf);
-        EXPECT_TRUE(text.contains(c.how == PrintPage ? QStringLiteral("Paper%1").arg(layout.CellCount())
-                                                     : QStringLiteral("Calibration sheet for ") + layout.LayoutName))
+        const QString text = pdfPlainText(pdf);
+        EXPECT_TRUE(text.contains(c.how == PrintPage ? QStringLiteral("Paper%1").arg(layout.cellCount())
+                                                     : QStringLiteral("Calibration sheet for ") + layout.name))
             << text.toStdString();
     }
 }
 
 TEST_F(PaperOnTheQueue, PrintSetupShowsTheLayoutsPaperByItsOwnName)
 {
-    const std::unique_ptr<QPrinter> printer = QueueWithPaper(QPageSize::A4);
-    const TLabelLayoutRecord letter = LetterLayout();
+    const std::unique_ptr<QPrinter> printer = queueWithPaper(QPageSize::A4);
+    const LabelLayout letter = letterLayout();
     QPageSize shown;
-    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.dialogAnswers.push_back([&](QDialog &) {
         shown = printer->pageLayout().pageSize();
         return int(QDialog::Rejected);
     });
-    RunPrintSetup(nullptr, *printer, &letter);
+    runPrintSetup(nullptr, *printer, &letter);
     EXPECT_EQ(shown.id(), QPageSize::Letter);
     // The queue also lists Letter as "ANSI A"; the dialog shows the size's own name.
     EXPECT_EQ(shown.key(), QStringLiteral("Letter"));
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
 
     // The label selection dialog's Setup shows the paper of the page about to print.
-    ShowLayout(A4Layout());
+    showLayout(a4Layout());
     prompts.dialogAnswers.push_back([&](QDialog &d) {
-        auto &dialog = static_cast<TLabelPrintPrep &>(d);
+        auto &dialog = static_cast<LabelSelectionDialog &>(d);
         prompts.dialogAnswers.push_back([&](QDialog &) {
             shown = printer->pageLayout().pageSize();
             return int(QDialog::Rejected);
         });
-        dialog.BitBtn2Click();
-        dialog.BitBtn3Click();
+        dialog.cancelPrint();
+        dialog.chooseAllAndPrint();
         return dialog.result();
     });
-    EXPECT_FALSE(RunPrintPage(nullptr, panel, *printer));
+    EXPECT_FALSE(runPrintPage(nullptr, panel, *printer));
     EXPECT_EQ(shown.id(), QPageSize::A4);
 }
 
 TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
 {
     // The queue takes custom paper up to 100000 points (1388.89 inches) a side.
-    const TLabelLayoutRecord huge = WithPage("Banner", 1500000, 11000);
+    const LabelLayout huge = withPage("Banner", 1500000, 11000);
     const QString message = QStringLiteral("The layout \"Banner\" is printed on paper of 1500 x 11 inches, larger than "
                                            "the printer PDF can take (at most 1388.89 x 1388.89 inches).");
-    const std::unique_ptr<QPrinter> printer = QueueWithPaper(QPageSize::Letter);
-    ShowLayout(huge);
-    ScriptedPrompts::Instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<TLabelPrintPrep &>(d).BitBtn1Click();
+    const std::unique_ptr<QPrinter> printer = queueWithPaper(QPageSize::Letter);
+    showLayout(huge);
+    ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
+        static_cast<LabelSelectionDialog &>(d).printChosen();
         return d.result();
     });
     try {
-        RunPrintPage(nullptr, panel, *printer);
+        runPrintPage(nullptr, panel, *printer);
         ADD_FAILURE() << "printed";
     } catch (const QuillaneError &error) {
-        EXPECT_EQ(error.Message(), message);
+        EXPECT_EQ(error.message(), message);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(printer->printerState(), QPrinter::Idle);
     EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::Letter);
 
     // The test print says the same and leaves the dialog open.
-    ScriptedPrompts::Instance().Reset();
-    TPrintFineTune dialog;
-    dialog.SetCalibration(&huge, printer.get());
+    ScriptedPrompts::instance().reset();
+    FineTuningDialog dialog;
+    dialog.setCalibration(&huge, printer.get());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->click();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(ScriptedPrompts::Instance().log, QStringList{QStringLiteral("Error: ") + message});
+    EXPECT_EQ(ScriptedPrompts::instance().log, QStringList{QStringLiteral("Error: ") + message});
 }
 
 } // namespace

@@ -19,10 +19,10 @@
 #include "platform/QuillaneError.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintPage.h"
-#include "printing/TLabelPrintPrep.h"
+#include "printing/LabelSelectionDialog.h"
 #include "richtext/RichText.h"
-#include "sheet/TLabelLayoutTable.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/LayoutTable.h"
+#include "sheet/PagePanel.h"
 #include "PrintTestSupport.h"
 
 namespace {
@@ -32,29 +32,29 @@ class PrintToPdf : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ScriptedPrompts::Instance().Reset();
-        Nudges() = {};
-        TLabelLayoutTable table;
-        table.AddLayout(ThirtyLabelLayout());
-        panel.SetLayoutTable(table);
-        panel.ApplyLayout(QStringLiteral("Thirty"), false);
-        for (int n = 1; n <= panel.LabelsPerPage(); ++n)
-            *panel.CellText(n) = RichText::FromPlainText(QStringLiteral("Label%1 second\nthird line").arg(n));
+        ScriptedPrompts::instance().reset();
+        programNudges() = {};
+        LayoutTable table;
+        table.addLayout(thirtyLabelLayout());
+        panel.setLayoutTable(table);
+        panel.applyLayout(QStringLiteral("Thirty"), false);
+        for (int n = 1; n <= panel.labelsPerPage(); ++n)
+            *panel.cellText(n) = RichText::fromPlainText(QStringLiteral("Label%1 second\nthird line").arg(n));
     }
-    void TearDown() override { Nudges() = {}; }
+    void TearDown() override { programNudges() = {}; }
 
     // Checks every page: each selected label's first word lies at its text rectangle
     // (plus the nudges) on the paper, within one printer pixel; unselected labels are
     // absent. Where the PDF was rewritten by the print system, the fonts' own ascent is
     // no longer the one the text was laid out with: the words must then all sit the same
     // small distance below their rectangles' tops, to the pixel.
-    void CheckPages(const QString &pdf, const std::vector<int> &unselected, int copies, int dpi,
+    void checkPages(const QString &pdf, const std::vector<int> &unselected, int copies, int dpi,
                     const PrinterNudges &nudges, bool sameFonts = true)
     {
         std::optional<double> ascentShift;
-        const std::vector<PdfWord> words = ReadWords(pdf);
+        const std::vector<PdfWord> words = readWords(pdf);
         PrinterMetrics paper{dpi, dpi, 0, 0};
-        const std::vector<CellRect> rects = DeterminePrinterRectangles(ThirtyLabelLayout(), nudges, paper);
+        const std::vector<CellRect> rects = determinePrinterRectangles(thirtyLabelLayout(), nudges, paper);
         const double pixel = 72.0 / dpi;
         int found = 0;
         int lastPage = 0;
@@ -66,16 +66,16 @@ protected:
             SCOPED_TRACE(word.text.toStdString() + " page " + std::to_string(word.page));
             EXPECT_TRUE(std::find(unselected.begin(), unselected.end(), n) == unselected.end());
             const CellRect &r = rects[std::size_t(n)];
-            EXPECT_NEAR(word.xMin, r.Left * pixel, pixel);
+            EXPECT_NEAR(word.xMin, r.left * pixel, pixel);
             if (sameFonts) {
-                EXPECT_NEAR(word.yMin, r.Top * pixel, pixel);
+                EXPECT_NEAR(word.yMin, r.top * pixel, pixel);
             } else {
                 if (!ascentShift) {
-                    ascentShift = word.yMin - r.Top * pixel;
+                    ascentShift = word.yMin - r.top * pixel;
                     EXPECT_GE(*ascentShift, -0.5);
                     EXPECT_LE(*ascentShift, 3.0);
                 }
-                EXPECT_NEAR(word.yMin - r.Top * pixel, *ascentShift, pixel);
+                EXPECT_NEAR(word.yMin - r.top * pixel, *ascentShift, pixel);
             }
             ++found;
         }
@@ -83,7 +83,7 @@ protected:
         EXPECT_EQ(lastPage, copies);
     }
 
-    TQLNPagePanel panel;
+    PagePanel panel;
     QTemporaryDir dir;
 };
 
@@ -96,34 +96,34 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
     printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     printer.setOutputFileName(pdf);
-    Nudges() = {10, -20, 3, 4};
+    programNudges() = {10, -20, 3, 4};
 
     const std::vector<int> unselected{2, 7, 30};
-    ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &d) {
-        auto &dialog = static_cast<TLabelPrintPrep &>(d);
+    ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
+        auto &dialog = static_cast<LabelSelectionDialog &>(d);
         dialog.show();
         for (int n : unselected) {
-            const CellRect &r = dialog.LabelRects()[std::size_t(n - 1)];
-            QTest::mousePress(dialog.PaintBox(), Qt::LeftButton, {}, QPoint(r.Left + 1, r.Top + 1));
+            const CellRect &r = dialog.labelRects()[std::size_t(n - 1)];
+            QTest::mousePress(dialog.paintBox(), Qt::LeftButton, {}, QPoint(r.left + 1, r.top + 1));
         }
-        ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &) {
+        ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &) {
             printer.setCopyCount(2);
             return int(QDialog::Accepted);
         });
-        dialog.BitBtn2Click();
-        dialog.BitBtn1Click();
+        dialog.cancelPrint();
+        dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(RunPrintPage(nullptr, panel, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, panel, printer));
 
-    EXPECT_EQ(panel.TopMarginNudgeThousandthInches(), 10);
-    EXPECT_EQ(panel.LeftMarginNudgeThousandthInches(), -20);
-    EXPECT_EQ(panel.VerticalSpacingThousandthInches(), 3);
-    EXPECT_EQ(panel.HorizontalSpacingThousandthInches(), 4);
-    EXPECT_FALSE(panel.LabelsToPrint()[2]);
-    EXPECT_TRUE(panel.LabelsToPrint()[3]);
+    EXPECT_EQ(panel.topMarginNudge(), 10);
+    EXPECT_EQ(panel.leftMarginNudge(), -20);
+    EXPECT_EQ(panel.verticalSpacingNudge(), 3);
+    EXPECT_EQ(panel.horizontalSpacingNudge(), 4);
+    EXPECT_FALSE(panel.labelsToPrint()[2]);
+    EXPECT_TRUE(panel.labelsToPrint()[3]);
     EXPECT_EQ(printer.copyCount(), 1);
-    CheckPages(pdf, unselected, 2, 600, Nudges());
+    checkPages(pdf, unselected, 2, 600, programNudges());
 }
 
 TEST_F(PrintToPdf, CancelLeavesThePanelAndPrintsNothing)
@@ -132,23 +132,23 @@ TEST_F(PrintToPdf, CancelLeavesThePanelAndPrintsNothing)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
     printer.setOutputFileName(pdf);
-    panel.SetTopMarginNudgeThousandthInches(7);
-    Nudges() = {100, 100, 100, 100};
-    const auto flags = panel.LabelsToPrint();
-    ScriptedPrompts::Instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<TLabelPrintPrep &>(d).BitBtn3Click();
+    panel.setTopMarginNudge(7);
+    programNudges() = {100, 100, 100, 100};
+    const auto flags = panel.labelsToPrint();
+    ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
+        static_cast<LabelSelectionDialog &>(d).chooseAllAndPrint();
         return d.result();
     });
-    EXPECT_FALSE(RunPrintPage(nullptr, panel, printer));
-    EXPECT_EQ(panel.TopMarginNudgeThousandthInches(), 7);
-    EXPECT_EQ(panel.LabelsToPrint(), flags);
+    EXPECT_FALSE(runPrintPage(nullptr, panel, printer));
+    EXPECT_EQ(panel.topMarginNudge(), 7);
+    EXPECT_EQ(panel.labelsToPrint(), flags);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
 {
     for (int n : {4, 5, 6})
-        *panel.CellText(n) = RichText();
+        *panel.cellText(n) = RichText();
     const struct
     {
         const char *name;
@@ -162,25 +162,25 @@ TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedPrompts &prompts = ScriptedPrompts::Instance();
-        prompts.Reset();
+        ScriptedPrompts &prompts = ScriptedPrompts::instance();
+        prompts.reset();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
         printer.setOutputFileName(pdf);
         int firstResult = -1;
         prompts.dialogAnswers.push_back([&](QDialog &d) {
-            auto &dialog = static_cast<TLabelPrintPrep &>(d);
-            dialog.SelectnoneClick();
+            auto &dialog = static_cast<LabelSelectionDialog &>(d);
+            dialog.selectNone();
             for (int n : c.chosen)
-                dialog.LabelChecked[std::size_t(n - 1)] = true;
-            dialog.BitBtn1Click();
+                dialog.m_labelChecked[std::size_t(n - 1)] = true;
+            dialog.printChosen();
             firstResult = dialog.result();
-            if (firstResult != TLabelPrintPrep::PrintResult)
-                dialog.BitBtn3Click();
+            if (firstResult != LabelSelectionDialog::PrintResult)
+                dialog.chooseAllAndPrint();
             return dialog.result();
         });
-        const bool printed = RunPrintPage(nullptr, panel, printer);
+        const bool printed = runPrintPage(nullptr, panel, printer);
         if (*c.notice != 0) {
             EXPECT_EQ(firstResult, 0) << "the dialog stays open";
             EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Dialog: Labels Print"),
@@ -188,9 +188,9 @@ TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
             EXPECT_FALSE(printed);
             EXPECT_FALSE(QFileInfo::exists(pdf));
         } else {
-            EXPECT_EQ(firstResult, TLabelPrintPrep::PrintResult);
+            EXPECT_EQ(firstResult, LabelSelectionDialog::PrintResult);
             EXPECT_TRUE(printed);
-            EXPECT_EQ(PdfPlainText(pdf), QStringLiteral("Label7 second third line"));
+            EXPECT_EQ(pdfPlainText(pdf), QStringLiteral("Label7 second third line"));
         }
     }
 }
@@ -200,16 +200,16 @@ TEST_F(PrintToPdf, APrinterThatCannotStartIsReportedAndTheCursorRestored)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
-    ScriptedPrompts::Instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<TLabelPrintPrep &>(d).BitBtn1Click();
+    ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
+        static_cast<LabelSelectionDialog &>(d).printChosen();
         return d.result();
     });
     try {
-        RunPrintPage(nullptr, panel, printer);
+        runPrintPage(nullptr, panel, printer);
         FAIL() << "no error";
     } catch (const QuillaneError &error) {
-        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Printing on /nonexistent-folder/x.pdf failed")))
-            << error.Message().toStdString();
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Printing on /nonexistent-folder/x.pdf failed")))
+            << error.message().toStdString();
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -226,30 +226,30 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
     QPrinter printer(queue, QPrinter::HighResolution);
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    Nudges() = {-15, 12, 0, 0};
+    programNudges() = {-15, 12, 0, 0};
     const std::vector<int> unselected{1, 15};
-    ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &d) {
-        auto &dialog = static_cast<TLabelPrintPrep &>(d);
+    ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
+        auto &dialog = static_cast<LabelSelectionDialog &>(d);
         dialog.show();
         for (int n : unselected) {
-            const CellRect &r = dialog.LabelRects()[std::size_t(n - 1)];
-            QTest::mousePress(dialog.PaintBox(), Qt::LeftButton, {}, QPoint(r.Left + 1, r.Top + 1));
+            const CellRect &r = dialog.labelRects()[std::size_t(n - 1)];
+            QTest::mousePress(dialog.paintBox(), Qt::LeftButton, {}, QPoint(r.left + 1, r.top + 1));
         }
-        ScriptedPrompts::Instance().dialogAnswers.push_back([&](QDialog &) {
+        ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &) {
             printer.setCopyCount(3);
             return int(QDialog::Accepted);
         });
-        dialog.BitBtn2Click();
-        dialog.BitBtn1Click();
+        dialog.cancelPrint();
+        dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(RunPrintPage(nullptr, panel, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, panel, printer));
     const int dpi = printer.resolution();
 
     // Wait for the job to leave the queue, then take the newest file written since.
-    const QString pdf = WaitForCupsPdf(started);
+    const QString pdf = waitForCupsPdf(started);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-    CheckPages(pdf, unselected, 3, dpi, Nudges(), false);
+    checkPages(pdf, unselected, 3, dpi, programNudges(), false);
 }
 
 } // namespace

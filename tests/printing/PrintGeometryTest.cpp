@@ -10,7 +10,7 @@ namespace {
 struct GeometryCase
 {
     const char *name;
-    std::function<void(TLabelLayoutRecord &)> change;
+    std::function<void(LabelLayout &)> change;
     PrinterNudges nudges;
     PrinterMetrics metrics;
     int cell;
@@ -19,10 +19,10 @@ struct GeometryCase
 
 const PrinterMetrics k600{600, 600, 100, 100};
 
-void Across(TLabelLayoutRecord &l, int across, int gap)
+void across(LabelLayout &l, int across, int gap)
 {
-    l.NumberAcross = across;
-    l.ColumnGap = gap;
+    l.numberAcross = across;
+    l.columnGap = gap;
 }
 
 // Hand-worked values: positions come from the converted pitches and margins, each
@@ -37,52 +37,52 @@ const GeometryCase kCases[] = {
     {"vertical spacing -5", nullptr, {0, 0, -5, 0}, k600, 4, {71, 824, 1556, 1424}},
     {"300 x 600 dpi, offsets 50 and 25", nullptr, {}, {300, 600, 50, 25}, 2, {859, 303, 1602, 903}},
     {"no offsets", nullptr, {}, {600, 600, 0, 0}, 1, {171, 328, 1656, 928}},
-    {"3 across, gap: column 1 stays", [](auto &l) { Across(l, 3, 125); }, {}, k600, 1, {71, 228, 1556, 828}},
-    {"3 across, gap: column 2 moves", [](auto &l) { Across(l, 3, 125); }, {}, k600, 2, {1794, 228, 3279, 828}},
-    {"3 across, gap: column 3 moves", [](auto &l) { Across(l, 3, 125); }, {}, k600, 3, {3443, 228, 4928, 828}},
-    {"4 across, gap: column 2 stays", [](auto &l) { Across(l, 4, 125); }, {}, k600, 2, {1720, 228, 3205, 828}},
-    {"4 across, gap: column 3 moves", [](auto &l) { Across(l, 4, 125); }, {}, k600, 3, {3443, 228, 4928, 828}},
-    {"negative gap shifts nothing", [](auto &l) { Across(l, 3, -125); }, {}, k600, 3, {3369, 228, 4854, 828}},
-    {"gap below one pixel shifts nothing", [](auto &l) { Across(l, 3, 1); }, {}, k600, 2, {1720, 228, 3205, 828}},
-    {"one column: the only column moves", [](auto &l) { Across(l, 1, 125); }, {}, k600, 1, {145, 228, 1630, 828}},
-    {"row gap: row 5 stays", [](auto &l) { l.RowGap = 250; }, {}, k600, 13, {71, 2624, 1556, 3224}},
-    {"row gap: row 6 moves", [](auto &l) { l.RowGap = 250; }, {}, k600, 16, {71, 3372, 1556, 3972}},
+    {"3 across, gap: column 1 stays", [](auto &l) { across(l, 3, 125); }, {}, k600, 1, {71, 228, 1556, 828}},
+    {"3 across, gap: column 2 moves", [](auto &l) { across(l, 3, 125); }, {}, k600, 2, {1794, 228, 3279, 828}},
+    {"3 across, gap: column 3 moves", [](auto &l) { across(l, 3, 125); }, {}, k600, 3, {3443, 228, 4928, 828}},
+    {"4 across, gap: column 2 stays", [](auto &l) { across(l, 4, 125); }, {}, k600, 2, {1720, 228, 3205, 828}},
+    {"4 across, gap: column 3 moves", [](auto &l) { across(l, 4, 125); }, {}, k600, 3, {3443, 228, 4928, 828}},
+    {"negative gap shifts nothing", [](auto &l) { across(l, 3, -125); }, {}, k600, 3, {3369, 228, 4854, 828}},
+    {"gap below one pixel shifts nothing", [](auto &l) { across(l, 3, 1); }, {}, k600, 2, {1720, 228, 3205, 828}},
+    {"one column: the only column moves", [](auto &l) { across(l, 1, 125); }, {}, k600, 1, {145, 228, 1630, 828}},
+    {"row gap: row 5 stays", [](auto &l) { l.rowGap = 250; }, {}, k600, 13, {71, 2624, 1556, 3224}},
+    {"row gap: row 6 moves", [](auto &l) { l.rowGap = 250; }, {}, k600, 16, {71, 3372, 1556, 3972}},
 };
 
 TEST(PrinterRectangles, WorkedExamples)
 {
     for (const GeometryCase &c : kCases) {
         SCOPED_TRACE(c.name);
-        TLabelLayoutRecord layout = ThirtyLabelLayout();
+        LabelLayout layout = thirtyLabelLayout();
         if (c.change)
             c.change(layout);
-        const std::vector<CellRect> rects = DeterminePrinterRectangles(layout, c.nudges, c.metrics);
-        ASSERT_EQ(rects.size(), std::size_t(layout.NumberAcross * layout.NumberDown + 1));
+        const std::vector<CellRect> rects = determinePrinterRectangles(layout, c.nudges, c.metrics);
+        ASSERT_EQ(rects.size(), std::size_t(layout.numberAcross * layout.numberDown + 1));
         EXPECT_EQ(rects[std::size_t(c.cell)], c.expected);
     }
 }
 
 TEST(PrinterRectangles, PaintedWidthAndHeightLimitOfTheFirstCell)
 {
-    const std::vector<CellRect> rects = DeterminePrinterRectangles(ThirtyLabelLayout(), {}, k600);
-    EXPECT_EQ(rects[1].Right - rects[1].Left + 1, 1486);
-    EXPECT_EQ(rects[1].Bottom - rects[1].Top + 1, 601);
+    const std::vector<CellRect> rects = determinePrinterRectangles(thirtyLabelLayout(), {}, k600);
+    EXPECT_EQ(rects[1].right - rects[1].left + 1, 1486);
+    EXPECT_EQ(rects[1].bottom - rects[1].top + 1, 601);
 }
 
 TEST(PrinterRectangles, DamagedLayoutsGiveNoCellsOrStayInRange)
 {
-    TLabelLayoutRecord tooMany = ThirtyLabelLayout();
-    tooMany.NumberDown = 100;
-    EXPECT_EQ(DeterminePrinterRectangles(tooMany, {}, k600).size(), 1u);
+    LabelLayout tooMany = thirtyLabelLayout();
+    tooMany.numberDown = 100;
+    EXPECT_EQ(determinePrinterRectangles(tooMany, {}, k600).size(), 1u);
 
-    TLabelLayoutRecord extreme = ThirtyLabelLayout();
-    extreme.HorizontalPitch = INT32_MAX;
-    extreme.LeftMargin = INT32_MAX;
-    extreme.TextRight = INT32_MIN;
-    const std::vector<CellRect> rects = DeterminePrinterRectangles(extreme, {500, 500, 500, 500}, k600);
+    LabelLayout extreme = thirtyLabelLayout();
+    extreme.horizontalPitch = INT32_MAX;
+    extreme.leftMargin = INT32_MAX;
+    extreme.textRight = INT32_MIN;
+    const std::vector<CellRect> rects = determinePrinterRectangles(extreme, {500, 500, 500, 500}, k600);
     ASSERT_EQ(rects.size(), 31u);
-    EXPECT_LE(rects[3].Left, 1 << 30);
-    EXPECT_GE(rects[3].Right, -(1 << 30));
+    EXPECT_LE(rects[3].left, 1 << 30);
+    EXPECT_GE(rects[3].right, -(1 << 30));
 }
 
 } // namespace

@@ -16,27 +16,27 @@ class PrintLoop : public ::testing::Test
 protected:
     void SetUp() override
     {
-        source.layout = ThirtyLabelLayout();
+        source.layout = thirtyLabelLayout();
         source.labelsPerPage = 30;
         for (int n = 1; n <= 30; ++n)
-            texts[n] = RichText::FromPlainText(QStringLiteral("Cell%1").arg(n));
+            texts[n] = RichText::fromPlainText(QStringLiteral("Cell%1").arg(n));
         source.cellText = [this](int n) -> const RichText * {
             auto it = texts.find(n);
             return it == texts.end() ? nullptr : &it->second;
         };
     }
 
-    void Print(int copies)
+    void print(int copies)
     {
         QPainter painter(&device);
         PrintPage(painter, metrics, source, copies, [this] {
             ++newPages;
-            return device.NewPage();
+            return device.newPage();
         });
     }
 
     // Cell number of each text item on a page, in drawing order.
-    std::vector<int> CellsOnPage(int page) const
+    std::vector<int> cellsOnPage(int page) const
     {
         std::vector<int> cells;
         for (const auto &item : device.items) {
@@ -60,8 +60,8 @@ TEST_F(PrintLoop, PrintsOnlySelectedCellsThatHoldText)
     source.labelsToPrint[2] = true;
     source.labelsToPrint[5] = true;
     source.labelsToPrint[31] = true;       // beyond the page: ignored
-    Print(1);
-    EXPECT_EQ(CellsOnPage(1), (std::vector<int>{1, 5}));
+    print(1);
+    EXPECT_EQ(cellsOnPage(1), (std::vector<int>{1, 5}));
     EXPECT_EQ(newPages, 0);
 }
 
@@ -69,17 +69,17 @@ TEST_F(PrintLoop, TextStartsAtItsRectangle)
 {
     source.labelsToPrint[1] = true;
     source.labelsToPrint[5] = true;
-    source.nudges.TopMarginNudge = 10;
-    Print(1);
-    const std::vector<CellRect> rects = DeterminePrinterRectangles(source.layout, source.nudges, metrics);
+    source.nudges.topMarginNudge = 10;
+    print(1);
+    const std::vector<CellRect> rects = determinePrinterRectangles(source.layout, source.nudges, metrics);
     ASSERT_EQ(device.items.size(), 2u);
     for (const auto &item : device.items) {
         const CellRect &r = rects[std::size_t(item.text.mid(4).toInt())];
         SCOPED_TRACE(item.text.toStdString());
-        EXPECT_NEAR(item.origin.x(), r.Left, 1.0);
+        EXPECT_NEAR(item.origin.x(), r.left, 1.0);
         // The baseline of the first line lies below the top, within the first line.
-        EXPECT_GT(item.origin.y(), r.Top);
-        EXPECT_LT(item.origin.y(), r.Top + 600 * 14 / 72);
+        EXPECT_GT(item.origin.y(), r.top);
+        EXPECT_LT(item.origin.y(), r.top + 600 * 14 / 72);
     }
 }
 
@@ -87,16 +87,16 @@ TEST_F(PrintLoop, EachCopyIsAWholeSheetOnANewPage)
 {
     source.labelsToPrint[3] = true;
     source.labelsToPrint[30] = true;
-    Print(3);
+    print(3);
     EXPECT_EQ(newPages, 2);
     for (int page = 1; page <= 3; ++page)
-        EXPECT_EQ(CellsOnPage(page), (std::vector<int>{3, 30})) << page;
+        EXPECT_EQ(cellsOnPage(page), (std::vector<int>{3, 30})) << page;
 }
 
 TEST_F(PrintLoop, ZeroCopiesPrintNothing)
 {
     source.labelsToPrint.fill(true);
-    Print(0);
+    print(0);
     EXPECT_TRUE(device.items.empty());
     EXPECT_EQ(newPages, 0);
 }
@@ -106,9 +106,9 @@ TEST_F(PrintLoop, TextTallerThanTheCellIsCutAtALine)
     QStringList lines;
     for (int i = 1; i <= 12; ++i)
         lines << QStringLiteral("Line%1").arg(i);
-    texts[1] = RichText::FromPlainText(lines.join(QLatin1Char('\n')));
+    texts[1] = RichText::fromPlainText(lines.join(QLatin1Char('\n')));
     source.labelsToPrint[1] = true;
-    Print(1);
+    print(1);
     // A 10 pt line is about 1/6 inch: 1.1 inches of height limit hold six of them.
     std::vector<QString> printed;
     for (const auto &item : device.items)
@@ -122,8 +122,8 @@ TEST_F(PrintLoop, ARefusedNewPageEndsTheRunWithAnError)
 {
     source.labelsToPrint[1] = true;
     device.acceptNewPage = false;
-    EXPECT_THROW(Print(2), QuillaneError);
-    EXPECT_EQ(CellsOnPage(1), (std::vector<int>{1}));
+    EXPECT_THROW(print(2), QuillaneError);
+    EXPECT_EQ(cellsOnPage(1), (std::vector<int>{1}));
 }
 
 } // namespace
@@ -143,8 +143,8 @@ TEST(PrinterAvailability, AgreesWithTheCupsDefaultDestination)
         GTEST_SKIP() << "no lpstat";
     const bool cupsDefault =
         QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains(QStringLiteral("system default destination:"));
-    EXPECT_EQ(DefaultPrinterSet(), cupsDefault);
-    EXPECT_EQ(PrinterAvailable(), cupsDefault);
+    EXPECT_EQ(defaultPrinterSet(), cupsDefault);
+    EXPECT_EQ(printerAvailable(), cupsDefault);
 }
 
 } // namespace

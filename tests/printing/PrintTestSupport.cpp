@@ -8,24 +8,24 @@
 #include <QTextItem>
 #include <QThread>
 
-TLabelLayoutRecord ThirtyLabelLayout()
+LabelLayout thirtyLabelLayout()
 {
-    TLabelLayoutRecord l;
-    l.LayoutName = QStringLiteral("Thirty");
-    l.LabelWidth = 2625;
-    l.LabelHeight = 1000;
-    l.HorizontalPitch = 2750;
-    l.VerticalPitch = 1000;
-    l.LeftMargin = 188;
-    l.TopMargin = 500;
-    l.PageWidth = 8500;
-    l.PageHeight = 11000;
-    l.TextTop = 50;
-    l.TextLeft = 100;
-    l.TextBottom = 950;
-    l.TextRight = 2575;
-    l.NumberAcross = 3;
-    l.NumberDown = 10;
+    LabelLayout l;
+    l.name = QStringLiteral("Thirty");
+    l.labelWidth = 2625;
+    l.labelHeight = 1000;
+    l.horizontalPitch = 2750;
+    l.verticalPitch = 1000;
+    l.leftMargin = 188;
+    l.topMargin = 500;
+    l.pageWidth = 8500;
+    l.pageHeight = 11000;
+    l.textTop = 50;
+    l.textLeft = 100;
+    l.textBottom = 950;
+    l.textRight = 2575;
+    l.numberAcross = 3;
+    l.numberDown = 10;
     return l;
 }
 
@@ -91,7 +91,7 @@ int RecordingDevice::metric(PaintDeviceMetric metric) const
     return 0;
 }
 
-bool RecordingDevice::NewPage()
+bool RecordingDevice::newPage()
 {
     if (!acceptNewPage)
         return false;
@@ -99,7 +99,7 @@ bool RecordingDevice::NewPage()
     return true;
 }
 
-std::vector<PdfWord> ReadWords(const QString &pdf)
+std::vector<PdfWord> readWords(const QString &pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
@@ -122,7 +122,7 @@ std::vector<PdfWord> ReadWords(const QString &pdf)
     return words;
 }
 
-std::vector<QSizeF> PdfPageSizes(const QString &pdf)
+std::vector<QSizeF> pdfPageSizes(const QString &pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
@@ -135,7 +135,7 @@ std::vector<QSizeF> PdfPageSizes(const QString &pdf)
     return sizes;
 }
 
-QString PdfText(const QString &pdf, int page)
+QString pdfText(const QString &pdf, int page)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
@@ -144,7 +144,7 @@ QString PdfText(const QString &pdf, int page)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString PdfPlainText(const QString &pdf)
+QString pdfPlainText(const QString &pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
@@ -177,21 +177,21 @@ PdfRaster::PdfRaster(const QString &pdf, int dpi)
     m_pixels = data.mid(start, qint64(width) * height);
 }
 
-int PdfRaster::Grey(int x, int y) const
+int PdfRaster::grey(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 255;
     return static_cast<unsigned char>(m_pixels[qsizetype(y) * m_width + x]);
 }
 
-int PdfRaster::DarkestColumn(int from, int to, int top, int bottom, int below) const
+int PdfRaster::darkestColumn(int from, int to, int top, int bottom, int below) const
 {
     int best = -1;
     int most = 0;
     for (int x = from; x <= to; ++x) {
         int count = 0;
         for (int y = top; y <= bottom; ++y)
-            count += Dark(x, y, below) ? 1 : 0;
+            count += dark(x, y, below) ? 1 : 0;
         if (count > most) {
             most = count;
             best = x;
@@ -200,14 +200,14 @@ int PdfRaster::DarkestColumn(int from, int to, int top, int bottom, int below) c
     return best;
 }
 
-int PdfRaster::DarkestRow(int from, int to, int left, int right, int below) const
+int PdfRaster::darkestRow(int from, int to, int left, int right, int below) const
 {
     int best = -1;
     int most = 0;
     for (int y = from; y <= to; ++y) {
         int count = 0;
         for (int x = left; x <= right; ++x)
-            count += Dark(x, y, below) ? 1 : 0;
+            count += dark(x, y, below) ? 1 : 0;
         if (count > most) {
             most = count;
             best = y;
@@ -216,12 +216,12 @@ int PdfRaster::DarkestRow(int from, int to, int left, int right, int below) cons
     return best;
 }
 
-bool CupsPdfQueueExists()
+bool cupsPdfQueueExists()
 {
     return !QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull();
 }
 
-QString WaitForCupsPdf(const QDateTime &started)
+QString waitForCupsPdf(const QDateTime &started)
 {
     const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
         ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
@@ -239,7 +239,7 @@ QString WaitForCupsPdf(const QDateTime &started)
     return QString();
 }
 
-QString WaitForCupsPdfWith(const QDateTime &started, const QString &mark)
+QString waitForCupsPdfWith(const QDateTime &started, const QString &mark)
 {
     const QString outDir = qEnvironmentVariableIsSet("QUILLANE_CUPS_PDF_DIR")
         ? qEnvironmentVariable("QUILLANE_CUPS_PDF_DIR") : QDir::homePath() + QStringLiteral("/PDF");
@@ -248,7 +248,7 @@ QString WaitForCupsPdfWith(const QDateTime &started, const QString &mark)
         for (const QFileInfo &file : files) {
             if (file.lastModified() < started)
                 break;
-            if (PdfPlainText(file.filePath()).contains(mark))
+            if (pdfPlainText(file.filePath()).contains(mark))
                 return file.filePath();
         }
         QThread::msleep(100);
@@ -256,7 +256,7 @@ QString WaitForCupsPdfWith(const QDateTime &started, const QString &mark)
     return QString();
 }
 
-QString UniqueMark(const QString &prefix)
+QString uniqueMark(const QString &prefix)
 {
     static int count = 0;
     return prefix + QStringLiteral("%1x%2x%3")

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "sheet/TLabelLayoutRecord.h"
+#include "sheet/LabelLayout.h"
 
 // A 3 x 10 sheet of 2 5/8" x 1" labels on a Letter page.
-TLabelLayoutRecord ThirtyLabelLayout();
+LabelLayout thirtyLabelLayout();
 
 // A paint device that keeps every text item drawn on it with its device position
 // (the baseline origin of the item), page by page.
@@ -39,7 +39,7 @@ public:
     int page = 1;
     // Pages the print loop asked for; false refuses them.
     bool acceptNewPage = true;
-    bool NewPage();
+    bool newPage();
 
 private:
     class Engine;
@@ -57,13 +57,13 @@ struct PdfWord
     double yMax = 0;
     QString text;
 };
-std::vector<PdfWord> ReadWords(const QString &pdf);
+std::vector<PdfWord> readWords(const QString &pdf);
 // The size of every page of a PDF in points (its MediaBox, as poppler's pdfinfo reads it).
-std::vector<QSizeF> PdfPageSizes(const QString &pdf);
+std::vector<QSizeF> pdfPageSizes(const QString &pdf);
 // The text of one page of a PDF (pages counted from 1), as pdftotext lays it out.
-QString PdfText(const QString &pdf, int page);
+QString pdfText(const QString &pdf, int page);
 // The text of a PDF in reading order with runs of white space made single spaces.
-QString PdfPlainText(const QString &pdf);
+QString pdfPlainText(const QString &pdf);
 
 // The first page of a PDF rendered by poppler's pdftoppm in grey, without smoothing, so
 // a line is a run of pixels of its own colour where it was drawn.
@@ -72,20 +72,20 @@ class PdfRaster
 public:
     // Empty (width 0) when the PDF could not be rendered.
     PdfRaster(const QString &pdf, int dpi);
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    int Dpi() const { return m_dpi; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int dpi() const { return m_dpi; }
     // 0 black to 255 white; white outside the page.
-    int Grey(int x, int y) const;
+    int grey(int x, int y) const;
     // Darker than the limit: by default black, not one of the greys the rulers and
     // frames are drawn in.
     static constexpr int Black = 32;
-    bool Dark(int x, int y, int below = Black) const { return Grey(x, y) < below; }
+    bool dark(int x, int y, int below = Black) const { return grey(x, y) < below; }
     // The column in [from, to] with the most dark pixels between rows top and bottom, or
     // -1 when no column has any.
-    int DarkestColumn(int from, int to, int top, int bottom, int below = Black) const;
+    int darkestColumn(int from, int to, int top, int bottom, int below = Black) const;
     // The row in [from, to] with the most dark pixels between columns left and right.
-    int DarkestRow(int from, int to, int left, int right, int below = Black) const;
+    int darkestRow(int from, int to, int left, int right, int below = Black) const;
 
 private:
     int m_dpi;
@@ -96,12 +96,12 @@ private:
 
 // True when the cups-pdf queue "PDF" made by scripts/setup.sh --printing exists; its
 // files land in $QUILLANE_CUPS_PDF_DIR, by default ~/PDF.
-bool CupsPdfQueueExists();
+bool cupsPdfQueueExists();
 // Waits for the queue to empty and returns the newest PDF it wrote since started, or an
 // empty string when none came within a minute.
-QString WaitForCupsPdf(const QDateTime &started);
+QString waitForCupsPdf(const QDateTime &started);
 // The PDF the queue wrote since started whose text holds mark, or an empty string when
 // none came within a minute: other programs may print there at the same time.
-QString WaitForCupsPdfWith(const QDateTime &started, const QString &mark);
+QString waitForCupsPdfWith(const QDateTime &started, const QString &mark);
 // A word no other print holds: the process and the time.
-QString UniqueMark(const QString &prefix);
+QString uniqueMark(const QString &prefix);

@@ -9,9 +9,9 @@
 
 namespace {
 
-ToolRun Tool(const QStringList &args)
+ToolRun tool(const QStringList &args)
 {
-    return RunProgram(QStringLiteral(QLNTOOL_PATH), args);
+    return runProgram(QStringLiteral(QLNTOOL_PATH), args);
 }
 
 class QlnToolPrint : public ::testing::Test
@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         page = dir.filePath(QStringLiteral("page.qln"));
-        const ToolRun made = Tool({QStringLiteral("make"), page, QStringLiteral("--layout"),
+        const ToolRun made = tool({QStringLiteral("make"), page, QStringLiteral("--layout"),
                                QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)"),
                                QStringLiteral("--cell"), QStringLiteral("1=Alpha"), QStringLiteral("--cell"),
                                QStringLiteral("2=Bravo"), QStringLiteral("--cell"), QStringLiteral("5=Echo")});
@@ -33,18 +33,18 @@ protected:
 TEST_F(QlnToolPrint, PrintsTheChosenLabelsOnePagePerCopy)
 {
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    const ToolRun run = Tool({QStringLiteral("print"), page, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
+    const ToolRun run = tool({QStringLiteral("print"), page, QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"),
                           QStringLiteral("1,4-5"), QStringLiteral("--copies"), QStringLiteral("3"),
                           QStringLiteral("--nudges"), QStringLiteral("10,0,0,-5")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (int p = 1; p <= 3; ++p) {
-        const QString text = PdfText(pdf, p);
+        const QString text = pdfText(pdf, p);
         EXPECT_TRUE(text.contains(QStringLiteral("Alpha")) && text.contains(QStringLiteral("Echo"))) << p;
         EXPECT_FALSE(text.contains(QStringLiteral("Bravo"))) << p;
     }
-    EXPECT_TRUE(PdfText(pdf, 4).trimmed().isEmpty());
+    EXPECT_TRUE(pdfText(pdf, 4).trimmed().isEmpty());
     // On the layout's Letter paper.
-    for (const QSizeF &size : PdfPageSizes(pdf))
+    for (const QSizeF &size : pdfPageSizes(pdf))
         EXPECT_EQ(size, QSizeF(612, 792));
 }
 
@@ -67,11 +67,11 @@ TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
         {{}, "exactly one of --pdf"},
     };
     for (const auto &c : cases) {
-        const ToolRun run = Tool(QStringList{QStringLiteral("print"), page} + c.args);
+        const ToolRun run = tool(QStringList{QStringLiteral("print"), page} + c.args);
         EXPECT_EQ(run.exitCode, 1) << c.message;
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
     }
-    const ToolRun missing = Tool({QStringLiteral("print"), dir.filePath(QStringLiteral("none.qln")),
+    const ToolRun missing = tool({QStringLiteral("print"), dir.filePath(QStringLiteral("none.qln")),
                               QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open file"))) << missing.err.toStdString();
@@ -83,15 +83,15 @@ TEST(QlnToolCalibrate, PrintsTheSheetOfALayoutWithTheGivenNudges)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    const ToolRun run = Tool({QStringLiteral("calibrate"), QStringLiteral("--layout"), kThirty, QStringLiteral("--pdf"),
+    const ToolRun run = tool({QStringLiteral("calibrate"), QStringLiteral("--layout"), kThirty, QStringLiteral("--pdf"),
                               pdf, QStringLiteral("--nudges"), QStringLiteral("-12,31,0,-5")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nudges -12,31,0,-5"))) << run.out.toStdString();
-    const QString text = PdfText(pdf, 1).simplified();
+    const QString text = pdfText(pdf, 1).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Calibration sheet for ") + kThirty)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("top -12, left 31, vertical spacing 0, horizontal spacing -5")));
     // One page, every label numbered.
-    EXPECT_TRUE(PdfText(pdf, 2).trimmed().isEmpty());
+    EXPECT_TRUE(pdfText(pdf, 2).trimmed().isEmpty());
     for (int n = 1; n <= 30; ++n)
         EXPECT_TRUE(text.contains(QStringLiteral(" %1 ").arg(n))) << n;
 }
@@ -124,7 +124,7 @@ TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
         {{layout}, "missing value after --layout"},
     };
     for (const auto &c : cases) {
-        const ToolRun run = Tool(QStringList{QStringLiteral("calibrate")} + c.args);
+        const ToolRun run = tool(QStringList{QStringLiteral("calibrate")} + c.args);
         EXPECT_EQ(run.exitCode, 1) << c.message;
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("qlntool: ") + QString::fromLatin1(c.message)))
             << run.err.toStdString();

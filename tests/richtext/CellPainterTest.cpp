@@ -16,36 +16,36 @@ namespace {
 
 // Label texts that tend to break differently per device: mixed faces and sizes, long
 // words, centred lines.
-std::vector<RichText> LabelTexts()
+std::vector<RichText> labelTexts()
 {
     std::vector<RichText> texts;
-    texts.push_back(RichText::FromPlainText(
+    texts.push_back(RichText::fromPlainText(
         QStringLiteral("Mr. and Mrs. Jonathan Appleseed-Worthington\n1234 Extraordinarily Long Boulevard Name, "
                        "Apartment 567\nSpringfield, Illinois 62704-1234")));
     RichText mixed;
-    QTextCursor cursor(&mixed.Document());
-    const int courier = mixed.FontNumberForName(QStringLiteral("Courier New"));
+    QTextCursor cursor(&mixed.document());
+    const int courier = mixed.fontNumberForName(QStringLiteral("Courier New"));
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     cursor.setBlockFormat(centred);
-    cursor.insertText(QStringLiteral("QUILLANE PRODUCTS "), mixed.CharFormat(CharAttributes{0, 0, 0, 1, 14}));
-    cursor.insertText(QStringLiteral("wholesale and retail since 1987, "), mixed.CharFormat(CharAttributes{courier, 0, 0, 2, 9}));
+    cursor.insertText(QStringLiteral("QUILLANE PRODUCTS "), mixed.charFormat(CharAttributes{0, 0, 0, 1, 14}));
+    cursor.insertText(QStringLiteral("wholesale and retail since 1987, "), mixed.charFormat(CharAttributes{courier, 0, 0, 2, 9}));
     cursor.insertText(QStringLiteral("Supercalifragilisticexpialidociouslylongword and more"),
-                      mixed.CharFormat(CharAttributes{0, 4, 0, 0, 11}));
+                      mixed.charFormat(CharAttributes{0, 4, 0, 0, 11}));
     cursor.insertBlock(centred);
     cursor.insertText(QStringLiteral("Thank you for your order, we appreciate your business very much indeed"),
-                      mixed.CharFormat(CharAttributes{0, 0, 0, 4, 8}));
+                      mixed.charFormat(CharAttributes{0, 0, 0, 4, 8}));
     texts.push_back(mixed);
-    texts.push_back(RichText::FromPlainText(QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii WWWWWWWWWWWWWWWWW mmmm"),
+    texts.push_back(RichText::fromPlainText(QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii WWWWWWWWWWWWWWWWW mmmm"),
                                             QFont(QStringLiteral("Arial"), 12)));
     return texts;
 }
 
 // Each line as the character range it holds.
-QList<QPair<int, int>> LineBreaks(const RichText &text)
+QList<QPair<int, int>> lineBreaks(const RichText &text)
 {
     QList<QPair<int, int>> lines;
-    for (QTextBlock block = text.Document().begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
             const QTextLine line = block.layout()->lineAt(i);
             lines.append({block.position() + line.textStart(), line.textLength()});
@@ -66,30 +66,30 @@ TEST(CellPainter, SameLineBreaksAtEveryZoomAndPrinterResolution)
         resolutions.push_back(screenPpi * zoom / 100.0);
     for (const int dpi : {300, 600, 1200})
         resolutions.push_back(dpi);
-    for (const RichText &text : LabelTexts()) {
-        const int referenceLines = CellPainter::LineCount(text, 240, screenPpi);
-        const QList<QPair<int, int>> reference = LineBreaks(text);
-        const qreal referenceBottom = CellPainter::FormattedHeight(text, 720 * 5 / 2, 720);
+    for (const RichText &text : labelTexts()) {
+        const int referenceLines = CellPainter::lineCount(text, 240, screenPpi);
+        const QList<QPair<int, int>> reference = lineBreaks(text);
+        const qreal referenceBottom = CellPainter::formattedHeight(text, 720 * 5 / 2, 720);
         ASSERT_GE(referenceLines, 2);
         for (const qreal dpi : resolutions) {
             SCOPED_TRACE(dpi);
             const int width = int(std::lround(2.5 * dpi));
-            EXPECT_EQ(CellPainter::LineCount(text, width, dpi), referenceLines);
-            EXPECT_EQ(LineBreaks(text), reference);
+            EXPECT_EQ(CellPainter::lineCount(text, width, dpi), referenceLines);
+            EXPECT_EQ(lineBreaks(text), reference);
             // the height scales with the resolution (rounded up to whole pixels)
-            EXPECT_NEAR(CellPainter::FormattedHeight(text, width, dpi), referenceBottom * dpi / 720, 1.0);
+            EXPECT_NEAR(CellPainter::formattedHeight(text, width, dpi), referenceBottom * dpi / 720, 1.0);
         }
     }
 }
 
 TEST(CellPainter, PaintsLinesThatEndWithinTheLimit)
 {
-    const RichText text = RichText::FromPlainText(QStringLiteral("one\ntwo\nthree\nfour\nfive"));
-    const RichText single = RichText::FromPlainText(QStringLiteral("only"));
-    CellPainter::LineCount(text, 1000, 720);
-    const QTextLayout *second = text.Document().findBlockByNumber(1).layout();
+    const RichText text = RichText::fromPlainText(QStringLiteral("one\ntwo\nthree\nfour\nfive"));
+    const RichText single = RichText::fromPlainText(QStringLiteral("only"));
+    CellPainter::lineCount(text, 1000, 720);
+    const QTextLayout *second = text.document().findBlockByNumber(1).layout();
     const qreal secondBottomUnits =
-        text.Document().findBlockByNumber(1).layout()->position().y() + second->lineAt(0).y() + second->lineAt(0).height();
+        text.document().findBlockByNumber(1).layout()->position().y() + second->lineAt(0).y() + second->lineAt(0).height();
     // a resolution at which the second line ends exactly 50 pixels down
     const qreal dpi = 720 * 50 / secondBottomUnits;
     const int width = int(1000 * dpi / 720);
@@ -107,20 +107,20 @@ TEST(CellPainter, PaintsLinesThatEndWithinTheLimit)
         SCOPED_TRACE(c.name);
         image.fill(Qt::white);
         QPainter painter(&image);
-        EXPECT_EQ(CellPainter::Paint(painter, *c.text, 0, 0, width, c.limit, dpi, CellPainter::ScreenPicture),
+        EXPECT_EQ(CellPainter::paint(painter, *c.text, 0, 0, width, c.limit, dpi, CellPainter::ScreenPicture),
                   c.expected);
     }
 }
 
 TEST(CellPainter, DrawsOnlyThePaintedLinesAtTheGivenPlace)
 {
-    const RichText text = RichText::FromPlainText(QStringLiteral("MMMM\nMMMM\nMMMM"), QFont(QStringLiteral("Arial"), 20));
+    const RichText text = RichText::fromPlainText(QStringLiteral("MMMM\nMMMM\nMMMM"), QFont(QStringLiteral("Arial"), 20));
     const qreal dpi = 96;
-    const int lineBottom = CellPainter::FormattedHeight(RichText::FromPlainText(QStringLiteral("MMMM"), QFont(QStringLiteral("Arial"), 20)), 300, dpi);
+    const int lineBottom = CellPainter::formattedHeight(RichText::fromPlainText(QStringLiteral("MMMM"), QFont(QStringLiteral("Arial"), 20)), 300, dpi);
     QImage image(300, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    EXPECT_EQ(CellPainter::Paint(painter, text, 10, 20, 280, lineBottom, dpi, CellPainter::PrinterOutput), 1);
+    EXPECT_EQ(CellPainter::paint(painter, text, 10, 20, 280, lineBottom, dpi, CellPainter::PrinterOutput), 1);
     painter.end();
     auto inkIn = [&image](int top, int bottom) {
         for (int y = top; y < bottom; ++y)
@@ -136,19 +136,19 @@ TEST(CellPainter, DrawsOnlyThePaintedLinesAtTheGivenPlace)
 
 TEST(CellPainter, EmptyTextHasNoHeight)
 {
-    EXPECT_EQ(CellPainter::FormattedHeight(RichText(), 200, 96), 0);
-    EXPECT_GT(CellPainter::FormattedHeight(RichText::FromPlainText(QStringLiteral("x")), 200, 96), 0);
+    EXPECT_EQ(CellPainter::formattedHeight(RichText(), 200, 96), 0);
+    EXPECT_GT(CellPainter::formattedHeight(RichText::fromPlainText(QStringLiteral("x")), 200, 96), 0);
 }
 
 TEST(CellPainter, SymbolFontBytesAreDrawnAsThatFontsGlyphs)
 {
     // 'J' in Wingdings is a smiling face, nothing like the letter J in a text face.
     auto picture = [](const QString &face) {
-        const RichText text = RichText::FromPlainText(QStringLiteral("J"), QFont(face, 36));
+        const RichText text = RichText::fromPlainText(QStringLiteral("J"), QFont(face, 36));
         QImage image(100, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        CellPainter::Paint(painter, text, 0, 0, 100, 100, 96, CellPainter::ScreenPicture);
+        CellPainter::paint(painter, text, 0, 0, 100, 100, 96, CellPainter::ScreenPicture);
         painter.end();
         return image;
     };

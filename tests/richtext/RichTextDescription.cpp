@@ -5,10 +5,10 @@
 
 #include "richtext/RichText.h"
 
-QString Describe(const RichText &text)
+QString describe(const RichText &text)
 {
     QStringList paragraphs;
-    for (QTextBlock block = text.Document().begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
         const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         QString paragraph = alignment == Qt::AlignHCenter ? QStringLiteral("<c>")
             : alignment == Qt::AlignRight                ? QStringLiteral("<r>")
@@ -22,7 +22,7 @@ QString Describe(const RichText &text)
                              .arg(format.textIndent() * 2);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const CharAttributes a = text.Attributes(fragment.charFormat());
+            const CharAttributes a = text.attributes(fragment.charFormat());
             QString styles;
             if (a.styles & CharAttributes::Bold)
                 styles += QLatin1Char('b');
@@ -33,13 +33,13 @@ QString Describe(const RichText &text)
             if (a.styles & CharAttributes::StrikeOut)
                 styles += QLatin1Char('s');
             paragraph += QStringLiteral("[%1 %2%3%4%5]")
-                             .arg(text.FontName(a.fontNumber))
+                             .arg(text.fontName(a.fontNumber))
                              .arg(fragment.charFormat().fontPointSize())
                              .arg(styles.isEmpty() ? QString() : QLatin1Char(' ') + styles)
-                             .arg(a.textColor != 0 ? QStringLiteral(" c") + text.PaletteColour(a.textColor).name()
+                             .arg(a.textColor != 0 ? QStringLiteral(" c") + text.paletteColour(a.textColor).name()
                                                    : QString())
                              .arg(a.backgroundColor != 0
-                                      ? QStringLiteral(" b") + text.PaletteColour(a.backgroundColor).name()
+                                      ? QStringLiteral(" b") + text.paletteColour(a.backgroundColor).name()
                                       : QString());
             paragraph += fragment.text();
         }

@@ -8,7 +8,7 @@ class RichText;
 
 // A readable account of a text's paragraphs and runs, for comparing in tests:
 // paragraphs separated by " | ", each "<align>" then runs "[Face size styles cN bN]text".
-QString Describe(const RichText &text);
+QString describe(const RichText &text);
 
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString &text, std::ostream *out)

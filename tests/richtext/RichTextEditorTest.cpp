@@ -26,9 +26,9 @@ struct EditorFixture
 {
     explicit EditorFixture(int zoom = 100)
     {
-        editor.SetScreenPpi(96);
-        editor.SetPageSizeAndMargins(0, 0, 0, 0, 2 * 1440, 1440);
-        editor.SetZooming(zoom);
+        editor.setScreenPpi(96);
+        editor.setPageSizeAndMargins(0, 0, 0, 0, 2 * 1440, 1440);
+        editor.setZooming(zoom);
         editor.resize(2 * 96 * zoom / 100, 96 * zoom / 100);
         editor.show();
     }
@@ -41,78 +41,78 @@ TEST(RichTextEditor, EditingOperationsFireChangeAndRespectReadOnly)
 {
     EditorFixture f;
     QSignalSpy changed(&f.editor, &RichTextEditor::Changed);
-    f.editor.InsertTextAtCaret(QByteArray("caf\xe9 \x80"));
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("caf\u00E9 \u20AC"));
+    f.editor.insertTextAtCaret(QByteArray("caf\xe9 \x80"));
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("caf\u00E9 \u20AC"));
     EXPECT_GE(changed.count(), 1);
 
-    f.editor.SetReadOnly(true);
+    f.editor.setReadOnly(true);
     changed.clear();
-    f.editor.InsertTextAtCaret(QByteArray("x"));
-    f.editor.SelectAll();
-    f.editor.SetInsertionAttributes(CharAttributes{0, 0, 0, CharAttributes::Bold, 20});
-    f.editor.SetParagraphIndents(100, 100, 100);
-    f.editor.PasteFromClipboard();
+    f.editor.insertTextAtCaret(QByteArray("x"));
+    f.editor.selectAll();
+    f.editor.setInsertionAttributes(CharAttributes{0, 0, 0, CharAttributes::Bold, 20});
+    f.editor.setParagraphIndents(100, 100, 100);
+    f.editor.pasteFromClipboard();
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("caf\u00E9 \u20AC"));
-    EXPECT_EQ(f.editor.InsertionAttributes().styles, 0);
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("caf\u00E9 \u20AC"));
+    EXPECT_EQ(f.editor.insertionAttributes().styles, 0);
 }
 
 TEST(RichTextEditor, CaretPositionCountsParagraphEnds)
 {
     EditorFixture f;
-    f.editor.SetText(RichText::FromPlainText(QStringLiteral("ab\ncd")));
+    f.editor.setText(RichText::fromPlainText(QStringLiteral("ab\ncd")));
     struct Case { int set; int expected; };
     const Case cases[] = {{-5, 0}, {0, 0}, {2, 2}, {3, 3}, {5, 5}, {99, 5}};
     for (const Case &c : cases) {
-        f.editor.SetCaretPosition(c.set);
-        EXPECT_EQ(f.editor.CaretPosition(), c.expected) << c.set;
+        f.editor.setCaretPosition(c.set);
+        EXPECT_EQ(f.editor.caretPosition(), c.expected) << c.set;
     }
-    f.editor.SetCaretPosition(3);
-    f.editor.InsertTextAtCaret(QByteArray("X"));
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("ab\nXcd"));
-    f.editor.SelectAll();
-    f.editor.CaretToStart();
-    EXPECT_EQ(f.editor.CaretPosition(), 0);
-    f.editor.SetSelectionLength(2);
-    f.editor.CopySelectionToClipboard();
+    f.editor.setCaretPosition(3);
+    f.editor.insertTextAtCaret(QByteArray("X"));
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("ab\nXcd"));
+    f.editor.selectAll();
+    f.editor.caretToStart();
+    EXPECT_EQ(f.editor.caretPosition(), 0);
+    f.editor.setSelectionLength(2);
+    f.editor.copySelectionToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab"));
 }
 
 TEST(RichTextEditor, InsertionAttributesAndClear)
 {
     EditorFixture f;
-    const int courier = f.editor.FontNumberForName(QStringLiteral("Courier New"));
+    const int courier = f.editor.fontNumberForName(QStringLiteral("Courier New"));
     const CharAttributes bold{courier, 12, 0, CharAttributes::Bold | CharAttributes::Italic, 14};
-    f.editor.SetInsertionAttributes(bold);
-    EXPECT_EQ(f.editor.InsertionAttributes(), bold);
-    f.editor.InsertTextAtCaret(QByteArray("typed"));
-    EXPECT_EQ(Describe(f.editor.Text()), QStringLiteral("<l>[Courier New 14 bi c#ff0000]typed"));
-    f.editor.ClearText();
-    EXPECT_TRUE(f.editor.IsEmpty());
-    EXPECT_EQ(f.editor.InsertionAttributes(), CharAttributes{});
-    f.editor.InsertTextAtCaret(QByteArray("plain"));
-    EXPECT_EQ(Describe(f.editor.Text()), QStringLiteral("<l>[Arial 10]plain"));
+    f.editor.setInsertionAttributes(bold);
+    EXPECT_EQ(f.editor.insertionAttributes(), bold);
+    f.editor.insertTextAtCaret(QByteArray("typed"));
+    EXPECT_EQ(describe(f.editor.Text()), QStringLiteral("<l>[Courier New 14 bi c#ff0000]typed"));
+    f.editor.clearText();
+    EXPECT_TRUE(f.editor.isEmpty());
+    EXPECT_EQ(f.editor.insertionAttributes(), CharAttributes{});
+    f.editor.insertTextAtCaret(QByteArray("plain"));
+    EXPECT_EQ(describe(f.editor.Text()), QStringLiteral("<l>[Arial 10]plain"));
     // the symbol font takes bytes as its own codes
-    f.editor.ClearText();
-    f.editor.SetInsertionAttributes(CharAttributes{f.editor.FontNumberForName(QStringLiteral("Wingdings")), 0, 0, 0, 20});
-    f.editor.InsertTextAtCaret(QByteArray("\x4a\xf0"));
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("J\u00F0"));
+    f.editor.clearText();
+    f.editor.setInsertionAttributes(CharAttributes{f.editor.fontNumberForName(QStringLiteral("Wingdings")), 0, 0, 0, 20});
+    f.editor.insertTextAtCaret(QByteArray("\x4a\xf0"));
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("J\u00F0"));
 }
 
 TEST(RichTextEditor, FormattedHeightScalesWithZoomAndPageSizeKeepsValues)
 {
     EditorFixture f;
-    EXPECT_EQ(f.editor.FormattedTextHeight(), 0);
-    f.editor.SetText(RichText::FromPlainText(QStringLiteral("a long line of label text that has to wrap over several lines")));
-    const int at100 = f.editor.FormattedTextHeight();
-    f.editor.SetZooming(60);
-    const int at60 = f.editor.FormattedTextHeight();
+    EXPECT_EQ(f.editor.formattedTextHeight(), 0);
+    f.editor.setText(RichText::fromPlainText(QStringLiteral("a long line of label text that has to wrap over several lines")));
+    const int at100 = f.editor.formattedTextHeight();
+    f.editor.setZooming(60);
+    const int at60 = f.editor.formattedTextHeight();
     EXPECT_NEAR(at60, at100 * 0.6, 1.0);
-    f.editor.SetPageSizeAndMargins(-1000, -1000, -1000, -1000, -1000, -1000);
-    EXPECT_EQ(f.editor.PageWidthTwips(), 2 * 1440);
-    f.editor.SetPageSizeAndMargins(-1000, -1000, -1000, -1000, 1440, -1000);
-    EXPECT_EQ(f.editor.PageWidthTwips(), 1440);
-    EXPECT_GT(f.editor.FormattedTextHeight(), at60) << "narrower page, more lines";
+    f.editor.setPageSizeAndMargins(-1000, -1000, -1000, -1000, -1000, -1000);
+    EXPECT_EQ(f.editor.pageWidthTwips(), 2 * 1440);
+    f.editor.setPageSizeAndMargins(-1000, -1000, -1000, -1000, 1440, -1000);
+    EXPECT_EQ(f.editor.pageWidthTwips(), 1440);
+    EXPECT_GT(f.editor.formattedTextHeight(), at60) << "narrower page, more lines";
 }
 
 TEST(RichTextEditor, ClickInAWordPutsTheCaretAtTheSameCharacterAtEveryZoom)
@@ -120,10 +120,10 @@ TEST(RichTextEditor, ClickInAWordPutsTheCaretAtTheSameCharacterAtEveryZoom)
     for (const int zoom : {60, 100}) {
         SCOPED_TRACE(zoom);
         EditorFixture f(zoom);
-        f.editor.SetText(RichText::FromPlainText(QStringLiteral("Hello wonderful world\nsecond paragraph here")));
+        f.editor.setText(RichText::fromPlainText(QStringLiteral("Hello wonderful world\nsecond paragraph here")));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.editor));
         for (const int target : {8, 12, 25}) {
-            const QTextBlock block = f.editor.CurrentText().Document().findBlock(target);
+            const QTextBlock block = f.editor.currentText().document().findBlock(target);
             const QTextLine line = block.layout()->lineForTextPosition(target - block.position());
             const qreal left = line.cursorToX(target - block.position());
             const qreal right = line.cursorToX(target - block.position() + 1);
@@ -131,7 +131,7 @@ TEST(RichTextEditor, ClickInAWordPutsTheCaretAtTheSameCharacterAtEveryZoom)
                                      block.layout()->position().y() + line.y() + line.height() / 2);
             const QPoint viewPoint = f.editor.mapFromScene(scenePoint);
             QTest::mouseClick(f.editor.viewport(), Qt::LeftButton, {}, viewPoint);
-            EXPECT_EQ(f.editor.CaretPosition(), target);
+            EXPECT_EQ(f.editor.caretPosition(), target);
         }
     }
 }
@@ -139,50 +139,50 @@ TEST(RichTextEditor, ClickInAWordPutsTheCaretAtTheSameCharacterAtEveryZoom)
 TEST(RichTextEditor, ClickBelowTheTextMovesTheCaretToTheEnd)
 {
     EditorFixture f(60);
-    f.editor.SetText(RichText::FromPlainText(QStringLiteral("one\ntwo")));
+    f.editor.setText(RichText::fromPlainText(QStringLiteral("one\ntwo")));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.editor));
     QTest::mouseClick(f.editor.viewport(), Qt::LeftButton, {}, QPoint(2, f.editor.height() - 3));
-    EXPECT_EQ(f.editor.CaretPosition(), 7);
+    EXPECT_EQ(f.editor.caretPosition(), 7);
 }
 
 TEST(RichTextEditor, DraggingInsideTheSelectionMovesNoText)
 {
     EditorFixture f;
-    f.editor.SetText(RichText::FromPlainText(QStringLiteral("drag me not")));
+    f.editor.setText(RichText::fromPlainText(QStringLiteral("drag me not")));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.editor));
-    f.editor.SelectAll();
+    f.editor.selectAll();
     const QPoint start = f.editor.mapFromScene(QPointF(40, 50));
     QTest::mousePress(f.editor.viewport(), Qt::LeftButton, {}, start);
     QTest::mouseMove(f.editor.viewport(), start + QPoint(60, 40));
     QTest::mouseRelease(f.editor.viewport(), Qt::LeftButton, {}, start + QPoint(60, 40));
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("drag me not"));
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("drag me not"));
 }
 
 TEST(RichTextEditor, KeysTabAndCtrlA)
 {
     EditorFixture f;
-    f.editor.SetText(RichText::FromPlainText(QStringLiteral("abc")));
+    f.editor.setText(RichText::fromPlainText(QStringLiteral("abc")));
     QApplication::setActiveWindow(&f.editor);
     f.editor.setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.editor));
     QTest::keyClick(&f.editor, Qt::Key_Tab);
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("abc")) << "Tab is left to the main window";
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("abc")) << "Tab is left to the main window";
     QTest::keyClick(&f.editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("abc"));
     QTest::keyClicks(&f.editor, QStringLiteral("x"));
-    EXPECT_EQ(f.editor.Text().PlainText(), QStringLiteral("x")) << "Ctrl+A selected everything";
+    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("x")) << "Ctrl+A selected everything";
 }
 
 TEST(RichTextEditor, ClipboardCarriesRtfAndPlainText)
 {
     EditorFixture source;
     RichText text;
-    QTextCursor cursor(&text.Document());
-    cursor.insertText(QStringLiteral("keep "), text.CharFormat(CharAttributes{}));
-    cursor.insertText(QStringLiteral("bold"), text.CharFormat(CharAttributes{0, 0, 0, CharAttributes::Bold, 12}));
-    source.editor.SetText(text);
-    source.editor.SelectAll();
-    source.editor.CopySelectionToClipboard();
+    QTextCursor cursor(&text.document());
+    cursor.insertText(QStringLiteral("keep "), text.charFormat(CharAttributes{}));
+    cursor.insertText(QStringLiteral("bold"), text.charFormat(CharAttributes{0, 0, 0, CharAttributes::Bold, 12}));
+    source.editor.setText(text);
+    source.editor.selectAll();
+    source.editor.copySelectionToClipboard();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_TRUE(mime->hasFormat(QStringLiteral("Rich Text Format")));
@@ -191,30 +191,30 @@ TEST(RichTextEditor, ClipboardCarriesRtfAndPlainText)
     EXPECT_TRUE(mime->data(QStringLiteral("Rich Text Format")).startsWith("{\\rtf1\\ansi\\deff0\\deftab720"));
 
     EditorFixture target;
-    target.editor.PasteFromClipboard();
-    EXPECT_EQ(Describe(target.editor.Text()), QStringLiteral("<l>[Arial 10]keep [Arial 12 b]bold"));
+    target.editor.pasteFromClipboard();
+    EXPECT_EQ(describe(target.editor.Text()), QStringLiteral("<l>[Arial 10]keep [Arial 12 b]bold"));
 
     // RTF before plain text; plain text when there is no RTF
     auto both = std::make_unique<QMimeData>();
-    both->setData(QStringLiteral("Rich Text Format"), RtfWriter::Write(RichText::FromPlainText(QStringLiteral("R"))));
+    both->setData(QStringLiteral("Rich Text Format"), RtfWriter::write(RichText::fromPlainText(QStringLiteral("R"))));
     both->setText(QStringLiteral("P"));
     QGuiApplication::clipboard()->setMimeData(both.release());
-    target.editor.ClearText();
-    target.editor.PasteFromClipboard();
-    EXPECT_EQ(target.editor.Text().PlainText(), QStringLiteral("R"));
+    target.editor.clearText();
+    target.editor.pasteFromClipboard();
+    EXPECT_EQ(target.editor.Text().plainText(), QStringLiteral("R"));
     QGuiApplication::clipboard()->setText(QStringLiteral("P"));
-    target.editor.ClearText();
-    target.editor.PasteFromClipboard();
-    EXPECT_EQ(target.editor.Text().PlainText(), QStringLiteral("P"));
+    target.editor.clearText();
+    target.editor.pasteFromClipboard();
+    EXPECT_EQ(target.editor.Text().plainText(), QStringLiteral("P"));
 
     // cut removes the selection; nothing happens without one
-    source.editor.CaretToStart();
+    source.editor.caretToStart();
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-    source.editor.CopySelectionToClipboard();
+    source.editor.copySelectionToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
-    source.editor.SetSelectionLength(5);
-    source.editor.CutSelectionToClipboard();
-    EXPECT_EQ(source.editor.Text().PlainText(), QStringLiteral("bold"));
+    source.editor.setSelectionLength(5);
+    source.editor.cutSelectionToClipboard();
+    EXPECT_EQ(source.editor.Text().plainText(), QStringLiteral("bold"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep "));
 }
 
@@ -222,32 +222,32 @@ TEST(FormattingToolBar, HintsActionsAndAttributesAtTheCaret)
 {
     EditorFixture f;
     FormattingToolBar toolBar;
-    EXPECT_EQ(toolBar.objectName(), QStringLiteral("WPToolBar1"));
+    EXPECT_EQ(toolBar.objectName(), QStringLiteral("formattingToolBar"));
     EXPECT_FALSE(toolBar.isEnabled());
     const QStringList hints = {QStringLiteral("Bold Font"), QStringLiteral("Italic Font"),
                                QStringLiteral("Underlined Font"), QStringLiteral("Left Justify Text"),
                                QStringLiteral("Right Justify Text"), QStringLiteral("Center Text "),
                                QStringLiteral("Copy Text"), QStringLiteral("Cut Text"),
                                QStringLiteral("Paste Text"), QStringLiteral("Select All")};
-    const QList<QAction *> actions = {toolBar.BoldAction(), toolBar.ItalicAction(), toolBar.UnderlineAction(),
-                                      toolBar.LeftAction(), toolBar.RightAction(), toolBar.CenterAction(),
-                                      toolBar.CopyAction(), toolBar.CutAction(), toolBar.PasteAction(),
-                                      toolBar.SelectAllAction()};
+    const QList<QAction *> actions = {toolBar.boldAction(), toolBar.italicAction(), toolBar.underlineAction(),
+                                      toolBar.leftAction(), toolBar.rightAction(), toolBar.centerAction(),
+                                      toolBar.copyAction(), toolBar.cutAction(), toolBar.pasteAction(),
+                                      toolBar.selectAllAction()};
     for (int i = 0; i < hints.size(); ++i)
         EXPECT_EQ(actions[i]->toolTip(), hints[i]);
-    EXPECT_EQ(toolBar.FontSizeList()->itemText(0), QStringLiteral("8"));
+    EXPECT_EQ(toolBar.fontSizeList()->itemText(0), QStringLiteral("8"));
 
-    toolBar.SetEditor(&f.editor);
+    toolBar.setEditor(&f.editor);
     toolBar.setEnabled(true);
-    f.editor.InsertTextAtCaret(QByteArray("word"));
-    f.editor.SelectAll();
-    toolBar.BoldAction()->trigger();
-    toolBar.CenterAction()->trigger();
-    EXPECT_EQ(Describe(f.editor.Text()), QStringLiteral("<c>[Arial 10 b]word"));
-    f.editor.SetCaretPosition(2);
-    EXPECT_TRUE(toolBar.BoldAction()->isChecked());
-    EXPECT_TRUE(toolBar.CenterAction()->isChecked());
-    EXPECT_EQ(toolBar.FontSizeList()->currentText(), QStringLiteral("10"));
+    f.editor.insertTextAtCaret(QByteArray("word"));
+    f.editor.selectAll();
+    toolBar.boldAction()->trigger();
+    toolBar.centerAction()->trigger();
+    EXPECT_EQ(describe(f.editor.Text()), QStringLiteral("<c>[Arial 10 b]word"));
+    f.editor.setCaretPosition(2);
+    EXPECT_TRUE(toolBar.boldAction()->isChecked());
+    EXPECT_TRUE(toolBar.centerAction()->isChecked());
+    EXPECT_EQ(toolBar.fontSizeList()->currentText(), QStringLiteral("10"));
 }
 
 // The editor's text handed to a label is laid out like the same text read from a file,
@@ -257,12 +257,12 @@ TEST(RichTextEditor, TextTakenFromTheEditorLaysOutLikeTextReadBack)
     RichTextEditor editor;
     editor.resize(240, 80);
     editor.show();
-    editor.InsertTextAtCaret(QStringLiteral("Jane Doe\n12 Elm Street"));
+    editor.insertTextAtCaret(QStringLiteral("Jane Doe\n12 Elm Street"));
     const RichText taken = editor.Text();
-    const RichText readBack = RtfReader::Read(RtfWriter::Write(taken));
+    const RichText readBack = RtfReader::read(RtfWriter::write(taken));
     for (const qreal dpi : {96.0, 57.6, 600.0}) {
-        EXPECT_EQ(CellPainter::FormattedHeight(taken, 240, dpi), CellPainter::FormattedHeight(readBack, 240, dpi)) << dpi;
+        EXPECT_EQ(CellPainter::formattedHeight(taken, 240, dpi), CellPainter::formattedHeight(readBack, 240, dpi)) << dpi;
         const RichText copied = taken;
-        EXPECT_EQ(CellPainter::FormattedHeight(copied, 240, dpi), CellPainter::FormattedHeight(readBack, 240, dpi)) << dpi;
+        EXPECT_EQ(CellPainter::formattedHeight(copied, 240, dpi), CellPainter::formattedHeight(readBack, 240, dpi)) << dpi;
     }
 }

@@ -12,7 +12,7 @@ struct ForeignCase
 {
     const char *name;
     const char *rtf;
-    const char16_t *plain;      // expected PlainText()
+    const char16_t *plain;      // expected plainText()
     const char16_t *describes;  // expected part of Describe(), or nullptr
 };
 
@@ -137,14 +137,14 @@ TEST(RtfForeign, EachSnippetGivesItsTextAndFormatting)
         const QByteArray bytes(c.rtf, qsizetype(std::char_traits<char>::length(c.rtf))
                                           + (std::string_view(c.name) == "TrailingZeroBytesIgnored" ? 4 : 0));
         if (c.plain == nullptr) {
-            EXPECT_THROW(RtfReader::Read(bytes), QuillaneError);
+            EXPECT_THROW(RtfReader::read(bytes), QuillaneError);
             continue;
         }
         RichText text;
-        ASSERT_NO_THROW(text = RtfReader::Read(bytes));
-        EXPECT_EQ(text.PlainText(), QString::fromUtf16(c.plain));
+        ASSERT_NO_THROW(text = RtfReader::read(bytes));
+        EXPECT_EQ(text.plainText(), QString::fromUtf16(c.plain));
         if (c.describes != nullptr) {
-            const QString description = Describe(text);
+            const QString description = describe(text);
             EXPECT_TRUE(description.contains(QString::fromUtf16(c.describes)))
                 << description.toStdString();
         }
@@ -153,13 +153,13 @@ TEST(RtfForeign, EachSnippetGivesItsTextAndFormatting)
 
 TEST(RtfForeign, OldLabelFileKeepsFaceNames)
 {
-    const RichText text = RtfReader::Read(QByteArray(RichEditHeader) + "\\f2\\fs20 x\\par }");
-    EXPECT_EQ(text.FontName(text.Attributes(text.Document().begin().begin().fragment().charFormat()).fontNumber),
+    const RichText text = RtfReader::read(QByteArray(RichEditHeader) + "\\f2\\fs20 x\\par }");
+    EXPECT_EQ(text.fontName(text.attributes(text.document().begin().begin().fragment().charFormat()).fontNumber),
               QStringLiteral("Arial"));
     bool symbolFound = false;
-    for (int i = 0; i < text.FontCount(); ++i) {
-        if (text.FontName(i) == QStringLiteral("Symbol"))
-            symbolFound = text.IsSymbolFont(i);
+    for (int i = 0; i < text.fontCount(); ++i) {
+        if (text.fontName(i) == QStringLiteral("Symbol"))
+            symbolFound = text.isSymbolFont(i);
     }
     EXPECT_TRUE(symbolFound);
 }
@@ -168,10 +168,10 @@ TEST(RtfForeign, NotRtfIsAClearError)
 {
     for (const QByteArray &bytes : {QByteArray(), QByteArray("hello"), QByteArray("{\\rt"), QByteArray("\0\0\0\0", 4)}) {
         try {
-            RtfReader::Read(bytes);
+            RtfReader::read(bytes);
             ADD_FAILURE() << "no error for " << bytes.toStdString();
         } catch (const QuillaneError &error) {
-            EXPECT_FALSE(error.Message().isEmpty());
+            EXPECT_FALSE(error.message().isEmpty());
         }
     }
 }
@@ -192,9 +192,9 @@ TEST(RtfForeign, MalformedInputIsReadAsFarAsItGoes)
     };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.toStdString());
-        EXPECT_NO_THROW(RtfReader::Read(bytes));
+        EXPECT_NO_THROW(RtfReader::read(bytes));
     }
-    EXPECT_EQ(RtfReader::Read("{\\rtf1 abc").PlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(RtfReader::read("{\\rtf1 abc").plainText(), QStringLiteral("abc"));
 }
 
 TEST(RtfForeign, ZeroBytesAfterAnUnclosedDocumentAreNotText)
@@ -202,9 +202,9 @@ TEST(RtfForeign, ZeroBytesAfterAnUnclosedDocumentAreNotText)
     // A cell whose font table was never closed: the document's last brace closes the
     // table, and the four zero bytes the page file stores after it followed as "text".
     const QByteArray cell = QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}\\pard x\\par}") + QByteArray(4, '\0');
-    const RichText text = RtfReader::Read(cell);
-    EXPECT_TRUE(text.IsEmpty());
-    EXPECT_EQ(text.PlainText(), QString());
+    const RichText text = RtfReader::read(cell);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(text.plainText(), QString());
 }
 
 TEST(RtfForeign, DeepNestingDoesNotExhaustTheStack)
@@ -212,8 +212,8 @@ TEST(RtfForeign, DeepNestingDoesNotExhaustTheStack)
     QByteArray deep = "{\\rtf1 ";
     deep += QByteArray(200000, '{') + "x" + QByteArray(200000, '}') + "y}";
     RichText text;
-    ASSERT_NO_THROW(text = RtfReader::Read(deep));
-    EXPECT_EQ(text.PlainText(), QStringLiteral("xy"));
+    ASSERT_NO_THROW(text = RtfReader::read(deep));
+    EXPECT_EQ(text.plainText(), QStringLiteral("xy"));
 }
 
 TEST(RtfForeign, DamagedCopiesOfEverySnippetAreReadWithoutHarm)
@@ -230,7 +230,7 @@ TEST(RtfForeign, DamagedCopiesOfEverySnippetAreReadWithoutHarm)
         const QByteArray original(c.rtf);
         for (qsizetype cut = 0; cut <= original.size(); ++cut) {
             try {
-                RtfReader::Read(original.left(cut));
+                RtfReader::read(original.left(cut));
             } catch (const QuillaneError &) {
             }
         }
@@ -239,7 +239,7 @@ TEST(RtfForeign, DamagedCopiesOfEverySnippetAreReadWithoutHarm)
             for (int changes = 0; changes < 4 && !damaged.isEmpty(); ++changes)
                 damaged[qsizetype(next() % quint32(damaged.size()))] = alphabet[next() % (sizeof(alphabet) - 1)];
             try {
-                RtfReader::Read(damaged);
+                RtfReader::read(damaged);
             } catch (const QuillaneError &) {
             }
         }
@@ -253,8 +253,8 @@ TEST(RtfForeign, HugeTablesStayBounded)
         fonts += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
     fonts += "}{\\colortbl" + QByteArray(200000, ';') + "}\\f29999\\cf150000 x}";
     RichText text;
-    ASSERT_NO_THROW(text = RtfReader::Read(fonts));
-    EXPECT_EQ(text.PlainText(), QStringLiteral("x"));
-    EXPECT_LE(text.FontCount(), 4097);
-    EXPECT_LE(text.ColourCount(), 4096 + 16);
+    ASSERT_NO_THROW(text = RtfReader::read(fonts));
+    EXPECT_EQ(text.plainText(), QStringLiteral("x"));
+    EXPECT_LE(text.fontCount(), 4097);
+    EXPECT_LE(text.colourCount(), 4096 + 16);
 }

@@ -9,7 +9,7 @@
 #include "richtext/RtfWriter.h"
 #include "sheet/FilerWriter.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 #include "SheetTestLayouts.h"
 
 namespace {
@@ -21,27 +21,27 @@ class PageFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        panel.SetScreenPixelsPerInch(96);
-        panel.SetLayoutTable(TestLayoutTable());
-        panel.ApplyLayout(QStringLiteral("Test"), false);
+        panel.setScreenPixelsPerInch(96);
+        panel.setLayoutTable(testLayoutTable());
+        panel.applyLayout(QStringLiteral("Test"), false);
     }
 
-    static QByteArray LayoutList(const TLabelLayoutRecord &layout)
+    static QByteArray layoutList(const LabelLayout &layout)
     {
         FilerWriter writer;
-        writer.WriteListBegin();
-        WriteLayoutRecord(writer, layout);
-        writer.WriteListEnd();
-        return writer.Data();
+        writer.writeListBegin();
+        writeLayoutRecord(writer, layout);
+        writer.writeListEnd();
+        return writer.data();
     }
 
-    TQLNPagePanel panel;
+    PagePanel panel;
 };
 
 TEST_F(PageFile, EmptyPageIsHeaderLayoutAndThirty23ByteCells)
 {
-    const QByteArray bytes = panel.WriteLabelPage();
-    const QByteArray layout = LayoutList(ThirtyUp());
+    const QByteArray bytes = panel.writeLabelPage();
+    const QByteArray layout = layoutList(thirtyUp());
     EXPECT_EQ(bytes.left(6), QByteArray::fromHex("010201022100"));
     EXPECT_EQ(bytes.mid(6, 4), QByteArray::fromHex("01060454")); // list, string 06 04, "T"
     ASSERT_EQ(bytes.size(), 6 + layout.size() + 30 * 23);
@@ -52,16 +52,16 @@ TEST_F(PageFile, EmptyPageIsHeaderLayoutAndThirty23ByteCells)
 
 TEST_F(PageFile, ACellWithTextStoresItsRtfAndFourZeroBytes)
 {
-    *panel.CellText(2) = RichText::FromPlainText(QStringLiteral("Jane Doe\n12 Main Street"));
-    const QByteArray bytes = panel.WriteLabelPage();
-    const int start = 6 + LayoutList(ThirtyUp()).size() + 23; // the second cell list
+    *panel.cellText(2) = RichText::fromPlainText(QStringLiteral("Jane Doe\n12 Main Street"));
+    const QByteArray bytes = panel.writeLabelPage();
+    const int start = 6 + layoutList(thirtyUp()).size() + 23; // the second cell list
     const QByteArray head = QByteArray("\x01TPF0\x0DTWPRtfStorage\x00\x0CRtfText.Data\x0A", 34);
     ASSERT_EQ(bytes.mid(start, head.size()), head);
     const QByteArray lengthBytes = bytes.mid(start + head.size(), 4);
     const quint32 n = quint8(lengthBytes[0]) | quint8(lengthBytes[1]) << 8 | quint8(lengthBytes[2]) << 16
                       | quint32(quint8(lengthBytes[3])) << 24;
     const QByteArray value = bytes.mid(start + head.size() + 4, n);
-    EXPECT_EQ(value, RtfWriter::Write(*panel.CellText(2)) + QByteArray(4, '\0'));
+    EXPECT_EQ(value, RtfWriter::write(*panel.cellText(2)) + QByteArray(4, '\0'));
     EXPECT_TRUE(value.startsWith("{\\rtf1\\ansi\\deff0\\deftab720"));
     // property list end, child list end, cell list end, then cell 3
     EXPECT_EQ(bytes.mid(start + head.size() + 4 + n, 3), QByteArray(3, '\0'));
@@ -70,32 +70,32 @@ TEST_F(PageFile, ACellWithTextStoresItsRtfAndFourZeroBytes)
 
 TEST_F(PageFile, RoundTripRestoresLayoutTextAndBytes)
 {
-    TLabelLayoutRecord custom = ThirtyUp(QStringLiteral("Not in any table"));
-    custom.Reserved16 = -7;
-    custom.Reserved18 = 1234;
-    custom.Reserved21 = 70000;
-    custom.Reserved22 = -70000;
-    custom.NumberDown = 2;
-    QByteArray bytes = LabelPageFile::Write(custom, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
-    panel.ReadLabelPage(bytes);
-    EXPECT_EQ(panel.CurrentLayout(), custom);
-    EXPECT_EQ(panel.LabelsPerPage(), 6);
+    LabelLayout custom = thirtyUp(QStringLiteral("Not in any table"));
+    custom.reserved16 = -7;
+    custom.reserved18 = 1234;
+    custom.reserved21 = 70000;
+    custom.reserved22 = -70000;
+    custom.numberDown = 2;
+    QByteArray bytes = LabelPageFile::write(custom, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    panel.readLabelPage(bytes);
+    EXPECT_EQ(panel.currentLayout(), custom);
+    EXPECT_EQ(panel.labelsPerPage(), 6);
 
-    *panel.CellText(1) = RichText::FromPlainText(QStringLiteral("First line\nSecond line"));
-    *panel.CellText(6) = RichText::FromPlainText(QStringLiteral("Last"));
-    bytes = panel.WriteLabelPage();
-    TQLNPagePanel other;
-    other.ReadLabelPage(bytes);
-    EXPECT_EQ(other.CurrentLayout(), custom);
-    EXPECT_EQ(other.CellText(1)->PlainText(), QStringLiteral("First line\nSecond line"));
-    EXPECT_EQ(other.CellText(6)->PlainText(), QStringLiteral("Last"));
-    EXPECT_TRUE(other.CellText(3)->IsEmpty());
-    EXPECT_EQ(other.WriteLabelPage(), bytes);
+    *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("First line\nSecond line"));
+    *panel.cellText(6) = RichText::fromPlainText(QStringLiteral("Last"));
+    bytes = panel.writeLabelPage();
+    PagePanel other;
+    other.readLabelPage(bytes);
+    EXPECT_EQ(other.currentLayout(), custom);
+    EXPECT_EQ(other.cellText(1)->plainText(), QStringLiteral("First line\nSecond line"));
+    EXPECT_EQ(other.cellText(6)->plainText(), QStringLiteral("Last"));
+    EXPECT_TRUE(other.cellText(3)->isEmpty());
+    EXPECT_EQ(other.writeLabelPage(), bytes);
 }
 
 TEST_F(PageFile, ToleratedVariations)
 {
-    const QByteArray valid = panel.WriteLabelPage();
+    const QByteArray valid = panel.writeLabelPage();
     QByteArray otherHeader = valid;
     otherHeader.replace(0, 6, QByteArray::fromHex("0104ffffff7f030001" "00"));
     const struct {
@@ -106,19 +106,19 @@ TEST_F(PageFile, ToleratedVariations)
         {"extra bytes after the last cell", valid + QByteArray("\x07garbage")},
     };
     for (const auto &c : cases) {
-        TQLNPagePanel reader;
-        EXPECT_NO_THROW(reader.ReadLabelPage(c.bytes)) << c.what;
-        EXPECT_EQ(reader.LabelsPerPage(), 30) << c.what;
+        PagePanel reader;
+        EXPECT_NO_THROW(reader.readLabelPage(c.bytes)) << c.what;
+        EXPECT_EQ(reader.labelsPerPage(), 30) << c.what;
     }
 }
 
 TEST_F(PageFile, DamagedPagesFailAndLeaveThePageAsItWas)
 {
-    *panel.CellText(1) = RichText::FromPlainText(QStringLiteral("keep me"));
-    const QByteArray valid = panel.WriteLabelPage();
-    const int cellsStart = 6 + LayoutList(ThirtyUp()).size();
+    *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("keep me"));
+    const QByteArray valid = panel.writeLabelPage();
+    const int cellsStart = 6 + layoutList(thirtyUp()).size();
 
-    QByteArray tooBig = LabelPageFile::Write(TestLayoutTable().Layout(3), {});
+    QByteArray tooBig = LabelPageFile::write(testLayoutTable().layout(3), {});
     QByteArray otherProperty = valid.left(cellsStart)
                                + QByteArray("\x01TPF0\x0DTWPRtfStorage\x00\x04Text\x06\x01x\x00\x00\x00", 29);
 
@@ -137,40 +137,40 @@ TEST_F(PageFile, DamagedPagesFailAndLeaveThePageAsItWas)
     };
     for (const auto &c : cases) {
         try {
-            panel.ReadLabelPage(c.bytes);
+            panel.readLabelPage(c.bytes);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const QuillaneError &error) {
-            EXPECT_EQ(error.Message(), c.message) << c.what;
+            EXPECT_EQ(error.message(), c.message) << c.what;
         }
-        EXPECT_EQ(panel.LayoutDescription(), QStringLiteral("Test")) << c.what;
-        ASSERT_EQ(panel.LabelsPerPage(), 30) << c.what;
-        EXPECT_EQ(panel.CellText(1)->PlainText(), QStringLiteral("keep me")) << c.what;
+        EXPECT_EQ(panel.layoutDescription(), QStringLiteral("Test")) << c.what;
+        ASSERT_EQ(panel.labelsPerPage(), 30) << c.what;
+        EXPECT_EQ(panel.cellText(1)->plainText(), QStringLiteral("keep me")) << c.what;
     }
 
     try {
-        panel.ReadLabelPage(tooBig);
+        panel.readLabelPage(tooBig);
         ADD_FAILURE() << "a 210-cell page opened";
     } catch (const QuillaneError &error) {
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("210"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("210"))) << error.what();
     }
-    EXPECT_EQ(panel.LabelsPerPage(), 30);
+    EXPECT_EQ(panel.labelsPerPage(), 30);
 }
 
 TEST_F(PageFile, EveryPrefixOfAValidPageOpensOrFailsCleanly)
 {
-    *panel.CellText(1) = RichText::FromPlainText(QStringLiteral("Some text"));
-    *panel.CellText(30) = RichText::FromPlainText(QStringLiteral("More"));
-    const QByteArray valid = panel.WriteLabelPage();
+    *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("Some text"));
+    *panel.cellText(30) = RichText::fromPlainText(QStringLiteral("More"));
+    const QByteArray valid = panel.writeLabelPage();
     int opened = 0;
     for (int length = 0; length <= valid.size(); ++length) {
-        TQLNPagePanel reader;
+        PagePanel reader;
         try {
-            reader.ReadLabelPage(valid.left(length));
+            reader.readLabelPage(valid.left(length));
             ++opened;
-            EXPECT_EQ(reader.LabelsPerPage(), 30);
+            EXPECT_EQ(reader.labelsPerPage(), 30);
         } catch (const QuillaneError &error) {
-            EXPECT_FALSE(error.Message().isEmpty());
-            EXPECT_EQ(reader.LabelsPerPage(), 0);
+            EXPECT_FALSE(error.message().isEmpty());
+            EXPECT_EQ(reader.labelsPerPage(), 0);
         }
     }
     EXPECT_EQ(opened, 1); // only the whole file
@@ -179,25 +179,25 @@ TEST_F(PageFile, EveryPrefixOfAValidPageOpensOrFailsCleanly)
 TEST_F(PageFile, FilesAreWrittenWholeOrNotAtAll)
 {
     ScopedProgramDirectory dir;
-    const QString path = dir.File(QStringLiteral("PAGE.QLN"));
-    *panel.CellText(4) = RichText::FromPlainText(QStringLiteral("on disk"));
-    panel.WriteLabelPageFile(path);
-    TQLNPagePanel reader;
-    reader.ReadLabelPageFile(path);
-    EXPECT_EQ(reader.CellText(4)->PlainText(), QStringLiteral("on disk"));
+    const QString path = dir.file(QStringLiteral("PAGE.QLN"));
+    *panel.cellText(4) = RichText::fromPlainText(QStringLiteral("on disk"));
+    panel.writeLabelPageFile(path);
+    PagePanel reader;
+    reader.readLabelPageFile(path);
+    EXPECT_EQ(reader.cellText(4)->plainText(), QStringLiteral("on disk"));
 
-    const QString nowhere = dir.File(QStringLiteral("missing/PAGE.QLN"));
+    const QString nowhere = dir.file(QStringLiteral("missing/PAGE.QLN"));
     try {
-        panel.WriteLabelPageFile(nowhere);
+        panel.writeLabelPageFile(nowhere);
         ADD_FAILURE() << "no error";
     } catch (const QuillaneError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Cannot create file ") + nowhere);
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot create file ") + nowhere);
     }
     try {
-        reader.ReadLabelPageFile(nowhere);
+        reader.readLabelPageFile(nowhere);
         ADD_FAILURE() << "no error";
     } catch (const QuillaneError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Cannot open file ") + nowhere);
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot open file ") + nowhere);
     }
 }
 

@@ -5,16 +5,16 @@
 #include "common/TestSupport.h"
 #include "platform/QuillaneError.h"
 #include "sheet/FilerWriter.h"
-#include "sheet/TLabelLayoutTable.h"
+#include "sheet/LayoutTable.h"
 
 namespace {
 
-TLabelLayoutRecord Layout(const QString &name, int seed)
+LabelLayout layout(const QString &name, int seed)
 {
-    TLabelLayoutRecord record;
-    record.LayoutName = name;
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
-        record.Integer(i) = seed * 100 + i;
+    LabelLayout record;
+    record.name = name;
+    for (int i = 0; i < LabelLayout::IntegerCount; ++i)
+        record.integer(i) = seed * 100 + i;
     return record;
 }
 
@@ -23,67 +23,67 @@ struct FileBuilder
 {
     FilerWriter writer;
 
-    FileBuilder &Header()
+    FileBuilder &header()
     {
-        writer.WriteListBegin();
-        writer.WriteInteger(1);
-        writer.WriteInteger(33);
-        writer.WriteListEnd();
+        writer.writeListBegin();
+        writer.writeInteger(1);
+        writer.writeInteger(33);
+        writer.writeListEnd();
         return *this;
     }
-    FileBuilder &Full(const TLabelLayoutRecord &record)
+    FileBuilder &full(const LabelLayout &record)
     {
-        writer.WriteListBegin();
-        WriteLayoutRecord(writer, record);
-        writer.WriteListEnd();
+        writer.writeListBegin();
+        writeLayoutRecord(writer, record);
+        writer.writeListEnd();
         return *this;
     }
     // A layout list with only the name and the first `integers` integers.
-    FileBuilder &Cut(const QString &name, int integers)
+    FileBuilder &cut(const QString &name, int integers)
     {
-        writer.WriteListBegin();
-        writer.WriteString(name.toLatin1());
+        writer.writeListBegin();
+        writer.writeString(name.toLatin1());
         for (int i = 0; i < integers; ++i)
-            writer.WriteInteger(i);
+            writer.writeInteger(i);
         return *this;
     }
-    FileBuilder &Raw(const QByteArray &bytes)
+    FileBuilder &raw(const QByteArray &bytes)
     {
         m_extra += bytes;
         return *this;
     }
-    QByteArray Bytes() const { return writer.Data() + m_extra; }
+    QByteArray bytes() const { return writer.data() + m_extra; }
 
 private:
     QByteArray m_extra;
 };
 
-QStringList Names(const TLabelLayoutTable &table)
+QStringList names(const LayoutTable &table)
 {
     QStringList names;
-    for (int i = 1; i <= table.LayoutCount(); ++i)
-        names.append(table.Layout(i).LayoutName);
+    for (int i = 1; i <= table.layoutCount(); ++i)
+        names.append(table.layout(i).name);
     return names;
 }
 
-TEST(LayoutFile, EdgeCases)
+TEST(layoutFile, EdgeCases)
 {
     const QString name300(300, QLatin1Char('L'));
-    TLabelLayoutRecord odd = Layout(QStringLiteral("Odd"), 7);
-    odd.PaperSize = 7;
-    odd.DecorationKind = 0;
+    LabelLayout odd = layout(QStringLiteral("Odd"), 7);
+    odd.paperSize = 7;
+    odd.decorationKind = 0;
 
     FileBuilder extraInteger;
-    extraInteger.Header().Full(Layout(QStringLiteral("A"), 1));
-    extraInteger.writer.WriteListBegin();
-    WriteLayoutRecord(extraInteger.writer, Layout(QStringLiteral("B"), 2));
-    extraInteger.writer.WriteInteger(23);
-    extraInteger.writer.WriteListEnd();
-    extraInteger.Full(Layout(QStringLiteral("C"), 3));
+    extraInteger.header().full(layout(QStringLiteral("A"), 1));
+    extraInteger.writer.writeListBegin();
+    writeLayoutRecord(extraInteger.writer, layout(QStringLiteral("B"), 2));
+    extraInteger.writer.writeInteger(23);
+    extraInteger.writer.writeListEnd();
+    extraInteger.full(layout(QStringLiteral("C"), 3));
 
-    QByteArray wide = FileBuilder().Header().Bytes();
+    QByteArray wide = FileBuilder().header().bytes();
     wide += QByteArray::fromHex("01060157" "030500" "0400000000"); // name W, 5 and 0 wide
-    for (int i = 2; i < TLabelLayoutRecord::IntegerCount; ++i)
+    for (int i = 2; i < LabelLayout::IntegerCount; ++i)
         wide += QByteArray::fromHex("0400000000");
     wide += QByteArray::fromHex("00");
 
@@ -92,38 +92,38 @@ TEST(LayoutFile, EdgeCases)
         QByteArray bytes;
         QStringList names;
     } cases[] = {
-        {"header only", FileBuilder().Header().Bytes(), {}},
+        {"header only", FileBuilder().header().bytes(), {}},
         {"third layout cut after its 10th integer",
-         FileBuilder().Header().Full(Layout(QStringLiteral("A"), 1)).Full(Layout(QStringLiteral("B"), 2))
-             .Cut(QStringLiteral("C"), 10).Bytes(),
+         FileBuilder().header().full(layout(QStringLiteral("A"), 1)).full(layout(QStringLiteral("B"), 2))
+             .cut(QStringLiteral("C"), 10).bytes(),
          {QStringLiteral("A"), QStringLiteral("B")}},
-        {"a 23rd integer adds the layout and ends the file", extraInteger.Bytes(),
+        {"a 23rd integer adds the layout and ends the file", extraInteger.bytes(),
          {QStringLiteral("A"), QStringLiteral("B")}},
-        {"300-character name in a long string", FileBuilder().Header().Full(Layout(name300, 1)).Bytes(),
+        {"300-character name in a long string", FileBuilder().header().full(layout(name300, 1)).bytes(),
          {name300}},
         {"duplicate names are both kept",
-         FileBuilder().Header().Full(Layout(QStringLiteral("Same"), 1)).Full(Layout(QStringLiteral("Same"), 2)).Bytes(),
+         FileBuilder().header().full(layout(QStringLiteral("Same"), 1)).full(layout(QStringLiteral("Same"), 2)).bytes(),
          {QStringLiteral("Same"), QStringLiteral("Same")}},
-        {"odd codes load unchanged", FileBuilder().Header().Full(odd).Bytes(), {QStringLiteral("Odd")}},
+        {"odd codes load unchanged", FileBuilder().header().full(odd).bytes(), {QStringLiteral("Odd")}},
         {"garbage after the last layout",
-         FileBuilder().Header().Full(Layout(QStringLiteral("A"), 1)).Raw("\x07junk").Bytes(), {QStringLiteral("A")}},
+         FileBuilder().header().full(layout(QStringLiteral("A"), 1)).raw("\x07junk").bytes(), {QStringLiteral("A")}},
         {"wide integer forms", wide, {QStringLiteral("W")}},
         {"a layout list cut inside its name",
-         FileBuilder().Header().Full(Layout(QStringLiteral("A"), 1)).Raw(QByteArray::fromHex("010610414243")).Bytes(),
+         FileBuilder().header().full(layout(QStringLiteral("A"), 1)).raw(QByteArray::fromHex("010610414243")).bytes(),
          {QStringLiteral("A")}},
     };
     for (const auto &c : cases) {
-        const TLabelLayoutTable table = ReadLayoutFile(c.bytes);
-        EXPECT_EQ(Names(table), c.names) << c.what;
+        const LayoutTable table = readLayoutFile(c.bytes);
+        EXPECT_EQ(names(table), c.names) << c.what;
     }
 
-    const TLabelLayoutTable wideTable = ReadLayoutFile(wide);
-    EXPECT_EQ(wideTable.Layout(1).LabelWidth, 5);
-    EXPECT_EQ(wideTable.Layout(1).LabelHeight, 0);
-    EXPECT_EQ(ReadLayoutFile(FileBuilder().Header().Full(odd).Bytes()).Layout(1), odd);
+    const LayoutTable wideTable = readLayoutFile(wide);
+    EXPECT_EQ(wideTable.layout(1).labelWidth, 5);
+    EXPECT_EQ(wideTable.layout(1).labelHeight, 0);
+    EXPECT_EQ(readLayoutFile(FileBuilder().header().full(odd).bytes()).layout(1), odd);
 }
 
-TEST(LayoutFile, DamagedHeadersFailWithTheEncodingMessages)
+TEST(layoutFile, DamagedHeadersFailWithTheEncodingMessages)
 {
     const struct {
         const char *what;
@@ -138,61 +138,61 @@ TEST(LayoutFile, DamagedHeadersFailWithTheEncodingMessages)
     };
     for (const auto &c : cases) {
         try {
-            ReadLayoutFile(c.bytes);
+            readLayoutFile(c.bytes);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const QuillaneError &error) {
-            EXPECT_EQ(error.Message(), QString::fromLatin1(c.message)) << c.what;
+            EXPECT_EQ(error.message(), QString::fromLatin1(c.message)) << c.what;
         }
     }
 }
 
-TEST(LayoutFile, NothingPastThe50thLayoutIsStored)
+TEST(layoutFile, NothingPastThe50thLayoutIsStored)
 {
     FileBuilder builder;
-    builder.Header();
+    builder.header();
     for (int i = 1; i <= 53; ++i)
-        builder.Full(Layout(QStringLiteral("L%1").arg(i), i));
-    const TLabelLayoutTable table = ReadLayoutFile(builder.Bytes());
-    ASSERT_EQ(table.LayoutCount(), 50);
-    EXPECT_EQ(table.Layout(50).LayoutName, QStringLiteral("L50"));
-    TLabelLayoutTable full = table;
-    EXPECT_FALSE(full.AddLayout(Layout(QStringLiteral("L51"), 51)));
-    EXPECT_EQ(full.LayoutCount(), 50);
+        builder.full(layout(QStringLiteral("L%1").arg(i), i));
+    const LayoutTable table = readLayoutFile(builder.bytes());
+    ASSERT_EQ(table.layoutCount(), 50);
+    EXPECT_EQ(table.layout(50).name, QStringLiteral("L50"));
+    LayoutTable full = table;
+    EXPECT_FALSE(full.addLayout(layout(QStringLiteral("L51"), 51)));
+    EXPECT_EQ(full.layoutCount(), 50);
 }
 
-TEST(LayoutFile, WriteThenReadGivesTheSameTableAndBytes)
+TEST(layoutFile, WriteThenReadGivesTheSameTableAndBytes)
 {
-    TLabelLayoutTable table;
-    table.AddLayout(Layout(QStringLiteral("First"), 1));
-    table.AddLayout(Layout(QStringLiteral("Second"), -400));
-    const QByteArray bytes = WriteLayoutFile(table);
+    LayoutTable table;
+    table.addLayout(layout(QStringLiteral("First"), 1));
+    table.addLayout(layout(QStringLiteral("Second"), -400));
+    const QByteArray bytes = writeLayoutFile(table);
     EXPECT_EQ(bytes.left(6), QByteArray::fromHex("010201022100"));
-    const TLabelLayoutTable back = ReadLayoutFile(bytes);
-    ASSERT_EQ(back.LayoutCount(), 2);
-    EXPECT_EQ(back.Layout(2), table.Layout(2));
-    EXPECT_EQ(WriteLayoutFile(back), bytes);
+    const LayoutTable back = readLayoutFile(bytes);
+    ASSERT_EQ(back.layoutCount(), 2);
+    EXPECT_EQ(back.layout(2), table.layout(2));
+    EXPECT_EQ(writeLayoutFile(back), bytes);
 }
 
-TEST(LayoutFile, FindTakesTheLastMatchInAnyLetterCase)
+TEST(layoutFile, FindTakesTheLastMatchInAnyLetterCase)
 {
-    TLabelLayoutTable table;
-    table.AddLayout(Layout(QStringLiteral("TEST"), 1));
-    table.AddLayout(Layout(QStringLiteral("Other"), 2));
-    table.AddLayout(Layout(QStringLiteral("Test"), 3));
-    ASSERT_TRUE(table.Find(QStringLiteral("test")));
-    EXPECT_EQ(table.Find(QStringLiteral("test"))->LabelWidth, 300);
-    EXPECT_FALSE(table.Find(QStringLiteral("missing")));
+    LayoutTable table;
+    table.addLayout(layout(QStringLiteral("TEST"), 1));
+    table.addLayout(layout(QStringLiteral("Other"), 2));
+    table.addLayout(layout(QStringLiteral("Test"), 3));
+    ASSERT_TRUE(table.find(QStringLiteral("test")));
+    EXPECT_EQ(table.find(QStringLiteral("test"))->labelWidth, 300);
+    EXPECT_FALSE(table.find(QStringLiteral("missing")));
 }
 
-TEST(LayoutFile, LoadLLOFileReportsAMissingFileWithItsPath)
+TEST(layoutFile, LoadLLOFileReportsAMissingFileWithItsPath)
 {
     ScopedProgramDirectory dir;
-    const QString path = dir.File(QStringLiteral("QLNML.LLO"));
+    const QString path = dir.file(QStringLiteral("QLNML.LLO"));
     try {
-        LoadLLOFile(path);
+        loadLayoutFile(path);
         ADD_FAILURE() << "no error";
     } catch (const QuillaneError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Cannot open file ") + path);
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot open file ") + path);
     }
 }
 

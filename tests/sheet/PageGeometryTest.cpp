@@ -14,20 +14,20 @@ TEST(PageGeometry, LengthsConvertAtTheScreenResolutionAndZoom)
         {96, 100, 1000, 95},  {96, 90, 2625, 225}, {96, 60, 0, 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PageGeometry(c.ppi, c.zoom).Length(c.thousandths), c.pixels)
+        EXPECT_EQ(PageGeometry(c.ppi, c.zoom).length(c.thousandths), c.pixels)
             << c.ppi << " PPI " << c.zoom << "% " << c.thousandths;
     // 100 design pixels at 60% are 59, not 60.
-    EXPECT_EQ(PageGeometry(96, 60).Design(100), 59);
-    EXPECT_EQ(PageGeometry(96, 90).Design(2), 1);
-    EXPECT_EQ(PageGeometry(120, 100).Design(2), 2);
+    EXPECT_EQ(PageGeometry(96, 60).design(100), 59);
+    EXPECT_EQ(PageGeometry(96, 90).design(2), 1);
+    EXPECT_EQ(PageGeometry(120, 100).design(2), 2);
 }
 
 TEST(PageGeometry, CellsLieAtMarginPlusPitchRowByRow)
 {
-    const TLabelLayoutRecord l = ThirtyUp();
-    const auto cells = PageGeometry(96, 100).Cells(l);
+    const LabelLayout l = thirtyUp();
+    const auto cells = PageGeometry(96, 100).cells(l);
     ASSERT_EQ(cells.size(), 30u);
-    EXPECT_EQ(cells[0].rTotal, (CellRect{47, 47, 47 + 251, 47 + 95}));
+    EXPECT_EQ(cells[0].outline, (CellRect{47, 47, 47 + 251, 47 + 95}));
     // cell 5: row 1, column 1; each pitch converted once, then multiplied
     EXPECT_EQ(cells[4].number, 5);
     EXPECT_EQ(cells[4].x, 47 + 1 * 263);
@@ -38,17 +38,17 @@ TEST(PageGeometry, CellsLieAtMarginPlusPitchRowByRow)
 
 TEST(PageGeometry, TextRectangleBottomAtEachZoom)
 {
-    const TLabelLayoutRecord l = ThirtyUp();
+    const LabelLayout l = thirtyUp();
     const struct {
         int ppi, zoom, less;
     } cases[] = {{96, 100, 2}, {96, 90, 2}, {120, 100, 2}, {96, 60, 2}, {120, 80, 2}};
     for (const auto &c : cases) {
         const PageGeometry g(c.ppi, c.zoom);
-        const auto cell = g.Cells(l)[0];
-        EXPECT_EQ(cell.rFree.Bottom, cell.y + g.Length(l.TextBottom) - c.less) << c.ppi << " " << c.zoom;
-        EXPECT_EQ(cell.rFree.Left, cell.x + g.Length(l.TextLeft));
-        EXPECT_EQ(cell.rFree.Top, cell.y + g.Length(l.TextTop));
-        EXPECT_EQ(cell.rFree.Right, cell.x + g.Length(l.TextRight));
+        const auto cell = g.cells(l)[0];
+        EXPECT_EQ(cell.textRect.bottom, cell.y + g.length(l.textBottom) - c.less) << c.ppi << " " << c.zoom;
+        EXPECT_EQ(cell.textRect.left, cell.x + g.length(l.textLeft));
+        EXPECT_EQ(cell.textRect.top, cell.y + g.length(l.textTop));
+        EXPECT_EQ(cell.textRect.right, cell.x + g.length(l.textRight));
     }
 }
 
@@ -66,17 +66,17 @@ TEST(PageGeometry, GapsShiftTheRightAndLowerHalvesOnlyWhenPositive)
     };
     const PageGeometry g(96, 100);
     for (const auto &c : cases) {
-        TLabelLayoutRecord l = ThirtyUp();
-        l.NumberAcross = c.across;
-        l.NumberDown = c.across;
-        l.ColumnGap = c.gap;
-        l.RowGap = c.gap;
-        const auto cells = g.Cells(l);
+        LabelLayout l = thirtyUp();
+        l.numberAcross = c.across;
+        l.numberDown = c.across;
+        l.columnGap = c.gap;
+        l.rowGap = c.gap;
+        const auto cells = g.cells(l);
         for (int i = 0; i < c.across; ++i) {
-            const int shift = c.shifted[i] ? g.Length(c.gap) : 0;
+            const int shift = c.shifted[i] ? g.length(c.gap) : 0;
             // column i in row 0; row i in column 0
-            EXPECT_EQ(cells[i].x, g.Length(500) + i * g.Length(2750) + shift) << c.across << " col " << i;
-            EXPECT_EQ(cells[i * c.across].y, g.Length(500) + i * g.Length(1000) + shift)
+            EXPECT_EQ(cells[i].x, g.length(500) + i * g.length(2750) + shift) << c.across << " col " << i;
+            EXPECT_EQ(cells[i * c.across].y, g.length(500) + i * g.length(1000) + shift)
                 << c.across << " row " << i;
         }
     }
@@ -85,34 +85,34 @@ TEST(PageGeometry, GapsShiftTheRightAndLowerHalvesOnlyWhenPositive)
 TEST(PageGeometry, DecorationBars)
 {
     const PageGeometry at96(96, 100);
-    const auto tabs = at96.Decorations(1, 10, 20);
+    const auto tabs = at96.decorations(1, 10, 20);
     ASSERT_EQ(tabs.size(), 6u);
     EXPECT_EQ(tabs[0], (CellRect{11, 25, 26, 36}));
     EXPECT_EQ(tabs[3], (CellRect{10 + 311, 25, 10 + 329, 36}));
     EXPECT_EQ(tabs[4], (CellRect{10, 58, 26, 59}));
-    const auto bar = at96.Decorations(2, 10, 20);
+    const auto bar = at96.decorations(2, 10, 20);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0], (CellRect{11, 25, 10 + 329, 36}));
-    EXPECT_EQ(PageGeometry(120, 100).Decorations(1, 0, 0)[3].Right, 411);
-    EXPECT_EQ(PageGeometry(120, 100).Decorations(2, 0, 0)[0].Right, 411);
-    EXPECT_TRUE(at96.Decorations(0, 0, 0).empty());
-    EXPECT_TRUE(at96.Decorations(3, 0, 0).empty());
+    EXPECT_EQ(PageGeometry(120, 100).decorations(1, 0, 0)[3].right, 411);
+    EXPECT_EQ(PageGeometry(120, 100).decorations(2, 0, 0)[0].right, 411);
+    EXPECT_TRUE(at96.decorations(0, 0, 0).empty());
+    EXPECT_TRUE(at96.decorations(3, 0, 0).empty());
 }
 
 TEST(PageGeometry, PageSizeAndAbsurdLayoutsStaySafe)
 {
     const PageGeometry g(96, 100);
-    EXPECT_EQ(g.PageSize(ThirtyUp()), QSize(816, 1055));
-    TLabelLayoutRecord l = ThirtyUp();
-    l.PageWidth = -5000;
-    l.LeftMargin = 2147483647;
-    l.HorizontalPitch = 2147483647;
-    l.NumberAcross = 200;
-    l.NumberDown = 1000;
-    EXPECT_EQ(g.PageSize(l).width(), 0);
-    const auto cells = g.Cells(l);
+    EXPECT_EQ(g.pageSize(thirtyUp()), QSize(816, 1055));
+    LabelLayout l = thirtyUp();
+    l.pageWidth = -5000;
+    l.leftMargin = 2147483647;
+    l.horizontalPitch = 2147483647;
+    l.numberAcross = 200;
+    l.numberDown = 1000;
+    EXPECT_EQ(g.pageSize(l).width(), 0);
+    const auto cells = g.cells(l);
     EXPECT_EQ(cells.size(), 200u);
-    EXPECT_LE(cells.back().rTotal.Right, 1'000'000'000);
+    EXPECT_LE(cells.back().outline.right, 1'000'000'000);
 }
 
 } // namespace

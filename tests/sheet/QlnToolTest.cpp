@@ -6,51 +6,51 @@
 #include <QProcess>
 
 #include "common/TestSupport.h"
-#include "sheet/TLabelLayoutTable.h"
+#include "sheet/LayoutTable.h"
 
 namespace {
 
-ToolRun RunTool(const QStringList &arguments)
+ToolRun runTool(const QStringList &arguments)
 {
-    return RunProgram(QStringLiteral(QLNTOOL_PATH), arguments);
+    return runProgram(QStringLiteral(QLNTOOL_PATH), arguments);
 }
 
-QString FirstLayoutName()
+QString firstLayoutName()
 {
-    return LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE)).Layout(1).LayoutName;
+    return loadLayoutFile(QStringLiteral(SHIPPED_LAYOUT_FILE)).layout(1).name;
 }
 
 TEST(QlnTool, LayoutsListsTheShippedTableInOrder)
 {
-    const ToolRun r = RunTool({QStringLiteral("layouts")});
+    const ToolRun r = runTool({QStringLiteral("layouts")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const TLabelLayoutTable table = LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE));
+    const LayoutTable table = loadLayoutFile(QStringLiteral(SHIPPED_LAYOUT_FILE));
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), table.LayoutCount());
-    const TLabelLayoutRecord &first = table.Layout(1);
-    EXPECT_TRUE(lines[0].startsWith(first.LayoutName + QLatin1Char('\t')));
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("%1 \u00d7 %2").arg(first.NumberAcross).arg(first.NumberDown)));
+    ASSERT_EQ(lines.size(), table.layoutCount());
+    const LabelLayout &first = table.layout(1);
+    EXPECT_TRUE(lines[0].startsWith(first.name + QLatin1Char('\t')));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("%1 \u00d7 %2").arg(first.numberAcross).arg(first.numberDown)));
 }
 
 TEST(QlnTool, MakeThenDumpGivesTheLayoutAndTheCells)
 {
     ScopedProgramDirectory dir;
-    const QString page = dir.File(QStringLiteral("made.QLN"));
-    const ToolRun made = RunTool({QStringLiteral("make"), page, QStringLiteral("--layout"), FirstLayoutName().toLower(),
+    const QString page = dir.file(QStringLiteral("made.QLN"));
+    const ToolRun made = runTool({QStringLiteral("make"), page, QStringLiteral("--layout"), firstLayoutName().toLower(),
                              QStringLiteral("--cell"), QStringLiteral("2=Hello"), QStringLiteral("--cell"),
-                             QStringLiteral("3=@") + TestDataPath(QStringLiteral("sheet/address.txt"))});
+                             QStringLiteral("3=@") + testDataPath(QStringLiteral("sheet/address.txt"))});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
-    const ToolRun dumped = RunTool({QStringLiteral("dump"), page});
+    const ToolRun dumped = runTool({QStringLiteral("dump"), page});
     ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
     const QJsonObject root = QJsonDocument::fromJson(dumped.out.toUtf8()).object();
     const QJsonObject layout = root[QStringLiteral("layout")].toObject();
-    const TLabelLayoutRecord expected = LoadLLOFile(QStringLiteral(SHIPPED_LAYOUT_FILE)).Layout(1);
-    EXPECT_EQ(layout[QStringLiteral("LayoutName")].toString(), expected.LayoutName);
-    EXPECT_EQ(layout[QStringLiteral("LabelWidth")].toInt(), expected.LabelWidth);
-    EXPECT_EQ(layout[QStringLiteral("Reserved22")].toInt(), expected.Reserved22);
+    const LabelLayout expected = loadLayoutFile(QStringLiteral(SHIPPED_LAYOUT_FILE)).layout(1);
+    EXPECT_EQ(layout[QStringLiteral("LayoutName")].toString(), expected.name);
+    EXPECT_EQ(layout[QStringLiteral("LabelWidth")].toInt(), expected.labelWidth);
+    EXPECT_EQ(layout[QStringLiteral("Reserved22")].toInt(), expected.reserved22);
     const QJsonArray cells = root[QStringLiteral("cells")].toArray();
-    ASSERT_EQ(cells.size(), expected.CellCount());
+    ASSERT_EQ(cells.size(), expected.cellCount());
     const QJsonObject cell1 = cells[0].toObject();
     EXPECT_EQ(cell1[QStringLiteral("n")].toInt(), 1);
     EXPECT_TRUE(cell1[QStringLiteral("empty")].toBool());
@@ -72,13 +72,13 @@ TEST(QlnTool, MakeThenDumpGivesTheLayoutAndTheCells)
 TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
 {
     ScopedProgramDirectory dir;
-    const QString out = dir.File(QStringLiteral("out.QLN"));
-    const QString damaged = dir.File(QStringLiteral("damaged.QLN"));
+    const QString out = dir.file(QStringLiteral("out.QLN"));
+    const QString damaged = dir.file(QStringLiteral("damaged.QLN"));
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromHex("0102010221000106"));
     file.close();
-    const QString name = FirstLayoutName();
+    const QString name = firstLayoutName();
     const struct {
         const char *what;
         QStringList args;
@@ -86,7 +86,7 @@ TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
     } cases[] = {
         {"no command", {}, "usage"},
         {"unknown command", {QStringLiteral("frobnicate")}, "unknown command"},
-        {"missing file", {QStringLiteral("dump"), dir.File(QStringLiteral("none.QLN"))}, "Cannot open file"},
+        {"missing file", {QStringLiteral("dump"), dir.file(QStringLiteral("none.QLN"))}, "Cannot open file"},
         {"damaged file", {QStringLiteral("dump"), damaged}, "Stream read error"},
         {"unknown layout", {QStringLiteral("make"), out, QStringLiteral("--layout"), QStringLiteral("No such")}, "no layout"},
         {"cell 0", {QStringLiteral("make"), out, QStringLiteral("--layout"), name, QStringLiteral("--cell"), QStringLiteral("0=x")}, "outside"},
@@ -95,7 +95,7 @@ TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
         {"no layout option", {QStringLiteral("make"), out}, "--layout"},
     };
     for (const auto &c : cases) {
-        const ToolRun r = RunTool(c.args);
+        const ToolRun r = runTool(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.what;
         EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << c.what << ": " << r.err.toStdString();
         if (qstrcmp(c.what, "no command") != 0) {

@@ -13,75 +13,75 @@
 #include "common/TextPictures.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
-#include "sheet/TQLNPagePanel.h"
+#include "sheet/PagePanel.h"
 #include "SheetTestLayouts.h"
 
 namespace {
 
 // Labels with what small text loses first: thin strokes (P, r, l), word spaces, digits.
-RichText Address(int k)
+RichText address(int k)
 {
     const QString lines[] = {
         QStringLiteral("Jane Q. Public\n1234 Portland Avenue West\nPortland, OR 97205"),
         QStringLiteral("Mr. Richard Lowell III\nPO Box 31401, Suite 17\nFlint, MI 48501-3140"),
     };
     const QString faces[] = {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")};
-    return RichText::FromPlainText(lines[k % 2], QFont(faces[k % 2], 9 + k % 3));
+    return RichText::fromPlainText(lines[k % 2], QFont(faces[k % 2], 9 + k % 3));
 }
 
 // The editor as the main window lays it over cell k: the text rectangle plus its right
 // and bottom edges, its page that size at actual size, zoomed like the page.
-void LayEditorOver(RichTextEditor &editor, const TQLNPagePanel &panel, int k)
+void layEditorOver(RichTextEditor &editor, const PagePanel &panel, int k)
 {
-    const CellRect free = panel.FreeRect(k);
-    const int w = free.Right - free.Left + 1;
-    const int h = free.Bottom - free.Top + 1;
-    const double zoomedPpi = panel.ScreenPixelsPerInch() * panel.Magnification() / 100.0;
+    const CellRect free = panel.freeRect(k);
+    const int w = free.right - free.left + 1;
+    const int h = free.bottom - free.top + 1;
+    const double zoomedPpi = panel.screenPixelsPerInch() * panel.magnification() / 100.0;
     const auto twips = [zoomedPpi](int pixels) { return int(std::nearbyint(pixels / zoomedPpi * 1440.0)); };
-    editor.SetPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
-    editor.SetZooming(panel.Magnification());
-    editor.SetText(*panel.CellText(k));
-    editor.SetScreenPpi(panel.ScreenPixelsPerInch());
+    editor.setPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
+    editor.setZooming(panel.magnification());
+    editor.setText(*panel.cellText(k));
+    editor.setScreenPpi(panel.screenPixelsPerInch());
     editor.resize(w, h);
 }
 
 TEST(ScreenRatio, LabelsOnThePageLookAsInTheEditorAtEveryZoom)
 {
-    TQLNPagePanel panel;
-    panel.SetScreenPixelsPerInch(96);
-    panel.SetLayoutTable(TestLayoutTable());
-    panel.ApplyLayout(QStringLiteral("Test"), false);
+    PagePanel panel;
+    panel.setScreenPixelsPerInch(96);
+    panel.setLayoutTable(testLayoutTable());
+    panel.applyLayout(QStringLiteral("Test"), false);
     // Cells in the first and second column and row: their corners fall on odd and even
     // pixels, so on a ratio of 1.5 some start inside a device pixel.
     const int cells[] = {1, 5, 9};
     for (int k : cells)
-        *panel.CellText(k) = Address(k);
+        *panel.cellText(k) = address(k);
     panel.show();
     const qreal ratio = panel.devicePixelRatioF();
     SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
 
     for (int zoom = 60; zoom <= 200; zoom += 10) {
-        panel.SetMagnification(zoom);
+        panel.setMagnification(zoom);
         const QImage page = panel.grab().toImage();
         ASSERT_EQ(page.devicePixelRatio(), ratio);
         for (int k : cells) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", label " << k);
             RichTextEditor editor;
-            LayEditorOver(editor, panel, k);
+            layEditorOver(editor, panel, k);
             // The editor drawn where it lies over the page, on the page's pixel grid.
             QImage edited(page.size(), QImage::Format_RGB32);
             edited.setDevicePixelRatio(ratio);
             edited.fill(Qt::white);
-            const CellRect free = panel.FreeRect(k);
-            editor.QWidget::render(&edited, QPoint(free.Left, free.Top));
+            const CellRect free = panel.freeRect(k);
+            editor.QWidget::render(&edited, QPoint(free.left, free.top));
 
-            const QRect label = QRectF(QPointF(free.Left, free.Top) * ratio, QSizeF(editor.size()) * ratio).toAlignedRect();
-            const QImage fromPanel = TextPictures::Grey(page.copy(label));
-            const QImage fromEditor = TextPictures::Grey(edited.copy(label));
-            const std::vector<std::pair<int, int>> rows = TextPictures::TextRows(fromEditor);
+            const QRect label = QRectF(QPointF(free.left, free.top) * ratio, QSizeF(editor.size()) * ratio).toAlignedRect();
+            const QImage fromPanel = TextPictures::grey(page.copy(label));
+            const QImage fromEditor = TextPictures::grey(edited.copy(label));
+            const std::vector<std::pair<int, int>> rows = TextPictures::textRows(fromEditor);
             ASSERT_GE(rows.size(), 3u); // three lines (a comma's tail may stand apart)
-            EXPECT_EQ(TextPictures::TextRows(fromPanel), rows);
-            EXPECT_LT(TextPictures::Difference(fromPanel, fromEditor), TextPictures::MostDifference);
+            EXPECT_EQ(TextPictures::textRows(fromPanel), rows);
+            EXPECT_LT(TextPictures::difference(fromPanel, fromEditor), TextPictures::MostDifference);
         }
     }
 }

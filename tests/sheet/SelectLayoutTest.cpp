@@ -7,11 +7,11 @@
 #include "SheetTestLayouts.h"
 #include "common/TestSupport.h"
 #include "sheet/LayoutDescription.h"
-#include "sheet/TSelectLayout.h"
+#include "sheet/LayoutChooser.h"
 
 namespace {
 
-QStringList Items(const QListWidget &list)
+QStringList items(const QListWidget &list)
 {
     QStringList items;
     for (int i = 0; i < list.count(); ++i)
@@ -27,7 +27,7 @@ struct ScopedLocale
     QLocale m_saved = QLocale();
 };
 
-TEST(LayoutDescription, InchesRoundHalfAwayFromZeroWithTheLocaleSeparator)
+TEST(layoutDescription, InchesRoundHalfAwayFromZeroWithTheLocaleSeparator)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
@@ -42,14 +42,14 @@ TEST(LayoutDescription, InchesRoundHalfAwayFromZeroWithTheLocaleSeparator)
         {123456789, "123456.80", "123456,80"}, {99999994, "99999.99", "99999,99"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(InchesText(c.thousandths, english), QLatin1String(c.english)) << c.thousandths;
-        EXPECT_EQ(InchesText(c.thousandths, german), QLatin1String(c.german)) << c.thousandths;
+        EXPECT_EQ(inchesText(c.thousandths, english), QLatin1String(c.english)) << c.thousandths;
+        EXPECT_EQ(inchesText(c.thousandths, german), QLatin1String(c.german)) << c.thousandths;
     }
 }
 
-TEST(LayoutDescription, SevenLinesOrSixForAnUnknownPaper)
+TEST(layoutDescription, SevenLinesOrSixForAnUnknownPaper)
 {
-    TLabelLayoutRecord layout = ThirtyUp();
+    LabelLayout layout = thirtyUp();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QStringList expected{
         QStringLiteral("Number Across  :  3"),           QStringLiteral("Number Down  :  10"),
@@ -57,42 +57,42 @@ TEST(LayoutDescription, SevenLinesOrSixForAnUnknownPaper)
         QStringLiteral("Left Margin  :  0.50 inches"),   QStringLiteral("Top Margin  :  0.50 inches"),
         QStringLiteral("Paper Size  :  Letter"),
     };
-    EXPECT_EQ(DescribeLayoutRecord(layout, english), expected);
+    EXPECT_EQ(describeLayoutRecord(layout, english), expected);
     const char *const papers[] = {"Letter", "A4", "Letter Landscape", "A4 Landscape"};
     for (int paper = 0; paper < 4; ++paper) {
-        layout.PaperSize = paper;
-        EXPECT_EQ(DescribeLayoutRecord(layout, english).constLast(),
+        layout.paperSize = paper;
+        EXPECT_EQ(describeLayoutRecord(layout, english).constLast(),
                   QStringLiteral("Paper Size  :  ") + QLatin1String(papers[paper]));
     }
     for (int paper : {-1, 4, 99}) {
-        layout.PaperSize = paper;
-        EXPECT_EQ(DescribeLayoutRecord(layout, english), expected.mid(0, 6)) << paper;
+        layout.paperSize = paper;
+        EXPECT_EQ(describeLayoutRecord(layout, english), expected.mid(0, 6)) << paper;
     }
     const QLocale french(QLocale::French, QLocale::France);
-    EXPECT_EQ(DescribeLayoutRecord(layout, french).at(2), QStringLiteral("Label Width  :  2,63 inches"));
+    EXPECT_EQ(describeLayoutRecord(layout, french).at(2), QStringLiteral("Label Width  :  2,63 inches"));
 }
 
 TEST(SelectLayout, ListsEveryNameAndDescribesTheFirstMatch)
 {
     ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
-    const TLabelLayoutTable table = TestLayoutTable();
-    TSelectLayout dialog(table);
-    EXPECT_EQ(Items(*dialog.LayoutList),
+    const LayoutTable table = testLayoutTable();
+    LayoutChooser dialog(table);
+    EXPECT_EQ(items(*dialog.m_layoutList),
               (QStringList{QStringLiteral("Test"), QStringLiteral("Ten"), QStringLiteral("Big"),
                            QStringLiteral("Dup"), QStringLiteral("DUP")}));
-    EXPECT_EQ(dialog.LayoutList->currentRow(), 0);
-    EXPECT_EQ(Items(*dialog.ListBox1).at(0), QStringLiteral("Number Across  :  3"));
+    EXPECT_EQ(dialog.m_layoutList->currentRow(), 0);
+    EXPECT_EQ(items(*dialog.m_descriptionList).at(0), QStringLiteral("Number Across  :  3"));
     // Both entries named alike are described with the first one's values (2 across).
-    dialog.LayoutList->setCurrentRow(4);
-    EXPECT_EQ(Items(*dialog.ListBox1).at(0), QStringLiteral("Number Across  :  2"));
-    EXPECT_EQ(dialog.okbutton->text(), QStringLiteral("Ok"));
-    EXPECT_TRUE(dialog.okbutton->isDefault());
+    dialog.m_layoutList->setCurrentRow(4);
+    EXPECT_EQ(items(*dialog.m_descriptionList).at(0), QStringLiteral("Number Across  :  2"));
+    EXPECT_EQ(dialog.m_okButton->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(dialog.m_okButton->isDefault());
 }
 
 TEST(SelectLayout, ChooseGivesTheConfirmedNameOnly)
 {
-    TLabelLayoutTable withEmptyName = TestLayoutTable();
-    withEmptyName.AddLayout(ThirtyUp(QString()));
+    LayoutTable withEmptyName = testLayoutTable();
+    withEmptyName.addLayout(thirtyUp(QString()));
     const struct {
         const char *what;
         int row; // -1: cancel
@@ -103,23 +103,23 @@ TEST(SelectLayout, ChooseGivesTheConfirmedNameOnly)
         {"cancelled", -1, std::nullopt},
         {"empty name", 5, std::nullopt},
     };
-    ScriptedPrompts &prompts = ScriptedPrompts::Instance();
+    ScriptedPrompts &prompts = ScriptedPrompts::instance();
     for (const auto &c : cases) {
-        prompts.Reset();
+        prompts.reset();
         const int row = c.row;
         prompts.dialogAnswers.push_back([row](QDialog &d) {
-            auto &dialog = static_cast<TSelectLayout &>(d);
+            auto &dialog = static_cast<LayoutChooser &>(d);
             if (row < 0)
                 return int(QDialog::Rejected);
-            dialog.LayoutList->setCurrentRow(row);
+            dialog.m_layoutList->setCurrentRow(row);
             return int(QDialog::Accepted);
         });
-        EXPECT_EQ(TSelectLayout::ChooseLayout(withEmptyName, nullptr), c.chosen) << c.what;
+        EXPECT_EQ(LayoutChooser::chooseLayout(withEmptyName, nullptr), c.chosen) << c.what;
     }
-    prompts.Reset();
-    TLabelLayoutTable empty;
+    prompts.reset();
+    LayoutTable empty;
     prompts.dialogAnswers.push_back([](QDialog &) { return int(QDialog::Accepted); });
-    EXPECT_EQ(TSelectLayout::ChooseLayout(empty, nullptr), std::nullopt);
+    EXPECT_EQ(LayoutChooser::chooseLayout(empty, nullptr), std::nullopt);
 }
 
 } // namespace

@@ -12,15 +12,15 @@
 
 #include "platform/QuillaneError.h"
 #include "sheet/AnsiText.h"
-#include "sheet/TLabelLayoutTable.h"
+#include "sheet/LayoutTable.h"
 
 namespace {
 
-const QStringList &HeaderColumns()
+const QStringList &headerColumns()
 {
     static const QStringList columns = [] {
         QStringList list{QStringLiteral("LayoutName")};
-        for (const char *name : TLabelLayoutRecord::IntegerFieldNames())
+        for (const char *name : LabelLayout::integerFieldNames())
             list.append(QString::fromLatin1(name));
         list.append(QStringLiteral("Note"));
         return list;
@@ -28,19 +28,19 @@ const QStringList &HeaderColumns()
     return columns;
 }
 
-[[noreturn]] void Fail(const QString &table, int line, const QString &what)
+[[noreturn]] void fail(const QString &table, int line, const QString &what)
 {
     throw QuillaneError(table + QLatin1Char(':') + QString::number(line) + QStringLiteral(": ") + what);
 }
 
-TLabelLayoutTable ParseTable(const QString &path)
+LayoutTable parseTable(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw QuillaneError(QStringLiteral("Cannot open file ") + path);
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 
-    TLabelLayoutTable table;
+    LayoutTable table;
     bool headerSeen = false;
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -50,34 +50,34 @@ TLabelLayoutTable ParseTable(const QString &path)
             continue;
         const QStringList cells = line.split(QLatin1Char('\t'));
         if (!headerSeen) {
-            if (cells != HeaderColumns())
-                Fail(path, i + 1, QStringLiteral("the header must name the columns ") + HeaderColumns().join(QLatin1Char(' ')));
+            if (cells != headerColumns())
+                fail(path, i + 1, QStringLiteral("the header must name the columns ") + headerColumns().join(QLatin1Char(' ')));
             headerSeen = true;
             continue;
         }
-        if (cells.size() != HeaderColumns().size())
-            Fail(path, i + 1, QStringLiteral("expected %1 tab-separated columns, found %2")
-                                  .arg(HeaderColumns().size()).arg(cells.size()));
-        TLabelLayoutRecord record;
-        record.LayoutName = cells[0];
-        if (record.LayoutName.isEmpty() || !IsAnsiRepresentable(record.LayoutName))
-            Fail(path, i + 1, QStringLiteral("the name is empty or has characters outside code page 1252"));
-        for (int f = 0; f < TLabelLayoutRecord::IntegerCount; ++f) {
+        if (cells.size() != headerColumns().size())
+            fail(path, i + 1, QStringLiteral("expected %1 tab-separated columns, found %2")
+                                  .arg(headerColumns().size()).arg(cells.size()));
+        LabelLayout record;
+        record.name = cells[0];
+        if (record.name.isEmpty() || !isAnsiRepresentable(record.name))
+            fail(path, i + 1, QStringLiteral("the name is empty or has characters outside code page 1252"));
+        for (int f = 0; f < LabelLayout::IntegerCount; ++f) {
             bool ok = false;
-            record.Integer(f) = cells[f + 1].trimmed().toInt(&ok);
+            record.integer(f) = cells[f + 1].trimmed().toInt(&ok);
             if (!ok)
-                Fail(path, i + 1, QStringLiteral("%1 is not an integer: \"%2\"")
-                                      .arg(HeaderColumns()[f + 1], cells[f + 1]));
+                fail(path, i + 1, QStringLiteral("%1 is not an integer: \"%2\"")
+                                      .arg(headerColumns()[f + 1], cells[f + 1]));
         }
-        if (!record.FitsOnPanel() || record.CellCount() == 0)
-            Fail(path, i + 1, QStringLiteral("the layout must have 1 to 200 labels"));
-        if (table.Find(record.LayoutName))
-            Fail(path, i + 1, QStringLiteral("the name is used twice: ") + record.LayoutName);
-        if (!table.AddLayout(record))
-            Fail(path, i + 1, QStringLiteral("the layout file holds at most 50 layouts"));
+        if (!record.fitsOnPanel() || record.cellCount() == 0)
+            fail(path, i + 1, QStringLiteral("the layout must have 1 to 200 labels"));
+        if (table.find(record.name))
+            fail(path, i + 1, QStringLiteral("the name is used twice: ") + record.name);
+        if (!table.addLayout(record))
+            fail(path, i + 1, QStringLiteral("the layout file holds at most 50 layouts"));
     }
     if (!headerSeen)
-        Fail(path, lines.size(), QStringLiteral("no header line"));
+        fail(path, lines.size(), QStringLiteral("no header line"));
     return table;
 }
 
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        const QByteArray bytes = WriteLayoutFile(ParseTable(args[1]));
+        const QByteArray bytes = writeLayoutFile(parseTable(args[1]));
         QSaveFile out(args[2]);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size()
             || !out.commit())

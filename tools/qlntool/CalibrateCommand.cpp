@@ -9,36 +9,36 @@
 #include "platform/Identity.h"
 #include "platform/QuillaneError.h"
 #include "printing/CalibrationSheet.h"
-#include "sheet/TLabelLayoutTable.h"
+#include "sheet/LayoutTable.h"
 
 namespace QlnTool {
 
-int CalibrateLayout(const QStringList &args)
+int calibrateLayout(const QStringList &args)
 {
     std::optional<QString> layoutName;
     QString pdf;
     QString queue;
     std::optional<PrinterNudges> nudges;
-    ReadOptions(args, 0,
+    readOptions(args, 0,
                 {{QStringLiteral("--layout"), [&](const QString &v) { layoutName = v; }},
                  {QStringLiteral("--pdf"), [&](const QString &v) { pdf = v; }},
                  {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
-                 {QStringLiteral("--nudges"), [&](const QString &v) { nudges = ParseNudges(v); }}});
+                 {QStringLiteral("--nudges"), [&](const QString &v) { nudges = parseNudges(v); }}});
     if (!layoutName)
         throw QuillaneError(QStringLiteral("calibrate needs --layout NAME"));
     if (pdf.isEmpty() == queue.isEmpty())
         throw QuillaneError(QStringLiteral("calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
 
-    const std::optional<TLabelLayoutRecord> layout = LoadLLOFile(ProgramDirectory() + GlobalLayoutFileName).Find(*layoutName);
+    const std::optional<LabelLayout> layout = loadLayoutFile(programDirectory() + GlobalLayoutFileName).find(*layoutName);
     if (!layout)
         throw QuillaneError(QStringLiteral("no layout named \"") + *layoutName + QStringLiteral("\" in the layout file"));
-    layout->CheckFitsOnPanel();
-    const PrinterNudges used = nudges ? *nudges : StoredNudges();
-    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue);
-    CalibrationSheet::PrintOn(*printer, *layout, used);
+    layout->checkFitsOnPanel();
+    const PrinterNudges used = nudges ? *nudges : storedNudges();
+    const std::unique_ptr<QPrinter> printer = outputPrinter(pdf, queue);
+    CalibrationSheet::printOn(*printer, *layout, used);
     std::printf("printed the calibration sheet of %s with nudges %d,%d,%d,%d to %s\n",
-                layout->LayoutName.toLocal8Bit().constData(), used.TopMarginNudge, used.LeftMarginNudge,
-                used.VerticalSpacing, used.HorizontalSpacing, (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
+                layout->name.toLocal8Bit().constData(), used.topMarginNudge, used.leftMarginNudge,
+                used.verticalSpacing, used.horizontalSpacing, (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
     return 0;
 }
 

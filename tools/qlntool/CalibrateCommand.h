@@ -7,5 +7,5 @@
 // geometry. Without --nudges the nudges stored in the preferences file are used. Throws
 // QuillaneError with one line for the user on bad input or a failed print.
 namespace QlnTool {
-int CalibrateLayout(const QStringList &args);
+int calibrateLayout(const QStringList &args);
 }

@@ -17,71 +17,71 @@ namespace QlnTool {
 
 namespace {
 
-[[noreturn]] void Fail(const QString &message)
+[[noreturn]] void fail(const QString &message)
 {
     throw QuillaneError(message);
 }
 
 } // namespace
 
-void ReadOptions(const QStringList &args, int from, const OptionHandlers &handlers)
+void readOptions(const QStringList &args, int from, const OptionHandlers &handlers)
 {
     for (int i = from; i < args.size(); ++i) {
         const QString &option = args[i];
         if (i + 1 >= args.size())
-            Fail(QStringLiteral("missing value after ") + option);
+            fail(QStringLiteral("missing value after ") + option);
         const auto handler = handlers.find(option);
         if (handler == handlers.end())
-            Fail(QStringLiteral("unknown option ") + option);
+            fail(QStringLiteral("unknown option ") + option);
         handler->second(args[++i]);
     }
 }
 
-int WholeNumber(const QString &text, const QString &what)
+int wholeNumber(const QString &text, const QString &what)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        Fail(what + QStringLiteral(" must be a whole number: ") + text);
+        fail(what + QStringLiteral(" must be a whole number: ") + text);
     return value;
 }
 
-PrinterNudges StoredNudges()
+PrinterNudges storedNudges()
 {
-    const ProfileFile file(IniFileName());
+    const ProfileFile file(iniFileName());
     const QString section = QStringLiteral("Printer");
     PrinterNudges nudges;
-    nudges.TopMarginNudge = file.ReadInteger(section, QStringLiteral("TopMarginNudge"), 0);
-    nudges.LeftMarginNudge = file.ReadInteger(section, QStringLiteral("LeftMarginNudge"), 0);
-    nudges.VerticalSpacing = file.ReadInteger(section, QStringLiteral("VerticalSpacing"), 0);
-    nudges.HorizontalSpacing = file.ReadInteger(section, QStringLiteral("HorizontalSpacing"), 0);
+    nudges.topMarginNudge = file.readInteger(section, QStringLiteral("TopMarginNudge"), 0);
+    nudges.leftMarginNudge = file.readInteger(section, QStringLiteral("LeftMarginNudge"), 0);
+    nudges.verticalSpacing = file.readInteger(section, QStringLiteral("VerticalSpacing"), 0);
+    nudges.horizontalSpacing = file.readInteger(section, QStringLiteral("HorizontalSpacing"), 0);
     return nudges;
 }
 
-PrinterNudges ParseNudges(const QString &text)
+PrinterNudges parseNudges(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 4)
-        Fail(QStringLiteral("--nudges takes four numbers TOP,LEFT,VERT,HORZ: ") + text);
+        fail(QStringLiteral("--nudges takes four numbers TOP,LEFT,VERT,HORZ: ") + text);
     PrinterNudges nudges;
-    nudges.TopMarginNudge = WholeNumber(parts[0], QStringLiteral("a nudge"));
-    nudges.LeftMarginNudge = WholeNumber(parts[1], QStringLiteral("a nudge"));
-    nudges.VerticalSpacing = WholeNumber(parts[2], QStringLiteral("a nudge"));
-    nudges.HorizontalSpacing = WholeNumber(parts[3], QStringLiteral("a nudge"));
-    for (int v : {nudges.TopMarginNudge, nudges.LeftMarginNudge, nudges.VerticalSpacing, nudges.HorizontalSpacing}) {
+    nudges.topMarginNudge = wholeNumber(parts[0], QStringLiteral("a nudge"));
+    nudges.leftMarginNudge = wholeNumber(parts[1], QStringLiteral("a nudge"));
+    nudges.verticalSpacing = wholeNumber(parts[2], QStringLiteral("a nudge"));
+    nudges.horizontalSpacing = wholeNumber(parts[3], QStringLiteral("a nudge"));
+    for (int v : {nudges.topMarginNudge, nudges.leftMarginNudge, nudges.verticalSpacing, nudges.horizontalSpacing}) {
         if (v < -500 || v > 500)
-            Fail(QStringLiteral("a nudge must lie within -500 to 500: ") + QString::number(v));
+            fail(QStringLiteral("a nudge must lie within -500 to 500: ") + QString::number(v));
     }
     return nudges;
 }
 
-std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue)
+std::unique_ptr<QPrinter> outputPrinter(const QString &pdf, const QString &queue)
 {
     std::unique_ptr<QPrinter> printer;
     if (!queue.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
         if (info.isNull())
-            Fail(QStringLiteral("no printer queue named ") + queue);
+            fail(QStringLiteral("no printer queue named ") + queue);
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -93,13 +93,13 @@ std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue
     return printer;
 }
 
-QList<int> ParseLabels(const QString &text, int labelsPerPage)
+QList<int> parseLabels(const QString &text, int labelsPerPage)
 {
     QList<int> labels;
     const auto label = [&](const QString &part) {
-        const int n = WholeNumber(part, QStringLiteral("a label number"));
+        const int n = wholeNumber(part, QStringLiteral("a label number"));
         if (n < 1 || n > labelsPerPage)
-            Fail(QStringLiteral("label %1 is outside 1 to %2").arg(n).arg(labelsPerPage));
+            fail(QStringLiteral("label %1 is outside 1 to %2").arg(n).arg(labelsPerPage));
         return n;
     };
     for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -111,63 +111,63 @@ QList<int> ParseLabels(const QString &text, int labelsPerPage)
         const int first = label(part.left(dash));
         const int last = label(part.mid(dash + 1));
         if (first > last)
-            Fail(QStringLiteral("bad label range ") + part);
+            fail(QStringLiteral("bad label range ") + part);
         for (int n = first; n <= last; ++n)
             labels.append(n);
     }
     if (labels.isEmpty())
-        Fail(QStringLiteral("no label chosen"));
+        fail(QStringLiteral("no label chosen"));
     return labels;
 }
 
-int PrintPageFile(const QStringList &args)
+int printPageFile(const QStringList &args)
 {
     if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
-        Fail(QStringLiteral("print needs a label page file first"));
+        fail(QStringLiteral("print needs a label page file first"));
     const QString file = args[0];
     QString pdf;
     QString queue;
     QString labelsText;
     int copies = 1;
     std::optional<PrinterNudges> nudges;
-    ReadOptions(args, 1,
+    readOptions(args, 1,
                 {{QStringLiteral("--pdf"), [&](const QString &v) { pdf = v; }},
                  {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
                  {QStringLiteral("--labels"), [&](const QString &v) { labelsText = v; }},
-                 {QStringLiteral("--copies"), [&](const QString &v) { copies = WholeNumber(v, QStringLiteral("--copies")); }},
-                 {QStringLiteral("--nudges"), [&](const QString &v) { nudges = ParseNudges(v); }}});
+                 {QStringLiteral("--copies"), [&](const QString &v) { copies = wholeNumber(v, QStringLiteral("--copies")); }},
+                 {QStringLiteral("--nudges"), [&](const QString &v) { nudges = parseNudges(v); }}});
     if (pdf.isEmpty() == queue.isEmpty())
-        Fail(QStringLiteral("print needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
+        fail(QStringLiteral("print needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
     if (copies < 1 || copies > 999)
-        Fail(QStringLiteral("--copies must lie within 1 to 999"));
+        fail(QStringLiteral("--copies must lie within 1 to 999"));
 
     LabelPage page;
     try {
-        page = LabelPageFile::Read(FilerReader::ReadFileBytes(file));
+        page = LabelPageFile::read(FilerReader::readFileBytes(file));
     } catch (const QuillaneError &error) {
-        Fail(file + QStringLiteral(": ") + error.Message());
+        fail(file + QStringLiteral(": ") + error.message());
     }
     const int labelsPerPage = int(page.cells.size());
     if (labelsPerPage == 0)
-        Fail(file + QStringLiteral(": the page has no labels"));
+        fail(file + QStringLiteral(": the page has no labels"));
 
     PrintSource source;
     source.layout = page.layout;
     source.labelsPerPage = labelsPerPage;
-    source.nudges = nudges ? *nudges : StoredNudges();
-    const QList<int> labels = labelsText.isEmpty() ? ParseLabels(QStringLiteral("1-%1").arg(labelsPerPage), labelsPerPage)
-                                                   : ParseLabels(labelsText, labelsPerPage);
+    source.nudges = nudges ? *nudges : storedNudges();
+    const QList<int> labels = labelsText.isEmpty() ? parseLabels(QStringLiteral("1-%1").arg(labelsPerPage), labelsPerPage)
+                                                   : parseLabels(labelsText, labelsPerPage);
     bool anyText = false;
     for (int n : labels) {
         source.labelsToPrint[std::size_t(n)] = true;
-        anyText = anyText || !page.cells[std::size_t(n - 1)].IsEmpty();
+        anyText = anyText || !page.cells[std::size_t(n - 1)].isEmpty();
     }
     if (!anyText)
-        Fail(QStringLiteral("nothing to print: the chosen labels are empty"));
+        fail(QStringLiteral("nothing to print: the chosen labels are empty"));
     source.cellText = [&page](int n) { return &page.cells[std::size_t(n - 1)]; };
 
-    const std::unique_ptr<QPrinter> printer = OutputPrinter(pdf, queue);
-    PrintPageOn(*printer, source, copies);
+    const std::unique_ptr<QPrinter> printer = outputPrinter(pdf, queue);
+    printPageOn(*printer, source, copies);
     std::printf("printed %d label(s), %d cop%s, to %s\n", int(labels.size()), copies, copies == 1 ? "y" : "ies",
                 (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
     return 0;

@@ -17,21 +17,21 @@ class QPrinter;
 // Throws QuillaneError with one line for the user on bad input (also when every chosen
 // label is empty) or a failed print.
 namespace QlnTool {
-int PrintPageFile(const QStringList &args);
+int printPageFile(const QStringList &args);
 // The labels of a --labels value ("1,3,5-9") for a page of labelsPerPage cells.
-QList<int> ParseLabels(const QString &text, int labelsPerPage);
+QList<int> parseLabels(const QString &text, int labelsPerPage);
 
 // The "--name value" pairs of args from index from on: each calls its option's handler
 // with the value; an unknown option or a missing value fails with one line.
 using OptionHandlers = std::map<QString, std::function<void(const QString &value)>>;
-void ReadOptions(const QStringList &args, int from, const OptionHandlers &handlers);
+void readOptions(const QStringList &args, int from, const OptionHandlers &handlers);
 // Shared with calibrate: a whole number, else "WHAT must be a whole number: TEXT".
-int WholeNumber(const QString &text, const QString &what);
+int wholeNumber(const QString &text, const QString &what);
 // The nudges in the preferences file of the program folder (0 where missing).
-PrinterNudges StoredNudges();
+PrinterNudges storedNudges();
 // A --nudges value TOP,LEFT,VERT,HORZ, each within -500 to 500.
-PrinterNudges ParseNudges(const QString &text);
+PrinterNudges parseNudges(const QString &text);
 // The printer for --pdf OUT.pdf (600 dpi, whole page printable) or --printer QUEUE. The
 // print run sets the paper from the layout.
-std::unique_ptr<QPrinter> OutputPrinter(const QString &pdf, const QString &queue);
+std::unique_ptr<QPrinter> outputPrinter(const QString &pdf, const QString &queue);
 }

@@ -20,7 +20,7 @@
 #include "richtext/RtfReader.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/TLabelLayoutTable.h"
+#include "sheet/LayoutTable.h"
 
 namespace {
 
@@ -34,22 +34,22 @@ const char kUsage[] =
     "       qlntool fill MODEL.QLN --list ADDRESSES.csv (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
     "                    [--start N] [--copies N] [--nudges TOP,LEFT,VERT,HORZ]\n";
 
-void Print(const QByteArray &text)
+void print(const QByteArray &text)
 {
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
 }
 
-[[noreturn]] void Fail(const QString &message)
+[[noreturn]] void fail(const QString &message)
 {
     throw QuillaneError(message);
 }
 
-TLabelLayoutTable ShippedLayouts()
+LayoutTable shippedLayouts()
 {
-    return LoadLLOFile(ProgramDirectory() + GlobalLayoutFileName);
+    return loadLayoutFile(programDirectory() + GlobalLayoutFileName);
 }
 
-QString Inches(int thousandths)
+QString inchesToPixels(int thousandths)
 {
     QString text = QString::number(thousandths / 1000.0, 'f', 3);
     while (text.endsWith(QLatin1Char('0')))
@@ -59,7 +59,7 @@ QString Inches(int thousandths)
     return text + QLatin1Char('"');
 }
 
-QString PaperName(int code)
+QString paperName(int code)
 {
     switch (code) {
     case 0: return QStringLiteral("Letter");
@@ -70,23 +70,23 @@ QString PaperName(int code)
     }
 }
 
-int Layouts(const QStringList &args)
+int layouts(const QStringList &args)
 {
     if (!args.isEmpty())
-        Fail(QStringLiteral("layouts takes no arguments"));
-    const TLabelLayoutTable table = ShippedLayouts();
-    for (int n = 1; n <= table.LayoutCount(); ++n) {
-        const TLabelLayoutRecord &l = table.Layout(n);
-        const QString line = l.LayoutName + QLatin1Char('\t') + QString::number(l.NumberAcross)
-                             + QStringLiteral(" \u00d7 ") + QString::number(l.NumberDown) + QLatin1Char('\t')
-                             + Inches(l.LabelWidth) + QStringLiteral(" \u00d7 ") + Inches(l.LabelHeight)
-                             + QLatin1Char('\t') + PaperName(l.PaperSize) + QLatin1Char('\n');
-        Print(line.toUtf8());
+        fail(QStringLiteral("layouts takes no arguments"));
+    const LayoutTable table = shippedLayouts();
+    for (int n = 1; n <= table.layoutCount(); ++n) {
+        const LabelLayout &l = table.layout(n);
+        const QString line = l.name + QLatin1Char('\t') + QString::number(l.numberAcross)
+                             + QStringLiteral(" \u00d7 ") + QString::number(l.numberDown) + QLatin1Char('\t')
+                             + inchesToPixels(l.labelWidth) + QStringLiteral(" \u00d7 ") + inchesToPixels(l.labelHeight)
+                             + QLatin1Char('\t') + paperName(l.paperSize) + QLatin1Char('\n');
+        print(line.toUtf8());
     }
     return 0;
 }
 
-QString AlignmentName(Qt::Alignment alignment)
+QString alignmentName(Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignJustify)
         return QStringLiteral("justify");
@@ -97,20 +97,20 @@ QString AlignmentName(Qt::Alignment alignment)
     return QStringLiteral("left");
 }
 
-QJsonObject CellJson(int number, const RichText &text)
+QJsonObject cellJson(int number, const RichText &text)
 {
     QJsonArray runs;
     QJsonArray paragraphs;
-    const QTextDocument &document = text.Document();
+    const QTextDocument &document = text.document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        paragraphs.append(QJsonObject{{QStringLiteral("align"), AlignmentName(block.blockFormat().alignment())}});
+        paragraphs.append(QJsonObject{{QStringLiteral("align"), alignmentName(block.blockFormat().alignment())}});
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
             const QTextCharFormat format = fragment.charFormat();
             QString font = format.hasProperty(RichText::FontNumberProperty)
-                               ? text.FontName(format.intProperty(RichText::FontNumberProperty))
+                               ? text.fontName(format.intProperty(RichText::FontNumberProperty))
                                : QString();
             if (font.isEmpty())
                 font = format.font().family();
@@ -128,49 +128,49 @@ QJsonObject CellJson(int number, const RichText &text)
     }
     return QJsonObject{
         {QStringLiteral("n"), number},
-        {QStringLiteral("empty"), text.IsEmpty()},
-        {QStringLiteral("text"), text.PlainText()},
+        {QStringLiteral("empty"), text.isEmpty()},
+        {QStringLiteral("text"), text.plainText()},
         {QStringLiteral("runs"), runs},
         {QStringLiteral("paragraphs"), paragraphs},
     };
 }
 
-int Dump(const QStringList &args)
+int dump(const QStringList &args)
 {
     if (args.size() != 1)
-        Fail(QStringLiteral("dump takes one label page file"));
-    const QByteArray bytes = FilerReader::ReadFileBytes(args[0]);
+        fail(QStringLiteral("dump takes one label page file"));
+    const QByteArray bytes = FilerReader::readFileBytes(args[0]);
     LabelPage page;
     try {
-        page = LabelPageFile::Read(bytes);
+        page = LabelPageFile::read(bytes);
     } catch (const QuillaneError &error) {
-        Fail(args[0] + QStringLiteral(": ") + error.Message());
+        fail(args[0] + QStringLiteral(": ") + error.message());
     }
-    QJsonObject layout{{QStringLiteral("LayoutName"), page.layout.LayoutName}};
-    for (int i = 0; i < TLabelLayoutRecord::IntegerCount; ++i)
-        layout.insert(QString::fromLatin1(TLabelLayoutRecord::IntegerFieldNames()[i]), page.layout.Integer(i));
+    QJsonObject layout{{QStringLiteral("LayoutName"), page.layout.name}};
+    for (int i = 0; i < LabelLayout::IntegerCount; ++i)
+        layout.insert(QString::fromLatin1(LabelLayout::integerFieldNames()[i]), page.layout.integer(i));
     QJsonArray cells;
     for (std::size_t k = 0; k < page.cells.size(); ++k)
-        cells.append(CellJson(int(k) + 1, page.cells[k]));
+        cells.append(cellJson(int(k) + 1, page.cells[k]));
     const QJsonObject root{{QStringLiteral("layout"), layout}, {QStringLiteral("cells"), cells}};
-    Print(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    print(QJsonDocument(root).toJson(QJsonDocument::Indented));
     return 0;
 }
 
-RichText CellFromArgument(const QString &value)
+RichText cellFromArgument(const QString &value)
 {
     if (!value.startsWith(QLatin1Char('@')))
-        return RichText::FromPlainText(value);
+        return RichText::fromPlainText(value);
     const QString path = value.mid(1);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot open file ") + path);
+        fail(QStringLiteral("Cannot open file ") + path);
     const QByteArray bytes = file.readAll();
     if (path.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)) {
         try {
-            return RtfReader::Read(bytes);
+            return RtfReader::read(bytes);
         } catch (const QuillaneError &error) {
-            Fail(path + QStringLiteral(": ") + error.Message());
+            fail(path + QStringLiteral(": ") + error.message());
         }
     }
     if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
@@ -178,15 +178,15 @@ RichText CellFromArgument(const QString &value)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         while (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
-        return RichText::FromPlainText(text);
+        return RichText::fromPlainText(text);
     }
-    Fail(QStringLiteral("a cell file must end in .rtf or .txt: ") + path);
+    fail(QStringLiteral("a cell file must end in .rtf or .txt: ") + path);
 }
 
-int Make(const QStringList &args)
+int make(const QStringList &args)
 {
     if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
-        Fail(QStringLiteral("make needs the output file first"));
+        fail(QStringLiteral("make needs the output file first"));
     const QString out = args[0];
     QString layoutName;
     bool layoutGiven = false;
@@ -194,7 +194,7 @@ int Make(const QStringList &args)
     for (int i = 1; i < args.size(); ++i) {
         const QString &option = args[i];
         if (i + 1 >= args.size())
-            Fail(QStringLiteral("missing value after ") + option);
+            fail(QStringLiteral("missing value after ") + option);
         const QString &value = args[++i];
         if (option == QStringLiteral("--layout")) {
             layoutName = value;
@@ -202,32 +202,32 @@ int Make(const QStringList &args)
         } else if (option == QStringLiteral("--cell")) {
             const qsizetype equals = value.indexOf(QLatin1Char('='));
             if (equals < 0)
-                Fail(QStringLiteral("--cell takes N=TEXT, N=@FILE.rtf or N=@FILE.txt: ") + value);
+                fail(QStringLiteral("--cell takes N=TEXT, N=@FILE.rtf or N=@FILE.txt: ") + value);
             cellArguments.append({value.left(equals), value.mid(equals + 1)});
         } else {
-            Fail(QStringLiteral("unknown option ") + option);
+            fail(QStringLiteral("unknown option ") + option);
         }
     }
     if (!layoutGiven)
-        Fail(QStringLiteral("make needs --layout NAME"));
-    const std::optional<TLabelLayoutRecord> layout = ShippedLayouts().Find(layoutName);
+        fail(QStringLiteral("make needs --layout NAME"));
+    const std::optional<LabelLayout> layout = shippedLayouts().find(layoutName);
     if (!layout)
-        Fail(QStringLiteral("no layout named \"") + layoutName + QStringLiteral("\" in the layout file"));
-    layout->CheckFitsOnPanel();
-    const int count = int(layout->CellCount());
+        fail(QStringLiteral("no layout named \"") + layoutName + QStringLiteral("\" in the layout file"));
+    layout->checkFitsOnPanel();
+    const int count = int(layout->cellCount());
 
     std::vector<RichText> cells(static_cast<std::size_t>(count));
     for (const auto &[numberText, value] : cellArguments) {
         bool ok = false;
         const int n = numberText.toInt(&ok);
         if (!ok || n < 1 || n > count)
-            Fail(QStringLiteral("cell number %1 is outside 1 to %2").arg(numberText).arg(count));
-        cells[std::size_t(n - 1)] = CellFromArgument(value);
+            fail(QStringLiteral("cell number %1 is outside 1 to %2").arg(numberText).arg(count));
+        cells[std::size_t(n - 1)] = cellFromArgument(value);
     }
     std::vector<const RichText *> pointers;
     for (const RichText &cell : cells)
         pointers.push_back(&cell);
-    LabelPageFile::SaveBytes(out, LabelPageFile::Write(*layout, pointers));
+    LabelPageFile::saveBytes(out, LabelPageFile::write(*layout, pointers));
     return 0;
 }
 
@@ -235,7 +235,7 @@ int Make(const QStringList &args)
 
 namespace QlnTool {
 
-int Run(const QStringList &arguments)
+int run(const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
         std::fputs(kUsage, stderr);
@@ -244,18 +244,18 @@ int Run(const QStringList &arguments)
     const QString command = arguments[0];
     const QStringList rest = arguments.mid(1);
     if (command == QStringLiteral("layouts"))
-        return Layouts(rest);
+        return layouts(rest);
     if (command == QStringLiteral("dump"))
-        return Dump(rest);
+        return dump(rest);
     if (command == QStringLiteral("make"))
-        return Make(rest);
+        return make(rest);
     if (command == QStringLiteral("print"))
-        return PrintPageFile(arguments.mid(1));
+        return printPageFile(arguments.mid(1));
     if (command == QStringLiteral("calibrate"))
-        return CalibrateLayout(rest);
+        return calibrateLayout(rest);
     if (command == QStringLiteral("fill"))
         return FillFromList(rest);
-    Fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, calibrate, fill)"));
+    fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, calibrate, fill)"));
 }
 
 } // namespace QlnTool

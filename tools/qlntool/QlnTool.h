@@ -5,5 +5,5 @@
 // The commands of qlntool. Each throws QuillaneError with one line for the user when its
 // input is bad; output goes to standard output.
 namespace QlnTool {
-int Run(const QStringList &arguments);
+int run(const QStringList &arguments);
 }

@@ -11,7 +11,7 @@
 namespace {
 // Errors reach the user as one line of their own; Qt's chatter on a headless platform
 // would only bury it.
-void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "qlntool: %s\n", message.toLocal8Bit().constData());
@@ -20,13 +20,13 @@ void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char **argv)
 {
-    qInstallMessageHandler(QuietMessages);
+    qInstallMessageHandler(quietMessages);
     // Text needs fonts, and fonts need a GUI platform; none needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     try {
-        return QlnTool::Run(app.arguments().mid(1));
+        return QlnTool::run(app.arguments().mid(1));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "qlntool: %s\n", error.what());
         return 1;

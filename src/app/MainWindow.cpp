@@ -1,0 +1,351 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "platform/CenterForm.h"
+#include "platform/Identity.h"
+#include "platform/HintSettings.h"
+#include "platform/QuillaneApplication.h"
+#include "platform/QuillaneError.h"
+#include "platform/RecentFiles.h"
+#include "platform/WindowPlacement.h"
+#include "printing/PrinterAvailability.h"
+#include "richtext/FormattingToolBar.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/PagePanel.h"
+
+static void initAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    initAppResources();
+    setObjectName(QStringLiteral("mainWindow"));
+    // The preferences file keeps the window's placement under this name.
+    setProperty("placementKey", QStringLiteral("TMainForm"));
+    setMainWindow(this);
+    buildControls();
+    connectCommands();
+    initialize();
+}
+
+MainWindow::~MainWindow()
+{
+    QApplication::instance()->removeEventFilter(this);
+    if (mainWindow() == this)
+        setMainWindow(nullptr);
+}
+
+void MainWindow::initialize()
+{
+    m_startupPending = true;
+    setModified(false);
+    m_inChange = false;
+    setWindowIcon(QApplication::windowIcon());
+    m_currentFileName.clear();
+    m_editorLoaded = false;
+    m_pagePanel->hide();
+    m_pagePanel->move(5, 5);
+    m_startupPending = true;
+    m_currentCell = 0;
+    loadPreferences();
+    setModified(false);
+    m_pagePanel->setMagnification(m_lastZoom);
+
+    m_recentFiles = new RecentFiles(this);
+    m_recentFiles->m_fileMenu = m_fileMenu;
+    m_recentFiles->removeOnClick = true;
+    m_recentFiles->maximum = 5;
+    m_recentFiles->onItemChosen = [this](const QString &path) {
+        try {
+            openRecentFile(path);
+        } catch (const std::exception &error) {
+            showDefaultErrorReport(error);
+        }
+    };
+    m_recentFiles->autoSaveName = iniFileName();
+    m_recentFiles->autoSaveKey = QStringLiteral("MRU");
+    m_recentFiles->autoSave = true;
+    m_recentFiles->load();
+
+    m_showHintsAction->setChecked(m_showHints);
+    HintSettings::instance().setHintPause(1200);
+    HintSettings::instance().setShowHints(m_showHints);
+    QApplication::instance()->installEventFilter(this); // application-wide keys
+    updateCaption();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && m_startupPending)
+        runStartUpOnce();
+    else if (event->type() == QEvent::Show && m_startupPending)
+        // Without a window manager the window may never be activated: start up all the
+        // same once the window is on the screen.
+        QTimer::singleShot(0, this, &MainWindow::runStartUpOnce);
+    return handled;
+}
+
+void MainWindow::runStartUpOnce()
+{
+    if (!m_startupPending || m_activating)
+        return;
+    m_activating = true;
+    try {
+        startUp();
+    } catch (const std::exception &error) {
+        showDefaultErrorReport(error);
+    }
+    // Once per program start, also when a step failed: a later activation (the window
+    // manager's, after every dialog) must never lay the window out or open a page again.
+    m_startupPending = false;
+    m_activating = false;
+}
+
+void MainWindow::loadLayouts()
+{
+    m_pagePanel->loadLayoutFile(programDirectory() + GlobalLayoutFileName);
+}
+
+void MainWindow::startUp()
+{
+    if (!m_startupPending)
+        return;
+    try {
+        loadLayouts();
+    } catch (const QuillaneError &) {
+        // Reported once; the program runs on with an empty layout table and the start-up
+        // steps are not tried again on later activations.
+        m_startupPending = false;
+        updateControls();
+        updateCaption();
+        throw;
+    }
+    loadWindowPlacement(this);
+    loadPreferences();
+    updateControls();
+    m_printerAvailable = printerAvailable(false);
+    const QStringList &recent = m_recentFiles->items();
+    if (!recent.isEmpty() && QFileInfo(recent.constFirst()).isFile())
+        openPageFile(recent.constFirst());
+    QApplication::processEvents();
+    m_pagePanel->setVisible(!m_currentFileName.isEmpty());
+    QApplication::processEvents();
+    setModified(false);
+    updateControls();
+    updateCaption();
+    m_startupPending = false;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!mayClose()) {
+        event->ignore(); // changes that could not be saved are not thrown away
+        return;
+    }
+    try {
+        finishClosing();
+    } catch (const std::exception &error) {
+        // The preferences could not be written: say so once, and close all the same.
+        showDefaultErrorReport(error);
+    }
+    event->accept();
+}
+
+bool MainWindow::mayClose()
+{
+    try {
+        return askToSaveChanges();
+    } catch (const std::exception &error) {
+        showDefaultErrorReport(error);
+        return true;
+    }
+}
+
+void MainWindow::finishClosing()
+{
+    m_lastZoom = m_pagePanel->magnification();
+    savePreferences();
+    saveWindowPlacement(this);
+    hide();
+}
+
+bool MainWindow::isPageShown() const
+{
+    return m_pagePanel->isVisibleTo(m_scrollContents);
+}
+
+bool MainWindow::isEditorShown() const
+{
+    return m_editor->isVisibleTo(m_scrollContents);
+}
+
+void MainWindow::setModified(bool value)
+{
+    if (value == m_modified)
+        return;
+    m_modified = value;
+    updateControls();
+}
+
+void MainWindow::updateControls()
+{
+    if (!m_pagePanel)
+        return; // still being built
+    const bool page = isPageShown();
+    const bool titled = !m_currentFileName.isEmpty();
+    m_saveAction->setEnabled(titled);
+    m_formattingToolBar->setEnabled(page && isEditorShown());
+    m_copyToNextButton->setEnabled(m_formattingToolBar->isEnabled());
+    m_copyToAllButton->setEnabled(m_formattingToolBar->isEnabled());
+    m_symbolButton->setEnabled(m_formattingToolBar->isEnabled());
+    m_saveAsAction->setEnabled(page);
+    m_layoutInfoAction->setEnabled(page);
+    m_printSetupAction->setEnabled(page);
+    m_printPageAction->setEnabled(page && m_printerAvailable);
+    m_fillFromListAction->setEnabled(page);
+    m_changeLayoutAction->setEnabled(page);
+    m_clearAllAction->setEnabled(page);
+    m_printButton->setEnabled(m_printPageAction->isEnabled());
+    m_cancelChangesAction->setEnabled(page && titled);
+    m_zoomOutButton->setEnabled(page);
+    m_zoomInButton->setEnabled(page);
+    EmptyPageHint->setVisible(!page);
+    m_saveButton->setVisible(m_modified);
+    m_cancelButton->setVisible(m_modified && titled);
+}
+
+void MainWindow::updateCaption()
+{
+    QString caption = GlobalApplicationName + QLatin1Char(' ');
+    if (!m_currentFileName.isEmpty())
+        caption += QStringLiteral("  [") + QFileInfo(m_currentFileName).fileName() + QLatin1Char(']');
+    caption += QStringLiteral("    [") + QString::number(m_pagePanel->magnification()) + QStringLiteral("%]");
+    setWindowTitle(caption);
+    QApplication::processEvents();
+}
+
+void MainWindow::bringToFront()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_buttonBar && event->type() == QEvent::Resize) {
+        m_buttonPanel->move(m_buttonBar->width() - m_buttonPanel->width(), 0);
+        return false;
+    }
+    if (EmptyPageHint && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
+        EmptyPageHint->setGeometry(m_scrollArea->viewport()->rect());
+        return false;
+    }
+    if (watched == m_pagePanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        m_scrollContents->resize(m_pagePanel->x() + m_pagePanel->width() + 5,
+                               m_pagePanel->y() + m_pagePanel->height() + 5);
+        return false;
+    }
+    if (event->type() == QEvent::Wheel)
+        return wheelZoom(watched, event) || QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && isEditorShown()
+        && (watched == m_editor || watched == m_editor->viewport())) {
+        // A key the editor is about to take: the label it goes into comes into view first.
+        ensureEditorVisible();
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        // Only while the main window is the active window.
+        if (QApplication::activeWindow() == this && event->type() == QEvent::KeyPress) {
+            bool consumed = false;
+            try {
+                consumed = handleApplicationKey(static_cast<QKeyEvent *>(event));
+            } catch (const std::exception &error) {
+                showDefaultErrorReport(error);
+                consumed = true;
+            }
+            if (consumed)
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::wheelZoom(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    if (widget == nullptr || !(widget == m_scrollArea || m_scrollArea->isAncestorOf(widget)))
+        return false;
+    const int delta = wheel->angleDelta().y();
+    // One step for each notch of a wheel; the small turns of a touchpad add up to one, as
+    // long as they go one way with Ctrl held.
+    if (!(wheel->modifiers() & Qt::ControlModifier) || (delta > 0) != (m_wheelZoomDelta > 0))
+        m_wheelZoomDelta = 0;
+    if (!(wheel->modifiers() & Qt::ControlModifier))
+        return false;
+    constexpr int notch = 120;
+    m_wheelZoomDelta += delta;
+    try {
+        while (m_wheelZoomDelta >= notch) {
+            m_wheelZoomDelta -= notch;
+            zoomIn();
+        }
+        while (m_wheelZoomDelta <= -notch) {
+            m_wheelZoomDelta += notch;
+            zoomOut();
+        }
+    } catch (const std::exception &error) {
+        m_wheelZoomDelta = 0;
+        showDefaultErrorReport(error);
+    }
+    return true; // the page does not scroll under a zoom
+}
+
+bool MainWindow::handleApplicationKey(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        zoomIn();
+        return true;
+    case Qt::Key_PageUp:
+        zoomOut();
+        return true;
+    case Qt::Key_S:
+        // Save's key on a page without a file name, where Save is disabled: Save As.
+        if (!m_saveAction->isEnabled() && m_saveAsAction->isEnabled()
+            && m_saveAction->shortcuts().contains(QKeySequence(event->keyCombination()))) {
+            savePageAs();
+            return true;
+        }
+        return false;
+    case Qt::Key_Backtab:
+    case Qt::Key_Tab:
+        if (!(isEditorShown() && m_editor->hasFocus()))
+            return false;
+        if (event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
+            m_pagePanel->activatePreviousCell(m_currentCell);
+        else
+            m_pagePanel->activateNextCell(m_currentCell);
+        return true;
+    default:
+        return false;
+    }
+}

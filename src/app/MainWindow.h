@@ -1,0 +1,231 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMainWindow>
+#include <QString>
+
+#include "richtext/CharAttributes.h"
+#include "sheet/PageGeometry.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class QKeyEvent;
+class QWidget;
+class RichText;
+class RichTextEditor;
+class FormattingToolBar;
+class RecentFiles;
+class PagePanel;
+class SymbolPicker;
+
+// The program's main window. Its work is spread over several units:
+//   MainWindow.cpp            start-up, closing, document state, caption, command states
+//   MainFormControls.cpp     button bar, menus, toolbar and scroll box
+//   MainFormDocument.cpp     New, Open, Save, Save As, Cancel Changes, zoom, recent files
+//   MainFormPageFile.cpp     opening and saving label page files
+//   MainFormEditing.cpp      the in-place editor over the selected label
+//   MainFormPreferences.cpp  preferences file
+//   MainFormFill.cpp         filling labels from an address list
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // A second copy of the program asked this one to come forward.
+    void bringToFront();
+
+    // The zoom commands step by ZoomStep percent between these two.
+    static constexpr int SmallestZoom = 60;
+    static constexpr int LargestZoom = 200;
+    static constexpr int ZoomStep = 10;
+
+    // --- state kept besides the controls
+    bool m_startupPending = true;
+    bool m_modified = false;
+    QString m_currentFileName;
+    int m_currentCell = 0;
+    bool m_editorOpen = false;
+    RichText *m_editedText = nullptr;
+    bool m_editorLoaded = false;
+    bool m_inChange = false;
+    int m_savedCaretPosition = 0;
+    CharAttributes m_savedAttributes{};
+    bool m_printerAvailable = false;
+    bool m_showHints = true;
+    int m_lastZoom = 100;
+    int m_zoomProportion = 30;
+    QString m_defaultFontName = QStringLiteral("Arial");
+    int m_defaultFontSize = 10;
+    bool m_defaultFontBold = false;
+    bool m_defaultFontItalic = false;
+    bool m_defaultFontUnderline = false;
+    bool m_defaultFontStrikeout = false;
+    QColor m_defaultFontColor = Qt::black;
+    RecentFiles *m_recentFiles = nullptr;
+    SymbolPicker *m_symbolPicker = nullptr;
+    // The font dialog's current font and colour (the dialog itself is asked through
+    // the prompts seam).
+    QFont m_fontDialogFont;
+    QColor m_fontDialogColor = Qt::black;
+
+    // --- document state
+    void setModified(bool value);
+    void updateControls();
+    void updateCaption();
+    bool isPageShown() const;
+    bool isEditorShown() const;
+    QString untitledFileName() const;
+    // False when the user asked to save and the page was not written (the save dialog
+    // was cancelled or the file could not be written): the caller must leave the page as
+    // it is.
+    bool askToSaveChanges();
+
+    // --- page files
+    // False when the file could not be read: the page shown stays exactly as it was.
+    bool openPageFile(const QString &path);
+    void savePageFile(const QString &path);
+
+    // --- preferences
+    void loadPreferences();
+    void savePreferences();
+    // The address list last filled from, kept in the preferences file on its own: written
+    // when a fill reads it, never by savePreferences.
+    QString storedAddressList() const;
+    void storeAddressList(const QString &path);
+
+    // --- editing
+    void closeEditor();
+    void storeEditorText();
+    void applyDefaultFont();
+    // Scrolls the page so that the whole label being edited, its frame and a small margin
+    // are in view (its top left first when it is larger than the view).
+    void ensureEditorVisible();
+
+    // --- command handlers
+    void newPage();
+    void openPage();
+    void savePage();
+    void savePageAs();
+    void onSaveButtonClicked();
+    void onCancelButtonClicked();
+    void cancelChanges();
+    void zoomIn();
+    void zoomOut();
+    void exitProgram();
+    void toggleHints();
+    void changeLayout();
+    void printPage();
+    void fillFromAddressList();
+    void insertSymbol();
+    void openConfigurationReport();
+    void onPrintButtonClicked();
+    void printSetup();
+    void printerFineTuning();
+    void showLayoutInfo();
+    void openRecentFile(const QString &fileName);
+    void copyToNextLabel();
+    void copyToAllLabels();
+    void clearLabel();
+    void clearAllLabels();
+    void chooseDefaultFont();
+    void onEditorChanged();
+    void onEditorEntered();
+    void onEditorClicked();
+    void onCellClicked(CellRect outline, CellRect textRect, int number,
+                                         RichText *text);
+
+    // Application-wide keys; returns true when the key is consumed.
+    bool handleApplicationKey(QKeyEvent *event);
+
+    // --- controls
+    QWidget *m_buttonBar = nullptr;
+    QToolButton *m_zoomInButton = nullptr;
+    QToolButton *m_zoomOutButton = nullptr;
+    QToolButton *m_printButton = nullptr;
+    QToolButton *m_copyToNextButton = nullptr;
+    QToolButton *m_copyToAllButton = nullptr;
+    QToolButton *m_symbolButton = nullptr;
+    QWidget *m_buttonPanel = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    FormattingToolBar *m_formattingToolBar = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    QWidget *m_scrollContents = nullptr;
+    PagePanel *m_pagePanel = nullptr;
+    RichTextEditor *m_editor = nullptr;
+    QMenu *m_editorMenu = nullptr;
+    QLabel *EmptyPageHint = nullptr; // over the empty grey area while no page is shown
+
+    QMenu *m_fileMenu = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_changeLayoutAction = nullptr;
+    QAction *m_layoutInfoAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
+    QAction *m_cancelChangesAction = nullptr;
+    QAction *m_clearAllAction = nullptr;
+    QAction *m_defaultFontAction = nullptr;
+    QAction *m_printPageAction = nullptr;
+    QAction *m_fillFromListAction = nullptr;
+    QAction *m_printSetupAction = nullptr;
+    QAction *m_fineTuningAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QMenu *EditMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_helpContentsAction = nullptr;
+    QAction *m_helpSearchAction = nullptr;
+    QAction *m_helpOnHelpAction = nullptr;
+    QAction *m_configurationAction = nullptr;
+    QAction *m_technicalSupportAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_websiteAction = nullptr;
+    QAction *m_showHintsAction = nullptr;
+    QAction *m_faqAction = nullptr;
+    QAction *m_clearLabelAction = nullptr;
+    QAction *m_copyToNextAction = nullptr;
+    QAction *m_copyToAllAction = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void initialize();
+    void startUp();
+    void runStartUpOnce();
+    bool m_activating = false; // the start-up steps let events run: no re-entry
+    bool mayClose(); // false: the window stays open
+    void finishClosing();
+    void buildControls();
+    void buildButtonBar();
+    void buildMenus();
+    void buildEditMenu();
+    void buildEditor(QVBoxLayout *column);
+    void connectCommands();
+    void applyHintSetting();
+    void reopenEditorOnCurrentLabel();
+    // The editor back over the current cell of the page shown, the caret where it was,
+    // after a command that closed it did not go on.
+    void reopenEditor();
+    void loadLayouts();
+    // Ctrl+wheel over the page zooms; false when the event is not such a turn.
+    bool wheelZoom(QObject *watched, QEvent *event);
+    int m_wheelZoomDelta = 0; // eighths of a degree turned towards the next step
+    enum class SaveAsResult { Saved, Cancelled, Failed };
+    // Save As's dialog loop; failedPath gets the name that could not be written.
+    SaveAsResult runSaveAsDialog(QString *failedPath = nullptr);
+    // savePageFile, telling whether the file was written.
+    bool savePageFileReportingResult(const QString &path);
+};

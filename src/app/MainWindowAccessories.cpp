@@ -1,0 +1,38 @@
+#include "app/MainWindow.h"
+
+#include "accessories/ConfigurationReport.h"
+#include "accessories/ConfigurationDialog.h"
+#include "accessories/SymbolPicker.h"
+#include "platform/PrinterNudges.h"
+#include "richtext/RichTextEditor.h"
+
+void MainWindow::insertSymbol()
+{
+    // The label's own font, for what is typed after the symbol: typing goes on in the
+    // label's font, and the toolbar shows it, not the symbol's font.
+    const CharAttributes labelFont = m_editor->insertionAttributes();
+    if (!runSymbolPicker(m_symbolPicker, this))
+        return;
+    m_editor->setFocus();
+    m_editor->pasteFromClipboard();
+    onEditorChanged();
+    m_editor->setInsertionAttributes(labelFont);
+    m_savedAttributes = m_editor->insertionAttributes();
+    setModified(true);
+}
+
+void MainWindow::openConfigurationReport()
+{
+    ConfigurationPreferences preferences;
+    preferences.m_lastZoom = m_lastZoom;
+    preferences.m_defaultFontName = m_defaultFontName;
+    preferences.m_defaultFontSize = m_defaultFontSize;
+    preferences.m_defaultFontBold = m_defaultFontBold;
+    preferences.m_defaultFontItalic = m_defaultFontItalic;
+    preferences.m_defaultFontUnderline = m_defaultFontUnderline;
+    preferences.m_defaultFontColor = m_defaultFontColor.red() | (m_defaultFontColor.green() << 8)
+                                   | (m_defaultFontColor.blue() << 16);
+    preferences.m_showHints = m_showHints;
+    preferences.nudges = programNudges();
+    showConfigurationInformation(this, preferences);
+}

@@ -1,0 +1,253 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/CommandGuard.h"
+#include "accessories/AboutBox.h"
+#include "accessories/WebAddress.h"
+#include "platform/Help.h"
+#include "platform/StandardKeys.h"
+#include "richtext/FormattingToolBar.h"
+#include "richtext/RichTextEditor.h"
+
+namespace {
+
+QToolButton *speedButton(QWidget *parent, const char *name, int left, const QString &icon,
+                         const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 3, 21, 20);
+    button->setIcon(QIcon(QStringLiteral(":/icons/") + icon));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPushButton *barButton(QWidget *parent, const char *name, int left, const QString &caption,
+                       const QColor &colour, const QString &hint)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 3, 49, 20);
+    QFont font(QStringLiteral("Arial"), 8);
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+void MainWindow::buildControls()
+{
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setGeometry(163, 128, 620, 450);
+    buildMenus();
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildButtonBar();
+    column->addWidget(m_buttonBar);
+
+    m_scrollArea = new QScrollArea(central);
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    m_scrollArea->setFrameShape(QFrame::StyledPanel);
+    m_scrollArea->setFrameShadow(QFrame::Plain);
+    m_scrollArea->setBackgroundRole(QPalette::Button);
+    m_scrollArea->setWidgetResizable(false);
+    m_scrollContents = new QWidget;
+    m_scrollContents->setObjectName(QStringLiteral("scrollContents"));
+    m_scrollContents->setBackgroundRole(QPalette::Button);
+    m_scrollArea->setWidget(m_scrollContents);
+
+    buildEditor(column); // the formatting toolbar, the page panel and the editor
+    buildEditMenu();
+    column->addWidget(m_scrollArea, 1);
+    setCentralWidget(central);
+
+    // Until there is a page the grey area says how to get one.
+    EmptyPageHint = new QLabel(QStringLiteral("File > New to choose your label sheet, or File > Open"),
+                               m_scrollArea->viewport());
+    EmptyPageHint->setObjectName(QStringLiteral("EmptyPageHint"));
+    EmptyPageHint->setFont(QApplication::font());
+    EmptyPageHint->setForegroundRole(QPalette::PlaceholderText);
+    EmptyPageHint->setAlignment(Qt::AlignCenter);
+    EmptyPageHint->setWordWrap(true);
+    EmptyPageHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    EmptyPageHint->setGeometry(m_scrollArea->viewport()->rect());
+    EmptyPageHint->raise();
+    m_scrollArea->viewport()->installEventFilter(this); // the hint fills the visible area
+}
+
+void MainWindow::buildButtonBar()
+{
+    m_buttonBar = new QWidget(this);
+    m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
+    m_buttonBar->setFixedHeight(27);
+    m_zoomInButton = speedButton(m_buttonBar, "zoomInButton", 9, QStringLiteral("zoomin.svg"),
+                                 QStringLiteral("Zoom In"));
+    m_zoomOutButton = speedButton(m_buttonBar, "zoomOutButton", 33, QStringLiteral("zoomout.svg"),
+                                  QStringLiteral("Zoom Out"));
+    m_printButton = speedButton(m_buttonBar, "printButton", 61, QStringLiteral("print.svg"),
+                              QStringLiteral("Print the page"));
+    m_copyToNextButton = speedButton(m_buttonBar, "copyToNextButton", 88, QStringLiteral("replicateone.svg"),
+                                     QStringLiteral("Clone current label to next label"));
+    m_copyToAllButton = speedButton(m_buttonBar, "copyToAllButton", 112, QStringLiteral("replicateall.svg"),
+                                     QStringLiteral("Clone current label to all labels"));
+    m_symbolButton = speedButton(m_buttonBar, "symbolButton", 143, QStringLiteral("symbol.svg"),
+                                  QStringLiteral("Insert a Symbol into the selected label"));
+    m_buttonPanel = new QWidget(m_buttonBar);
+    m_buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    m_buttonPanel->setGeometry(m_buttonBar->width() - 140, 0, 140, 27);
+    m_saveButton = barButton(m_buttonPanel, "saveButton", 6, QStringLiteral("&Save"), QColor(0, 128, 0),
+                           QStringLiteral("Save changes to the page"));
+    m_cancelButton = barButton(m_buttonPanel, "CancelButton", 64, QStringLiteral("&Cancel"), QColor(255, 0, 0),
+                             QStringLiteral("Cancel all changes"));
+    // m_buttonPanel stays at the bar's right edge.
+    m_buttonBar->installEventFilter(this);
+}
+
+void MainWindow::buildMenus()
+{
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    m_newAction = menuItem(m_fileMenu, "newAction", QStringLiteral("&New "));
+    m_newAction->setShortcuts(standardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)));
+    m_openAction = menuItem(m_fileMenu, "openAction", QStringLiteral("&Open"));
+    m_openAction->setShortcuts(standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
+    m_changeLayoutAction = menuItem(m_fileMenu, "changeLayoutAction", QStringLiteral("Change Layout"));
+    m_layoutInfoAction = menuItem(m_fileMenu, "layoutInfoAction", QStringLiteral("Layout Info"));
+    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
+    m_saveAction = menuItem(m_fileMenu, "saveAction", QStringLiteral("&Save "));
+    // On an untitled page, where Save is disabled, the application-wide keys turn its key
+    // into Save As.
+    m_saveAction->setShortcuts(standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
+    m_saveAsAction = menuItem(m_fileMenu, "saveAsAction", QStringLiteral("Save &As..."));
+    m_saveAsAction->setShortcuts(standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    m_cancelChangesAction = menuItem(m_fileMenu, "cancelChangesAction", QStringLiteral("&Cancel Changes"));
+    m_clearAllAction = menuItem(m_fileMenu, "clearAllAction", QStringLiteral("Clear &All Cell Contents"));
+    m_defaultFontAction = menuItem(m_fileMenu, "defaultFontAction", QStringLiteral("&Default Editor Font"));
+    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N5"));
+    m_printPageAction = menuItem(m_fileMenu, "printPageAction", QStringLiteral("P&rint Page"));
+    m_printPageAction->setShortcuts(standardKeys(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
+    m_fillFromListAction = menuItem(m_fileMenu, "fillFromListAction", QStringLiteral("Fill from Address List..."));
+    m_printSetupAction = menuItem(m_fileMenu, "printSetupAction", QStringLiteral("Print Set&up"));
+    m_fineTuningAction = menuItem(m_fileMenu, "fineTuningAction", QStringLiteral("Printer Fine Tuning"));
+    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
+    m_exitAction = menuItem(m_fileMenu, "exitAction", QStringLiteral("E&xit"));
+    m_exitAction->setShortcuts(standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_helpContentsAction = menuItem(m_helpMenu, "helpContentsAction", QStringLiteral("&Contents"));
+    // The main window's help key; each dialog with a Help button has its own.
+    m_helpContentsAction->setShortcuts(standardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    m_helpSearchAction = menuItem(m_helpMenu, "helpSearchAction", QStringLiteral("Search for Help On..."));
+    m_helpOnHelpAction = menuItem(m_helpMenu, "helpOnHelpAction", QStringLiteral("Help on Help"));
+    m_configurationAction = menuItem(m_helpMenu, "configurationAction", QStringLiteral("Configuration Information"));
+    m_technicalSupportAction = menuItem(m_helpMenu, "technicalSupportAction", QStringLiteral("Technical Support"));
+    m_aboutAction = menuItem(m_helpMenu, "aboutAction", QStringLiteral("&About"));
+    m_helpMenu->addSeparator()->setObjectName(QStringLiteral("N4"));
+    m_websiteAction = menuItem(m_helpMenu, "websiteAction", QStringLiteral("Visit Our Internet Website"));
+    m_showHintsAction = menuItem(m_helpMenu, "showHintsAction", QStringLiteral("&Show Hints"));
+    m_showHintsAction->setCheckable(true);
+    m_showHintsAction->setChecked(true);
+    m_faqAction = menuItem(m_helpMenu, "faqAction", QStringLiteral("Frequently Asked Questions"));
+
+    m_editorMenu = new QMenu(this);
+    m_editorMenu->setObjectName(QStringLiteral("editorMenu"));
+    m_clearLabelAction = menuItem(m_editorMenu, "clearLabelAction", QStringLiteral("Clear Contents"));
+    m_copyToNextAction = menuItem(m_editorMenu, "copyToNextAction", QStringLiteral("Copy Contents to Next Label"));
+    m_copyToAllAction = menuItem(m_editorMenu, "copyToAllAction", QStringLiteral("Copy Contents to All Labels"));
+}
+
+// The label editor's commands, shared with the formatting toolbar: they carry its keys,
+// and are enabled with it.
+void MainWindow::buildEditMenu()
+{
+    EditMenu = new QMenu(QStringLiteral("&Edit"), this);
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    menuBar()->insertMenu(m_helpMenu->menuAction(), EditMenu);
+    EditMenu->addAction(m_formattingToolBar->undoAction());
+    EditMenu->addAction(m_formattingToolBar->redoAction());
+    EditMenu->addSeparator();
+    EditMenu->addAction(m_formattingToolBar->cutAction());
+    EditMenu->addAction(m_formattingToolBar->copyAction());
+    EditMenu->addAction(m_formattingToolBar->pasteAction());
+    EditMenu->addAction(m_formattingToolBar->selectAllAction());
+    EditMenu->addSeparator();
+    EditMenu->addAction(m_formattingToolBar->boldAction());
+    EditMenu->addAction(m_formattingToolBar->italicAction());
+    EditMenu->addAction(m_formattingToolBar->underlineAction());
+    EditMenu->addSeparator();
+    EditMenu->addAction(m_formattingToolBar->leftAction());
+    EditMenu->addAction(m_formattingToolBar->centerAction());
+    EditMenu->addAction(m_formattingToolBar->rightAction());
+}
+
+void MainWindow::connectCommands()
+{
+    connect(m_newAction, &QAction::triggered, this, guarded(this, &MainWindow::newPage));
+    connect(m_openAction, &QAction::triggered, this, guarded(this, &MainWindow::openPage));
+    connect(m_saveAction, &QAction::triggered, this, guarded(this, &MainWindow::savePage));
+    connect(m_saveAsAction, &QAction::triggered, this, guarded(this, &MainWindow::savePageAs));
+    connect(m_cancelChangesAction, &QAction::triggered, this, guarded(this, &MainWindow::cancelChanges));
+    connect(m_clearAllAction, &QAction::triggered, this,
+            guarded(this, &MainWindow::clearAllLabels));
+    connect(m_defaultFontAction, &QAction::triggered, this, guarded(this, &MainWindow::chooseDefaultFont));
+    connect(m_exitAction, &QAction::triggered, this, guarded(this, &MainWindow::exitProgram));
+    connect(m_showHintsAction, &QAction::triggered, this, guarded(this, &MainWindow::toggleHints));
+    connect(m_saveButton, &QPushButton::clicked, this, guarded(this, &MainWindow::onSaveButtonClicked));
+    connect(m_cancelButton, &QPushButton::clicked, this, guarded(this, &MainWindow::onCancelButtonClicked));
+    connect(m_zoomInButton, &QToolButton::clicked, this, guarded(this, &MainWindow::zoomIn));
+    connect(m_zoomOutButton, &QToolButton::clicked, this, guarded(this, &MainWindow::zoomOut));
+    connect(m_copyToNextButton, &QToolButton::clicked, this, guarded(this, &MainWindow::copyToNextLabel));
+    connect(m_copyToNextAction, &QAction::triggered, this, guarded(this, &MainWindow::copyToNextLabel));
+    connect(m_copyToAllButton, &QToolButton::clicked, this, guarded(this, &MainWindow::copyToAllLabels));
+    connect(m_copyToAllAction, &QAction::triggered, this, guarded(this, &MainWindow::copyToAllLabels));
+    connect(m_clearLabelAction, &QAction::triggered, this, guarded(this, &MainWindow::clearLabel));
+    connect(m_symbolButton, &QToolButton::clicked, this, guarded(this, &MainWindow::insertSymbol));
+    connect(m_configurationAction, &QAction::triggered, this,
+            guarded(this, &MainWindow::openConfigurationReport));
+    connect(m_aboutAction, &QAction::triggered, this, [this] { showAboutBox(this); });
+    connect(m_websiteAction, &QAction::triggered, this, [] { openMakerWebsite(); });
+    connect(m_printPageAction, &QAction::triggered, this, guarded(this, &MainWindow::printPage));
+    connect(m_fillFromListAction, &QAction::triggered, this, guarded(this, &MainWindow::fillFromAddressList));
+    connect(m_printButton, &QToolButton::clicked, this, guarded(this, &MainWindow::onPrintButtonClicked));
+    connect(m_printSetupAction, &QAction::triggered, this, guarded(this, &MainWindow::printSetup));
+    connect(m_fineTuningAction, &QAction::triggered, this, guarded(this, &MainWindow::printerFineTuning));
+    connect(m_changeLayoutAction, &QAction::triggered, this, guarded(this, &MainWindow::changeLayout));
+    connect(m_layoutInfoAction, &QAction::triggered, this, guarded(this, &MainWindow::showLayoutInfo));
+    connect(m_helpContentsAction, &QAction::triggered, this, [] { showHelpContents(); });
+    connect(m_helpSearchAction, &QAction::triggered, this, [] { showHelpSearch(); });
+    connect(m_helpOnHelpAction, &QAction::triggered, this, [] { showHelpOnHelp(); });
+    connect(m_technicalSupportAction, &QAction::triggered, this, [] { showHelpContext(1015); });
+    connect(m_faqAction, &QAction::triggered, this, [] { showHelpContext(911); });
+}

@@ -1,0 +1,302 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "platform/Cursors.h"
+#include "platform/Identity.h"
+#include "platform/Prompts.h"
+#include "platform/RecentFiles.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/PagePanel.h"
+#include "sheet/LayoutChooser.h"
+
+namespace {
+
+QString fileFilter()
+{
+    return GlobalFileDescription + QStringLiteral(" (*.") + GlobalFileExtension + QLatin1Char(')');
+}
+
+// The extension from the last "." of the file-name part, dot included.
+QString extensionOf(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+} // namespace
+
+void MainWindow::newPage()
+{
+    const std::optional<QString> name = LayoutChooser::chooseLayout(m_pagePanel->layoutTable(), this);
+    if (!name)
+        return;
+    // A layout the page cannot hold is refused before the page is asked about or emptied.
+    if (const std::optional<LabelLayout> layout = m_pagePanel->layoutTable().find(*name))
+        layout->checkFitsOnPanel();
+    if (!askToSaveChanges())
+        return;
+    hourglassCursor();
+    closeEditor();
+    defaultCursor();
+    setModified(false);
+    m_currentFileName.clear();
+    m_pagePanel->resetAllCells();
+    m_pagePanel->applyLayout(*name, false);
+    m_pagePanel->show();
+    m_currentCell = 1;
+    m_pagePanel->setSelectedCell(1);
+    m_pagePanel->requestRepaint();
+    QApplication::processEvents();
+    m_pagePanel->activateCell(1);
+    updateControls();
+    updateCaption();
+}
+
+void MainWindow::openPage()
+{
+    closeEditor();
+    if (!askToSaveChanges())
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open ") + GlobalFileDescription;
+    request.directory = programDirectory();
+    request.filter = fileFilter();
+    request.defaultSuffix = GlobalFileExtension;
+    const std::optional<QString> path = Prompts::current().openFileName(this, request);
+    if (!path) {
+        try {
+            reopenEditor();
+        } catch (const std::exception &) {
+            // Reopening the editor is a courtesy; the page itself is unchanged.
+        }
+        return;
+    }
+    if (extensionOf(*path).toUpper() != QLatin1Char('.') + GlobalFileExtension) {
+        inform(QStringLiteral("Must be a ") + GlobalFileDescription + QStringLiteral(" (*.")
+               + GlobalFileExtension + QLatin1Char(')'));
+        return;
+    }
+    openPageFile(*path);
+}
+
+void MainWindow::savePage()
+{
+    m_savedCaretPosition = m_editor->caretPosition();
+    m_savedAttributes = m_editor->insertionAttributes();
+    bool saved = true;
+    if (!m_currentFileName.isEmpty())
+        saved = savePageFileReportingResult(m_currentFileName);
+    if (m_currentCell >= 1 && m_currentCell <= m_pagePanel->labelsPerPage())
+        m_pagePanel->activateCell(m_currentCell);
+    m_editor->setCaretPosition(m_savedCaretPosition);
+    m_editor->setInsertionAttributes(m_savedAttributes);
+    // A page that could not be written stays marked as changed.
+    if (saved)
+        setModified(false);
+}
+
+void MainWindow::onSaveButtonClicked()
+{
+    if (m_saveAction->isEnabled())
+        savePage();
+    else
+        savePageAs();
+}
+
+MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
+{
+    for (;;) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Save ") + GlobalFileDescription;
+        request.directory = programDirectory();
+        request.filter = fileFilter();
+        request.defaultSuffix = GlobalFileExtension;
+        request.confirmOverwrite = true;
+        request.fileName = m_currentFileName.isEmpty() ? untitledFileName()
+                                                     : QFileInfo(m_currentFileName).fileName();
+        const std::optional<QString> path = Prompts::current().saveFileName(this, request);
+        if (!path) {
+            updateControls();
+            return SaveAsResult::Cancelled;
+        }
+        if (extensionOf(*path).mid(1, 3).toUpper() != GlobalFileExtension.toUpper()) {
+            inform(QStringLiteral("File extension must be: ") + GlobalFileExtension);
+            continue;
+        }
+        const bool saved = savePageFileReportingResult(*path);
+        if (saved) {
+            setModified(false);
+            m_recentFiles->addItem(*path);
+        } else if (failedPath) {
+            *failedPath = *path;
+        }
+        updateControls();
+        return saved ? SaveAsResult::Saved : SaveAsResult::Failed;
+    }
+}
+
+void MainWindow::savePageAs()
+{
+    runSaveAsDialog();
+}
+
+QString MainWindow::untitledFileName() const
+{
+    for (int n = 0;; ++n) {
+        const QString candidate = programDirectory() + QStringLiteral("LF")
+                                  + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'))
+                                  + QLatin1Char('.') + GlobalFileExtension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool MainWindow::askToSaveChanges()
+{
+    closeEditor();
+    if (!m_modified)
+        return true;
+    if (!confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")))
+        return true;
+    // The user wants the changes kept. Until they are written nothing may replace or
+    // close the page: the command that asked stops and the page stays as it is.
+    QString notWritten;
+    if (!m_currentFileName.isEmpty()) {
+        if (!savePageFileReportingResult(m_currentFileName))
+            notWritten = m_currentFileName;
+    } else if (runSaveAsDialog(&notWritten) == SaveAsResult::Cancelled) {
+        reopenEditor();
+        return false;
+    }
+    if (!notWritten.isEmpty()) {
+        inform(QStringLiteral("The changes could not be saved in ") + notWritten
+               + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
+        reopenEditor();
+        return false;
+    }
+    setModified(false);
+    return true;
+}
+
+void MainWindow::cancelChanges()
+{
+    if (!confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
+        return;
+    hourglassCursor();
+    // A file that can no longer be read leaves the page and its changes as they are.
+    if (!m_currentFileName.isEmpty() && openPageFile(m_currentFileName))
+        setModified(false);
+    defaultCursor();
+}
+
+void MainWindow::onCancelButtonClicked()
+{
+    if (!confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
+        return;
+    if (!m_currentFileName.isEmpty() && openPageFile(m_currentFileName))
+        setModified(false);
+}
+
+void MainWindow::reopenEditorOnCurrentLabel()
+{
+    if (isPageShown() && m_currentCell >= 1 && m_currentCell <= m_pagePanel->labelsPerPage())
+        m_pagePanel->activateCell(m_currentCell);
+}
+
+void MainWindow::reopenEditor()
+{
+    if (!isPageShown() || m_currentCell < 1 || m_currentCell > m_pagePanel->labelsPerPage())
+        return;
+    // The hidden editor still holds the cell it was closed over, caret and all.
+    const bool sameCell = m_editedText && m_editedText == m_pagePanel->cellText(m_currentCell);
+    const int caret = m_editor->caretPosition();
+    m_pagePanel->activateCell(m_currentCell);
+    if (sameCell)
+        m_editor->setCaretPosition(caret);
+}
+
+// Zoom In stops at the largest zoom; a zoom off the steps of ten (one from the
+// preferences) steps by ten from where it is and lands on the largest at the top.
+void MainWindow::zoomIn()
+{
+    const int zoom = m_pagePanel->magnification();
+    if (zoom >= LargestZoom)
+        return;
+    closeEditor();
+    QApplication::processEvents();
+    m_pagePanel->setMagnification(std::min(zoom + ZoomStep, LargestZoom));
+    updateCaption();
+    QApplication::processEvents();
+    reopenEditorOnCurrentLabel();
+}
+
+// Zoom Out stops at the smallest zoom; a zoom below it (one from the preferences) is left
+// as it is.
+void MainWindow::zoomOut()
+{
+    if (m_pagePanel->magnification() == SmallestZoom)
+        return;
+    closeEditor();
+    QApplication::processEvents();
+    if (m_pagePanel->magnification() > SmallestZoom)
+        m_pagePanel->setMagnification(m_pagePanel->magnification() - ZoomStep);
+    QApplication::processEvents();
+    reopenEditorOnCurrentLabel();
+    updateCaption();
+}
+
+void MainWindow::exitProgram()
+{
+    close();
+}
+
+void MainWindow::openRecentFile(const QString &fileName)
+{
+    if (!askToSaveChanges())
+        return;
+    if (QFileInfo(fileName).isFile()) {
+        openPageFile(fileName);
+    } else {
+        inform(QStringLiteral("File: ") + fileName + QLatin1Char('\r') + QStringLiteral("no longer exists"));
+        reopenEditor(); // the page shown stays as it was
+    }
+}
+
+void MainWindow::toggleHints()
+{
+    // The action has already toggled its own check mark.
+    m_showHints = m_showHintsAction->isChecked();
+    savePreferences();
+    applyHintSetting();
+}
+
+void MainWindow::changeLayout()
+{
+    const std::optional<QString> name = LayoutChooser::chooseLayout(m_pagePanel->layoutTable(), this);
+    if (!name)
+        return;
+    if (!askToSaveChanges())
+        return;
+    hourglassCursor();
+    closeEditor();
+    defaultCursor();
+    // A layout the page cannot hold is refused before anything changes.
+    m_pagePanel->applyLayout(*name, true);
+    // The same document in a new layout: it keeps its file, and Save writes it there.
+    setModified(true);
+    m_pagePanel->show();
+    m_pagePanel->requestRepaint();
+    updateControls();
+    updateCaption();
+}
+
+void MainWindow::showLayoutInfo()
+{
+    inform(QStringLiteral("Current layout is: ") + QStringLiteral("\r\r") + m_pagePanel->layoutDescription());
+}

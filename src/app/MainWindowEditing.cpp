@@ -1,0 +1,235 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "platform/CommandGuard.h"
+#include "platform/Prompts.h"
+#include "richtext/FormattingToolBar.h"
+#include "richtext/RichText.h"
+#include "richtext/RichTextEditor.h"
+#include "sheet/PagePanel.h"
+
+#include <QScopeGuard>
+
+#include <cmath>
+
+void MainWindow::buildEditor(QVBoxLayout *column)
+{
+    m_formattingToolBar = new FormattingToolBar(this);
+    m_formattingToolBar->setObjectName(QStringLiteral("formattingToolBar"));
+    m_formattingToolBar->setFixedHeight(26);
+    m_formattingToolBar->setEnabled(false);
+    column->addWidget(m_formattingToolBar);
+
+    m_pagePanel = new PagePanel(m_scrollContents);
+    m_pagePanel->setObjectName(QStringLiteral("pagePanel"));
+
+    m_editor = new RichTextEditor(m_scrollContents);
+    m_editor->setObjectName(QStringLiteral("editor"));
+    m_editor->hide();
+    m_formattingToolBar->setEditor(m_editor);
+
+    connect(m_pagePanel, &PagePanel::cellClicked, this,
+            [this](CellRect outline, CellRect textRect, int number, RichText *holder) {
+                try {
+                    onCellClicked(outline, textRect, number, holder);
+                } catch (const std::exception &error) {
+                    showDefaultErrorReport(error);
+                }
+            });
+    m_pagePanel->installEventFilter(this); // the scroll area follows the page's size
+    connect(m_editor, &RichTextEditor::Changed, this, guarded(this, &MainWindow::onEditorChanged));
+    connect(m_editor, &RichTextEditor::entered, this, guarded(this, &MainWindow::onEditorEntered));
+    connect(m_editor, &RichTextEditor::clicked, this, guarded(this, &MainWindow::onEditorClicked));
+    connect(m_editor, &RichTextEditor::contextMenuRequested, this,
+            [this](const QPoint &position) { m_editorMenu->popup(position); });
+}
+
+void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
+                                                RichText *text)
+{
+    m_currentCell = number;
+    m_pagePanel->setSelectedCell(number);
+    m_editorLoaded = false;
+    closeEditor();
+    m_editedText = text;
+    m_editorOpen = true;
+    const int w = textRect.right - textRect.left + 1;
+    const int h = textRect.bottom - textRect.top + 1;
+    const double ppi = m_pagePanel->screenPixelsPerInch();
+    // The editor lays text out at actual size and zooms its view, so the page is the text
+    // rectangle's size unzoomed: the same width the page panel and the printer lay the
+    // text out to. Halves round to even.
+    const double zoomedPpi = ppi * m_pagePanel->magnification() / 100.0;
+    const auto twips = [zoomedPpi](int pixels) {
+        return static_cast<int>(std::nearbyint(pixels / zoomedPpi * 1440.0));
+    };
+    m_editor->setPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
+    m_editor->setParagraphIndents(0, 0, 0);
+    m_editor->setZooming(m_pagePanel->magnification());
+    m_editor->setText(text ? *text : RichText());
+    m_editor->setScreenPpi(ppi);
+    // The panel has no border: its pixel (0, 0) is its corner in the scroll box. The
+    // editor covers the text rectangle and its right and bottom edges, inside the frame.
+    m_editor->setGeometry(textRect.left + m_pagePanel->x(), textRect.top + m_pagePanel->y(), w, h);
+    m_editor->show();
+    m_editor->raise();
+    ensureEditorVisible();
+    m_editor->setFocus(Qt::OtherFocusReason);
+    if (!m_editor->hasFocus())
+        onEditorEntered(); // offscreen or inactive window: entering happens all the same
+    m_editor->caretToStart();
+    m_editorLoaded = true;
+    updateControls();
+}
+
+void MainWindow::ensureEditorVisible()
+{
+    if (!isEditorShown())
+        return;
+    // Room for the dotted frame around the label and a little of the page beyond it.
+    constexpr int margin = 8;
+    const QRect label = m_editor->geometry();
+    m_scrollArea->ensureVisible(label.right(), label.bottom(), margin, margin);
+    m_scrollArea->ensureVisible(label.left(), label.top(), margin, margin);
+}
+
+void MainWindow::onEditorEntered()
+{
+    m_formattingToolBar->setEnabled(true);
+    if (m_editor->isEmpty())
+        applyDefaultFont();
+}
+
+void MainWindow::applyDefaultFont()
+{
+    CharAttributes attributes = m_editor->insertionAttributes();
+    attributes.fontNumber = m_editor->fontNumberForName(m_defaultFontName.left(31));
+    attributes.pointSize = m_defaultFontSize;
+    if (m_defaultFontBold)
+        attributes.styles |= CharAttributes::Bold;
+    if (m_defaultFontItalic)
+        attributes.styles |= CharAttributes::Italic;
+    if (m_defaultFontUnderline)
+        attributes.styles |= CharAttributes::Underline;
+    if (m_defaultFontStrikeout)
+        attributes.styles |= CharAttributes::StrikeOut;
+    attributes.textColor = 0;
+    for (int number = 0; number <= 15; ++number) {
+        if (m_editor->paletteColour(number).rgb() == m_defaultFontColor.rgb())
+            attributes.textColor = number;
+    }
+    m_editor->setInsertionAttributes(attributes);
+}
+
+void MainWindow::onEditorChanged()
+{
+    if (!m_editorLoaded || m_inChange)
+        return;
+    m_inChange = true;
+    const auto reset = qScopeGuard([this] { m_inChange = false; });
+    if (m_editor->formattedTextHeight() > m_editor->height()) {
+        m_editor->setText(m_editedText ? *m_editedText : RichText());
+        m_editor->setCaretPosition(m_savedCaretPosition);
+        m_editor->setInsertionAttributes(m_savedAttributes);
+        QApplication::beep();
+        return;
+    }
+    if (m_editedText)
+        *m_editedText = m_editor->Text();
+    m_savedCaretPosition = m_editor->caretPosition();
+    m_savedAttributes = m_editor->insertionAttributes();
+    setModified(true);
+    m_pagePanel->requestRepaint();
+}
+
+void MainWindow::onEditorClicked()
+{
+    m_savedCaretPosition = m_editor->caretPosition();
+    m_savedAttributes = m_editor->insertionAttributes();
+}
+
+void MainWindow::closeEditor()
+{
+    if (!m_editorOpen || !m_editedText)
+        return;
+    *m_editedText = m_editor->Text();
+    m_editor->hide();
+    m_editorOpen = false;
+    m_formattingToolBar->setEnabled(false);
+    m_pagePanel->requestRepaint();
+}
+
+void MainWindow::storeEditorText()
+{
+    if (m_editorOpen && m_editedText)
+        *m_editedText = m_editor->Text();
+}
+
+void MainWindow::copyToNextLabel()
+{
+    if (m_currentCell >= m_pagePanel->labelsPerPage())
+        return;
+    storeEditorText();
+    if (RichText *next = m_pagePanel->cellText(m_currentCell + 1))
+        *next = m_editor->Text();
+    m_pagePanel->requestRepaint();
+    setModified(true);
+    m_editor->setFocus();
+    ensureEditorVisible();
+    updateControls();
+}
+
+void MainWindow::copyToAllLabels()
+{
+    storeEditorText();
+    const RichText text = m_editor->Text();
+    for (int cell = m_currentCell + 1; cell <= m_pagePanel->labelsPerPage(); ++cell) {
+        if (RichText *target = m_pagePanel->cellText(cell))
+            *target = text;
+    }
+    for (int cell = 1; cell < m_currentCell; ++cell) {
+        if (RichText *target = m_pagePanel->cellText(cell))
+            *target = text;
+    }
+    setModified(true);
+    m_pagePanel->requestRepaint();
+    m_editor->setFocus();
+    ensureEditorVisible();
+    updateControls();
+}
+
+void MainWindow::clearLabel()
+{
+    m_editor->clearText();
+    storeEditorText();
+    setModified(true);
+    m_pagePanel->requestRepaint();
+}
+
+void MainWindow::clearAllLabels()
+{
+    if (!confirm(QStringLiteral("Clear all contents?"), QStringLiteral("CANCEL")))
+        return;
+    closeEditor();
+    m_pagePanel->resetAllCells();
+    m_pagePanel->requestRepaint();
+    setModified(true);
+}
+
+void MainWindow::chooseDefaultFont()
+{
+    loadPreferences();
+    const std::optional<FontChoice> choice =
+        Prompts::current().chooseFont(this, FontChoice{m_fontDialogFont, m_fontDialogColor});
+    if (choice) {
+        m_fontDialogFont = choice->font;
+        m_fontDialogColor = choice->color;
+        savePreferences();
+    }
+    applyDefaultFont();
+}

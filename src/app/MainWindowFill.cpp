@@ -1,0 +1,124 @@
+#include "app/MainWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "fill/AddressList.h"
+#include "fill/FilledSheets.h"
+#include "fill/FillFromListDialog.h"
+#include "platform/CenterForm.h"
+#include "platform/Cursors.h"
+#include "platform/Identity.h"
+#include "platform/PrinterNudges.h"
+#include "platform/Prompts.h"
+#include "platform/QuillaneError.h"
+#include "printing/PrintCommands.h"
+#include "richtext/RichText.h"
+#include "sheet/PagePanel.h"
+
+namespace {
+
+const QString FillCaption = QStringLiteral("Fill from Address List");
+const QChar CR = QLatin1Char('\r');
+// A message box shows this many warnings; the rest are counted.
+constexpr int ShownWarnings = 8;
+
+QString count(int n, const QString &one, const QString &many)
+{
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+}
+
+QString warningLines(const QStringList &warnings)
+{
+    if (warnings.isEmpty())
+        return QString();
+    QString text = CR + QString(CR) + QStringLiteral("Please check:");
+    for (qsizetype i = 0; i < warnings.size() && i < ShownWarnings; ++i)
+        text += CR + warnings[i];
+    if (warnings.size() > ShownWarnings)
+        text += CR + QStringLiteral("and %1 more").arg(warnings.size() - ShownWarnings);
+    return text;
+}
+
+} // namespace
+
+void MainWindow::fillFromAddressList()
+{
+    if (!isPageShown())
+        return;
+    // The page on screen is only read: label 1 is the model, the sheets are new pages.
+    storeEditorText();
+    const LabelLayout layout = m_pagePanel->currentLayout();
+    const RichText model = m_pagePanel->cellText(1) ? *m_pagePanel->cellText(1) : RichText();
+    const QString startFolder = m_currentFileName.isEmpty() ? programDirectory()
+                                                          : QFileInfo(m_currentFileName).absolutePath();
+
+    FillFromListDialog dialog(m_pagePanel->labelsPerPage(), m_printerAvailable, startFolder, this);
+    dialog.setListFileName(storedAddressList());
+    // The list is read and checked against the model while the dialog is open, so that a
+    // bad list or model is reported there and the user can choose again.
+    FilledSheets filled;
+    dialog.setCheck([&](const FillFromListDialog &d) {
+        try {
+            filled = FilledSheets::fill(layout, model, AddressList::readFile(d.listFileName()), d.firstLabel());
+        } catch (const QuillaneError &error) {
+            throw QuillaneError(QFileInfo(d.listFileName()).fileName() + QStringLiteral(": ") + error.message());
+        }
+    });
+    dialog.adjustSize(); // its size comes from its layout, needed for centring
+    centerForm(&dialog);
+    if (Prompts::current().runDialog(dialog) != QDialog::Accepted)
+        return;
+    const QString listFile = dialog.listFileName();
+    const QString listName = QFileInfo(listFile).fileName();
+    storeAddressList(QFileInfo(listFile).absoluteFilePath());
+
+    const int sheets = filled.sheetCount();
+    QString question = QStringLiteral("%1 holds %2; starting at label %3 they fill %4 of %5.")
+                           .arg(listName, count(filled.records, QStringLiteral("address"), QStringLiteral("addresses")))
+                           .arg(filled.firstLabel)
+                           .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
+                                count(m_pagePanel->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
+    question += warningLines(filled.warnings);
+    const QString baseName = m_currentFileName.isEmpty() ? QFileInfo(listFile).completeBaseName()
+                                                       : QFileInfo(m_currentFileName).completeBaseName();
+    const QString folder = dialog.folder();
+    if (dialog.writePages()) {
+        const QString first = FilledSheets::sheetFileName(baseName, 1, sheets);
+        const QString last = FilledSheets::sheetFileName(baseName, sheets, sheets);
+        question += CR + QString(CR) + QStringLiteral("Write ")
+                    + (sheets == 1 ? first : first + QStringLiteral(" to ") + last) + QStringLiteral(" in ")
+                    + QDir::toNativeSeparators(folder) + QLatin1Char('?');
+    } else {
+        question += CR + QString(CR) + QStringLiteral("Print ") + (sheets == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                    + (dialog.copies() > 1 ? QStringLiteral(", %1 times?").arg(dialog.copies()) : QStringLiteral("?"));
+    }
+    if (!Prompts::current().confirm(this, question, FillCaption))
+        return;
+
+    if (dialog.writePages()) {
+        const QStringList existing = filled.existingPageFiles(folder, baseName);
+        if (!existing.isEmpty()
+            && !Prompts::current().confirm(this,
+                                           count(int(existing.size()), QStringLiteral("of these files exists"),
+                                                 QStringLiteral("of these files exist"))
+                                               + QStringLiteral(" already in ") + QDir::toNativeSeparators(folder)
+                                               + QStringLiteral(". Replace ")
+                                               + (existing.size() == 1 ? QStringLiteral("it?") : QStringLiteral("them?")),
+                                           FillCaption)) {
+            return;
+        }
+        QStringList written;
+        {
+            BusyCursor busy;
+            written = filled.writePages(folder, baseName);
+        }
+        Prompts::current().inform(this, QStringLiteral("Wrote %1 in %2.")
+                                            .arg(count(int(written.size()), QStringLiteral("label page file"),
+                                                       QStringLiteral("label page files")),
+                                                 QDir::toNativeSeparators(folder)));
+        return;
+    }
+    BusyCursor busy;
+    filled.print(currentPrinter(), programNudges(), dialog.copies());
+}

@@ -1,0 +1,129 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <algorithm>
+
+#include "platform/Identity.h"
+#include "platform/PrinterNudges.h"
+#include "platform/ProfileFile.h"
+#include "platform/QuillaneError.h"
+
+namespace {
+
+const QString kZooming = QStringLiteral("Zooming");
+const QString kPrinter = QStringLiteral("Printer");
+const QString kDefaultFont = QStringLiteral("Default Font");
+const QString kHints = QStringLiteral("Hints");
+const QString kFill = QStringLiteral("Fill");
+const QString kAddressList = QStringLiteral("AddressList");
+// Stored magnifications outside these are no magnifications at all; those above the
+// largest zoom step are taken as the largest.
+constexpr int kMinZoom = 10;
+constexpr int kMaxZoom = 500;
+
+// Colours are stored as 0x00BBGGRR.
+int colourToNumber(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QColor numberToColour(int number)
+{
+    return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
+}
+
+} // namespace
+
+void MainWindow::loadPreferences()
+{
+    const ProfileFile file(iniFileName());
+    m_lastZoom = file.readInteger(kZooming, QStringLiteral("Main"), 100);
+    // A magnification of nothing or less would leave no page to click and no room to
+    // type, one of thousands a page of screens: such a value is not a magnification.
+    if (m_lastZoom < kMinZoom || m_lastZoom > kMaxZoom)
+        m_lastZoom = 100;
+    m_lastZoom = std::min(m_lastZoom, LargestZoom);
+    m_zoomProportion = file.readInteger(kZooming, QStringLiteral("Prop"), 30);
+
+    PrinterNudges &nudges = programNudges();
+    nudges.topMarginNudge = file.readInteger(kPrinter, QStringLiteral("TopMarginNudge"), 0);
+    nudges.leftMarginNudge = file.readInteger(kPrinter, QStringLiteral("LeftMarginNudge"), 0);
+    nudges.verticalSpacing = file.readInteger(kPrinter, QStringLiteral("VerticalSpacing"), 0);
+    nudges.horizontalSpacing = file.readInteger(kPrinter, QStringLiteral("HorizontalSpacing"), 0);
+
+    m_defaultFontName = file.readString(kDefaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
+    m_defaultFontSize = file.readInteger(kDefaultFont, QStringLiteral("Size"), 10);
+    m_defaultFontBold = file.readBool(kDefaultFont, QStringLiteral("Bold"), false);
+    m_defaultFontItalic = file.readBool(kDefaultFont, QStringLiteral("Italic"), false);
+    m_defaultFontUnderline = file.readBool(kDefaultFont, QStringLiteral("Underline"), false);
+    m_defaultFontStrikeout = file.readBool(kDefaultFont, QStringLiteral("Strikeout"), false);
+    m_defaultFontColor = numberToColour(file.readInteger(kDefaultFont, QStringLiteral("Color"), 0));
+
+    m_fontDialogFont = QFont(m_defaultFontName);
+    // A size the font system cannot take (0 or less) leaves the dialog at its last size.
+    if (m_defaultFontSize > 0)
+        m_fontDialogFont.setPointSize(m_defaultFontSize);
+    m_fontDialogFont.setBold(m_defaultFontBold);
+    m_fontDialogFont.setItalic(m_defaultFontItalic);
+    m_fontDialogFont.setUnderline(m_defaultFontUnderline);
+    m_fontDialogFont.setStrikeOut(m_defaultFontStrikeout);
+    m_fontDialogColor = m_defaultFontColor;
+
+    m_showHints = file.readBool(kHints, QStringLiteral("On"), true);
+    applyHintSetting();
+    updateControls();
+}
+
+void MainWindow::savePreferences()
+{
+    ProfileFile file(iniFileName());
+    file.writeInteger(kZooming, QStringLiteral("Main"), m_lastZoom);
+    file.writeInteger(kZooming, QStringLiteral("Prop"), m_zoomProportion);
+
+    m_defaultFontName = m_fontDialogFont.family();
+    m_defaultFontSize = m_fontDialogFont.pointSize() > 0 ? m_fontDialogFont.pointSize() : m_defaultFontSize;
+    m_defaultFontBold = m_fontDialogFont.bold();
+    m_defaultFontItalic = m_fontDialogFont.italic();
+    m_defaultFontUnderline = m_fontDialogFont.underline();
+    m_defaultFontStrikeout = m_fontDialogFont.strikeOut();
+    m_defaultFontColor = m_fontDialogColor;
+    file.writeString(kDefaultFont, QStringLiteral("Name"), m_defaultFontName);
+    file.writeInteger(kDefaultFont, QStringLiteral("Size"), m_defaultFontSize);
+    file.writeBool(kDefaultFont, QStringLiteral("Bold"), m_defaultFontBold);
+    file.writeBool(kDefaultFont, QStringLiteral("Italic"), m_defaultFontItalic);
+    file.writeBool(kDefaultFont, QStringLiteral("Underline"), m_defaultFontUnderline);
+    file.writeBool(kDefaultFont, QStringLiteral("Strikeout"), m_defaultFontStrikeout);
+    file.writeInteger(kDefaultFont, QStringLiteral("Color"), colourToNumber(m_defaultFontColor));
+
+    const PrinterNudges &nudges = programNudges();
+    file.writeInteger(kPrinter, QStringLiteral("TopMarginNudge"), nudges.topMarginNudge);
+    file.writeInteger(kPrinter, QStringLiteral("LeftMarginNudge"), nudges.leftMarginNudge);
+    file.writeInteger(kPrinter, QStringLiteral("VerticalSpacing"), nudges.verticalSpacing);
+    file.writeInteger(kPrinter, QStringLiteral("HorizontalSpacing"), nudges.horizontalSpacing);
+
+    m_showHints = m_showHintsAction->isChecked();
+    file.writeBool(kHints, QStringLiteral("On"), m_showHints);
+}
+
+QString MainWindow::storedAddressList() const
+{
+    return ProfileFile(iniFileName()).readString(kFill, kAddressList, QString());
+}
+
+void MainWindow::storeAddressList(const QString &path)
+{
+    try {
+        ProfileFile(iniFileName()).writeString(kFill, kAddressList, path);
+    } catch (const QuillaneError &) {
+        // Only a convenience for the next fill: a preferences file that cannot be
+        // written does not stop this one.
+    }
+}
+
+void MainWindow::applyHintSetting()
+{
+    m_showHintsAction->setChecked(m_showHints);
+    QApplication::instance()->setProperty("quillaneShowHints", m_showHints);
+}

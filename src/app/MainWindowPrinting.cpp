@@ -1,0 +1,34 @@
+#include "app/MainWindow.h"
+
+#include "printing/PrintCommands.h"
+#include "printing/PrinterAvailability.h"
+#include "sheet/PagePanel.h"
+
+void MainWindow::printPage()
+{
+    m_printerAvailable = printerAvailable();
+    closeEditor();
+    runPrintPage(this, *m_pagePanel, currentPrinter());
+    updateControls();
+}
+
+void MainWindow::onPrintButtonClicked()
+{
+    printPage();
+}
+
+void MainWindow::printSetup()
+{
+    runPrintSetup(this, currentPrinter(), isPageShown() ? &m_pagePanel->currentLayout() : nullptr);
+    m_printerAvailable = printerAvailable();
+    updateControls();
+}
+
+void MainWindow::printerFineTuning()
+{
+    // The dialog's test print is for the page shown, on the current printer.
+    const LabelLayout *page = isPageShown() ? &m_pagePanel->currentLayout() : nullptr;
+    QPrinter *printer = printerAvailable() ? &currentPrinter() : nullptr;
+    if (runPrinterFineTuning(this, page, printer))
+        savePreferences();
+}

@@ -1,0 +1,180 @@
+#include "fill/FillFromListDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+
+#include "platform/Cursors.h"
+#include "platform/Help.h"
+#include "platform/Prompts.h"
+#include "platform/QuillaneError.h"
+
+FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const QString &folder, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("FillFromList"));
+    setWindowTitle(QStringLiteral("Fill from Address List"));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+
+    auto *grid = new QGridLayout(this);
+    auto *listLabel = new QLabel(QStringLiteral("&Address list:"), this);
+    m_listFileEdit = new QLineEdit(this);
+    m_listFileEdit->setObjectName(QStringLiteral("ListFileEdit"));
+    m_listFileEdit->setMinimumWidth(280);
+    m_listFileEdit->setToolTip(QStringLiteral("A comma-, semicolon- or tab-separated list with a header row"));
+    listLabel->setBuddy(m_listFileEdit);
+    m_listBrowseButton = new QPushButton(QStringLiteral("&Browse..."), this);
+    m_listBrowseButton->setObjectName(QStringLiteral("ListBrowseButton"));
+    m_listBrowseButton->setAutoDefault(false);
+    grid->addWidget(listLabel, 0, 0);
+    grid->addWidget(m_listFileEdit, 0, 1);
+    grid->addWidget(m_listBrowseButton, 0, 2);
+
+    auto *firstLabel = new QLabel(QStringLiteral("&Start at label:"), this);
+    m_firstLabelSpin = new QSpinBox(this);
+    m_firstLabelSpin->setObjectName(QStringLiteral("FirstLabelSpin"));
+    m_firstLabelSpin->setRange(1, std::max(1, labelsPerPage));
+    m_firstLabelSpin->setToolTip(QStringLiteral("The labels of the first sheet before this one are used already"));
+    firstLabel->setBuddy(m_firstLabelSpin);
+    grid->addWidget(firstLabel, 1, 0);
+    grid->addWidget(m_firstLabelSpin, 1, 1, Qt::AlignLeft);
+
+    m_printRadio = new QRadioButton(QStringLiteral("&Print the sheets, copies:"), this);
+    m_printRadio->setObjectName(QStringLiteral("PrintRadio"));
+    m_copiesSpin = new QSpinBox(this);
+    m_copiesSpin->setObjectName(QStringLiteral("CopiesSpin"));
+    m_copiesSpin->setRange(1, 999);
+    grid->addWidget(m_printRadio, 2, 0);
+    grid->addWidget(m_copiesSpin, 2, 1, Qt::AlignLeft);
+
+    m_pagesRadio = new QRadioButton(QStringLiteral("&Write label page files to:"), this);
+    m_pagesRadio->setObjectName(QStringLiteral("PagesRadio"));
+    m_folderEdit = new QLineEdit(QDir::toNativeSeparators(folder), this);
+    m_folderEdit->setObjectName(QStringLiteral("FolderEdit"));
+    m_folderBrowseButton = new QPushButton(QStringLiteral("B&rowse..."), this);
+    m_folderBrowseButton->setObjectName(QStringLiteral("FolderBrowseButton"));
+    m_folderBrowseButton->setAutoDefault(false);
+    grid->addWidget(m_pagesRadio, 3, 0);
+    grid->addWidget(m_folderEdit, 3, 1);
+    grid->addWidget(m_folderBrowseButton, 3, 2);
+
+    auto *buttons = new QHBoxLayout;
+    m_okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Ok"), this);
+    m_okButton->setObjectName(QStringLiteral("okbutton"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setAutoDefault(false);
+    m_helpButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"), this);
+    m_helpButton->setObjectName(QStringLiteral("Helpbutton"));
+    m_helpButton->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_helpButton);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+
+    m_printRadio->setEnabled(canPrint);
+    (canPrint ? m_printRadio : m_pagesRadio)->setChecked(true);
+    updateOutputControls();
+
+    connect(m_helpButton, &QPushButton::clicked, this, [] { showHelpContext(FillHelpContext); });
+    addHelpKey(this, FillHelpContext);
+    connect(m_listBrowseButton, &QPushButton::clicked, this, &FillFromListDialog::browseForList);
+    connect(m_folderBrowseButton, &QPushButton::clicked, this, &FillFromListDialog::browseForFolder);
+    connect(m_printRadio, &QRadioButton::toggled, this, &FillFromListDialog::updateOutputControls);
+    connect(m_okButton, &QPushButton::clicked, this, &FillFromListDialog::acceptFill);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FillFromListDialog::setListFileName(const QString &path)
+{
+    m_listFileEdit->setText(QDir::toNativeSeparators(path));
+}
+
+QString FillFromListDialog::listFileName() const
+{
+    return QDir::fromNativeSeparators(m_listFileEdit->text().trimmed());
+}
+
+int FillFromListDialog::firstLabel() const
+{
+    return m_firstLabelSpin->value();
+}
+
+bool FillFromListDialog::writePages() const
+{
+    return m_pagesRadio->isChecked();
+}
+
+int FillFromListDialog::copies() const
+{
+    return m_copiesSpin->value();
+}
+
+QString FillFromListDialog::folder() const
+{
+    return QDir::fromNativeSeparators(m_folderEdit->text().trimmed());
+}
+
+void FillFromListDialog::updateOutputControls()
+{
+    m_copiesSpin->setEnabled(m_printRadio->isChecked());
+    m_folderEdit->setEnabled(m_pagesRadio->isChecked());
+    m_folderBrowseButton->setEnabled(m_pagesRadio->isChecked());
+}
+
+void FillFromListDialog::browseForList()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open Address List");
+    const QFileInfo current(listFileName());
+    request.directory = listFileName().isEmpty() ? folder() : current.absolutePath();
+    request.fileName = listFileName().isEmpty() ? QString() : current.fileName();
+    request.filter = QStringLiteral("Address lists (*.csv *.txt *.tsv);;All files (*)");
+    if (const std::optional<QString> path = Prompts::current().openFileName(this, request))
+        m_listFileEdit->setText(QDir::toNativeSeparators(*path));
+}
+
+void FillFromListDialog::browseForFolder()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Folder for the Label Page Files");
+    request.directory = folder();
+    if (const std::optional<QString> folder = Prompts::current().chooseFolder(this, request))
+        m_folderEdit->setText(QDir::toNativeSeparators(*folder));
+}
+
+void FillFromListDialog::acceptFill()
+{
+    if (listFileName().isEmpty() || !QFileInfo(listFileName()).isFile()) {
+        Prompts::current().inform(this, listFileName().isEmpty()
+                                            ? QStringLiteral("Choose the address list to fill the labels from.")
+                                            : QStringLiteral("File: ") + listFileName() + QStringLiteral("\rdoes not exist"));
+        m_listFileEdit->setFocus();
+        return;
+    }
+    if (writePages() && folder().isEmpty()) {
+        Prompts::current().inform(this, QStringLiteral("Choose the folder for the label page files."));
+        m_folderEdit->setFocus();
+        return;
+    }
+    if (m_check) {
+        try {
+            BusyCursor busy;
+            m_check(*this);
+        } catch (const QuillaneError &error) {
+            Prompts::current().inform(this, error.message());
+            m_listFileEdit->setFocus();
+            return;
+        }
+    }
+    accept();
+}

@@ -1,0 +1,308 @@
+#include "printing/LabelSelectionDialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/CenterForm.h"
+#include "platform/Help.h"
+#include "platform/LengthConversion.h"
+#include "platform/Prompts.h"
+#include "platform/ScreenMetrics.h"
+#include "sheet/LabelLayout.h"
+
+namespace {
+
+const QColor kSelected(255, 128, 128);
+
+QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, int x, int y,
+                       const QString &hint)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(x, y, 74, 33);
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QToolButton *flatButton(QWidget *parent, const QString &name, const QString &caption, int x, int width,
+                        const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setGeometry(x, 4, width, 35);
+    return button;
+}
+
+} // namespace
+
+LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
+    : QDialog(parent)
+    , m_printer(printer)
+{
+    setObjectName(QStringLiteral("LabelPrintPrep"));
+    setWindowTitle(QStringLiteral("Labels Print"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(364, 363);
+
+    m_pagePanel = new QFrame(this);
+    m_pagePanel->setObjectName(QStringLiteral("PagePanel"));
+    m_pagePanel->setFrameShape(QFrame::Panel);
+    m_pagePanel->setFrameShadow(QFrame::Raised);
+    m_pagePanel->setGeometry(69, 3, 204, 294);
+    auto *column = new QVBoxLayout(m_pagePanel);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+
+    m_pageLabel = new QLabel(QStringLiteral(" Select Labels To Print"), m_pagePanel);
+    m_pageLabel->setObjectName(QStringLiteral("PageLabel"));
+    m_pageLabel->setFixedHeight(14);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = font;
+    bold.setBold(true);
+    m_pageLabel->setFont(bold);
+    m_pageLabel->setAutoFillBackground(true);
+    m_pageLabel->setForegroundRole(QPalette::HighlightedText);
+    m_pageLabel->setBackgroundRole(QPalette::Highlight);
+    column->addWidget(m_pageLabel);
+
+    m_paintBox = new QWidget(m_pagePanel);
+    m_paintBox->setObjectName(QStringLiteral("PaintBox1"));
+    m_paintBox->setToolTip(QStringLiteral("Click here to select/unselect labels to print"));
+    m_paintBox->installEventFilter(this);
+    column->addWidget(m_paintBox, 1);
+
+    m_pageBottomPanel = new QFrame(m_pagePanel);
+    m_pageBottomPanel->setObjectName(QStringLiteral("PageBottomPanel"));
+    m_pageBottomPanel->setFixedHeight(44);
+    column->addWidget(m_pageBottomPanel);
+    QToolButton *all = flatButton(m_pageBottomPanel, QStringLiteral("SelectAll"), QStringLiteral("&All"), 15, 64,
+                                  QStringLiteral("Click to select all labels"));
+    QToolButton *none = flatButton(m_pageBottomPanel, QStringLiteral("Selectnone"), QStringLiteral("&None"), 129,
+                                   60, QStringLiteral("Click to select no labels"));
+    connect(all, &QToolButton::clicked, this, &LabelSelectionDialog::selectAll);
+    connect(none, &QToolButton::clicked, this, &LabelSelectionDialog::selectNone);
+
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("Panel2"));
+    bar->setFrameShape(QFrame::Panel);
+    bar->setFrameShadow(QFrame::Raised);
+    bar->setGeometry(0, 363 - 47, 364, 47);
+    QPushButton *print = barButton(bar, QStringLiteral("BitBtn1"), QStringLiteral("&Print"), 21, 6,
+                                   QStringLiteral("Click to print"));
+    QPushButton *setup = barButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("&Setup"), 101, 6,
+        QStringLiteral("Click to set up the printer, and select the number of copies to print"));
+    QPushButton *cancel = barButton(bar, QStringLiteral("BitBtn3"), QStringLiteral("&Cancel"), 186, 6,
+                                    QStringLiteral("Click to cancel"));
+    QPushButton *help = barButton(bar, QStringLiteral("Helpbutton"), QStringLiteral("&Help"), 271, 5, QString());
+    connect(print, &QPushButton::clicked, this, &LabelSelectionDialog::printChosen);
+    connect(setup, &QPushButton::clicked, this, &LabelSelectionDialog::cancelPrint);
+    connect(cancel, &QPushButton::clicked, this, &LabelSelectionDialog::chooseAllAndPrint);
+    connect(help, &QPushButton::clicked, this, &LabelSelectionDialog::showHelp);
+    addHelpKey(this, 1002);
+
+    // initialize: every label selected, one copy.
+    m_screenPPI = ::screenPPI();
+    m_labelChecked.fill(true);
+    m_printer.setCopyCount(1);
+    centerForm(this);
+}
+
+void LabelSelectionDialog::setPageLayout(const LabelLayout &layout)
+{
+    labelHeight = layout.labelHeight;
+    labelWidth = layout.labelWidth;
+    numberAcross = layout.numberAcross;
+    numberDown = layout.numberDown;
+    topMargin = layout.topMargin;
+    leftMargin = layout.leftMargin;
+    horizontalPitch = layout.horizontalPitch;
+    verticalPitch = layout.verticalPitch;
+    pageWidth = layout.pageWidth;
+    pageHeight = layout.pageHeight;
+    columnGap = layout.columnGap;
+    rowGap = layout.rowGap;
+}
+
+int LabelSelectionDialog::m(double thousandths) const
+{
+    return miniaturePixels(int(thousandths), m_screenPPI);
+}
+
+int LabelSelectionDialog::labelCount() const
+{
+    if (numberAcross <= 0 || numberDown <= 0)
+        return 0;
+    return int(std::min<qint64>(qint64(numberAcross) * numberDown, FlagCount));
+}
+
+void LabelSelectionDialog::startUp()
+{
+    if (pageWidth > 8500)
+        m_pagePanel->resize(m(pageWidth) + 20, m_pagePanel->height());
+    if (pageHeight > 11000)
+        m_pagePanel->resize(m_pagePanel->width(),
+                            m(pageHeight) + 20 + m_pageLabel->height() + m_pageBottomPanel->height());
+    determineRectangles();
+}
+
+void LabelSelectionDialog::determineRectangles()
+{
+    const int halfAcross = numberAcross / 2;
+    const int halfDown = numberDown / 2;
+    const int count = labelCount();
+    for (int r = 0; r < numberDown; ++r) {
+        for (int c = 0; c < numberAcross; ++c) {
+            const qint64 i = qint64(r) * numberAcross + c;
+            if (i >= count)
+                return;
+            int left = m(leftMargin) + 10 + c * m(horizontalPitch);
+            if (c + 1 > halfAcross && columnGap > 0)
+                left += m(columnGap);
+            int top = m(topMargin) + 10 + r * m(verticalPitch);
+            if (r + 1 > halfDown && rowGap > 0)
+                top += m(rowGap);
+            m_labelRects[std::size_t(i)] = CellRect{left, top, left + m(labelWidth), top + m(labelHeight)};
+        }
+    }
+}
+
+void LabelSelectionDialog::fillLabelRect(QPainter &painter, const CellRect &rect, bool selected) const
+{
+    painter.setPen(Qt::black);
+    painter.setBrush(selected ? kSelected : QColor(Qt::white));
+    // The outline covers the left and top edges and stops one pixel short of the right
+    // and bottom ones.
+    painter.drawRect(QRect(rect.left, rect.top, rect.right - rect.left - 1, rect.bottom - rect.top - 1));
+}
+
+void LabelSelectionDialog::paintMiniature()
+{
+    QPainter painter(m_paintBox);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRect(10, 10, m(pageWidth) - 1, m(pageHeight) - 1));
+    for (int i = 0; i < labelCount(); ++i)
+        fillLabelRect(painter, m_labelRects[std::size_t(i)], m_labelChecked[std::size_t(i)]);
+}
+
+void LabelSelectionDialog::onMiniatureClicked(QPoint point)
+{
+    bool changed = false;
+    for (int r = 0; r < numberDown; ++r) {
+        for (int c = 0; c < numberAcross; ++c) {
+            const qint64 i = qint64(r) * numberAcross + c;
+            if (i >= labelCount())
+                break;
+            if (m_labelRects[std::size_t(i)].contains(point)) {
+                m_labelChecked[std::size_t(i)] = !m_labelChecked[std::size_t(i)];
+                changed = true;
+                break; // the rest of this row is not searched
+            }
+        }
+    }
+    if (changed)
+        m_paintBox->repaint();
+}
+
+void LabelSelectionDialog::selectAll()
+{
+    for (int i = 0; i < labelCount(); ++i)
+        m_labelChecked[std::size_t(i)] = true;
+    m_paintBox->update();
+}
+
+void LabelSelectionDialog::selectNone()
+{
+    for (int i = 0; i < labelCount(); ++i)
+        m_labelChecked[std::size_t(i)] = false;
+    m_paintBox->update();
+}
+
+bool LabelSelectionDialog::anyChecked() const
+{
+    for (int i = 0; i < labelCount(); ++i) {
+        if (m_labelChecked[std::size_t(i)])
+            return true;
+    }
+    return false;
+}
+
+bool LabelSelectionDialog::anyCheckedWithText() const
+{
+    for (int i = 0; i < labelCount(); ++i) {
+        if (m_labelChecked[std::size_t(i)] && !m_labelEmpty[std::size_t(i)])
+            return true;
+    }
+    return false;
+}
+
+void LabelSelectionDialog::printChosen()
+{
+    if (!anyChecked())
+        inform(QStringLiteral("Need at least one label selected"));
+    else if (!anyCheckedWithText())
+        inform(QStringLiteral("Nothing to print: the chosen labels are empty"));
+    else
+        done(PrintResult);
+}
+
+void LabelSelectionDialog::cancelPrint()
+{
+    QPrintDialog dialog(&m_printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (Prompts::current().runDialog(dialog) == QDialog::Accepted)
+        m_copies = m_printer.copyCount();
+}
+
+void LabelSelectionDialog::chooseAllAndPrint()
+{
+    done(CancelResult);
+}
+
+void LabelSelectionDialog::showHelp()
+{
+    showHelpContext(1002);
+}
+
+bool LabelSelectionDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_paintBox) {
+        if (event->type() == QEvent::Paint) {
+            paintMiniature();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            onMiniatureClicked(static_cast<QMouseEvent *>(event)->position().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool LabelSelectionDialog::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        startUp();
+    return QDialog::event(event);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+#include <array>
+
+#include "sheet/PageGeometry.h"
+
+class QFrame;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QToolButton;
+struct LabelLayout;
+
+// The label selection dialog of a print command: a one-fifth miniature of the page with
+// every label drawn light red (to be printed) or white, toggled by a press on it, All and
+// None, the printer's dialog for the printer and the number of copies. Closes with
+// PrintResult only while at least one label with text is selected.
+class LabelSelectionDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LabelSelectionDialog)
+
+public:
+    static constexpr int PrintResult = 99;
+    static constexpr int CancelResult = 2;
+    static constexpr int FlagCount = 501;
+
+    // printer: the printer the run will use; Setup changes it, and its copy count is read
+    // back as Copies().
+    explicit LabelSelectionDialog(QPrinter &printer, QWidget *parent = nullptr);
+
+    // The layout values, set before the dialog is shown.
+    int labelHeight = 0;
+    int labelWidth = 0;
+    int numberAcross = 0;
+    int numberDown = 0;
+    int topMargin = 0;
+    int leftMargin = 0;
+    int horizontalPitch = 0;
+    int verticalPitch = 0;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    double columnGap = 0;
+    double rowGap = 0;
+    void setPageLayout(const LabelLayout &layout);
+
+    int screenPPI() const { return m_screenPPI; }
+    // Index r x numberAcross + c, i.e. cell number - 1.
+    std::array<bool, FlagCount> m_labelChecked{};
+    const std::array<CellRect, FlagCount> &labelRects() const { return m_labelRects; }
+    // The copies chosen in the printer's dialog (1 unless changed there).
+    int copies() const { return m_copies; }
+    // Which labels hold no text (index as m_labelChecked; none unless set): Print refuses a
+    // selection of empty labels alone, which would print a blank sheet.
+    void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }
+
+    QWidget *paintBox() const { return m_paintBox; }
+    QFrame *pagePanelFrame() const { return m_pagePanel; }
+
+    void startUp();
+    void determineRectangles();
+    void selectAll();
+    void selectNone();
+    bool anyChecked() const;
+    bool anyCheckedWithText() const;
+    void printChosen();
+    void cancelPrint();
+    void chooseAllAndPrint();
+    void showHelp();
+    // A press at a point of the paint box.
+    void onMiniatureClicked(QPoint point);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    int m(double thousandths) const;
+    void paintMiniature();
+    void fillLabelRect(QPainter &painter, const CellRect &rect, bool selected) const;
+    int labelCount() const;
+
+    QPrinter &m_printer;
+    int m_screenPPI = 96;
+    int m_copies = 1;
+    std::array<CellRect, FlagCount> m_labelRects{};
+    std::array<bool, FlagCount> m_labelEmpty{};
+    QFrame *m_pagePanel = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QWidget *m_paintBox = nullptr;
+    QFrame *m_pageBottomPanel = nullptr;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class FilerReader;
+class FilerWriter;
+
+// One label sheet layout: a name and 22 signed integers, lengths in thousandths of an
+// inch. A plain value: copies are whole, nothing is validated on reading.
+struct LabelLayout
+{
+    static constexpr int IntegerCount = 22;
+    // The most cells a page can hold.
+    static constexpr int MaxCells = 200;
+
+    QString name;
+    std::int32_t labelWidth = 0;
+    std::int32_t labelHeight = 0;
+    std::int32_t horizontalPitch = 0;
+    std::int32_t verticalPitch = 0;
+    std::int32_t leftMargin = 0;
+    std::int32_t topMargin = 0;
+    std::int32_t paperSize = 0;
+    std::int32_t pageWidth = 0;
+    std::int32_t pageHeight = 0;
+    std::int32_t textTop = 0;
+    std::int32_t textLeft = 0;
+    std::int32_t textBottom = 0;
+    std::int32_t textRight = 0;
+    std::int32_t numberAcross = 0;
+    std::int32_t numberDown = 0;
+    std::int32_t reserved16 = 0;
+    std::int32_t decorationKind = 0;
+    std::int32_t reserved18 = 0;
+    std::int32_t columnGap = 0;
+    std::int32_t rowGap = 0;
+    std::int32_t reserved21 = 0;
+    std::int32_t reserved22 = 0;
+
+    // Fields 1 to 22 in file order, for loops over the record.
+    using IntegerField = std::int32_t LabelLayout::*;
+    static const std::array<IntegerField, IntegerCount> &integerFields();
+    static const std::array<const char *, IntegerCount> &integerFieldNames();
+    std::int32_t &integer(int index) { return this->*integerFields()[index]; }
+    std::int32_t integer(int index) const { return this->*integerFields()[index]; }
+
+    // numberAcross × numberDown, without overflow.
+    qint64 cellCount() const { return qint64(numberAcross) * qint64(numberDown); }
+    // True when the page panel can hold the layout's cells: neither count negative and
+    // at most MaxCells cells.
+    bool fitsOnPanel() const;
+    // Throws QuillaneError naming the layout and its cell count unless fitsOnPanel().
+    void checkFitsOnPanel() const;
+
+    bool operator==(const LabelLayout &) const = default;
+};
+
+// Reads the name and the 22 integers, assigning each field as soon as it is read; a
+// failure leaves the fields read so far assigned. No list begin or end.
+void readLayoutRecord(FilerReader &reader, LabelLayout &record);
+// Writes the name and the 22 integers in their shortest forms. No list begin or end.
+void writeLayoutRecord(FilerWriter &writer, const LabelLayout &record);
+
+// Layout names compare after converting both to upper case, letters a to z only.
+bool sameLayoutName(const QString &a, const QString &b);

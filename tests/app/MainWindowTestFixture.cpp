@@ -1,0 +1,53 @@
+#include "MainWindowTestFixture.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include "platform/Identity.h"
+#include "platform/PrinterNudges.h"
+#include "sheet/LayoutChooser.h"
+
+void MainWindowTest::SetUp()
+{
+    m_prompts.reset();
+    programNudges() = PrinterNudges{};
+    m_folder = std::make_unique<ScopedProgramDirectory>();
+}
+
+void MainWindowTest::TearDown()
+{
+    if (m_form) {
+        m_form->close();
+        m_form.reset();
+    }
+    m_folder.reset();
+    m_prompts.reset();
+}
+
+MainWindow &MainWindowTest::start(bool withLayoutFile)
+{
+    if (withLayoutFile)
+        QFile::copy(QStringLiteral(LAYOUT_FILE), m_folder->file(QStringLiteral("QLNML.LLO")));
+    m_form = std::make_unique<MainWindow>();
+    m_form->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return *m_form;
+}
+
+void MainWindowTest::chooseLayoutRow(int row)
+{
+    ScriptedPrompts::instance().dialogAnswers.push_back([row](QDialog &dialog) {
+        auto *select = qobject_cast<LayoutChooser *>(&dialog);
+        if (!select)
+            return int(QDialog::Rejected);
+        select->m_layoutList->setCurrentRow(row);
+        return int(QDialog::Accepted);
+    });
+}
+
+void MainWindowTest::newPage()
+{
+    chooseLayoutRow(0);
+    m_form->newPage();
+}

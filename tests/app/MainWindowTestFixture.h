@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "common/TestSupport.h"
+
+// A main window in a program folder of its own, with the shipped layout file copied in
+// (unless a test wants none), shown and through its first activation.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates and shows the window; the first activation runs.
+    MainWindow &start(bool withLayoutFile = true);
+    // Queues the answer to the next layout selection: choose the row, confirm.
+    static void chooseLayoutRow(int row);
+    // New page with the first layout of the table (30 labels, 3 across).
+    void newPage();
+
+    std::unique_ptr<ScopedProgramDirectory> m_folder;
+    std::unique_ptr<MainWindow> m_form;
+    ScriptedPrompts &m_prompts = ScriptedPrompts::instance();
+};
