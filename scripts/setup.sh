@@ -45,7 +45,7 @@ start_cups() {
 if [ "${1:-}" = "--printing" ]; then
   # A freshly installed package may have started (and be stopping) its own scheduler,
   # so the queue is made in a few tries, restarting the scheduler between them.
-  for attempt in 1 2 3 4 5; do
+  for attempt in 1 2 3 4 5 6 7 8; do
     start_cups || { sleep 1; continue; }
     if lpstat -p PDF >/dev/null 2>&1; then break; fi
     lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
@@ -53,6 +53,9 @@ if [ "${1:-}" = "--printing" ]; then
       || lpadmin -p PDF -E -v cups-pdf:/ 2>/dev/null || true
     lpstat -p PDF >/dev/null 2>&1 && break
     echo "setup: print queue not made (try $attempt), restarting the scheduler"
+    # A scheduler that answers lpstat may still refuse lpadmin (one the package started
+    # and is stopping): stop it, so that the next try starts a fresh one.
+    pkill -x cupsd 2>/dev/null || true
     sleep 1
   done
   lpstat -d 2>/dev/null | grep -q 'PDF' || lpadmin -d PDF || true
