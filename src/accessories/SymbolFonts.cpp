@@ -108,19 +108,30 @@ bool isTrueTypeSymbolFont(QIODevice &file, int faceIndex)
     return false;
 }
 
+namespace {
+
+using FontList = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
+
+// Every installed font with the given properties (the set is taken over); null when
+// fontconfig cannot list them.
+FontList listInstalledFonts(FcObjectSet *properties)
+{
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(properties, &FcObjectSetDestroy);
+    if (!FcInit() || !objects)
+        return FontList(nullptr, &FcFontSetDestroy);
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
+    if (!pattern)
+        return FontList(nullptr, &FcFontSetDestroy);
+    return FontList(FcFontList(nullptr, pattern.get(), objects.get()), &FcFontSetDestroy);
+}
+
+} // namespace
+
 QStringList installedSymbolFontFaces()
 {
     QStringList faces;
-    if (!FcInit())
-        return faces;
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                          &FcPatternDestroy);
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_FONTFORMAT, nullptr), &FcObjectSetDestroy);
-    if (!pattern || !objects)
-        return faces;
-    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()), &FcFontSetDestroy);
+    const FontList fonts = listInstalledFonts(
+        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_FONTFORMAT, nullptr));
     if (!fonts)
         return faces;
     QSet<QString> seen;
@@ -180,16 +191,7 @@ QList<char32_t> labelSymbolsOfFace(const QString &face)
 QStringList installedUnicodeSymbolFontFaces()
 {
     QStringList faces;
-    if (!FcInit())
-        return faces;
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
-                                                                          &FcPatternDestroy);
-    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_CHARSET, FC_OUTLINE, nullptr), &FcObjectSetDestroy);
-    if (!pattern || !objects)
-        return faces;
-    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()), &FcFontSetDestroy);
+    const FontList fonts = listInstalledFonts(FcObjectSetBuild(FC_FAMILY, FC_CHARSET, FC_OUTLINE, nullptr));
     if (!fonts)
         return faces;
     // A family's faces differ (a light face may have fewer symbols): the best one counts.
