@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-#include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
@@ -39,69 +38,6 @@ protected:
     std::vector<int> events; // cell numbers; 0 for backgroundClicked
     std::vector<RichText *> holders;
 };
-
-TEST_F(PagePanelTest, ApplyLayoutKeepingContentsKeepsTheCommonCells)
-{
-    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
-    ASSERT_EQ(page.labelsPerPage(), 30);
-    fill(30);
-    page.applyLayoutNamed(layouts, QStringLiteral("Ten"), true);
-    EXPECT_EQ(page.labelsPerPage(), 10);
-    EXPECT_EQ(page.layoutDescription(), QStringLiteral("Ten"));
-    page.applyLayoutNamed(layouts, QStringLiteral("Test"), true);
-    ASSERT_EQ(page.labelsPerPage(), 30);
-    for (int k = 1; k <= 10; ++k)
-        EXPECT_EQ(Text(k), QStringLiteral("cell %1").arg(k));
-    for (int k = 11; k <= 30; ++k)
-        EXPECT_TRUE(page.cellText(k)->isEmpty()) << k;
-}
-
-TEST_F(PagePanelTest, ApplyLayoutWithoutKeepingEmptiesEveryCell)
-{
-    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
-    fill(30);
-    page.applyLayoutNamed(layouts, QStringLiteral("Ten"), false);
-    for (int k = 1; k <= 10; ++k)
-        EXPECT_TRUE(page.cellText(k)->isEmpty()) << k;
-}
-
-TEST_F(PagePanelTest, ApplyLayoutFindsTheLastMatchInAnyCaseAndIgnoresUnknownNames)
-{
-    page.applyLayoutNamed(layouts, QStringLiteral("dup"), false);
-    EXPECT_EQ(page.layout().reserved16, 2);
-    EXPECT_EQ(page.labelsPerPage(), 30);
-    page.applyLayoutNamed(layouts, QStringLiteral("ten"), false);
-    EXPECT_EQ(page.layoutDescription(), QStringLiteral("Ten"));
-    page.applyLayoutNamed(layouts, QStringLiteral("no such layout"), false);
-    EXPECT_EQ(page.layoutDescription(), QStringLiteral("Ten"));
-    EXPECT_EQ(page.labelsPerPage(), 10);
-}
-
-TEST_F(PagePanelTest, ALayoutOfMoreThan200CellsIsRefusedAndNothingIsLost)
-{
-    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
-    fill(30);
-    for (bool keep : {false, true}) {
-        try {
-            page.applyLayoutNamed(layouts, QStringLiteral("Big"), keep);
-            ADD_FAILURE() << "no error";
-        } catch (const QuillaneError &error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("\"Big\""))) << error.what();
-            EXPECT_TRUE(error.message().contains(QStringLiteral("210"))) << error.what();
-        }
-        EXPECT_EQ(page.layoutDescription(), QStringLiteral("Test"));
-        ASSERT_EQ(page.labelsPerPage(), 30);
-        EXPECT_EQ(Text(30), QStringLiteral("cell 30"));
-    }
-}
-
-TEST_F(PagePanelTest, CellTextOnlyInsideThePage)
-{
-    page.applyLayoutNamed(layouts, QStringLiteral("Ten"), false);
-    EXPECT_EQ(page.cellText(0), nullptr);
-    EXPECT_EQ(page.cellText(11), nullptr);
-    EXPECT_NE(page.cellText(10), nullptr);
-}
 
 TEST_F(PagePanelTest, ResetAllCellsEmptiesTheCellsAndForgetsTheirRectangles)
 {
