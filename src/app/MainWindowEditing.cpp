@@ -146,6 +146,7 @@ void MainWindow::onEditorChanged()
     m_savedCaretPosition = m_editor->caretPosition();
     m_savedAttributes = m_editor->insertionAttributes();
     setModified(true);
+    m_page->notifyCellChanged(m_currentCell);
     m_pagePanel->requestRepaint();
 }
 
