@@ -12,7 +12,7 @@
 
 #include "sheet/LabelPageFile.h"
 #include "sheet/LayoutTable.h"
-#include "sheet/PagePanel.h"
+#include "sheet/LabelPage.h"
 
 namespace {
 
@@ -168,9 +168,9 @@ QByteArray pageBytes(const LabelLayout &layout)
     return LabelPageFile::write(layout, pointers);
 }
 
-void loadPanel(PagePanel &panel, const LabelLayout &layout)
+void loadPage(LabelPage &page, const LabelLayout &layout)
 {
-    panel.readLabelPage(pageBytes(layout));
+    page.readBytes(pageBytes(layout));
 }
 
 QString scratchFolder()

@@ -8,7 +8,7 @@
 #include "richtext/RichText.h"
 #include "sheet/LabelLayout.h"
 
-class PagePanel;
+class LabelPage;
 
 // The pages the benchmarks work on: every cell a 3-to-5-line address in mixed faces
 // (Liberation Sans, Serif and Mono), styles and sizes (8 to 12 points).
@@ -31,9 +31,9 @@ RichText fiveLineAddress();
 
 // The page file bytes of the layout with address k - 1 in cell k.
 QByteArray pageBytes(const LabelLayout &layout);
-// Puts the layout and the addresses into the panel (through the page file reader, as
+// Puts the layout and the addresses into the page (through the page file reader, as
 // opening a page does).
-void loadPanel(PagePanel &panel, const LabelLayout &layout);
+void loadPage(LabelPage &page, const LabelLayout &layout);
 
 // A folder for the run's files, removed at exit.
 QString scratchFolder();

@@ -14,6 +14,7 @@
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPageFile.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -55,7 +56,7 @@ public:
     }
     MainWindow &form() { return *m_form; }
     RichTextEditor &editor() { return *m_form->m_editor; }
-    QString cell1() const { return m_form->m_pagePanel->cellText(1)->plainText(); }
+    QString cell1() const { return m_form->m_page->cellText(1)->plainText(); }
 
 private:
     QTemporaryDir m_folder;

@@ -7,6 +7,7 @@
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -27,10 +28,11 @@ void OpenPageFile(benchmark::State &state)
         if (!file.open(QIODevice::WriteOnly) || file.write(BenchPages::pageBytes(BenchPages::layoutFor(labels))) < 0)
             state.SkipWithError("cannot write the page file");
     }
-    PagePanel panel;
+    LabelPage page;
+    PagePanel panel(&page);
     for (auto _ : state)
-        panel.readLabelPageFile(path);
-    if (panel.labelsPerPage() != labels)
+        page.readFile(path);
+    if (page.labelsPerPage() != labels)
         state.SkipWithError("the page did not open");
     state.counters["file_KB"] = double(QFile(path).size()) / 1e3;
     if (labels == 200)
@@ -44,10 +46,10 @@ void SavePageFile(benchmark::State &state)
 {
     const int labels = int(state.range(0));
     const QString path = pagePath(labels) + QStringLiteral(".saved");
-    PagePanel panel;
-    BenchPages::loadPanel(panel, BenchPages::layoutFor(labels));
+    LabelPage page;
+    BenchPages::loadPage(page, BenchPages::layoutFor(labels));
     for (auto _ : state)
-        panel.writeLabelPageFile(path);
+        page.writeFile(path);
     state.counters["file_KB"] = double(QFile(path).size()) / 1e3;
     if (labels == 200)
         BenchSupport::timeBudget(state, 20.0);

@@ -5,6 +5,7 @@
 #include "BenchPages.h"
 #include "BenchSupport.h"
 #include "richtext/RichText.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -17,12 +18,13 @@ public:
     ShownPanel(int labels, int zoom)
     {
         m_panel.setScreenPixelsPerInch(96);
-        BenchPages::loadPanel(m_panel, BenchPages::layoutFor(labels));
+        BenchPages::loadPage(m_page, BenchPages::layoutFor(labels));
         m_panel.setMagnification(zoom);
         m_panel.show();
         QApplication::processEvents();
     }
     PagePanel &panel() { return m_panel; }
+    LabelPage &page() { return m_page; }
     // A full repaint as the screen asks for one: the request, then the paint event.
     void repaint()
     {
@@ -31,7 +33,8 @@ public:
     }
 
 private:
-    PagePanel m_panel;
+    LabelPage m_page;
+    PagePanel m_panel{&m_page};
 };
 
 double frameBudget(int labels)
@@ -74,7 +77,7 @@ void PagePanelRepaintAfterEdit(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        *shown.panel().cellText(labels / 2) = texts[++n % 2];
+        *shown.page().cellText(labels / 2) = texts[++n % 2];
         state.ResumeTiming();
         shown.repaint();
     }
@@ -94,7 +97,7 @@ void PagePanelFirstPaint(benchmark::State &state)
     const QByteArray page = BenchPages::pageBytes(BenchPages::layoutFor(labels));
     for (auto _ : state) {
         state.PauseTiming();
-        shown.panel().readLabelPage(page);
+        shown.page().readBytes(page);
         state.ResumeTiming();
         shown.repaint();
     }

@@ -6,7 +6,7 @@
 
 #include "BenchPages.h"
 #include "printing/PrintPage.h"
-#include "sheet/PagePanel.h"
+#include "sheet/LabelPage.h"
 
 namespace {
 
@@ -16,11 +16,11 @@ namespace {
 void PrintToPdf(benchmark::State &state)
 {
     const int labels = int(state.range(0));
-    PagePanel panel;
-    BenchPages::loadPanel(panel, BenchPages::layoutFor(labels));
+    LabelPage page;
+    BenchPages::loadPage(page, BenchPages::layoutFor(labels));
     for (int n = 1; n <= labels; ++n)
-        panel.labelsToPrint()[std::size_t(n)] = true;
-    const PrintSource source = PrintSource::fromPanel(panel);
+        page.labelsToPrint()[std::size_t(n)] = true;
+    const PrintSource source = PrintSource::fromPage(page);
     const QString path = BenchPages::scratchFolder() + QStringLiteral("print%1.pdf").arg(labels);
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);

@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray save(const LabelPage &page)
+QByteArray save(const PageContents &page)
 {
     std::vector<const RichText *> cells;
     for (const RichText &cell : page.cells)
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    LabelPage page;
+    PageContents page;
     try {
         page = LabelPageFile::read(inputBytes(data, size));
     } catch (const QuillaneError &error) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(qint64(page.cells.size()) == page.layout.cellCount());
 
     const QByteArray saved = save(page);
-    LabelPage reopened;
+    PageContents reopened;
     try {
         reopened = LabelPageFile::read(saved);
     } catch (const QuillaneError &) {

@@ -119,7 +119,7 @@ void MainWindow::runStartUpOnce()
 
 void MainWindow::loadLayouts()
 {
-    m_pagePanel->loadLayoutFile(programDirectory() + GlobalLayoutFileName);
+    m_layouts = loadLayoutFile(programDirectory() + GlobalLayoutFileName);
 }
 
 void MainWindow::startUp()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "richtext/CharAttributes.h"
+#include "sheet/LayoutTable.h"
 #include "sheet/PageGeometry.h"
 
 class QAction;
@@ -21,6 +22,7 @@ class RichText;
 class RichTextEditor;
 class FormattingToolBar;
 class RecentFiles;
+class LabelPage;
 class PagePanel;
 class SymbolPicker;
 
@@ -161,7 +163,9 @@ public:
     FormattingToolBar *m_formattingToolBar = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_scrollContents = nullptr;
+    LabelPage *m_page = nullptr; // the page shown, a child of the window
     PagePanel *m_pagePanel = nullptr;
+    LayoutTable m_layouts; // loaded at start-up
     RichTextEditor *m_editor = nullptr;
     QMenu *m_editorMenu = nullptr;
     QLabel *EmptyPageHint = nullptr; // over the empty grey area while no page is shown

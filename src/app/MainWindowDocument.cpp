@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/RecentFiles.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "sheet/LayoutChooser.h"
 
@@ -33,11 +34,11 @@ QString extensionOf(const QString &path)
 
 void MainWindow::newPage()
 {
-    const std::optional<QString> name = LayoutChooser::chooseLayout(m_pagePanel->layoutTable(), this);
+    const std::optional<QString> name = LayoutChooser::chooseLayout(m_layouts, this);
     if (!name)
         return;
     // A layout the page cannot hold is refused before the page is asked about or emptied.
-    if (const std::optional<LabelLayout> layout = m_pagePanel->layoutTable().find(*name))
+    if (const std::optional<LabelLayout> layout = m_layouts.find(*name))
         layout->checkFitsOnPanel();
     if (!askToSaveChanges())
         return;
@@ -46,8 +47,8 @@ void MainWindow::newPage()
     defaultCursor();
     setModified(false);
     m_currentFileName.clear();
-    m_pagePanel->resetAllCells();
-    m_pagePanel->applyLayout(*name, false);
+    m_page->resetAllCells();
+    m_page->applyLayoutNamed(m_layouts, *name, false);
     m_pagePanel->show();
     m_currentCell = 1;
     m_pagePanel->setSelectedCell(1);
@@ -92,7 +93,7 @@ void MainWindow::savePage()
     bool saved = true;
     if (!m_currentFileName.isEmpty())
         saved = savePageFileReportingResult(m_currentFileName);
-    if (m_currentCell >= 1 && m_currentCell <= m_pagePanel->labelsPerPage())
+    if (m_currentCell >= 1 && m_currentCell <= m_page->labelsPerPage())
         m_pagePanel->activateCell(m_currentCell);
     m_editor->setCaretPosition(m_savedCaretPosition);
     m_editor->setInsertionAttributes(m_savedAttributes);
@@ -205,16 +206,16 @@ void MainWindow::onCancelButtonClicked()
 
 void MainWindow::reopenEditorOnCurrentLabel()
 {
-    if (isPageShown() && m_currentCell >= 1 && m_currentCell <= m_pagePanel->labelsPerPage())
+    if (isPageShown() && m_currentCell >= 1 && m_currentCell <= m_page->labelsPerPage())
         m_pagePanel->activateCell(m_currentCell);
 }
 
 void MainWindow::reopenEditor()
 {
-    if (!isPageShown() || m_currentCell < 1 || m_currentCell > m_pagePanel->labelsPerPage())
+    if (!isPageShown() || m_currentCell < 1 || m_currentCell > m_page->labelsPerPage())
         return;
     // The hidden editor still holds the cell it was closed over, caret and all.
-    const bool sameCell = m_editedText && m_editedText == m_pagePanel->cellText(m_currentCell);
+    const bool sameCell = m_editedText && m_editedText == m_page->cellText(m_currentCell);
     const int caret = m_editor->caretPosition();
     m_pagePanel->activateCell(m_currentCell);
     if (sameCell)
@@ -278,7 +279,7 @@ void MainWindow::toggleHints()
 
 void MainWindow::changeLayout()
 {
-    const std::optional<QString> name = LayoutChooser::chooseLayout(m_pagePanel->layoutTable(), this);
+    const std::optional<QString> name = LayoutChooser::chooseLayout(m_layouts, this);
     if (!name)
         return;
     if (!askToSaveChanges())
@@ -287,7 +288,7 @@ void MainWindow::changeLayout()
     closeEditor();
     defaultCursor();
     // A layout the page cannot hold is refused before anything changes.
-    m_pagePanel->applyLayout(*name, true);
+    m_page->applyLayoutNamed(m_layouts, *name, true);
     // The same document in a new layout: it keeps its file, and Save writes it there.
     setModified(true);
     m_pagePanel->show();
@@ -298,5 +299,5 @@ void MainWindow::changeLayout()
 
 void MainWindow::showLayoutInfo()
 {
-    inform(QStringLiteral("Current layout is: ") + QStringLiteral("\r\r") + m_pagePanel->layoutDescription());
+    inform(QStringLiteral("Current layout is: ") + QStringLiteral("\r\r") + m_page->layoutDescription());
 }

@@ -11,6 +11,7 @@
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 #include <QScopeGuard>
@@ -25,7 +26,8 @@ void MainWindow::buildEditor(QVBoxLayout *column)
     m_formattingToolBar->setEnabled(false);
     column->addWidget(m_formattingToolBar);
 
-    m_pagePanel = new PagePanel(m_scrollContents);
+    m_page = new LabelPage(this);
+    m_pagePanel = new PagePanel(m_page, m_scrollContents);
     m_pagePanel->setObjectName(QStringLiteral("pagePanel"));
 
     m_editor = new RichTextEditor(m_scrollContents);
@@ -144,6 +146,7 @@ void MainWindow::onEditorChanged()
     m_savedCaretPosition = m_editor->caretPosition();
     m_savedAttributes = m_editor->insertionAttributes();
     setModified(true);
+    m_page->notifyCellChanged(m_currentCell);
     m_pagePanel->requestRepaint();
 }
 
@@ -172,10 +175,10 @@ void MainWindow::storeEditorText()
 
 void MainWindow::copyToNextLabel()
 {
-    if (m_currentCell >= m_pagePanel->labelsPerPage())
+    if (m_currentCell >= m_page->labelsPerPage())
         return;
     storeEditorText();
-    if (RichText *next = m_pagePanel->cellText(m_currentCell + 1))
+    if (RichText *next = m_page->cellText(m_currentCell + 1))
         *next = m_editor->Text();
     m_pagePanel->requestRepaint();
     setModified(true);
@@ -188,12 +191,12 @@ void MainWindow::copyToAllLabels()
 {
     storeEditorText();
     const RichText text = m_editor->Text();
-    for (int cell = m_currentCell + 1; cell <= m_pagePanel->labelsPerPage(); ++cell) {
-        if (RichText *target = m_pagePanel->cellText(cell))
+    for (int cell = m_currentCell + 1; cell <= m_page->labelsPerPage(); ++cell) {
+        if (RichText *target = m_page->cellText(cell))
             *target = text;
     }
     for (int cell = 1; cell < m_currentCell; ++cell) {
-        if (RichText *target = m_pagePanel->cellText(cell))
+        if (RichText *target = m_page->cellText(cell))
             *target = text;
     }
     setModified(true);
@@ -216,7 +219,7 @@ void MainWindow::clearAllLabels()
     if (!confirm(QStringLiteral("Clear all contents?"), QStringLiteral("CANCEL")))
         return;
     closeEditor();
-    m_pagePanel->resetAllCells();
+    m_page->resetAllCells();
     m_pagePanel->requestRepaint();
     setModified(true);
 }

@@ -14,6 +14,7 @@
 #include "platform/QuillaneError.h"
 #include "printing/PrintCommands.h"
 #include "richtext/RichText.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -48,12 +49,12 @@ void MainWindow::fillFromAddressList()
         return;
     // The page on screen is only read: label 1 is the model, the sheets are new pages.
     storeEditorText();
-    const LabelLayout layout = m_pagePanel->currentLayout();
-    const RichText model = m_pagePanel->cellText(1) ? *m_pagePanel->cellText(1) : RichText();
+    const LabelLayout layout = m_page->layout();
+    const RichText model = m_page->cellText(1) ? *m_page->cellText(1) : RichText();
     const QString startFolder = m_currentFileName.isEmpty() ? programDirectory()
                                                           : QFileInfo(m_currentFileName).absolutePath();
 
-    FillFromListDialog dialog(m_pagePanel->labelsPerPage(), m_printerAvailable, startFolder, this);
+    FillFromListDialog dialog(m_page->labelsPerPage(), m_printerAvailable, startFolder, this);
     dialog.setListFileName(storedAddressList());
     // The list is read and checked against the model while the dialog is open, so that a
     // bad list or model is reported there and the user can choose again.
@@ -78,7 +79,7 @@ void MainWindow::fillFromAddressList()
                            .arg(listName, count(filled.records, QStringLiteral("address"), QStringLiteral("addresses")))
                            .arg(filled.firstLabel)
                            .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
-                                count(m_pagePanel->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
+                                count(m_page->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
     question += warningLines(filled.warnings);
     const QString baseName = m_currentFileName.isEmpty() ? QFileInfo(listFile).completeBaseName()
                                                        : QFileInfo(m_currentFileName).completeBaseName();

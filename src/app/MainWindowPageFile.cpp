@@ -10,6 +10,7 @@
 #include "platform/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
 #include "platform/RecentFiles.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 bool MainWindow::openPageFile(const QString &fileName)
@@ -23,7 +24,7 @@ bool MainWindow::openPageFile(const QString &fileName)
         try {
             hourglassCursor();
             // The page is read whole before any of it replaces the page shown.
-            m_pagePanel->readLabelPageFile(path);
+            m_page->readFile(path);
             read = true;
         } catch (const std::exception &) {
         }
@@ -72,7 +73,7 @@ bool MainWindow::savePageFileReportingResult(const QString &path)
     try {
         hourglassCursor();
         closeEditor();
-        m_pagePanel->writeLabelPageFile(path);
+        m_page->writeFile(path);
         defaultCursor();
         m_currentFileName = path;
         setModified(false);

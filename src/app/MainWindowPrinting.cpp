@@ -2,13 +2,14 @@
 
 #include "printing/PrintCommands.h"
 #include "printing/PrinterAvailability.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 void MainWindow::printPage()
 {
     m_printerAvailable = printerAvailable();
     closeEditor();
-    runPrintPage(this, *m_pagePanel, currentPrinter());
+    runPrintPage(this, *m_page, currentPrinter());
     updateControls();
 }
 
@@ -19,7 +20,7 @@ void MainWindow::onPrintButtonClicked()
 
 void MainWindow::printSetup()
 {
-    runPrintSetup(this, currentPrinter(), isPageShown() ? &m_pagePanel->currentLayout() : nullptr);
+    runPrintSetup(this, currentPrinter(), isPageShown() ? &m_page->layout() : nullptr);
     m_printerAvailable = printerAvailable();
     updateControls();
 }
@@ -27,7 +28,7 @@ void MainWindow::printSetup()
 void MainWindow::printerFineTuning()
 {
     // The dialog's test print is for the page shown, on the current printer.
-    const LabelLayout *page = isPageShown() ? &m_pagePanel->currentLayout() : nullptr;
+    const LabelLayout *page = isPageShown() ? &m_page->layout() : nullptr;
     QPrinter *printer = printerAvailable() ? &currentPrinter() : nullptr;
     if (runPrinterFineTuning(this, page, printer))
         savePreferences();

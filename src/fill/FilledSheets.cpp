@@ -83,10 +83,10 @@ int FilledSheets::sheetCount() const
     return sheetCount(records, firstLabel, labelsPerPage());
 }
 
-LabelPage FilledSheets::sheetAt(int index) const
+PageContents FilledSheets::sheetAt(int index) const
 {
     const int labels = labelsPerPage();
-    LabelPage sheet;
+    PageContents sheet;
     sheet.layout = layout;
     sheet.cells.resize(std::size_t(labels));
     for (int n = 0; n < labels; ++n) {
@@ -125,7 +125,7 @@ QStringList FilledSheets::writePages(const QString &folder, const QString &baseN
     QStringList written;
     const int count = sheetCount();
     for (int n = 1; n <= count; ++n) {
-        const LabelPage sheet = sheetAt(n - 1);
+        const PageContents sheet = sheetAt(n - 1);
         std::vector<const RichText *> cells;
         for (const RichText &text : sheet.cells)
             cells.push_back(&text);
@@ -140,7 +140,7 @@ void FilledSheets::print(QPrinter &printer, const PrinterNudges &nudges, int cop
 {
     printSheetsOn(printer, layout, sheetCount(), [&](int index) {
         // The source keeps its sheet alive for as long as the print loop uses it.
-        const auto sheet = std::make_shared<const LabelPage>(sheetAt(index));
+        const auto sheet = std::make_shared<const PageContents>(sheetAt(index));
         PrintSource source;
         source.layout = sheet->layout;
         source.nudges = nudges;

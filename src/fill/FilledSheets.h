@@ -43,7 +43,7 @@ public:
     int sheetCount() const;
     int labelsPerPage() const { return int(layout.cellCount()); }
     // Sheet index (from 0) with its records filled in, the other labels empty.
-    LabelPage sheetAt(int index) const;
+    PageContents sheetAt(int index) const;
 
     // "<base>-001.QLN": numbered from 1 with at least three digits, more when count
     // needs them.

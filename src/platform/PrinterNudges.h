@@ -2,7 +2,7 @@
 
 // The four printer nudges in thousandths of an inch, shared by the whole program: read
 // from and written to the preferences, changed by the fine-tuning dialog, copied into the
-// page panel by each print command.
+// label page by each print command.
 struct PrinterNudges
 {
     int topMarginNudge = 0;

@@ -15,7 +15,7 @@
 #include "printing/LabelSelectionDialog.h"
 #include "printing/FineTuningDialog.h"
 #include "richtext/RichText.h"
-#include "sheet/PagePanel.h"
+#include "sheet/LabelPage.h"
 
 namespace {
 std::unique_ptr<QPrinter> &printerSlot()
@@ -41,25 +41,25 @@ QPrinter &currentPrinter()
     return *printer;
 }
 
-bool runPrintPage(QWidget *parent, PagePanel &panel, QPrinter &printer)
+bool runPrintPage(QWidget *parent, LabelPage &page, QPrinter &printer)
 {
     // The layout's paper is shown by the dialog's Setup; the run sets it again, after
     // anything the user chose there, and says so when the printer cannot take it.
-    LayoutPaper::apply(printer, panel.currentLayout());
+    LayoutPaper::apply(printer, page.layout());
     int copies = 0;
     {
         LabelSelectionDialog dialog(printer, parent);
-        dialog.setPageLayout(panel.currentLayout());
+        dialog.setPageLayout(page.layout());
         std::array<bool, LabelSelectionDialog::FlagCount> empty{};
-        for (int n = 1; n <= panel.labelsPerPage() && n <= LabelSelectionDialog::FlagCount; ++n) {
-            const RichText *text = panel.cellText(n);
+        for (int n = 1; n <= page.labelsPerPage() && n <= LabelSelectionDialog::FlagCount; ++n) {
+            const RichText *text = page.cellText(n);
             empty[std::size_t(n - 1)] = !text || text->isEmpty();
         }
         dialog.setEmptyLabels(empty);
         centerForm(&dialog);
         if (Prompts::current().runDialog(dialog) != LabelSelectionDialog::PrintResult)
             return false;
-        auto &flags = panel.labelsToPrint();
+        auto &flags = page.labelsToPrint();
         for (std::size_t i = 0; i + 1 < flags.size(); ++i)
             flags[i + 1] = dialog.m_labelChecked[i];
         copies = dialog.copies();
@@ -68,12 +68,8 @@ bool runPrintPage(QWidget *parent, PagePanel &panel, QPrinter &printer)
         return false;
 
     BusyCursor busy;
-    const PrinterNudges &nudges = programNudges();
-    panel.setTopMarginNudge(nudges.topMarginNudge);
-    panel.setLeftMarginNudge(nudges.leftMarginNudge);
-    panel.setVerticalSpacingNudge(nudges.verticalSpacing);
-    panel.setHorizontalSpacingNudge(nudges.horizontalSpacing);
-    printPageOn(printer, PrintSource::fromPanel(panel), copies);
+    page.setPrintNudges(programNudges());
+    printPageOn(printer, PrintSource::fromPage(page), copies);
     return true;
 }
 

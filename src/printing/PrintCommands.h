@@ -2,7 +2,7 @@
 
 class QPrinter;
 class QWidget;
-class PagePanel;
+class LabelPage;
 struct LabelLayout;
 
 // The program's current printer: the system's default printer until Print Setup or the
@@ -12,11 +12,11 @@ QPrinter &currentPrinter();
 // The Print Page command after the availability check: sets the printer's paper to the
 // layout's page (LayoutPaper), asks which labels and how many copies (label selection
 // dialog, which refuses a choice of empty labels alone), copies the program's nudges and
-// the choice into the panel and prints with the busy cursor. Returns true when a print
+// the choice into the page and prints with the busy cursor. Returns true when a print
 // run took place; false when the dialog was left without printing (nothing changes
 // then). A printer that cannot take the paper, or fails, is thrown as QuillaneError (the
 // document aborted, the cursor restored).
-bool runPrintPage(QWidget *parent, PagePanel &panel, QPrinter &printer);
+bool runPrintPage(QWidget *parent, LabelPage &page, QPrinter &printer);
 
 // Print Setup: the printer dialog for choosing the printer and its settings, showing the
 // paper of pageLayout (the page shown, null when none is). Returns true when the user

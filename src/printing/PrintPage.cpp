@@ -7,19 +7,16 @@
 #include "printing/LayoutPaper.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
-#include "sheet/PagePanel.h"
+#include "sheet/LabelPage.h"
 
-PrintSource PrintSource::fromPanel(const PagePanel &panel)
+PrintSource PrintSource::fromPage(const LabelPage &page)
 {
     PrintSource source;
-    source.layout = panel.currentLayout();
-    source.nudges.topMarginNudge = panel.topMarginNudge();
-    source.nudges.leftMarginNudge = panel.leftMarginNudge();
-    source.nudges.verticalSpacing = panel.verticalSpacingNudge();
-    source.nudges.horizontalSpacing = panel.horizontalSpacingNudge();
-    source.labelsToPrint = panel.labelsToPrint();
-    source.labelsPerPage = panel.labelsPerPage();
-    const PagePanel *p = &panel;
+    source.layout = page.layout();
+    source.nudges = page.printNudges();
+    source.labelsToPrint = page.labelsToPrint();
+    source.labelsPerPage = page.labelsPerPage();
+    const LabelPage *p = &page;
     source.cellText = [p](int n) { return p->cellText(n); };
     return source;
 }

@@ -10,7 +10,7 @@
 class QPainter;
 class QPrinter;
 class RichText;
-class PagePanel;
+class LabelPage;
 
 // Everything a print run reads of a page: the layout, the nudges taken for this run, the
 // per-cell print flags (entry n for cell n) and the cells' texts.
@@ -25,8 +25,8 @@ struct PrintSource
     // Cell n's text (1 to labelsPerPage) or null; must stay valid during the run.
     std::function<const RichText *(int)> cellText;
 
-    // The panel's layout, nudge properties, print flags and holders.
-    static PrintSource fromPanel(const PagePanel &panel);
+    // The page's layout, print nudges, print flags and holders.
+    static PrintSource fromPage(const LabelPage &page);
 };
 
 // The print loop on a painter already begun on the first sheet. For each copy (a new

@@ -72,7 +72,7 @@ QByteArray write(const LabelLayout &layout, const std::vector<const RichText *> 
     return writer.data();
 }
 
-LabelPage read(const QByteArray &bytes)
+PageContents read(const QByteArray &bytes)
 {
     FilerReader reader(bytes);
     reader.readListBegin();
@@ -80,7 +80,7 @@ LabelPage read(const QByteArray &bytes)
     reader.readInteger();
     reader.readListEnd();
 
-    LabelPage page;
+    PageContents page;
     reader.readListBegin();
     readLayoutRecord(reader, page.layout);
     reader.readListEnd();

@@ -15,7 +15,8 @@ class FilerWriter;
 // list per cell holding the cell's component stream ("TPF0", class "TWPRtfStorage", no
 // name, the property "RtfText.Data" with the RTF text and four zero bytes when the cell
 // is not empty, no children).
-struct LabelPage
+// The contents of a page file: the layout and the cells' texts.
+struct PageContents
 {
     LabelLayout layout;
     std::vector<RichText> cells; // cell k at index k - 1; layout's cell count of them
@@ -32,7 +33,7 @@ QByteArray write(const LabelLayout &layout, const std::vector<const RichText *> 
 // Reads a whole page or throws QuillaneError: the filer's messages for damaged data, the
 // RTF reader's for unreadable text, and the layout's own message when it has more cells
 // than a page holds. Bytes after the last cell are ignored.
-LabelPage read(const QByteArray &bytes);
+PageContents read(const QByteArray &bytes);
 
 // What comes before the cells: the header list and the layout's list.
 void writeHeaderAndLayout(FilerWriter &writer, const LabelLayout &layout);

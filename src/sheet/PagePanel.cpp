@@ -8,12 +8,10 @@
 #include <cmath>
 
 #include "platform/LengthConversion.h"
-#include "platform/QuillaneError.h"
 #include "platform/ScreenMetrics.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/FilerReader.h"
+#include "sheet/LabelPage.h"
 
 namespace {
 
@@ -33,119 +31,46 @@ void drawOutline(QPainter &painter, const CellRect &r)
 
 } // namespace
 
-PagePanel::PagePanel(QWidget *parent)
+PagePanel::PagePanel(LabelPage *page, QWidget *parent)
     : QWidget(parent)
-    , m_emptyHolder(std::make_unique<RichText>())
+    , m_page(page)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(false);
+    connect(m_page, &LabelPage::layoutChanged, this, &PagePanel::onLayoutChanged);
+    connect(m_page, &LabelPage::cellsCleared, this, &PagePanel::onCellsCleared);
+    connect(m_page, &LabelPage::cellChanged, this, [this](int) { requestRepaint(); });
+    sizeToPage();
 }
 
 PagePanel::~PagePanel() = default;
 
-void PagePanel::loadLayoutFile(const QString &path)
+int PagePanel::labelsPerPage() const
 {
-    m_layouts = ::loadLayoutFile(path);
+    return m_page->labelsPerPage();
 }
 
-void PagePanel::applyLayout(const QString &name, bool keepContents)
+void PagePanel::onLayoutChanged()
 {
-    const std::optional<LabelLayout> found = m_layouts.find(name);
-    if (found)
-        found->checkFitsOnPanel();
-
-    const int oldCount = m_labelsPerPage;
-    if (!keepContents) {
-        for (int k = 1; k <= oldCount; ++k)
-            m_cellHolders[k].reset();
+    // Cells the layout no longer has lose their rectangles.
+    for (int k = labelsPerPage() + 1; k <= MaxCells; ++k) {
+        m_outlines[k] = CellRect();
+        m_textRects[k] = CellRect();
     }
-    if (found)
-        m_layout = *found;
-    m_labelsPerPage = static_cast<int>(m_layout.cellCount());
-    if (keepContents && m_labelsPerPage < oldCount)
-        resetCellsFrom(m_labelsPerPage + 1);
-    for (int k = 1; k <= m_labelsPerPage; ++k) {
-        if (!m_cellHolders[k])
-            m_cellHolders[k] = std::make_unique<RichText>();
-    }
-    sizeToPage();
-    requestRepaint();
-}
-
-RichText *PagePanel::cellText(int k)
-{
-    return k >= 1 && k <= m_labelsPerPage ? m_cellHolders[k].get() : nullptr;
-}
-
-const RichText *PagePanel::cellText(int k) const
-{
-    return k >= 1 && k <= m_labelsPerPage ? m_cellHolders[k].get() : nullptr;
-}
-
-void PagePanel::clearCell(int k)
-{
-    if (m_cellHolders[k])
-        *m_cellHolders[k] = *m_emptyHolder;
-    m_outlines[k] = CellRect();
-    m_textRects[k] = CellRect();
-}
-
-void PagePanel::resetCellsFrom(int k)
-{
-    for (int cell = std::max(k, 1); cell <= MaxCells; ++cell) {
-        try {
-            clearCell(cell);
-        } catch (const std::exception &) {
-            // one cell's failure does not stop the others
-        }
-    }
-    m_renderPending = true;
-}
-
-void PagePanel::resetAllCells()
-{
-    for (int k = 1; k <= m_labelsPerPage; ++k) {
-        try {
-            clearCell(k);
-        } catch (const std::exception &) {
-            // one cell's failure does not stop the others
-        }
-    }
-    m_renderPending = true;
-}
-
-QByteArray PagePanel::writeLabelPage() const
-{
-    std::vector<const RichText *> cells;
-    for (int k = 1; k <= m_labelsPerPage; ++k)
-        cells.push_back(m_cellHolders[k].get());
-    return LabelPageFile::write(m_layout, cells);
-}
-
-void PagePanel::readLabelPage(const QByteArray &bytes)
-{
-    LabelPage page = LabelPageFile::read(bytes);
-    for (int k = 1; k <= m_labelsPerPage; ++k)
-        m_cellHolders[k].reset();
-    m_layout = page.layout;
-    m_labelsPerPage = static_cast<int>(page.cells.size());
-    for (int k = 1; k <= m_labelsPerPage; ++k)
-        m_cellHolders[k] = std::make_unique<RichText>(std::move(page.cells[k - 1]));
     sizeToPage();
     // An editor opened over a cell before the next paint finds it where the page has it.
     layOutCells();
     requestRepaint();
 }
 
-void PagePanel::writeLabelPageFile(const QString &path) const
+void PagePanel::onCellsCleared()
 {
-    LabelPageFile::saveBytes(path, writeLabelPage());
-}
-
-void PagePanel::readLabelPageFile(const QString &path)
-{
-    readLabelPage(FilerReader::readFileBytes(path));
+    for (int k = 1; k <= MaxCells; ++k) {
+        m_outlines[k] = CellRect();
+        m_textRects[k] = CellRect();
+    }
+    m_renderPending = true;
 }
 
 int PagePanel::screenPixelsPerInch() const
@@ -179,7 +104,7 @@ void PagePanel::setMagnification(int percent)
 
 void PagePanel::sizeToPage()
 {
-    const QSize size = pageGeometry().pageSize(m_layout).boundedTo(QSize(kMaxPagePixels, kMaxPagePixels));
+    const QSize size = pageGeometry().pageSize(m_page->layout()).boundedTo(QSize(kMaxPagePixels, kMaxPagePixels));
     setFixedSize(size);
 }
 
@@ -200,7 +125,7 @@ void PagePanel::setSelectedCell(int k)
     removeSelection(m_surface, m_surfaceGrid, old);
     drawSelection(m_surface, m_surfaceGrid, k);
     for (int cell : {old, k}) {
-        if (cell >= 1 && cell <= m_labelsPerPage)
+        if (cell >= 1 && cell <= labelsPerPage())
             update(PageGeometry::selectionFrame(m_textRects[cell]).pixels().united(m_outlines[cell].pixels()));
     }
 }
@@ -217,7 +142,7 @@ CellRect PagePanel::freeRect(int k) const
 
 int PagePanel::cellAt(QPoint point) const
 {
-    for (int k = 1; k <= m_labelsPerPage; ++k) {
+    for (int k = 1; k <= labelsPerPage(); ++k) {
         if (m_outlines[k].contains(point))
             return k;
     }
@@ -226,28 +151,28 @@ int PagePanel::cellAt(QPoint point) const
 
 void PagePanel::activateCell(int k)
 {
-    if (k < 1 || k > m_labelsPerPage)
+    if (k < 1 || k > labelsPerPage())
         return;
-    Q_EMIT cellClicked(m_outlines[k], m_textRects[k], k, m_cellHolders[k].get());
+    Q_EMIT cellClicked(m_outlines[k], m_textRects[k], k, m_page->cellText(k));
 }
 
 void PagePanel::activateNextCell(int k)
 {
-    if (k >= m_labelsPerPage || k < 0 || m_textRects[k + 1].isZero())
+    if (k >= labelsPerPage() || k < 0 || m_textRects[k + 1].isZero())
         return;
     activateCell(k + 1);
 }
 
 void PagePanel::activatePreviousCell(int k)
 {
-    if (k <= 1 || k > m_labelsPerPage + 1 || m_textRects[k - 1].isZero())
+    if (k <= 1 || k > labelsPerPage() + 1 || m_textRects[k - 1].isZero())
         return;
     activateCell(k - 1);
 }
 
 void PagePanel::layOutCells()
 {
-    for (const PageGeometry::Cell &cell : pageGeometry().cells(m_layout)) {
+    for (const PageGeometry::Cell &cell : pageGeometry().cells(m_page->layout())) {
         m_outlines[cell.number] = cell.outline;
         m_textRects[cell.number] = cell.textRect;
     }
@@ -288,11 +213,11 @@ QImage PagePanel::renderSurface(const DeviceGrid &grid)
     grid.begin(painter);
 
     // Outlines and decorations, storing each cell's rectangles on the way.
-    for (const PageGeometry::Cell &cell : geometry.cells(m_layout)) {
+    for (const PageGeometry::Cell &cell : geometry.cells(m_page->layout())) {
         painter.setPen(kSilver);
         painter.setBrush(Qt::NoBrush);
         drawOutline(painter, cell.outline);
-        for (const CellRect &bar : geometry.decorations(m_layout.decorationKind, cell.x, cell.y))
+        for (const CellRect &bar : geometry.decorations(m_page->layout().decorationKind, cell.x, cell.y))
             painter.fillRect(bar.pixels(), kSilver);
         m_outlines[cell.number] = cell.outline;
         m_textRects[cell.number] = cell.textRect;
@@ -308,17 +233,17 @@ QImage PagePanel::renderSurface(const DeviceGrid &grid)
     const int overhang = designPixels(15, geometry.pixelsPerInch());
     const QRect visible = rect();
     m_cellsDrawn = 0;
-    for (int k = 1; k <= m_labelsPerPage; ++k) {
+    for (int k = 1; k <= labelsPerPage(); ++k) {
         const CellRect &free = m_textRects[k];
         const QRect target = free.pixels();
-        if (target.width() < 1 || target.height() < 1 || !target.intersects(visible) || !m_cellHolders[k])
+        if (target.width() < 1 || target.height() < 1 || !target.intersects(visible) || !m_page->cellText(k))
             continue;
         const QSize area(target.width() + 1, target.height() + 1);
         const QRectF logical(target.topLeft(), area);
         const QRect pixels = grid.pixels(logical);
         const QPointF phase = logical.topLeft() * grid.ratio + grid.shift - QPointF(pixels.topLeft());
         const int heightLimit = area.height() + overhang;
-        const RichText &text = *m_cellHolders[k];
+        const RichText &text = *m_page->cellText(k);
         CellPicture &picture = m_pictures[k];
         if (picture.image.size() != pixels.size() || picture.revision != text.revision()
             || picture.devicePixelsPerInch != devicePixelsPerInch || picture.heightLimit != heightLimit
@@ -349,7 +274,7 @@ QImage PagePanel::renderSurface(const DeviceGrid &grid)
         painter.restore();
     }
     // Pictures of cells the layout no longer has would only hold memory.
-    for (int k = m_labelsPerPage + 1; k <= MaxCells; ++k) {
+    for (int k = labelsPerPage() + 1; k <= MaxCells; ++k) {
         if (!m_pictures[k].image.isNull())
             m_pictures[k] = CellPicture();
     }
@@ -400,14 +325,14 @@ void PagePanel::drawFrame(QImage &surface, const DeviceGrid &grid, int k, bool d
 
 void PagePanel::drawSelection(QImage &surface, const DeviceGrid &grid, int k) const
 {
-    if (k < 1 || k > m_labelsPerPage)
+    if (k < 1 || k > labelsPerPage())
         return;
     drawFrame(surface, grid, k, true);
 }
 
 void PagePanel::removeSelection(QImage &surface, const DeviceGrid &grid, int k) const
 {
-    if (k < 1 || k > m_labelsPerPage)
+    if (k < 1 || k > labelsPerPage())
         return;
     drawFrame(surface, grid, k, false);
     QPainter painter(&surface);

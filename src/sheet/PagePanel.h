@@ -4,18 +4,19 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 #include "sheet/PageGeometry.h"
 #include "sheet/LabelLayout.h"
-#include "sheet/LayoutTable.h"
 
+class LabelPage;
 class QPainter;
 class RichText;
 
-// The on-screen page: a grid of label cells drawn at the current zoom. Owns the layout
-// table, the current layout, one rich-text holder per cell (CellHolders, slots 1 to 200)
-// and the empty holder; turns a click into cellClicked for the cell under it.
+// The on-screen view of a LabelPage: a grid of label cells drawn at the current zoom. The
+// page (owned elsewhere, outliving the panel) holds the layout and the cells' texts; the
+// panel keeps what belongs to the view (zoom, screen resolution, selection, the cells'
+// rectangles, the pictures of their texts), follows the page's signals and turns a click
+// into cellClicked for the cell under it.
 //
 // The widget is opaque: each paint covers every pixel. The page is rendered off screen
 // once per repaint request, in the screen's device pixels, and kept, so the selection
@@ -36,49 +37,11 @@ class PagePanel final : public QWidget
 
 public:
     static constexpr int MaxCells = LabelLayout::MaxCells;
-    static constexpr int PrintFlagCount = 501;
 
-    explicit PagePanel(QWidget *parent = nullptr);
+    explicit PagePanel(LabelPage *page, QWidget *parent = nullptr);
     ~PagePanel() override;
 
-    // --- layouts -------------------------------------------------------------------
-    // Replaces the layout table by the layout file's; on any failure the table is left
-    // as it was and the error (QuillaneError: "Cannot open file <path>", "Stream read
-    // error", "Invalid property value") is passed on.
-    void loadLayoutFile(const QString &path);
-    void setLayoutTable(const LayoutTable &table) { m_layouts = table; }
-    const LayoutTable &layoutTable() const { return m_layouts; }
-    int layoutCount() const { return m_layouts.layoutCount(); }
-    const LabelLayout &currentLayout() const { return m_layout; }
-    QString layoutDescription() const { return m_layout.name; }
-
-    // Makes the last table entry of that name (upper case a-z comparison) current and
-    // fits the cells to it. Keeping contents, cells 1 to the smaller count keep their
-    // text and the others start empty; otherwise every cell starts empty. An unknown name
-    // keeps the current layout. A layout with more cells than a page holds is refused
-    // with a QuillaneError naming it, and nothing changes.
-    void applyLayout(const QString &name, bool keepContents);
-
-    // --- cells ---------------------------------------------------------------------
-    int labelsPerPage() const { return m_labelsPerPage; }
-    // Cell k's holder for 1 <= k <= labelsPerPage, otherwise null.
-    RichText *cellText(int k);
-    const RichText *cellText(int k) const;
-    const RichText &emptyText() const { return *m_emptyHolder; }
-    // Clears every cell k to 200 that has a holder and zeroes its rectangles.
-    void resetCellsFrom(int k);
-    // Clears cells 1 to labelsPerPage and zeroes their rectangles.
-    void resetAllCells();
-
-    // --- the label page file ---------------------------------------------------------
-    QByteArray writeLabelPage() const;
-    // Replaces the layout and every cell by the page's. Transactional: a page that cannot
-    // be read throws QuillaneError and leaves layout and cells exactly as they were.
-    void readLabelPage(const QByteArray &bytes);
-    // Through a temporary file beside the target; throws "Cannot create file <path>".
-    void writeLabelPageFile(const QString &path) const;
-    // Throws "Cannot open file <path>" and the reading errors of readLabelPage.
-    void readLabelPageFile(const QString &path);
+    LabelPage *page() const { return m_page; }
 
     // --- view ----------------------------------------------------------------------
     int magnification() const { return m_magnification; }
@@ -115,23 +78,9 @@ public:
     // How many cells' text pictures the last renderPage drew afresh (the others were kept).
     int cellsDrawnByLastRender() const { return m_cellsDrawn; }
 
-    // --- printing ------------------------------------------------------------------
-    // The printer nudges the print command copies in; the screen ignores them.
-    int topMarginNudge() const { return m_nudges[0]; }
-    int leftMarginNudge() const { return m_nudges[1]; }
-    int verticalSpacingNudge() const { return m_nudges[2]; }
-    int horizontalSpacingNudge() const { return m_nudges[3]; }
-    void setTopMarginNudge(int value) { m_nudges[0] = value; }
-    void setLeftMarginNudge(int value) { m_nudges[1] = value; }
-    void setVerticalSpacingNudge(int value) { m_nudges[2] = value; }
-    void setHorizontalSpacingNudge(int value) { m_nudges[3] = value; }
-    // Entry n for cell n; written by the print command, read by the print run.
-    std::array<bool, PrintFlagCount> &labelsToPrint() { return m_labelsToPrint; }
-    const std::array<bool, PrintFlagCount> &labelsToPrint() const { return m_labelsToPrint; }
-
 Q_SIGNALS:
-    // A click inside cell number's outline, or fire/next/previous cell. rtfstorage is
-    // the cell's holder, owned by the panel.
+    // A click inside cell number's outline, or fire/next/previous cell. text is the
+    // cell's holder, owned by the page.
     void cellClicked(CellRect outline, CellRect textRect, int number, RichText *text);
     // A click that hit no cell.
     void backgroundClicked();
@@ -158,7 +107,10 @@ private:
     };
 
     void layOutCells();
-    void clearCell(int k);
+    // The page's layout or cells changed: size, rectangles and a full repaint.
+    void onLayoutChanged();
+    void onCellsCleared();
+    int labelsPerPage() const;
     // The page in device pixels on that grid; no device pixel ratio is set on the image.
     QImage renderSurface(const DeviceGrid &grid);
     // The dotted frame around cell k's text rectangle, or white where it was.
@@ -167,18 +119,12 @@ private:
     void removeSelection(QImage &surface, const DeviceGrid &grid, int k) const;
     void clickAt(QPoint point);
 
-    LabelLayout m_layout;
+    LabelPage *m_page;
     std::array<CellRect, MaxCells + 1> m_outlines{};
     std::array<CellRect, MaxCells + 1> m_textRects{};
-    LayoutTable m_layouts;
-    std::unique_ptr<RichText> m_emptyHolder;
     int m_magnification = 100;
-    int m_labelsPerPage = 0;
-    std::array<std::unique_ptr<RichText>, MaxCells + 1> m_cellHolders; // slot 0 unused
     int m_selectedCell = 0;
     int m_ppi = 0; // 0: the screen's
-    std::array<int, 4> m_nudges{};
-    std::array<bool, PrintFlagCount> m_labelsToPrint{};
 
     // A cell's text as last drawn, with what it was drawn from.
     struct CellPicture

@@ -14,6 +14,7 @@
 #include "richtext/RtfWriter.h"
 #include "sheet/FilerWriter.h"
 #include "sheet/LabelPageFile.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -54,7 +55,7 @@ public:
     // The first layout of the table with other counts.
     LabelLayout layout(int across, int down) const
     {
-        LabelLayout layout = m_form->m_pagePanel->layoutTable().layout(1);
+        LabelLayout layout = m_form->m_layouts.layout(1);
         layout.numberAcross = across;
         layout.numberDown = down;
         return layout;
@@ -90,7 +91,7 @@ protected:
         EXPECT_TRUE(m_prompts.log.isEmpty());
         EXPECT_TRUE(m_form->isPageShown());
         EXPECT_TRUE(m_form->isEditorShown());
-        EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
+        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
         EXPECT_EQ(readFileBytes(filePath(QStringLiteral("GOOD.QLN"))), m_good);
     }
 
@@ -189,11 +190,11 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
             EXPECT_TRUE(m_form->isPageShown());
             EXPECT_TRUE(m_form->isEditorShown());
             EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("GOOD.QLN")));
-            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
+            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
         } else {
             EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Open: Open Label Page File")});
             EXPECT_EQ(m_form->m_currentFileName, path);
-            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
+            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
         }
         EXPECT_FALSE(m_form->m_modified);
         EXPECT_EQ(readFileBytes(path), bytes);
@@ -213,7 +214,7 @@ TEST_F(BadInput, APageWithoutLabelsOpensEmptyAndCanBeSavedAndPrintedFrom)
         m_form->openPageFile(path);
         EXPECT_TRUE(m_prompts.log.isEmpty());
         EXPECT_EQ(m_form->m_currentFileName, path);
-        EXPECT_EQ(m_form->m_pagePanel->labelsPerPage(), 0);
+        EXPECT_EQ(m_form->m_page->labelsPerPage(), 0);
         EXPECT_FALSE(m_form->isEditorShown());
         m_form->savePage();
         EXPECT_EQ(readFileBytes(path), bytes);

@@ -12,6 +12,7 @@
 #include "richtext/RichTextEditor.h"
 #include "sheet/FilerWriter.h"
 #include "sheet/LayoutTable.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(m_form->isEditorShown());
         QTest::keyClicks(m_form->m_editor, QStringLiteral("Ann"));
         if (textFits) {
-            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Ann"));
+            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Ann"));
         }
         m_form->zoomOut();
         m_form->zoomIn();
@@ -116,7 +117,7 @@ TEST_F(BadSettings, DamagedLayoutFilesAreReportedOnceAndTheProgramRunsOn)
         writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), bytes);
         restart(false);
         EXPECT_EQ(m_prompts.log, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-        EXPECT_EQ(m_form->m_pagePanel->layoutCount(), c.layouts);
+        EXPECT_EQ(m_form->m_layouts.layoutCount(), c.layouts);
         if (c.layouts > 0)
             expectAPageCanBeMade();
         else
@@ -133,10 +134,10 @@ TEST_F(BadSettings, ALayoutOfTooManyLabelsIsRefusedWhenChosenAndThePageStays)
     table.addLayout(big);
     writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), layoutFile(table));
     restart(false);
-    ASSERT_EQ(m_form->m_pagePanel->layoutCount(), 2);
+    ASSERT_EQ(m_form->m_layouts.layoutCount(), 2);
     expectAPageCanBeMade();
     QTest::keyClicks(m_form->m_editor, QStringLiteral(" Lee")); // a change not saved yet
-    const QString text = m_form->m_pagePanel->cellText(1)->plainText();
+    const QString text = m_form->m_page->cellText(1)->plainText();
     ASSERT_TRUE(text.contains(QStringLiteral("Lee")));
     m_prompts.reset();
     chooseLayoutRow(1);
@@ -144,14 +145,14 @@ TEST_F(BadSettings, ALayoutOfTooManyLabelsIsRefusedWhenChosenAndThePageStays)
     ASSERT_EQ(m_prompts.log.size(), 2); // the layout dialog and the error, no save question
     EXPECT_EQ(m_prompts.log.constLast(),
               QStringLiteral("Error: The layout \"Big\" has 3 x 67 = 201 labels; a page can hold 0 to 200 labels."));
-    EXPECT_EQ(m_form->m_pagePanel->labelsPerPage(), 30);
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), text);
+    EXPECT_EQ(m_form->m_page->labelsPerPage(), 30);
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
     EXPECT_TRUE(m_form->m_modified);
     EXPECT_EQ(m_form->m_currentFileName, m_folder->file(QStringLiteral("MADE.QLN")));
     chooseLayoutRow(1);
     m_form->m_changeLayoutAction->trigger();
-    EXPECT_EQ(m_form->m_pagePanel->labelsPerPage(), 30);
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), text);
+    EXPECT_EQ(m_form->m_page->labelsPerPage(), 30);
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
 }
 
 struct OddPreferences

@@ -16,6 +16,7 @@
 #include "platform/RecentFiles.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -41,8 +42,8 @@ TEST_F(DocumentCommands, NewStartsAnUntitledPageWithTheEditorOnCellOne)
     EXPECT_TRUE(form.m_currentFileName.isEmpty());
     EXPECT_EQ(form.m_currentCell, 1);
     EXPECT_TRUE(form.isEditorShown());
-    EXPECT_EQ(form.m_pagePanel->labelsPerPage(),
-              form.m_pagePanel->layoutTable().layout(1).numberAcross * form.m_pagePanel->layoutTable().layout(1).numberDown);
+    EXPECT_EQ(form.m_page->labelsPerPage(),
+              form.m_layouts.layout(1).numberAcross * form.m_layouts.layout(1).numberDown);
     EXPECT_FALSE(form.m_saveAction->isEnabled());
     EXPECT_TRUE(form.m_saveAsAction->isEnabled());
     EXPECT_FALSE(form.m_cancelChangesAction->isEnabled());
@@ -55,7 +56,7 @@ TEST_F(DocumentCommands, CancellingTheLayoutChoiceLeavesThePageAndItsChanges)
     m_form->newPage(); // no answer queued: the dialog is cancelled
     EXPECT_TRUE(m_form->m_modified);
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Select Layout")});
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
 }
 
 TEST_F(DocumentCommands, SaveAsProposesUntitledNamesAndInsistsOnTheExtension)
@@ -109,7 +110,7 @@ TEST_F(DocumentCommands, SaveOpenAndCaptionRoundTrip)
     m_prompts.confirmAnswers = {true};
     m_form->cancelChanges(); // reloads the page as saved
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Cancel all changes?"));
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Jane Doe"));
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Jane Doe"));
     EXPECT_FALSE(m_form->m_modified);
 
     typeText(QStringLiteral("!"));
@@ -154,7 +155,7 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
     m_prompts.confirmAnswers = {false};
     newPage();
     EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("Confirm: Save: Save changes?")));
-    EXPECT_TRUE(m_form->m_pagePanel->cellText(1)->isEmpty());
+    EXPECT_TRUE(m_form->m_page->cellText(1)->isEmpty());
     EXPECT_FALSE(m_form->m_modified);
 
     typeText(QStringLiteral("kept"));
@@ -162,10 +163,10 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
     m_prompts.saveAnswers = {filePath(QStringLiteral("KEPT.QLN"))};
     newPage();
     EXPECT_FALSE(m_form->m_modified);
-    EXPECT_TRUE(m_form->m_pagePanel->cellText(1)->isEmpty());
+    EXPECT_TRUE(m_form->m_page->cellText(1)->isEmpty());
     EXPECT_TRUE(m_form->m_currentFileName.isEmpty());
     m_form->openPageFile(filePath(QStringLiteral("KEPT.QLN")));
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("kept"));
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("kept"));
 }
 
 // "Save changes?" answered Yes for an untitled page, and then the page is not written:
@@ -173,7 +174,7 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
 TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDialogEndsWithoutAFile)
 {
     const QString other = filePath(QStringLiteral("OTHER.QLN"));
-    m_form->m_pagePanel->writeLabelPageFile(other);
+    m_form->m_page->writeFile(other);
     // Commands that replace or close the page and ask "Save changes?" first.
     const struct {
         const char *what;
@@ -206,7 +207,7 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
               + QStringLiteral(".\rThe page stays open: save it under another name with Save As.")}},
     };
     typeText(QStringLiteral("Keep me"));
-    const QString layout = m_form->m_pagePanel->layoutDescription();
+    const QString layout = m_form->m_page->layoutDescription();
     const QString caption = m_form->windowTitle();
     for (const auto &command : commands) {
         for (const auto &ending : endings) {
@@ -225,8 +226,8 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
             EXPECT_TRUE(m_form->m_saveButton->isVisibleTo(m_form.get()));
             EXPECT_TRUE(m_form->m_currentFileName.isEmpty());
             EXPECT_EQ(m_form->windowTitle(), caption);
-            EXPECT_EQ(m_form->m_pagePanel->layoutDescription(), layout);
-            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
+            EXPECT_EQ(m_form->m_page->layoutDescription(), layout);
+            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
             // The user types on where the caret was.
             ASSERT_TRUE(m_form->isEditorShown());
             EXPECT_EQ(m_form->m_currentCell, 1);
@@ -234,7 +235,7 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
         }
     }
     typeText(QStringLiteral("!"));
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me!"));
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me!"));
 }
 
 TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
@@ -371,7 +372,7 @@ struct PageSnapshot
 
     static PageSnapshot of(MainWindow &form)
     {
-        return {form.m_pagePanel->writeLabelPage(), form.m_currentFileName, form.m_modified, form.isPageShown(),
+        return {form.m_page->writeBytes(), form.m_currentFileName, form.m_modified, form.isPageShown(),
                 form.isEditorShown(), form.m_currentCell, form.m_editor->geometry(),
                 form.m_editor->caretPosition(), form.windowTitle(), form.m_recentFiles->items(),
                 form.m_saveButton->isVisibleTo(&form)};
@@ -485,22 +486,22 @@ TEST_F(DocumentCommands, ChangeLayoutKeepsTextAndTheFileName)
     m_form->savePageAs();
     chooseLayoutRow(3);
     m_form->changeLayout();
-    const LabelLayout chosen = m_form->m_pagePanel->layoutTable().layout(4);
+    const LabelLayout chosen = m_form->m_layouts.layout(4);
     EXPECT_TRUE(m_form->m_modified);
     EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("C.QLN")));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [C.QLN]    [100%]"));
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("stays"));
-    EXPECT_EQ(m_form->m_pagePanel->layoutDescription(), chosen.name);
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("stays"));
+    EXPECT_EQ(m_form->m_page->layoutDescription(), chosen.name);
     m_form->showLayoutInfo();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Current layout is: \r\r")
-                                             + m_form->m_pagePanel->layoutDescription());
+                                             + m_form->m_page->layoutDescription());
 
     // Save writes the page in its new layout into the same file.
     m_form->savePage();
     EXPECT_FALSE(m_form->m_modified);
     m_form->openPageFile(filePath(QStringLiteral("C.QLN")));
-    EXPECT_EQ(m_form->m_pagePanel->currentLayout(), chosen);
-    EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("stays"));
+    EXPECT_EQ(m_form->m_page->layout(), chosen);
+    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("stays"));
 }
 
 // Which commands a user can reach in each state of the document.

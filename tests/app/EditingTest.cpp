@@ -24,6 +24,7 @@
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -39,7 +40,8 @@ protected:
         m_prompts.reset();
     }
     PagePanel &panel() { return *m_form->m_pagePanel; }
-    QString Cell(int k) { return panel().cellText(k)->plainText(); }
+    LabelPage &page() { return *m_form->m_page; }
+    QString Cell(int k) { return page().cellText(k)->plainText(); }
     // Face, symbol flag and size of the character at a position of a label's text.
     static std::tuple<QString, bool, int> characterAt(const RichText &text, int position)
     {
@@ -106,13 +108,13 @@ TEST_F(Editing, CopyToNextAndToAllLabels)
     EXPECT_EQ(Cell(3), QStringLiteral("two"));
     EXPECT_EQ(m_form->m_currentCell, 2);
     m_form->copyToAllLabels();
-    for (int k = 1; k <= panel().labelsPerPage(); ++k)
+    for (int k = 1; k <= page().labelsPerPage(); ++k)
         EXPECT_EQ(Cell(k), QStringLiteral("two")) << k;
 
-    panel().activateCell(panel().labelsPerPage());
+    panel().activateCell(page().labelsPerPage());
     QTest::keyClicks(m_form->m_editor, QStringLiteral("!"));
     m_form->copyToNextLabel(); // the last label has no next one
-    EXPECT_EQ(Cell(panel().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
+    EXPECT_EQ(Cell(page().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
     EXPECT_EQ(Cell(1), QStringLiteral("two"));
 }
 
@@ -121,7 +123,7 @@ TEST_F(Editing, ClearOneAndClearAll)
     QTest::keyClicks(m_form->m_editor, QStringLiteral("abc"));
     m_form->copyToAllLabels();
     m_form->clearLabel();
-    EXPECT_TRUE(panel().cellText(1)->isEmpty());
+    EXPECT_TRUE(page().cellText(1)->isEmpty());
     EXPECT_EQ(Cell(2), QStringLiteral("abc"));
 
     m_form->clearAllLabels(); // answered No
@@ -129,8 +131,8 @@ TEST_F(Editing, ClearOneAndClearAll)
     m_prompts.confirmAnswers = {true};
     m_form->clearAllLabels();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Clear all contents?"));
-    for (int k = 1; k <= panel().labelsPerPage(); ++k)
-        EXPECT_TRUE(panel().cellText(k)->isEmpty()) << k;
+    for (int k = 1; k <= page().labelsPerPage(); ++k)
+        EXPECT_TRUE(page().cellText(k)->isEmpty()) << k;
     EXPECT_FALSE(m_form->isEditorShown());
     EXPECT_EQ(m_form->m_currentCell, 1);
 }
@@ -191,7 +193,7 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
         down->setValue(y);
         QApplication::processEvents();
     };
-    const int last = panel().labelsPerPage();
+    const int last = page().labelsPerPage();
     const auto clickFirstLabelCutBy = [&](bool bottomEdge) {
         scrollTo(0, 0);
         for (int k = 1; k <= last; ++k) {
@@ -369,10 +371,10 @@ TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
         ASSERT_EQ(m_form->m_currentCell, 2);
         m_form->m_editor->hide();
 
-        PagePanel fresh;
+        LabelPage freshPage;
+        PagePanel fresh(&freshPage);
         fresh.setScreenPixelsPerInch(panel().screenPixelsPerInch());
-        fresh.setLayoutTable(panel().layoutTable());
-        fresh.readLabelPage(panel().writeLabelPage());
+        freshPage.readBytes(page().writeBytes());
         fresh.setMagnification(panel().magnification());
         fresh.setSelectedCell(panel().selectedCell());
         fresh.resize(panel().size());
@@ -405,10 +407,10 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
     ASSERT_EQ(m_prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
     EXPECT_EQ(Cell(1), QStringLiteral("Call J"));
     EXPECT_TRUE(m_form->m_modified);
-    QTextCursor cursor(const_cast<QTextDocument *>(&panel().cellText(1)->document()));
+    QTextCursor cursor(const_cast<QTextDocument *>(&page().cellText(1)->document()));
     cursor.setPosition(6);
-    const CharAttributes symbol = panel().cellText(1)->attributes(cursor.charFormat());
-    EXPECT_EQ(panel().cellText(1)->fontName(symbol.fontNumber), QStringLiteral("Wingdings"));
+    const CharAttributes symbol = page().cellText(1)->attributes(cursor.charFormat());
+    EXPECT_EQ(page().cellText(1)->fontName(symbol.fontNumber), QStringLiteral("Wingdings"));
     EXPECT_EQ(symbol.pointSize, 20);
 
     // Fill label 2 to its last line, then ask for a 20-point symbol on a new line.
@@ -446,14 +448,14 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
         });
         m_form->insertSymbol();
         ASSERT_EQ(Cell(1), QStringLiteral("Call \u2709"));
-        EXPECT_EQ(characterAt(*panel().cellText(1), 6), std::make_tuple(face, false, 12));
+        EXPECT_EQ(characterAt(*page().cellText(1), 6), std::make_tuple(face, false, 12));
 
         // The caret is after the symbol; what is typed there is in the label's font, and
         // the toolbar says so.
         EXPECT_EQ(m_form->m_formattingToolBar->fontNameList()->currentText(), QStringLiteral("Arial"));
         EXPECT_EQ(m_form->m_formattingToolBar->fontSizeList()->currentText(), QStringLiteral("10"));
         QTest::keyClicks(m_form->m_editor, QStringLiteral(" 555"));
-        EXPECT_EQ(characterAt(*panel().cellText(1), 8), std::make_tuple(QStringLiteral("Arial"), false, 10));
+        EXPECT_EQ(characterAt(*page().cellText(1), 8), std::make_tuple(QStringLiteral("Arial"), false, 10));
 
         const QString file = m_folder->file(QStringLiteral("SYMBOLS.QLN"));
         m_prompts.saveAnswers = {file};
@@ -461,7 +463,7 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
         EXPECT_TRUE(readFileBytes(file).contains("\\u9993?")) << "the character, with a stand-in for old readers";
         m_form->openPageFile(file);
         EXPECT_EQ(Cell(1), QStringLiteral("Call \u2709 555"));
-        EXPECT_EQ(characterAt(*panel().cellText(1), 6), std::make_tuple(face, false, 12));
+        EXPECT_EQ(characterAt(*page().cellText(1), 6), std::make_tuple(face, false, 12));
         m_form->clearLabel();
     }
 }

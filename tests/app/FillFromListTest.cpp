@@ -20,6 +20,7 @@
 #include "richtext/RichTextEditor.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -83,7 +84,7 @@ protected:
     // The page as it would be saved, and the window's document state.
     QByteArray pageState() const
     {
-        return m_form->m_pagePanel->writeLabelPage() + (m_form->m_modified ? "M" : "-") + m_form->m_currentFileName.toUtf8()
+        return m_form->m_page->writeBytes() + (m_form->m_modified ? "M" : "-") + m_form->m_currentFileName.toUtf8()
                + QByteArray::number(m_form->m_currentCell) + (m_form->isEditorShown() ? "E" : "-");
     }
 
@@ -109,11 +110,11 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
                            QStringLiteral("Inform: Wrote 2 label page files in %1.").arg(native)}));
     EXPECT_EQ(pageState(), before);
 
-    const LabelPage first = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
-    EXPECT_EQ(first.layout, m_form->m_pagePanel->currentLayout());
+    const PageContents first = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
+    EXPECT_EQ(first.layout, m_form->m_page->layout());
     EXPECT_TRUE(first.cells[0].isEmpty());
     EXPECT_EQ(first.cells[29].plainText(), QStringLiteral("Ann Archer\n1 Oak Road Springfield "));
-    const LabelPage second = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")));
+    const PageContents second = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")));
     EXPECT_EQ(second.cells[0].plainText(), QStringLiteral("Bob Baker"));
     EXPECT_EQ(second.cells[1].plainText(), QStringLiteral("Cy Cole\n3 Pine Ogden "));
 

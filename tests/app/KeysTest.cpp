@@ -21,6 +21,7 @@
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "sheet/LayoutChooser.h"
 
@@ -54,7 +55,7 @@ protected:
         QTest::keyClick(m_form->m_editor, key, modifiers);
     }
     RichTextEditor &editor() { return *m_form->m_editor; }
-    QString Cell(int k) { return m_form->m_pagePanel->cellText(k)->plainText(); }
+    QString Cell(int k) { return m_form->m_page->cellText(k)->plainText(); }
 };
 
 // Every action reachable from the menu bar, submenus included.
@@ -140,7 +141,7 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         int context;
     };
     const Case cases[] = {
-        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->m_pagePanel->layoutTable()); }, 1001},
+        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->m_layouts); }, 1001},
         {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }, 1002},
         {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }, 1003},
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},
@@ -187,7 +188,7 @@ TEST_F(Keys, FormattingKeysActOnTheLabel)
         EXPECT_TRUE(c.holds(editor())) << c.what;
     }
     // What the keys did is in the label itself, not only in the editor.
-    const RichText &label = *m_form->m_pagePanel->cellText(1);
+    const RichText &label = *m_form->m_page->cellText(1);
     QTextCursor cursor(const_cast<QTextDocument *>(&label.document()));
     cursor.setPosition(2);
     const CharAttributes kept = label.attributes(cursor.charFormat());
@@ -223,7 +224,7 @@ TEST_F(Keys, UndoAndRedoStayInsideTheLabel)
     QTest::keyClicks(m_form->m_editor, QStringLiteral("x"));
     for (int i = 0; i < 5; ++i)
         press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(m_form->m_pagePanel->cellText(3)->isEmpty());
+    EXPECT_TRUE(m_form->m_page->cellText(3)->isEmpty());
     QTest::keyClicks(m_form->m_editor, QStringLiteral("y"));
     EXPECT_TRUE(editor().insertionAttributes().styles & CharAttributes::Bold);
     EXPECT_EQ(m_form->m_currentCell, 3);

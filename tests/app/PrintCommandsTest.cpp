@@ -9,6 +9,7 @@
 #include "printing/PrintCommands.h"
 #include "printing/LabelSelectionDialog.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -26,8 +27,8 @@ protected:
         start();
         newPage(); // label 1 is being edited
         QTest::keyClicks(m_form->m_editor, QStringLiteral("Letterhead"));
-        ASSERT_EQ(m_form->m_pagePanel->currentLayout().pageWidth, 8500);
-        ASSERT_EQ(m_form->m_pagePanel->currentLayout().pageHeight, 11000);
+        ASSERT_EQ(m_form->m_page->layout().pageWidth, 8500);
+        ASSERT_EQ(m_form->m_page->layout().pageHeight, 11000);
         m_prompts.reset();
     }
     void TearDown() override

@@ -13,6 +13,7 @@
 #include "platform/RecentFiles.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         EXPECT_TRUE(m_form->m_modified);
         EXPECT_TRUE(m_form->m_saveButton->isVisibleTo(m_form.get()));
         EXPECT_EQ(m_form->m_currentFileName, pageFile());
-        EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), text);
+        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         EXPECT_EQ(filesIn(folder()), QStringList{QStringLiteral("PAGE.QLN")});
     }
@@ -56,7 +57,7 @@ protected:
         m_form->savePage();
         EXPECT_FALSE(m_form->m_modified);
         m_form->openPageFile(pageFile());
-        EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), text);
+        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
     }
 };
 
@@ -91,7 +92,7 @@ TEST_F(SaveFaults, FailedSaveSaysNothingAndKeepsTheChangesAndThePreviousFile)
         SCOPED_TRACE(c.name);
         const QByteArray previous = readFileBytes(pageFile());
         typeText(QStringLiteral(", 12 Main Street"));
-        const QString text = m_form->m_pagePanel->cellText(1)->plainText();
+        const QString text = m_form->m_page->cellText(1)->plainText();
         m_prompts.reset();
         {
             const std::shared_ptr<void> fault = c.make(folder(), previous.size() + 16);
@@ -159,8 +160,8 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         SCOPED_TRACE(c.what);
         const QByteArray previous = readFileBytes(pageFile());
         typeText(QStringLiteral(" and more"));
-        const QString text = m_form->m_pagePanel->cellText(1)->plainText();
-        const QString layout = m_form->m_pagePanel->layoutDescription();
+        const QString text = m_form->m_page->cellText(1)->plainText();
+        const QString layout = m_form->m_page->layoutDescription();
         m_prompts.reset();
         m_prompts.confirmAnswers = {true};
         {
@@ -177,8 +178,8 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         EXPECT_TRUE(m_form->isVisible());
         EXPECT_TRUE(m_form->m_modified);
         EXPECT_EQ(m_form->m_currentFileName, pageFile());
-        EXPECT_EQ(m_form->m_pagePanel->layoutDescription(), layout);
-        EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), text);
+        EXPECT_EQ(m_form->m_page->layoutDescription(), layout);
+        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         expectSaveWorksAgain(text);
     }

@@ -20,6 +20,7 @@
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichTextEditor.h"
 #include "richtext/RichText.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(Startup, FirstRunUsesDefaultsAndShowsNoPage)
     EXPECT_FALSE(form.m_formattingToolBar->isEnabled());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels     [100%]"));
     EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(form.m_pagePanel->layoutCount() > 0, true);
+    EXPECT_EQ(form.m_layouts.layoutCount() > 0, true);
 }
 
 TEST_F(Startup, MissingLayoutFileIsReportedOnceAndTheProgramRunsOn)
@@ -101,7 +102,7 @@ TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
     {
         MainWindow &first = start();
         newPage();
-        first.m_pagePanel->writeLabelPageFile(m_folder->file(QStringLiteral("ADDRESS.QLN")));
+        first.m_page->writeFile(m_folder->file(QStringLiteral("ADDRESS.QLN")));
         first.close();
         m_form.reset();
     }
@@ -186,7 +187,7 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
         for (const QString &path : {recent, other}) {
             newPage();
             QTest::keyClicks(first.m_editor, QFileInfo(path).baseName());
-            first.m_pagePanel->writeLabelPageFile(path);
+            first.m_page->writeFile(path);
         }
         first.close();
         m_form.reset();
@@ -198,7 +199,7 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
     ASSERT_EQ(form.m_currentFileName, recent);
     ASSERT_TRUE(form.isMaximized());
     const QRect geometry = form.geometry();
-    const int layouts = form.m_pagePanel->layoutCount();
+    const int layouts = form.m_layouts.layoutCount();
     // The placement stored now is not the window's: applying it again would show.
     {
         ProfileFile stored(iniFileName());
@@ -241,11 +242,11 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
         s.step();
         QApplication::processEvents();
         EXPECT_EQ(form.m_currentFileName, s.fileName);
-        EXPECT_EQ(form.m_pagePanel->cellText(1)->plainText(), s.text);
+        EXPECT_EQ(form.m_page->cellText(1)->plainText(), s.text);
         EXPECT_EQ(form.m_modified, s.modified);
         EXPECT_TRUE(form.isMaximized());
         EXPECT_EQ(form.geometry(), geometry);
-        EXPECT_EQ(form.m_pagePanel->layoutCount(), layouts);
+        EXPECT_EQ(form.m_layouts.layoutCount(), layouts);
         EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     }
 }

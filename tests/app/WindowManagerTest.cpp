@@ -44,6 +44,7 @@
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPageFile.h"
 #include "sheet/LayoutTable.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "sheet/LayoutChooser.h"
 
@@ -417,7 +418,7 @@ protected:
     }
 
     QString file(const QString &name) const { return m_folder->file(name); }
-    QString cellOne() const { return m_form->m_pagePanel->cellText(1)->plainText(); }
+    QString cellOne() const { return m_form->m_page->cellText(1)->plainText(); }
 
     // Maximised over the whole screen, with Qt, the X server and the window's contents
     // agreeing on its size.

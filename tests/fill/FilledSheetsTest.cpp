@@ -59,7 +59,7 @@ TEST(FilledSheets, RecordsStartAtTheChosenLabelAndTakeAsManySheetsAsTheyNeed)
         // record are empty, the others hold the records in order.
         int next = 1;
         for (int s = 0; s < c.sheets; ++s) {
-            const LabelPage sheet = filled.sheetAt(s);
+            const PageContents sheet = filled.sheetAt(s);
             EXPECT_EQ(sheet.layout, layout);
             ASSERT_EQ(sheet.cells.size(), 30u);
             for (int n = 1; n <= 30; ++n) {
@@ -132,7 +132,7 @@ TEST(FilledSheets, WritesOnePageFilePerSheetNamedAfterTheModel)
     EXPECT_EQ(written, (QStringList{folder + QStringLiteral("/Xmas-001.QLN"), folder + QStringLiteral("/Xmas-002.QLN")}));
     EXPECT_EQ(filled.existingPageFiles(folder, QStringLiteral("Xmas")), written);
 
-    const LabelPage second = LabelPageFile::read(FilerReader::readFileBytes(written[1]));
+    const PageContents second = LabelPageFile::read(FilerReader::readFileBytes(written[1]));
     EXPECT_EQ(second.layout, thirtyLabelLayout());
     EXPECT_EQ(second.cells[0].plainText(), QStringLiteral("Name30\nStreet30"));
     EXPECT_EQ(second.cells[3].plainText(), QStringLiteral("Name33\nStreet33"));

@@ -17,7 +17,7 @@
 #include "printing/FineTuningDialog.h"
 #include "richtext/RichText.h"
 #include "sheet/LayoutTable.h"
-#include "sheet/PagePanel.h"
+#include "sheet/LabelPage.h"
 #include "PrintTestSupport.h"
 
 namespace {
@@ -191,14 +191,15 @@ protected:
     {
         LayoutTable table;
         table.addLayout(layout);
-        panel.setLayoutTable(table);
-        panel.applyLayout(layout.name, false);
-        for (int n = 1; n <= panel.labelsPerPage(); ++n)
-            *panel.cellText(n) = RichText::fromPlainText(QStringLiteral("Paper%1").arg(n));
-        *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("Paper1 ") + mark);
+        layouts = table;
+        page.applyLayoutNamed(layouts, layout.name, false);
+        for (int n = 1; n <= page.labelsPerPage(); ++n)
+            *page.cellText(n) = RichText::fromPlainText(QStringLiteral("Paper%1").arg(n));
+        *page.cellText(1) = RichText::fromPlainText(QStringLiteral("Paper1 ") + mark);
     }
 
-    PagePanel panel;
+    LabelPage page;
+    LayoutTable layouts;
 };
 
 TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
@@ -233,7 +234,7 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
                 static_cast<LabelSelectionDialog &>(d).printChosen();
                 return d.result();
             });
-            ASSERT_TRUE(runPrintPage(nullptr, panel, *printer));
+            ASSERT_TRUE(runPrintPage(nullptr, page, *printer));
         } else {
             FineTuningDialog dialog;
             dialog.setCalibration(&layout, printer.get());
@@ -283,7 +284,7 @@ TEST_F(PaperOnTheQueue, PrintSetupShowsTheLayoutsPaperByItsOwnName)
         dialog.chooseAllAndPrint();
         return dialog.result();
     });
-    EXPECT_FALSE(runPrintPage(nullptr, panel, *printer));
+    EXPECT_FALSE(runPrintPage(nullptr, page, *printer));
     EXPECT_EQ(shown.id(), QPageSize::A4);
 }
 
@@ -300,7 +301,7 @@ TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
         return d.result();
     });
     try {
-        runPrintPage(nullptr, panel, *printer);
+        runPrintPage(nullptr, page, *printer);
         ADD_FAILURE() << "printed";
     } catch (const QuillaneError &error) {
         EXPECT_EQ(error.message(), message);

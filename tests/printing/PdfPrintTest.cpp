@@ -22,7 +22,7 @@
 #include "printing/LabelSelectionDialog.h"
 #include "richtext/RichText.h"
 #include "sheet/LayoutTable.h"
-#include "sheet/PagePanel.h"
+#include "sheet/LabelPage.h"
 #include "PrintTestSupport.h"
 
 namespace {
@@ -36,10 +36,10 @@ protected:
         programNudges() = {};
         LayoutTable table;
         table.addLayout(thirtyLabelLayout());
-        panel.setLayoutTable(table);
-        panel.applyLayout(QStringLiteral("Thirty"), false);
-        for (int n = 1; n <= panel.labelsPerPage(); ++n)
-            *panel.cellText(n) = RichText::fromPlainText(QStringLiteral("Label%1 second\nthird line").arg(n));
+        layouts = table;
+        page.applyLayoutNamed(layouts, QStringLiteral("Thirty"), false);
+        for (int n = 1; n <= page.labelsPerPage(); ++n)
+            *page.cellText(n) = RichText::fromPlainText(QStringLiteral("Label%1 second\nthird line").arg(n));
     }
     void TearDown() override { programNudges() = {}; }
 
@@ -83,7 +83,8 @@ protected:
         EXPECT_EQ(lastPage, copies);
     }
 
-    PagePanel panel;
+    LabelPage page;
+    LayoutTable layouts;
     QTemporaryDir dir;
 };
 
@@ -114,41 +115,41 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
         dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(runPrintPage(nullptr, panel, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, page, printer));
 
-    EXPECT_EQ(panel.topMarginNudge(), 10);
-    EXPECT_EQ(panel.leftMarginNudge(), -20);
-    EXPECT_EQ(panel.verticalSpacingNudge(), 3);
-    EXPECT_EQ(panel.horizontalSpacingNudge(), 4);
-    EXPECT_FALSE(panel.labelsToPrint()[2]);
-    EXPECT_TRUE(panel.labelsToPrint()[3]);
+    EXPECT_EQ(page.printNudges().topMarginNudge, 10);
+    EXPECT_EQ(page.printNudges().leftMarginNudge, -20);
+    EXPECT_EQ(page.printNudges().verticalSpacing, 3);
+    EXPECT_EQ(page.printNudges().horizontalSpacing, 4);
+    EXPECT_FALSE(page.labelsToPrint()[2]);
+    EXPECT_TRUE(page.labelsToPrint()[3]);
     EXPECT_EQ(printer.copyCount(), 1);
     checkPages(pdf, unselected, 2, 600, programNudges());
 }
 
-TEST_F(PrintToPdf, CancelLeavesThePanelAndPrintsNothing)
+TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
     printer.setOutputFileName(pdf);
-    panel.setTopMarginNudge(7);
+    page.setPrintNudges({7, 0, 0, 0});
     programNudges() = {100, 100, 100, 100};
-    const auto flags = panel.labelsToPrint();
+    const auto flags = page.labelsToPrint();
     ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
         static_cast<LabelSelectionDialog &>(d).chooseAllAndPrint();
         return d.result();
     });
-    EXPECT_FALSE(runPrintPage(nullptr, panel, printer));
-    EXPECT_EQ(panel.topMarginNudge(), 7);
-    EXPECT_EQ(panel.labelsToPrint(), flags);
+    EXPECT_FALSE(runPrintPage(nullptr, page, printer));
+    EXPECT_EQ(page.printNudges().topMarginNudge, 7);
+    EXPECT_EQ(page.labelsToPrint(), flags);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
 {
     for (int n : {4, 5, 6})
-        *panel.cellText(n) = RichText();
+        *page.cellText(n) = RichText();
     const struct
     {
         const char *name;
@@ -180,7 +181,7 @@ TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
                 dialog.chooseAllAndPrint();
             return dialog.result();
         });
-        const bool printed = runPrintPage(nullptr, panel, printer);
+        const bool printed = runPrintPage(nullptr, page, printer);
         if (*c.notice != 0) {
             EXPECT_EQ(firstResult, 0) << "the dialog stays open";
             EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Dialog: Labels Print"),
@@ -205,7 +206,7 @@ TEST_F(PrintToPdf, APrinterThatCannotStartIsReportedAndTheCursorRestored)
         return d.result();
     });
     try {
-        runPrintPage(nullptr, panel, printer);
+        runPrintPage(nullptr, page, printer);
         FAIL() << "no error";
     } catch (const QuillaneError &error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Printing on /nonexistent-folder/x.pdf failed")))
@@ -243,7 +244,7 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
         dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(runPrintPage(nullptr, panel, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, page, printer));
     const int dpi = printer.resolution();
 
     // Wait for the job to leave the queue, then take the newest file written since.

@@ -9,6 +9,7 @@
 
 #include "richtext/RichText.h"
 #include "sheet/LabelPageFile.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "SheetTestLayouts.h"
 
@@ -19,17 +20,19 @@ RichText label(const QString &text, const QString &face = QStringLiteral("Libera
     return RichText::fromPlainText(text, QFont(face, size));
 }
 
-// A panel in the same state drawn from nothing: same layout, zoom, resolution and
+// A panel of its own page in the same state drawn from nothing: same layout, zoom, resolution and
 // selection, every cell holding a copy of the other panel's text, on a screen of the
 // same device pixel ratio.
 QImage freshRender(const PagePanel &shown, qreal devicePixelRatio)
 {
-    PagePanel fresh;
+    const LabelPage &shownPage = *shown.page();
+    LabelPage freshPage;
+    PagePanel fresh(&freshPage);
     fresh.setScreenPixelsPerInch(shown.screenPixelsPerInch());
-    fresh.readLabelPage(shown.writeLabelPage());
+    freshPage.readBytes(shownPage.writeBytes());
     fresh.setMagnification(shown.magnification());
-    for (int k = 1; k <= shown.labelsPerPage(); ++k)
-        *fresh.cellText(k) = *shown.cellText(k);
+    for (int k = 1; k <= shownPage.labelsPerPage(); ++k)
+        *freshPage.cellText(k) = *shownPage.cellText(k);
     fresh.setSelectedCell(shown.selectedCell());
     return fresh.renderPage(devicePixelRatio);
 }
@@ -39,12 +42,13 @@ QImage freshRender(const PagePanel &shown, qreal devicePixelRatio)
 // cell afresh gives, and only the cells whose picture changed are drawn again.
 TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChange)
 {
-    PagePanel panel;
+    LabelPage page;
+    PagePanel panel(&page);
     panel.setScreenPixelsPerInch(96);
-    panel.setLayoutTable(testLayoutTable());
-    panel.applyLayout(QStringLiteral("Test"), false);
+    const LayoutTable layouts = testLayoutTable();
+    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     for (int k = 1; k <= 30; ++k)
-        *panel.cellText(k) = label(QStringLiteral("Label %1\nMain Street %2\nSpringfield").arg(k).arg(k * 11),
+        *page.cellText(k) = label(QStringLiteral("Label %1\nMain Street %2\nSpringfield").arg(k).arg(k * 11),
                                    k % 2 ? QStringLiteral("Liberation Sans") : QStringLiteral("Liberation Serif"),
                                    8 + k % 5);
     panel.setSelectedCell(4);
@@ -57,11 +61,11 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
     std::vector<const RichText *> otherPointers;
     for (const RichText &cell : otherCells)
         otherPointers.push_back(&cell);
-    PagePanel writer;
-    writer.readLabelPage(panel.writeLabelPage());
+    LabelPage writerPage;
+    writerPage.readBytes(page.writeBytes());
     qreal ratio = 1.0; // device pixels per pixel of the screen the page is drawn for
-    const auto cursorAtEnd = [&panel](int k) {
-        QTextCursor cursor(&panel.cellText(k)->document());
+    const auto cursorAtEnd = [&page](int k) {
+        QTextCursor cursor(&page.cellText(k)->document());
         cursor.movePosition(QTextCursor::End);
         return cursor;
     };
@@ -76,12 +80,12 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
     const Step steps[] = {
         {"first render", [] {}, -1, true},
         {"nothing changed", [] {}, 0, false},
-        {"the editor stores a new text in a holder", [&] { *panel.cellText(2) = label(QStringLiteral("Typed")); }, 1, true},
+        {"the editor stores a new text in a holder", [&] { *page.cellText(2) = label(QStringLiteral("Typed")); }, 1, true},
         {"characters inserted into a holder's document",
          [&] { cursorAtEnd(3).insertText(QStringLiteral(" and more")); }, 1, true},
         {"a word made bold, characters unchanged",
          [&] {
-             QTextCursor cursor(&panel.cellText(5)->document());
+             QTextCursor cursor(&page.cellText(5)->document());
              cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
              QTextCharFormat bold;
              bold.setFontWeight(QFont::Bold);
@@ -92,12 +96,12 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
          [&] {
              QTextBlockFormat centred;
              centred.setAlignment(Qt::AlignHCenter);
-             QTextCursor(&panel.cellText(6)->document()).setBlockFormat(centred);
+             QTextCursor(&page.cellText(6)->document()).setBlockFormat(centred);
          },
          1, true},
-        {"a holder cleared", [&] { panel.cellText(7)->clear(); }, 1, true},
-        {"a holder given a copy of its own text", [&] { *panel.cellText(8) = RichText(*panel.cellText(8)); }, 1, false},
-        {"two holders swap their texts", [&] { std::swap(*panel.cellText(9), *panel.cellText(10)); }, 2, true},
+        {"a holder cleared", [&] { page.cellText(7)->clear(); }, 1, true},
+        {"a holder given a copy of its own text", [&] { *page.cellText(8) = RichText(*page.cellText(8)); }, 1, false},
+        {"two holders swap their texts", [&] { std::swap(*page.cellText(9), *page.cellText(10)); }, 2, true},
         {"a change undone by hand",
          [&] {
              QTextCursor cursor = cursorAtEnd(3);
@@ -117,13 +121,13 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
         {"zoom 150% on that screen", [&] { panel.setMagnification(150); }, -1, true},
         {"zoom back to 100% on that screen", [&] { panel.setMagnification(100); }, -1, true},
         {"back on a screen of one device pixel per pixel", [&] { ratio = 1.0; }, -1, true},
-        {"another layout keeping the contents", [&] { panel.applyLayout(QStringLiteral("Ten"), true); }, -1, true},
-        {"back to 30 labels keeping the contents", [&] { panel.applyLayout(QStringLiteral("Test"), true); }, -1, true},
-        {"a page of the same layout read from a file", [&] { panel.readLabelPage(writer.writeLabelPage()); }, -1, true},
+        {"another layout keeping the contents", [&] { page.applyLayoutNamed(layouts, QStringLiteral("Ten"), true); }, -1, true},
+        {"back to 30 labels keeping the contents", [&] { page.applyLayoutNamed(layouts, QStringLiteral("Test"), true); }, -1, true},
+        {"a page of the same layout read from a file", [&] { page.readBytes(writerPage.writeBytes()); }, -1, true},
         {"a page with other text rectangles read from a file",
-         [&] { panel.readLabelPage(LabelPageFile::write(otherLayout, otherPointers)); },
+         [&] { page.readBytes(LabelPageFile::write(otherLayout, otherPointers)); },
          -1, true},
-        {"every cell cleared (a new page)", [&] { panel.resetAllCells(); }, -1, true},
+        {"every cell cleared (a new page)", [&] { page.resetAllCells(); }, -1, true},
     };
 
     QImage previous;
@@ -132,7 +136,7 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
         step.change();
         const QImage kept = panel.renderPage(ratio);
         EXPECT_EQ(kept.devicePixelRatio(), ratio);
-        EXPECT_EQ(panel.cellsDrawnByLastRender(), step.cellsDrawn < 0 ? panel.labelsPerPage() : step.cellsDrawn);
+        EXPECT_EQ(panel.cellsDrawnByLastRender(), step.cellsDrawn < 0 ? page.labelsPerPage() : step.cellsDrawn);
         EXPECT_TRUE(kept == freshRender(panel, ratio)) << "the kept pictures draw another page than a fresh render";
         EXPECT_EQ(kept != previous, step.pageChanges);
         previous = kept;

@@ -9,6 +9,7 @@
 #include "richtext/RtfWriter.h"
 #include "sheet/FilerWriter.h"
 #include "sheet/LabelPageFile.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "SheetTestLayouts.h"
 
@@ -22,8 +23,8 @@ protected:
     void SetUp() override
     {
         panel.setScreenPixelsPerInch(96);
-        panel.setLayoutTable(testLayoutTable());
-        panel.applyLayout(QStringLiteral("Test"), false);
+        layouts = testLayoutTable();
+        page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     }
 
     static QByteArray layoutList(const LabelLayout &layout)
@@ -35,12 +36,14 @@ protected:
         return writer.data();
     }
 
-    PagePanel panel;
+    LabelPage page;
+    PagePanel panel{&page};
+    LayoutTable layouts;
 };
 
 TEST_F(PageFile, EmptyPageIsHeaderLayoutAndThirty23ByteCells)
 {
-    const QByteArray bytes = panel.writeLabelPage();
+    const QByteArray bytes = page.writeBytes();
     const QByteArray layout = layoutList(thirtyUp());
     EXPECT_EQ(bytes.left(6), QByteArray::fromHex("010201022100"));
     EXPECT_EQ(bytes.mid(6, 4), QByteArray::fromHex("01060454")); // list, string 06 04, "T"
@@ -52,8 +55,8 @@ TEST_F(PageFile, EmptyPageIsHeaderLayoutAndThirty23ByteCells)
 
 TEST_F(PageFile, ACellWithTextStoresItsRtfAndFourZeroBytes)
 {
-    *panel.cellText(2) = RichText::fromPlainText(QStringLiteral("Jane Doe\n12 Main Street"));
-    const QByteArray bytes = panel.writeLabelPage();
+    *page.cellText(2) = RichText::fromPlainText(QStringLiteral("Jane Doe\n12 Main Street"));
+    const QByteArray bytes = page.writeBytes();
     const int start = 6 + layoutList(thirtyUp()).size() + 23; // the second cell list
     const QByteArray head = QByteArray("\x01TPF0\x0DTWPRtfStorage\x00\x0CRtfText.Data\x0A", 34);
     ASSERT_EQ(bytes.mid(start, head.size()), head);
@@ -61,7 +64,7 @@ TEST_F(PageFile, ACellWithTextStoresItsRtfAndFourZeroBytes)
     const quint32 n = quint8(lengthBytes[0]) | quint8(lengthBytes[1]) << 8 | quint8(lengthBytes[2]) << 16
                       | quint32(quint8(lengthBytes[3])) << 24;
     const QByteArray value = bytes.mid(start + head.size() + 4, n);
-    EXPECT_EQ(value, RtfWriter::write(*panel.cellText(2)) + QByteArray(4, '\0'));
+    EXPECT_EQ(value, RtfWriter::write(*page.cellText(2)) + QByteArray(4, '\0'));
     EXPECT_TRUE(value.startsWith("{\\rtf1\\ansi\\deff0\\deftab720"));
     // property list end, child list end, cell list end, then cell 3
     EXPECT_EQ(bytes.mid(start + head.size() + 4 + n, 3), QByteArray(3, '\0'));
@@ -77,25 +80,25 @@ TEST_F(PageFile, RoundTripRestoresLayoutTextAndBytes)
     custom.reserved22 = -70000;
     custom.numberDown = 2;
     QByteArray bytes = LabelPageFile::write(custom, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
-    panel.readLabelPage(bytes);
-    EXPECT_EQ(panel.currentLayout(), custom);
-    EXPECT_EQ(panel.labelsPerPage(), 6);
+    page.readBytes(bytes);
+    EXPECT_EQ(page.layout(), custom);
+    EXPECT_EQ(page.labelsPerPage(), 6);
 
-    *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("First line\nSecond line"));
-    *panel.cellText(6) = RichText::fromPlainText(QStringLiteral("Last"));
-    bytes = panel.writeLabelPage();
-    PagePanel other;
-    other.readLabelPage(bytes);
-    EXPECT_EQ(other.currentLayout(), custom);
+    *page.cellText(1) = RichText::fromPlainText(QStringLiteral("First line\nSecond line"));
+    *page.cellText(6) = RichText::fromPlainText(QStringLiteral("Last"));
+    bytes = page.writeBytes();
+    LabelPage other;
+    other.readBytes(bytes);
+    EXPECT_EQ(other.layout(), custom);
     EXPECT_EQ(other.cellText(1)->plainText(), QStringLiteral("First line\nSecond line"));
     EXPECT_EQ(other.cellText(6)->plainText(), QStringLiteral("Last"));
     EXPECT_TRUE(other.cellText(3)->isEmpty());
-    EXPECT_EQ(other.writeLabelPage(), bytes);
+    EXPECT_EQ(other.writeBytes(), bytes);
 }
 
 TEST_F(PageFile, ToleratedVariations)
 {
-    const QByteArray valid = panel.writeLabelPage();
+    const QByteArray valid = page.writeBytes();
     QByteArray otherHeader = valid;
     otherHeader.replace(0, 6, QByteArray::fromHex("0104ffffff7f030001" "00"));
     const struct {
@@ -106,16 +109,16 @@ TEST_F(PageFile, ToleratedVariations)
         {"extra bytes after the last cell", valid + QByteArray("\x07garbage")},
     };
     for (const auto &c : cases) {
-        PagePanel reader;
-        EXPECT_NO_THROW(reader.readLabelPage(c.bytes)) << c.what;
+        LabelPage reader;
+        EXPECT_NO_THROW(reader.readBytes(c.bytes)) << c.what;
         EXPECT_EQ(reader.labelsPerPage(), 30) << c.what;
     }
 }
 
 TEST_F(PageFile, DamagedPagesFailAndLeaveThePageAsItWas)
 {
-    *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("keep me"));
-    const QByteArray valid = panel.writeLabelPage();
+    *page.cellText(1) = RichText::fromPlainText(QStringLiteral("keep me"));
+    const QByteArray valid = page.writeBytes();
     const int cellsStart = 6 + layoutList(thirtyUp()).size();
 
     QByteArray tooBig = LabelPageFile::write(testLayoutTable().layout(3), {});
@@ -137,35 +140,35 @@ TEST_F(PageFile, DamagedPagesFailAndLeaveThePageAsItWas)
     };
     for (const auto &c : cases) {
         try {
-            panel.readLabelPage(c.bytes);
+            page.readBytes(c.bytes);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const QuillaneError &error) {
             EXPECT_EQ(error.message(), c.message) << c.what;
         }
-        EXPECT_EQ(panel.layoutDescription(), QStringLiteral("Test")) << c.what;
-        ASSERT_EQ(panel.labelsPerPage(), 30) << c.what;
-        EXPECT_EQ(panel.cellText(1)->plainText(), QStringLiteral("keep me")) << c.what;
+        EXPECT_EQ(page.layoutDescription(), QStringLiteral("Test")) << c.what;
+        ASSERT_EQ(page.labelsPerPage(), 30) << c.what;
+        EXPECT_EQ(page.cellText(1)->plainText(), QStringLiteral("keep me")) << c.what;
     }
 
     try {
-        panel.readLabelPage(tooBig);
+        page.readBytes(tooBig);
         ADD_FAILURE() << "a 210-cell page opened";
     } catch (const QuillaneError &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("210"))) << error.what();
     }
-    EXPECT_EQ(panel.labelsPerPage(), 30);
+    EXPECT_EQ(page.labelsPerPage(), 30);
 }
 
 TEST_F(PageFile, EveryPrefixOfAValidPageOpensOrFailsCleanly)
 {
-    *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("Some text"));
-    *panel.cellText(30) = RichText::fromPlainText(QStringLiteral("More"));
-    const QByteArray valid = panel.writeLabelPage();
+    *page.cellText(1) = RichText::fromPlainText(QStringLiteral("Some text"));
+    *page.cellText(30) = RichText::fromPlainText(QStringLiteral("More"));
+    const QByteArray valid = page.writeBytes();
     int opened = 0;
     for (int length = 0; length <= valid.size(); ++length) {
-        PagePanel reader;
+        LabelPage reader;
         try {
-            reader.readLabelPage(valid.left(length));
+            reader.readBytes(valid.left(length));
             ++opened;
             EXPECT_EQ(reader.labelsPerPage(), 30);
         } catch (const QuillaneError &error) {
@@ -180,21 +183,21 @@ TEST_F(PageFile, FilesAreWrittenWholeOrNotAtAll)
 {
     ScopedProgramDirectory dir;
     const QString path = dir.file(QStringLiteral("PAGE.QLN"));
-    *panel.cellText(4) = RichText::fromPlainText(QStringLiteral("on disk"));
-    panel.writeLabelPageFile(path);
-    PagePanel reader;
-    reader.readLabelPageFile(path);
+    *page.cellText(4) = RichText::fromPlainText(QStringLiteral("on disk"));
+    page.writeFile(path);
+    LabelPage reader;
+    reader.readFile(path);
     EXPECT_EQ(reader.cellText(4)->plainText(), QStringLiteral("on disk"));
 
     const QString nowhere = dir.file(QStringLiteral("missing/PAGE.QLN"));
     try {
-        panel.writeLabelPageFile(nowhere);
+        page.writeFile(nowhere);
         ADD_FAILURE() << "no error";
     } catch (const QuillaneError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("Cannot create file ") + nowhere);
     }
     try {
-        reader.readLabelPageFile(nowhere);
+        reader.readFile(nowhere);
         ADD_FAILURE() << "no error";
     } catch (const QuillaneError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("Cannot open file ") + nowhere);

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "SheetTestLayouts.h"
 
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         panel.setScreenPixelsPerInch(96);
-        panel.setLayoutTable(testLayoutTable());
+        layouts = testLayoutTable();
         QObject::connect(&panel, &PagePanel::cellClicked,
                          [this](CellRect, CellRect, int k, RichText *holder) {
                              events.push_back(k);
@@ -27,87 +27,26 @@ protected:
     void fill(int count)
     {
         for (int k = 1; k <= count; ++k)
-            *panel.cellText(k) = RichText::fromPlainText(QStringLiteral("cell %1").arg(k));
+            *page.cellText(k) = RichText::fromPlainText(QStringLiteral("cell %1").arg(k));
     }
 
-    QString Text(int k) const { return panel.cellText(k)->plainText(); }
+    QString Text(int k) const { return page.cellText(k)->plainText(); }
 
-    PagePanel panel;
+    LabelPage page;
+    PagePanel panel{&page};
+    LayoutTable layouts;
     std::vector<int> events; // cell numbers; 0 for backgroundClicked
     std::vector<RichText *> holders;
 };
 
-TEST_F(PagePanelTest, ApplyLayoutKeepingContentsKeepsTheCommonCells)
-{
-    panel.applyLayout(QStringLiteral("Test"), false);
-    ASSERT_EQ(panel.labelsPerPage(), 30);
-    fill(30);
-    panel.applyLayout(QStringLiteral("Ten"), true);
-    EXPECT_EQ(panel.labelsPerPage(), 10);
-    EXPECT_EQ(panel.layoutDescription(), QStringLiteral("Ten"));
-    panel.applyLayout(QStringLiteral("Test"), true);
-    ASSERT_EQ(panel.labelsPerPage(), 30);
-    for (int k = 1; k <= 10; ++k)
-        EXPECT_EQ(Text(k), QStringLiteral("cell %1").arg(k));
-    for (int k = 11; k <= 30; ++k)
-        EXPECT_TRUE(panel.cellText(k)->isEmpty()) << k;
-}
-
-TEST_F(PagePanelTest, ApplyLayoutWithoutKeepingEmptiesEveryCell)
-{
-    panel.applyLayout(QStringLiteral("Test"), false);
-    fill(30);
-    panel.applyLayout(QStringLiteral("Ten"), false);
-    for (int k = 1; k <= 10; ++k)
-        EXPECT_TRUE(panel.cellText(k)->isEmpty()) << k;
-}
-
-TEST_F(PagePanelTest, ApplyLayoutFindsTheLastMatchInAnyCaseAndIgnoresUnknownNames)
-{
-    panel.applyLayout(QStringLiteral("dup"), false);
-    EXPECT_EQ(panel.currentLayout().reserved16, 2);
-    EXPECT_EQ(panel.labelsPerPage(), 30);
-    panel.applyLayout(QStringLiteral("ten"), false);
-    EXPECT_EQ(panel.layoutDescription(), QStringLiteral("Ten"));
-    panel.applyLayout(QStringLiteral("no such layout"), false);
-    EXPECT_EQ(panel.layoutDescription(), QStringLiteral("Ten"));
-    EXPECT_EQ(panel.labelsPerPage(), 10);
-}
-
-TEST_F(PagePanelTest, ALayoutOfMoreThan200CellsIsRefusedAndNothingIsLost)
-{
-    panel.applyLayout(QStringLiteral("Test"), false);
-    fill(30);
-    for (bool keep : {false, true}) {
-        try {
-            panel.applyLayout(QStringLiteral("Big"), keep);
-            ADD_FAILURE() << "no error";
-        } catch (const QuillaneError &error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("\"Big\""))) << error.what();
-            EXPECT_TRUE(error.message().contains(QStringLiteral("210"))) << error.what();
-        }
-        EXPECT_EQ(panel.layoutDescription(), QStringLiteral("Test"));
-        ASSERT_EQ(panel.labelsPerPage(), 30);
-        EXPECT_EQ(Text(30), QStringLiteral("cell 30"));
-    }
-}
-
-TEST_F(PagePanelTest, CellTextOnlyInsideThePage)
-{
-    panel.applyLayout(QStringLiteral("Ten"), false);
-    EXPECT_EQ(panel.cellText(0), nullptr);
-    EXPECT_EQ(panel.cellText(11), nullptr);
-    EXPECT_NE(panel.cellText(10), nullptr);
-}
-
 TEST_F(PagePanelTest, ResetAllCellsEmptiesTheCellsAndForgetsTheirRectangles)
 {
-    panel.applyLayout(QStringLiteral("Test"), false);
+    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     fill(30);
     panel.renderPage();
     EXPECT_FALSE(panel.freeRect(2).isZero());
-    panel.resetAllCells();
-    EXPECT_TRUE(panel.cellText(1)->isEmpty());
+    page.resetAllCells();
+    EXPECT_TRUE(page.cellText(1)->isEmpty());
     EXPECT_TRUE(panel.freeRect(2).isZero());
     panel.activateNextCell(1); // no layout since the reset: nothing
     EXPECT_TRUE(events.empty());
@@ -118,7 +57,7 @@ TEST_F(PagePanelTest, ResetAllCellsEmptiesTheCellsAndForgetsTheirRectangles)
 
 TEST_F(PagePanelTest, NextAndPreviousStopAtTheEnds)
 {
-    panel.applyLayout(QStringLiteral("Ten"), false);
+    page.applyLayoutNamed(layouts, QStringLiteral("Ten"), false);
     panel.renderPage();
     panel.activateNextCell(10);
     panel.activatePreviousCell(1);
@@ -126,12 +65,12 @@ TEST_F(PagePanelTest, NextAndPreviousStopAtTheEnds)
     panel.activateNextCell(3);
     panel.activatePreviousCell(3);
     EXPECT_EQ(events, (std::vector<int>{4, 2}));
-    EXPECT_EQ(holders[0], panel.cellText(4));
+    EXPECT_EQ(holders[0], page.cellText(4));
 }
 
 TEST_F(PagePanelTest, ClicksHitTheOutlineWithRightAndBottomEdgesOutside)
 {
-    panel.applyLayout(QStringLiteral("Test"), false);
+    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     panel.show();
     panel.renderPage();
     const CellRect r = panel.totalRect(1);
@@ -157,7 +96,7 @@ TEST_F(PagePanelTest, ClicksHitTheOutlineWithRightAndBottomEdgesOutside)
 
 TEST_F(PagePanelTest, ADoubleClickFiresOnlyTheFirstClick)
 {
-    panel.applyLayout(QStringLiteral("Test"), false);
+    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     panel.show();
     panel.renderPage();
     // What the window system delivers: press, release, press, double-click, release.
@@ -168,7 +107,7 @@ TEST_F(PagePanelTest, ADoubleClickFiresOnlyTheFirstClick)
 
 TEST_F(PagePanelTest, MagnificationResizesThePageAndMovesTheCells)
 {
-    panel.applyLayout(QStringLiteral("Test"), false);
+    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     EXPECT_EQ(panel.size(), QSize(816, 1055));
     panel.setMagnification(60);
     EXPECT_EQ(panel.size(), QSize(panel.pageGeometry().length(8500), panel.pageGeometry().length(11000)));
@@ -180,7 +119,7 @@ TEST_F(PagePanelTest, MagnificationResizesThePageAndMovesTheCells)
 
 TEST_F(PagePanelTest, SelectionFrameIsDrawnAndRemovedInPlace)
 {
-    panel.applyLayout(QStringLiteral("Test"), false);
+    page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     const QImage plain = panel.renderPage();
     panel.setSelectedCell(2);
     const QImage selected = panel.renderPage();
@@ -204,8 +143,8 @@ TEST_F(PagePanelTest, PaintShowsOutlinesDecorationsAndText)
     folder.decorationKind = 2;
     folder.textTop = 400; // the bar lies above the text rectangle
     table.addLayout(folder);
-    panel.setLayoutTable(table);
-    panel.applyLayout(QStringLiteral("Folder"), false);
+    layouts = table;
+    page.applyLayoutNamed(layouts, QStringLiteral("Folder"), false);
     const QImage empty = panel.renderPage();
     const CellRect t = panel.totalRect(1);
     const QColor silver(0xC0, 0xC0, 0xC0);
@@ -214,7 +153,7 @@ TEST_F(PagePanelTest, PaintShowsOutlinesDecorationsAndText)
     EXPECT_EQ(empty.pixelColor(t.left, t.top), QColor(Qt::white)); // rounded corner
     EXPECT_EQ(empty.pixelColor(0, 0), QColor(Qt::white));
 
-    *panel.cellText(1) = RichText::fromPlainText(QStringLiteral("WWWW Address line"));
+    *page.cellText(1) = RichText::fromPlainText(QStringLiteral("WWWW Address line"));
     const QImage withText = panel.renderPage();
     const QRect free = panel.freeRect(1).pixels();
     EXPECT_NE(withText.copy(free), empty.copy(free));

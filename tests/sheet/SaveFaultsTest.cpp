@@ -13,6 +13,7 @@
 #include "common/TestSupport.h"
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "SheetTestLayouts.h"
 
@@ -23,10 +24,10 @@ class SaveFaults : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_panel.setLayoutTable(testLayoutTable());
-        m_panel.applyLayout(QStringLiteral("Test"), false);
-        *m_panel.cellText(1) = RichText::fromPlainText(QStringLiteral("Saved before"));
-        m_panel.writeLabelPageFile(pageFile());
+        layouts = testLayoutTable();
+        m_page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
+        *m_page.cellText(1) = RichText::fromPlainText(QStringLiteral("Saved before"));
+        m_page.writeFile(pageFile());
         m_previous = readFileBytes(pageFile());
         ASSERT_FALSE(m_previous.isEmpty());
     }
@@ -38,9 +39,9 @@ protected:
         QString text = QStringLiteral("Saved later");
         for (int line = 0; large && line < 40; ++line)
             text += QStringLiteral("\nLine %1 of a long address, with some words").arg(line);
-        for (int k = 1; k <= (large ? m_panel.labelsPerPage() : 1); ++k)
-            *m_panel.cellText(k) = RichText::fromPlainText(text);
-        m_newSize = m_panel.writeLabelPage().size();
+        for (int k = 1; k <= (large ? m_page.labelsPerPage() : 1); ++k)
+            *m_page.cellText(k) = RichText::fromPlainText(text);
+        m_newSize = m_page.writeBytes().size();
     }
 
     QString pageFile() const { return m_dir.file(QStringLiteral("PAGE.QLN")); }
@@ -48,13 +49,14 @@ protected:
     void expectPreviousFileIntact()
     {
         EXPECT_EQ(readFileBytes(pageFile()), m_previous);
-        PagePanel reader;
-        ASSERT_NO_THROW(reader.readLabelPageFile(pageFile()));
+        LabelPage reader;
+        ASSERT_NO_THROW(reader.readFile(pageFile()));
         EXPECT_EQ(reader.cellText(1)->plainText(), QStringLiteral("Saved before"));
     }
 
     ScopedProgramDirectory m_dir;
-    PagePanel m_panel;
+    LabelPage m_page;
+    LayoutTable layouts;
     QByteArray m_previous;
     qint64 m_newSize = 0;
 };
@@ -93,7 +95,7 @@ TEST_F(SaveFaults, AFailedWriteNamesTheFileAndLeavesThePreviousOne)
                 const std::shared_ptr<void> active = fault.make(m_dir.filePath(), m_newSize);
                 ASSERT_TRUE(active) << "this machine cannot make the fault";
                 try {
-                    m_panel.writeLabelPageFile(pageFile());
+                    m_page.writeFile(pageFile());
                     ADD_FAILURE() << "the write did not fail";
                 } catch (const QuillaneError &error) {
                     EXPECT_EQ(error.message(), QStringLiteral("Cannot create file ") + pageFile());
@@ -104,7 +106,7 @@ TEST_F(SaveFaults, AFailedWriteNamesTheFileAndLeavesThePreviousOne)
         }
     }
     // With the fault gone the same page is written whole.
-    m_panel.writeLabelPageFile(pageFile());
+    m_page.writeFile(pageFile());
     EXPECT_EQ(readFileBytes(pageFile()).size(), m_newSize);
 }
 
@@ -115,7 +117,7 @@ TEST_F(SaveFaults, AProgramKilledWhileWritingLeavesThePreviousFile)
         // Killed with half the new file written, and with all but its last byte.
         for (const qint64 written : {m_newSize / 2, m_newSize - 1}) {
             SCOPED_TRACE(std::to_string(written) + (large ? " bytes of a large page" : " bytes of a small page"));
-            ASSERT_TRUE(runKilledDuringWrite(written, [this] { m_panel.writeLabelPageFile(pageFile()); }));
+            ASSERT_TRUE(runKilledDuringWrite(written, [this] { m_page.writeFile(pageFile()); }));
             expectPreviousFileIntact();
             // Whatever the killed program left behind, no other page file is among it.
             for (const QString &name : filesIn(m_dir.filePath())) {
@@ -126,7 +128,7 @@ TEST_F(SaveFaults, AProgramKilledWhileWritingLeavesThePreviousFile)
         }
     }
     // A child that is not killed writes the whole file.
-    EXPECT_FALSE(runKilledDuringWrite(m_newSize, [this] { m_panel.writeLabelPageFile(pageFile()); }));
+    EXPECT_FALSE(runKilledDuringWrite(m_newSize, [this] { m_page.writeFile(pageFile()); }));
     EXPECT_EQ(readFileBytes(pageFile()).size(), m_newSize);
 }
 

@@ -13,6 +13,7 @@
 #include "common/TextPictures.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
+#include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 #include "SheetTestLayouts.h"
 
@@ -40,22 +41,22 @@ void layEditorOver(RichTextEditor &editor, const PagePanel &panel, int k)
     const auto twips = [zoomedPpi](int pixels) { return int(std::nearbyint(pixels / zoomedPpi * 1440.0)); };
     editor.setPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
     editor.setZooming(panel.magnification());
-    editor.setText(*panel.cellText(k));
+    editor.setText(*panel.page()->cellText(k));
     editor.setScreenPpi(panel.screenPixelsPerInch());
     editor.resize(w, h);
 }
 
 TEST(ScreenRatio, LabelsOnThePageLookAsInTheEditorAtEveryZoom)
 {
-    PagePanel panel;
+    LabelPage labelPage;
+    PagePanel panel(&labelPage);
     panel.setScreenPixelsPerInch(96);
-    panel.setLayoutTable(testLayoutTable());
-    panel.applyLayout(QStringLiteral("Test"), false);
+    labelPage.applyLayoutNamed(testLayoutTable(), QStringLiteral("Test"), false);
     // Cells in the first and second column and row: their corners fall on odd and even
     // pixels, so on a ratio of 1.5 some start inside a device pixel.
     const int cells[] = {1, 5, 9};
     for (int k : cells)
-        *panel.cellText(k) = address(k);
+        *labelPage.cellText(k) = address(k);
     panel.show();
     const qreal ratio = panel.devicePixelRatioF();
     SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);

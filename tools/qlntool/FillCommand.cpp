@@ -60,7 +60,7 @@ int FillFromList(const QStringList &args)
 
     const QByteArray modelBytes = FilerReader::readFileBytes(modelFile);
     const QByteArray listBytes = FilerReader::readFileBytes(listFile);
-    LabelPage model;
+    PageContents model;
     try {
         model = LabelPageFile::read(modelBytes);
     } catch (const QuillaneError &error) {

@@ -141,7 +141,7 @@ int printPageFile(const QStringList &args)
     if (copies < 1 || copies > 999)
         fail(QStringLiteral("--copies must lie within 1 to 999"));
 
-    LabelPage page;
+    PageContents page;
     try {
         page = LabelPageFile::read(FilerReader::readFileBytes(file));
     } catch (const QuillaneError &error) {

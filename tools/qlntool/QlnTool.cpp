@@ -140,7 +140,7 @@ int dump(const QStringList &args)
     if (args.size() != 1)
         fail(QStringLiteral("dump takes one label page file"));
     const QByteArray bytes = FilerReader::readFileBytes(args[0]);
-    LabelPage page;
+    PageContents page;
     try {
         page = LabelPageFile::read(bytes);
     } catch (const QuillaneError &error) {

@@ -1,0 +1,132 @@
+#include "sheet/LabelPage.h"
+
+#include <algorithm>
+
+#include "richtext/RichText.h"
+#include "sheet/FilerReader.h"
+#include "sheet/LabelPageFile.h"
+#include "sheet/LayoutTable.h"
+
+LabelPage::LabelPage(QObject *parent)
+    : QObject(parent)
+    , m_emptyText(std::make_unique<RichText>())
+{
+}
+
+LabelPage::~LabelPage() = default;
+
+void LabelPage::applyLayout(const LabelLayout &layout, bool keepContents)
+{
+    layout.checkFitsOnPanel();
+
+    const int oldCount = m_labelsPerPage;
+    if (!keepContents) {
+        for (int k = 1; k <= oldCount; ++k)
+            m_cells[k].reset();
+    }
+    m_layout = layout;
+    m_labelsPerPage = static_cast<int>(m_layout.cellCount());
+    if (keepContents && m_labelsPerPage < oldCount) {
+        for (int k = m_labelsPerPage + 1; k <= MaxCells; ++k) {
+            try {
+                clearCell(k);
+            } catch (const std::exception &) {
+                // one cell's failure does not stop the others
+            }
+        }
+    }
+    for (int k = 1; k <= m_labelsPerPage; ++k) {
+        if (!m_cells[k])
+            m_cells[k] = std::make_unique<RichText>();
+    }
+    Q_EMIT layoutChanged();
+}
+
+void LabelPage::applyLayoutNamed(const LayoutTable &table, const QString &name, bool keepContents)
+{
+    applyLayout(table.find(name).value_or(m_layout), keepContents);
+}
+
+RichText *LabelPage::cellText(int k)
+{
+    return k >= 1 && k <= m_labelsPerPage ? m_cells[k].get() : nullptr;
+}
+
+const RichText *LabelPage::cellText(int k) const
+{
+    return k >= 1 && k <= m_labelsPerPage ? m_cells[k].get() : nullptr;
+}
+
+void LabelPage::setCellText(int k, const RichText &text)
+{
+    if (RichText *cell = cellText(k)) {
+        *cell = text;
+        Q_EMIT cellChanged(k);
+    }
+}
+
+void LabelPage::notifyCellChanged(int k)
+{
+    if (cellText(k))
+        Q_EMIT cellChanged(k);
+}
+
+void LabelPage::clearCell(int k)
+{
+    if (m_cells[k])
+        *m_cells[k] = *m_emptyText;
+}
+
+void LabelPage::resetCellsFrom(int k)
+{
+    for (int cell = std::max(k, 1); cell <= MaxCells; ++cell) {
+        try {
+            clearCell(cell);
+        } catch (const std::exception &) {
+            // one cell's failure does not stop the others
+        }
+    }
+    Q_EMIT cellsCleared();
+}
+
+void LabelPage::resetAllCells()
+{
+    for (int k = 1; k <= m_labelsPerPage; ++k) {
+        try {
+            clearCell(k);
+        } catch (const std::exception &) {
+            // one cell's failure does not stop the others
+        }
+    }
+    Q_EMIT cellsCleared();
+}
+
+QByteArray LabelPage::writeBytes() const
+{
+    std::vector<const RichText *> cells;
+    for (int k = 1; k <= m_labelsPerPage; ++k)
+        cells.push_back(m_cells[k].get());
+    return LabelPageFile::write(m_layout, cells);
+}
+
+void LabelPage::readBytes(const QByteArray &bytes)
+{
+    PageContents page = LabelPageFile::read(bytes);
+    for (int k = 1; k <= m_labelsPerPage; ++k)
+        m_cells[k].reset();
+    m_layout = page.layout;
+    m_labelsPerPage = static_cast<int>(page.cells.size());
+    for (int k = 1; k <= m_labelsPerPage; ++k)
+        m_cells[k] = std::make_unique<RichText>(std::move(page.cells[k - 1]));
+    Q_EMIT layoutChanged();
+}
+
+void LabelPage::writeFile(const QString &path) const
+{
+    LabelPageFile::saveBytes(path, writeBytes());
+}
+
+void LabelPage::readFile(const QString &path)
+{
+    readBytes(FilerReader::readFileBytes(path));
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+#include "platform/PrinterNudges.h"
+#include "sheet/LabelLayout.h"
+
+class LayoutTable;
+class RichText;
+
+// The page being edited, apart from any view of it: the current layout, one rich-text
+// holder per cell (slots 1 to labelsPerPage), the empty text, the per-cell print flags,
+// the printer nudges of the last print run, and the label page file. Views follow it
+// through its signals.
+class LabelPage final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LabelPage)
+
+public:
+    static constexpr int MaxCells = LabelLayout::MaxCells;
+    static constexpr int PrintFlagCount = 501;
+
+    explicit LabelPage(QObject *parent = nullptr);
+    ~LabelPage() override;
+
+    // --- layout ----------------------------------------------------------------------
+    const LabelLayout &layout() const { return m_layout; }
+    QString layoutDescription() const { return m_layout.name; }
+    // Makes the layout current and fits the cells to it. Keeping contents, cells 1 to the
+    // smaller count keep their text and the others start empty; otherwise every cell
+    // starts empty. A layout with more cells than a page holds is refused with a
+    // QuillaneError naming it, and nothing changes.
+    void applyLayout(const LabelLayout &layout, bool keepContents);
+    // As applyLayout with the table's last entry of that name (upper case a-z
+    // comparison); an unknown name keeps the current layout (the cells are fitted all
+    // the same).
+    void applyLayoutNamed(const LayoutTable &table, const QString &name, bool keepContents);
+
+    // --- cells -----------------------------------------------------------------------
+    int labelsPerPage() const { return m_labelsPerPage; }
+    // Cell k's holder for 1 <= k <= labelsPerPage, otherwise null.
+    RichText *cellText(int k);
+    const RichText *cellText(int k) const;
+    const RichText &emptyText() const { return *m_emptyText; }
+    // Cell k's text becomes a copy of text (nothing for a cell the page lacks).
+    void setCellText(int k, const RichText &text);
+    // Tells the views that cell k's text was changed through its holder.
+    void notifyCellChanged(int k);
+    // Clears every cell k to 200 that has a holder.
+    void resetCellsFrom(int k);
+    // Clears cells 1 to labelsPerPage.
+    void resetAllCells();
+
+    // --- printing --------------------------------------------------------------------
+    // Entry n for cell n; written by the print command, read by the print run.
+    std::array<bool, PrintFlagCount> &labelsToPrint() { return m_labelsToPrint; }
+    const std::array<bool, PrintFlagCount> &labelsToPrint() const { return m_labelsToPrint; }
+    // The printer nudges the print command copies in; the screen ignores them.
+    const PrinterNudges &printNudges() const { return m_nudges; }
+    void setPrintNudges(const PrinterNudges &nudges) { m_nudges = nudges; }
+
+    // --- the label page file ---------------------------------------------------------
+    QByteArray writeBytes() const;
+    // Replaces the layout and every cell by the page's. Transactional: a page that cannot
+    // be read throws QuillaneError and leaves layout and cells exactly as they were.
+    void readBytes(const QByteArray &bytes);
+    // Through a temporary file beside the target; throws "Cannot create file <path>".
+    void writeFile(const QString &path) const;
+    // Throws "Cannot open file <path>" and the reading errors of readBytes.
+    void readFile(const QString &path);
+
+Q_SIGNALS:
+    // Cell k's text changed.
+    void cellChanged(int k);
+    // The layout, the number of cells or every cell's text changed (a layout applied, a
+    // page read).
+    void layoutChanged();
+    // Cells were cleared (resetCellsFrom, resetAllCells).
+    void cellsCleared();
+
+private:
+    void clearCell(int k);
+
+    LabelLayout m_layout;
+    int m_labelsPerPage = 0;
+    std::array<std::unique_ptr<RichText>, MaxCells + 1> m_cells; // slot 0 unused
+    std::unique_ptr<RichText> m_emptyText;
+    std::array<bool, PrintFlagCount> m_labelsToPrint{};
+    PrinterNudges m_nudges;
+};
