@@ -50,10 +50,10 @@ void MainWindow::fillFromAddressList()
     storeEditorText();
     const LabelLayout layout = m_pagePanel->currentLayout();
     const RichText model = m_pagePanel->cellText(1) ? *m_pagePanel->cellText(1) : RichText();
-    const QString startFolder = m_currentFileName.isEmpty() ? programDirectory()
-                                                          : QFileInfo(m_currentFileName).absolutePath();
+    const QString startFolder = !m_document.isTitled() ? programDirectory()
+                                                          : QFileInfo(m_document.fileName()).absolutePath();
 
-    FillFromListDialog dialog(m_pagePanel->labelsPerPage(), m_printerAvailable, startFolder, this);
+    FillFromListDialog dialog(m_pagePanel->labelsPerPage(), m_printer.available, startFolder, this);
     dialog.setListFileName(storedAddressList());
     // The list is read and checked against the model while the dialog is open, so that a
     // bad list or model is reported there and the user can choose again.
@@ -80,8 +80,8 @@ void MainWindow::fillFromAddressList()
                            .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
                                 count(m_pagePanel->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
     question += warningLines(filled.warnings);
-    const QString baseName = m_currentFileName.isEmpty() ? QFileInfo(listFile).completeBaseName()
-                                                       : QFileInfo(m_currentFileName).completeBaseName();
+    const QString baseName = !m_document.isTitled() ? QFileInfo(listFile).completeBaseName()
+                                                       : QFileInfo(m_document.fileName()).completeBaseName();
     const QString folder = dialog.folder();
     if (dialog.writePages()) {
         const QString first = FilledSheets::sheetFileName(baseName, 1, sheets);

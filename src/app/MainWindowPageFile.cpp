@@ -14,7 +14,7 @@
 
 bool MainWindow::openPageFile(const QString &fileName)
 {
-    const QString path = fileName; // the caller may pass m_currentFileName
+    const QString path = fileName; // the caller may pass m_document.fileName()
     closeEditor();
     bool read = false;
     if (!QFileInfo(path).isFile()) {
@@ -40,7 +40,7 @@ bool MainWindow::openPageFile(const QString &fileName)
         return false;
     }
 
-    m_currentFileName = path;
+    m_document.setTitled(path);
     std::optional<QuillaneError> notRemembered;
     try {
         m_recentFiles->addItem(path);
@@ -52,7 +52,7 @@ bool MainWindow::openPageFile(const QString &fileName)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     updateControls();
     m_pagePanel->show();
-    m_currentCell = 1;
+    m_document.setCurrentCell(1);
     m_pagePanel->setSelectedCell(1);
     m_pagePanel->requestRepaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -74,7 +74,7 @@ bool MainWindow::savePageFileReportingResult(const QString &path)
         closeEditor();
         m_pagePanel->writeLabelPageFile(path);
         defaultCursor();
-        m_currentFileName = path;
+        m_document.setTitled(path);
         setModified(false);
         saved = true;
     } catch (const std::exception &) {

@@ -6,7 +6,7 @@
 
 void MainWindow::printPage()
 {
-    m_printerAvailable = printerAvailable();
+    m_printer.available = printerAvailable();
     closeEditor();
     runPrintPage(this, *m_pagePanel, currentPrinter());
     updateControls();
@@ -20,7 +20,7 @@ void MainWindow::onPrintButtonClicked()
 void MainWindow::printSetup()
 {
     runPrintSetup(this, currentPrinter(), isPageShown() ? &m_pagePanel->currentLayout() : nullptr);
-    m_printerAvailable = printerAvailable();
+    m_printer.available = printerAvailable();
     updateControls();
 }
 
@@ -31,4 +31,10 @@ void MainWindow::printerFineTuning()
     QPrinter *printer = printerAvailable() ? &currentPrinter() : nullptr;
     if (runPrinterFineTuning(this, page, printer))
         savePreferences();
+}
+
+void MainWindow::setPrinterAvailable(bool available)
+{
+    m_printer.available = available;
+    updateControls();
 }

@@ -54,7 +54,7 @@ public:
     // The first layout of the table with other counts.
     LabelLayout layout(int across, int down) const
     {
-        LabelLayout layout = m_form->m_pagePanel->layoutTable().layout(1);
+        LabelLayout layout = m_form->pagePanel()->layoutTable().layout(1);
         layout.numberAcross = across;
         layout.numberDown = down;
         return layout;
@@ -66,10 +66,10 @@ protected:
         MainWindowTest::SetUp();
         start();
         newPage();
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Keep me"));
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Keep me"));
         m_prompts.saveAnswers = {filePath(QStringLiteral("GOOD.QLN"))};
         m_form->savePageAs();
-        ASSERT_FALSE(m_form->m_modified);
+        ASSERT_FALSE(m_form->isModified());
         m_good = readFileBytes(filePath(QStringLiteral("GOOD.QLN")));
         m_prompts.reset();
     }
@@ -90,7 +90,7 @@ protected:
         EXPECT_TRUE(m_prompts.log.isEmpty());
         EXPECT_TRUE(m_form->isPageShown());
         EXPECT_TRUE(m_form->isEditorShown());
-        EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
+        EXPECT_EQ(m_form->pagePanel()->cellText(1)->plainText(), QStringLiteral("Keep me"));
         EXPECT_EQ(readFileBytes(filePath(QStringLiteral("GOOD.QLN"))), m_good);
     }
 
@@ -188,14 +188,14 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
             // The page shown before stays.
             EXPECT_TRUE(m_form->isPageShown());
             EXPECT_TRUE(m_form->isEditorShown());
-            EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("GOOD.QLN")));
-            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QStringLiteral("Keep me"));
+            EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("GOOD.QLN")));
+            EXPECT_EQ(m_form->pagePanel()->cellText(1)->plainText(), QStringLiteral("Keep me"));
         } else {
             EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Open: Open Label Page File")});
-            EXPECT_EQ(m_form->m_currentFileName, path);
-            EXPECT_EQ(m_form->m_pagePanel->cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
+            EXPECT_EQ(m_form->currentFileName(), path);
+            EXPECT_EQ(m_form->pagePanel()->cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
         }
-        EXPECT_FALSE(m_form->m_modified);
+        EXPECT_FALSE(m_form->isModified());
         EXPECT_EQ(readFileBytes(path), bytes);
         expectTheProgramRunsOn();
     }
@@ -212,8 +212,8 @@ TEST_F(BadInput, APageWithoutLabelsOpensEmptyAndCanBeSavedAndPrintedFrom)
         m_prompts.reset();
         m_form->openPageFile(path);
         EXPECT_TRUE(m_prompts.log.isEmpty());
-        EXPECT_EQ(m_form->m_currentFileName, path);
-        EXPECT_EQ(m_form->m_pagePanel->labelsPerPage(), 0);
+        EXPECT_EQ(m_form->currentFileName(), path);
+        EXPECT_EQ(m_form->pagePanel()->labelsPerPage(), 0);
         EXPECT_FALSE(m_form->isEditorShown());
         m_form->savePage();
         EXPECT_EQ(readFileBytes(path), bytes);
