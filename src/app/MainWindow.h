@@ -69,9 +69,9 @@ public:
     bool isStartupPending() const { return m_startupPending; }
     bool showsHints() const { return m_showHints; }
     int zoomProportion() const { return m_zoomProportion; }
+    // The printer as found by the last check (start-up, Print, Print Setup), which
+    // enables Print. Tests set it to reach the print dialog, which they answer themselves.
     bool isPrinterAvailable() const { return m_printer.available; }
-    // The printer as found by the last check; Print and Print Setup check again. Tests
-    // set it to reach the print dialog, which they answer themselves.
     void setPrinterAvailable(bool available);
     const DefaultFont &defaultFont() const { return m_defaultFont; }
     // The font empty labels start in from now on (the preferences file keeps the font

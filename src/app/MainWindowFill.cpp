@@ -50,8 +50,8 @@ void MainWindow::fillFromAddressList()
     storeEditorText();
     const LabelLayout layout = m_pagePanel->currentLayout();
     const RichText model = m_pagePanel->cellText(1) ? *m_pagePanel->cellText(1) : RichText();
-    const QString startFolder = !m_document.isTitled() ? programDirectory()
-                                                          : QFileInfo(m_document.fileName()).absolutePath();
+    const QString startFolder = m_document.isTitled() ? QFileInfo(m_document.fileName()).absolutePath()
+                                                      : programDirectory();
 
     FillFromListDialog dialog(m_pagePanel->labelsPerPage(), m_printer.available, startFolder, this);
     dialog.setListFileName(storedAddressList());
@@ -80,8 +80,8 @@ void MainWindow::fillFromAddressList()
                            .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
                                 count(m_pagePanel->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
     question += warningLines(filled.warnings);
-    const QString baseName = !m_document.isTitled() ? QFileInfo(listFile).completeBaseName()
-                                                       : QFileInfo(m_document.fileName()).completeBaseName();
+    const QString baseName = m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName()
+                                                   : QFileInfo(listFile).completeBaseName();
     const QString folder = dialog.folder();
     if (dialog.writePages()) {
         const QString first = FilledSheets::sheetFileName(baseName, 1, sheets);
