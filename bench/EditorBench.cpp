@@ -43,20 +43,20 @@ public:
         m_form->show();
         QApplication::processEvents();
         QApplication::processEvents();
-        m_form->m_pagePanel->setScreenPixelsPerInch(96);
+        m_form->pagePanel()->setScreenPixelsPerInch(96);
         m_form->openPageFile(page);
         QApplication::processEvents();
     }
     ~EditingSession()
     {
-        m_form->m_modified = false; // no question on closing
+        m_form->setModified(false); // no question on closing
         m_form->close();
         m_form.reset();
         setProgramDirectory(QString());
     }
     MainWindow &form() { return *m_form; }
-    RichTextEditor &editor() { return *m_form->m_editor; }
-    QString cell1() const { return m_form->m_page->cellText(1)->plainText(); }
+    RichTextEditor &editor() { return *m_form->editor(); }
+    QString cell1() const { return m_form->page().cellText(1)->plainText(); }
 
 private:
     QTemporaryDir m_folder;
@@ -80,7 +80,7 @@ void KeystrokeAccepted(benchmark::State &state)
     }
     if (n % 2)
         QTest::keyClick(&session.editor(), Qt::Key_Backspace);
-    if (session.cell1() != original || !session.form().m_modified)
+    if (session.cell1() != original || !session.form().isModified())
         state.SkipWithError("the keystrokes did not reach the cell");
     BenchSupport::timeBudget(state, 1.0);
 }

@@ -54,14 +54,14 @@ void MainWindow::initialize()
 {
     m_startupPending = true;
     setModified(false);
-    m_inChange = false;
+    m_editing.inChange = false;
     setWindowIcon(QApplication::windowIcon());
-    m_currentFileName.clear();
-    m_editorLoaded = false;
+    m_document.setUntitled();
+    m_editing.loaded = false;
     m_pagePanel->hide();
     m_pagePanel->move(5, 5);
     m_startupPending = true;
-    m_currentCell = 0;
+    m_document.setCurrentCell(0);
     loadPreferences();
     setModified(false);
     m_pagePanel->setMagnification(m_lastZoom);
@@ -139,12 +139,12 @@ void MainWindow::startUp()
     loadWindowPlacement(this);
     loadPreferences();
     updateControls();
-    m_printerAvailable = printerAvailable(false);
+    m_printer.available = printerAvailable(false);
     const QStringList &recent = m_recentFiles->items();
     if (!recent.isEmpty() && QFileInfo(recent.constFirst()).isFile())
         openPageFile(recent.constFirst());
     QApplication::processEvents();
-    m_pagePanel->setVisible(!m_currentFileName.isEmpty());
+    m_pagePanel->setVisible(m_document.isTitled());
     QApplication::processEvents();
     setModified(false);
     updateControls();
@@ -197,10 +197,8 @@ bool MainWindow::isEditorShown() const
 
 void MainWindow::setModified(bool value)
 {
-    if (value == m_modified)
-        return;
-    m_modified = value;
-    updateControls();
+    if (m_document.setModified(value))
+        updateControls();
 }
 
 void MainWindow::updateControls()
@@ -208,7 +206,7 @@ void MainWindow::updateControls()
     if (!m_pagePanel)
         return; // still being built
     const bool page = isPageShown();
-    const bool titled = !m_currentFileName.isEmpty();
+    const bool titled = m_document.isTitled();
     m_saveAction->setEnabled(titled);
     m_formattingToolBar->setEnabled(page && isEditorShown());
     m_copyToNextButton->setEnabled(m_formattingToolBar->isEnabled());
@@ -217,7 +215,7 @@ void MainWindow::updateControls()
     m_saveAsAction->setEnabled(page);
     m_layoutInfoAction->setEnabled(page);
     m_printSetupAction->setEnabled(page);
-    m_printPageAction->setEnabled(page && m_printerAvailable);
+    m_printPageAction->setEnabled(page && m_printer.available);
     m_fillFromListAction->setEnabled(page);
     m_changeLayoutAction->setEnabled(page);
     m_clearAllAction->setEnabled(page);
@@ -225,16 +223,16 @@ void MainWindow::updateControls()
     m_cancelChangesAction->setEnabled(page && titled);
     m_zoomOutButton->setEnabled(page);
     m_zoomInButton->setEnabled(page);
-    EmptyPageHint->setVisible(!page);
-    m_saveButton->setVisible(m_modified);
-    m_cancelButton->setVisible(m_modified && titled);
+    m_emptyPageHint->setVisible(!page);
+    m_saveButton->setVisible(m_document.isModified());
+    m_cancelButton->setVisible(m_document.isModified() && titled);
 }
 
 void MainWindow::updateCaption()
 {
     QString caption = GlobalApplicationName + QLatin1Char(' ');
-    if (!m_currentFileName.isEmpty())
-        caption += QStringLiteral("  [") + QFileInfo(m_currentFileName).fileName() + QLatin1Char(']');
+    if (m_document.isTitled())
+        caption += QStringLiteral("  [") + QFileInfo(m_document.fileName()).fileName() + QLatin1Char(']');
     caption += QStringLiteral("    [") + QString::number(m_pagePanel->magnification()) + QStringLiteral("%]");
     setWindowTitle(caption);
     QApplication::processEvents();
@@ -255,8 +253,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         m_buttonPanel->move(m_buttonBar->width() - m_buttonPanel->width(), 0);
         return false;
     }
-    if (EmptyPageHint && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
-        EmptyPageHint->setGeometry(m_scrollArea->viewport()->rect());
+    if (m_emptyPageHint && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize) {
+        m_emptyPageHint->setGeometry(m_scrollArea->viewport()->rect());
         return false;
     }
     if (watched == m_pagePanel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
@@ -341,9 +339,9 @@ bool MainWindow::handleApplicationKey(QKeyEvent *event)
         if (!(isEditorShown() && m_editor->hasFocus()))
             return false;
         if (event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
-            m_pagePanel->activatePreviousCell(m_currentCell);
+            m_pagePanel->activatePreviousCell(m_document.currentCell());
         else
-            m_pagePanel->activateNextCell(m_currentCell);
+            m_pagePanel->activateNextCell(m_document.currentCell());
         return true;
     default:
         return false;

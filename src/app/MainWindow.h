@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "app/DefaultFont.h"
+#include "app/DocumentState.h"
 #include "richtext/CharAttributes.h"
 #include "sheet/LayoutTable.h"
 #include "sheet/PageGeometry.h"
@@ -27,13 +29,15 @@ class PagePanel;
 class SymbolPicker;
 
 // The program's main window. Its work is spread over several units:
-//   MainWindow.cpp            start-up, closing, document state, caption, command states
-//   MainFormControls.cpp     button bar, menus, toolbar and scroll box
-//   MainFormDocument.cpp     New, Open, Save, Save As, Cancel Changes, zoom, recent files
-//   MainFormPageFile.cpp     opening and saving label page files
-//   MainFormEditing.cpp      the in-place editor over the selected label
-//   MainFormPreferences.cpp  preferences file
-//   MainFormFill.cpp         filling labels from an address list
+//   MainWindow.cpp             start-up, closing, document state, caption, command states
+//   MainWindowControls.cpp     button bar, menus, toolbar and scroll box
+//   MainWindowDocument.cpp     New, Open, Save, Save As, Cancel Changes, zoom, recent files
+//   MainWindowPageFile.cpp     opening and saving label page files
+//   MainWindowEditing.cpp      the in-place editor over the selected label
+//   MainWindowPreferences.cpp  preferences file
+//   MainWindowFill.cpp         filling labels from an address list
+// Its state lives in small owners (DocumentState, EditingSession, DefaultFont, the printer
+// state); updateControls and updateCaption turn it into what the controls show.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -51,34 +55,34 @@ public:
     static constexpr int LargestZoom = 200;
     static constexpr int ZoomStep = 10;
 
-    // --- state kept besides the controls
-    bool m_startupPending = true;
-    bool m_modified = false;
-    QString m_currentFileName;
-    int m_currentCell = 0;
-    bool m_editorOpen = false;
-    RichText *m_editedText = nullptr;
-    bool m_editorLoaded = false;
-    bool m_inChange = false;
-    int m_savedCaretPosition = 0;
-    CharAttributes m_savedAttributes{};
-    bool m_printerAvailable = false;
-    bool m_showHints = true;
-    int m_lastZoom = 100;
-    int m_zoomProportion = 30;
-    QString m_defaultFontName = QStringLiteral("Arial");
-    int m_defaultFontSize = 10;
-    bool m_defaultFontBold = false;
-    bool m_defaultFontItalic = false;
-    bool m_defaultFontUnderline = false;
-    bool m_defaultFontStrikeout = false;
-    QColor m_defaultFontColor = Qt::black;
-    RecentFiles *m_recentFiles = nullptr;
-    SymbolPicker *m_symbolPicker = nullptr;
-    // The font dialog's current font and colour (the dialog itself is asked through
-    // the prompts seam).
-    QFont m_fontDialogFont;
-    QColor m_fontDialogColor = Qt::black;
+    // --- what the window shows, for its users and tests
+    // The page document: its layout and the labels' texts.
+    LabelPage &page() const { return *m_page; }
+    // The layouts read at start-up, which New and Change Layout offer.
+    const LayoutTable &layouts() const { return m_layouts; }
+    PagePanel *pagePanel() const { return m_pagePanel; }
+    RichTextEditor *editor() const { return m_editor; }
+    FormattingToolBar *formattingToolBar() const { return m_formattingToolBar; }
+    const RecentFiles &recentFiles() const { return *m_recentFiles; }
+    bool isModified() const { return m_document.isModified(); }
+    // Empty while the page has no file.
+    const QString &currentFileName() const { return m_document.fileName(); }
+    int currentCell() const { return m_document.currentCell(); }
+    bool isEditorOpen() const { return m_editing.open; }
+    // The editor's caret as last kept (after every accepted change and before a save).
+    int savedCaretPosition() const { return m_editing.caret; }
+    // True until the start-up steps of the first activation have run.
+    bool isStartupPending() const { return m_startupPending; }
+    bool showsHints() const { return m_showHints; }
+    int zoomProportion() const { return m_zoomProportion; }
+    // The printer as found by the last check (start-up, Print, Print Setup), which
+    // enables Print. Tests set it to reach the print dialog, which they answer themselves.
+    bool isPrinterAvailable() const { return m_printer.available; }
+    void setPrinterAvailable(bool available);
+    const DefaultFont &defaultFont() const { return m_defaultFont; }
+    // The font empty labels start in from now on (the preferences file keeps the font
+    // dialog's choice).
+    void setDefaultFont(const DefaultFont &font) { m_defaultFont = font; }
 
     // --- document state
     void setModified(bool value);
@@ -149,6 +153,46 @@ public:
     // Application-wide keys; returns true when the key is consumed.
     bool handleApplicationKey(QKeyEvent *event);
 
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The editor over the label being edited.
+    struct EditingSession
+    {
+        bool open = false;
+        RichText *text = nullptr; // the cell's text the editor writes into
+        bool loaded = false; // the cell's text is in the editor: changes may be taken
+        bool inChange = false; // onEditorChanged is running: no re-entry
+        int caret = 0; // the caret and insertion attributes of the last accepted change
+        CharAttributes attributes{};
+
+        // Keeps the editor's caret and insertion attributes, or puts them back.
+        void keepCaret(const RichTextEditor &editor);
+        void restoreCaret(RichTextEditor &editor) const;
+    };
+    struct PrinterState
+    {
+        bool available = false;
+    };
+
+    DocumentState m_document;
+    EditingSession m_editing;
+    PrinterState m_printer;
+    DefaultFont m_defaultFont;
+    bool m_startupPending = true;
+    bool m_showHints = true;
+    int m_lastZoom = 100;
+    int m_zoomProportion = 30;
+    RecentFiles *m_recentFiles = nullptr;
+    SymbolPicker *m_symbolPicker = nullptr;
+    // The font dialog's current font and colour (the dialog itself is asked through
+    // the prompts seam).
+    QFont m_fontDialogFont;
+    QColor m_fontDialogColor = Qt::black;
+
     // --- controls
     QWidget *m_buttonBar = nullptr;
     QToolButton *m_zoomInButton = nullptr;
@@ -168,7 +212,7 @@ public:
     LayoutTable m_layouts; // loaded at start-up
     RichTextEditor *m_editor = nullptr;
     QMenu *m_editorMenu = nullptr;
-    QLabel *EmptyPageHint = nullptr; // over the empty grey area while no page is shown
+    QLabel *m_emptyPageHint = nullptr; // over the empty grey area while no page is shown
 
     QMenu *m_fileMenu = nullptr;
     QAction *m_newAction = nullptr;
@@ -185,7 +229,7 @@ public:
     QAction *m_printSetupAction = nullptr;
     QAction *m_fineTuningAction = nullptr;
     QAction *m_exitAction = nullptr;
-    QMenu *EditMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     QAction *m_helpContentsAction = nullptr;
     QAction *m_helpSearchAction = nullptr;
@@ -200,12 +244,7 @@ public:
     QAction *m_copyToNextAction = nullptr;
     QAction *m_copyToAllAction = nullptr;
 
-protected:
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
     void initialize();
     void startUp();
     void runStartUpOnce();

@@ -17,7 +17,7 @@ void MainWindow::insertSymbol()
     m_editor->pasteFromClipboard();
     onEditorChanged();
     m_editor->setInsertionAttributes(labelFont);
-    m_savedAttributes = m_editor->insertionAttributes();
+    m_editing.attributes = m_editor->insertionAttributes();
     setModified(true);
 }
 
@@ -25,13 +25,13 @@ void MainWindow::openConfigurationReport()
 {
     ConfigurationPreferences preferences;
     preferences.m_lastZoom = m_lastZoom;
-    preferences.m_defaultFontName = m_defaultFontName;
-    preferences.m_defaultFontSize = m_defaultFontSize;
-    preferences.m_defaultFontBold = m_defaultFontBold;
-    preferences.m_defaultFontItalic = m_defaultFontItalic;
-    preferences.m_defaultFontUnderline = m_defaultFontUnderline;
-    preferences.m_defaultFontColor = m_defaultFontColor.red() | (m_defaultFontColor.green() << 8)
-                                   | (m_defaultFontColor.blue() << 16);
+    preferences.m_defaultFontName = m_defaultFont.name;
+    preferences.m_defaultFontSize = m_defaultFont.size;
+    preferences.m_defaultFontBold = m_defaultFont.bold;
+    preferences.m_defaultFontItalic = m_defaultFont.italic;
+    preferences.m_defaultFontUnderline = m_defaultFont.underline;
+    preferences.m_defaultFontColor = m_defaultFont.color.red() | (m_defaultFont.color.green() << 8)
+                                   | (m_defaultFont.color.blue() << 16);
     preferences.m_showHints = m_showHints;
     preferences.nudges = programNudges();
     showConfigurationInformation(this, preferences);

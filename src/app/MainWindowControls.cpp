@@ -92,16 +92,16 @@ void MainWindow::buildControls()
     setCentralWidget(central);
 
     // Until there is a page the grey area says how to get one.
-    EmptyPageHint = new QLabel(QStringLiteral("File > New to choose your label sheet, or File > Open"),
+    m_emptyPageHint = new QLabel(QStringLiteral("File > New to choose your label sheet, or File > Open"),
                                m_scrollArea->viewport());
-    EmptyPageHint->setObjectName(QStringLiteral("EmptyPageHint"));
-    EmptyPageHint->setFont(QApplication::font());
-    EmptyPageHint->setForegroundRole(QPalette::PlaceholderText);
-    EmptyPageHint->setAlignment(Qt::AlignCenter);
-    EmptyPageHint->setWordWrap(true);
-    EmptyPageHint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    EmptyPageHint->setGeometry(m_scrollArea->viewport()->rect());
-    EmptyPageHint->raise();
+    m_emptyPageHint->setObjectName(QStringLiteral("emptyPageHint"));
+    m_emptyPageHint->setFont(QApplication::font());
+    m_emptyPageHint->setForegroundRole(QPalette::PlaceholderText);
+    m_emptyPageHint->setAlignment(Qt::AlignCenter);
+    m_emptyPageHint->setWordWrap(true);
+    m_emptyPageHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyPageHint->setGeometry(m_scrollArea->viewport()->rect());
+    m_emptyPageHint->raise();
     m_scrollArea->viewport()->installEventFilter(this); // the hint fills the visible area
 }
 
@@ -123,11 +123,11 @@ void MainWindow::buildButtonBar()
     m_symbolButton = speedButton(m_buttonBar, "symbolButton", 143, QStringLiteral("symbol.svg"),
                                   QStringLiteral("Insert a Symbol into the selected label"));
     m_buttonPanel = new QWidget(m_buttonBar);
-    m_buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     m_buttonPanel->setGeometry(m_buttonBar->width() - 140, 0, 140, 27);
     m_saveButton = barButton(m_buttonPanel, "saveButton", 6, QStringLiteral("&Save"), QColor(0, 128, 0),
                            QStringLiteral("Save changes to the page"));
-    m_cancelButton = barButton(m_buttonPanel, "CancelButton", 64, QStringLiteral("&Cancel"), QColor(255, 0, 0),
+    m_cancelButton = barButton(m_buttonPanel, "cancelButton", 64, QStringLiteral("&Cancel"), QColor(255, 0, 0),
                              QStringLiteral("Cancel all changes"));
     // m_buttonPanel stays at the bar's right edge.
     m_buttonBar->installEventFilter(this);
@@ -192,24 +192,24 @@ void MainWindow::buildMenus()
 // and are enabled with it.
 void MainWindow::buildEditMenu()
 {
-    EditMenu = new QMenu(QStringLiteral("&Edit"), this);
-    EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    menuBar()->insertMenu(m_helpMenu->menuAction(), EditMenu);
-    EditMenu->addAction(m_formattingToolBar->undoAction());
-    EditMenu->addAction(m_formattingToolBar->redoAction());
-    EditMenu->addSeparator();
-    EditMenu->addAction(m_formattingToolBar->cutAction());
-    EditMenu->addAction(m_formattingToolBar->copyAction());
-    EditMenu->addAction(m_formattingToolBar->pasteAction());
-    EditMenu->addAction(m_formattingToolBar->selectAllAction());
-    EditMenu->addSeparator();
-    EditMenu->addAction(m_formattingToolBar->boldAction());
-    EditMenu->addAction(m_formattingToolBar->italicAction());
-    EditMenu->addAction(m_formattingToolBar->underlineAction());
-    EditMenu->addSeparator();
-    EditMenu->addAction(m_formattingToolBar->leftAction());
-    EditMenu->addAction(m_formattingToolBar->centerAction());
-    EditMenu->addAction(m_formattingToolBar->rightAction());
+    m_editMenu = new QMenu(QStringLiteral("&Edit"), this);
+    m_editMenu->setObjectName(QStringLiteral("editMenu"));
+    menuBar()->insertMenu(m_helpMenu->menuAction(), m_editMenu);
+    m_editMenu->addAction(m_formattingToolBar->undoAction());
+    m_editMenu->addAction(m_formattingToolBar->redoAction());
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(m_formattingToolBar->cutAction());
+    m_editMenu->addAction(m_formattingToolBar->copyAction());
+    m_editMenu->addAction(m_formattingToolBar->pasteAction());
+    m_editMenu->addAction(m_formattingToolBar->selectAllAction());
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(m_formattingToolBar->boldAction());
+    m_editMenu->addAction(m_formattingToolBar->italicAction());
+    m_editMenu->addAction(m_formattingToolBar->underlineAction());
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(m_formattingToolBar->leftAction());
+    m_editMenu->addAction(m_formattingToolBar->centerAction());
+    m_editMenu->addAction(m_formattingToolBar->rightAction());
 }
 
 void MainWindow::connectCommands()

@@ -46,11 +46,11 @@ void MainWindow::newPage()
     closeEditor();
     defaultCursor();
     setModified(false);
-    m_currentFileName.clear();
+    m_document.setUntitled();
     m_page->resetAllCells();
     m_page->applyLayoutNamed(m_layouts, *name, false);
     m_pagePanel->show();
-    m_currentCell = 1;
+    m_document.setCurrentCell(1);
     m_pagePanel->setSelectedCell(1);
     m_pagePanel->requestRepaint();
     QApplication::processEvents();
@@ -88,15 +88,13 @@ void MainWindow::openPage()
 
 void MainWindow::savePage()
 {
-    m_savedCaretPosition = m_editor->caretPosition();
-    m_savedAttributes = m_editor->insertionAttributes();
+    m_editing.keepCaret(*m_editor);
     bool saved = true;
-    if (!m_currentFileName.isEmpty())
-        saved = savePageFileReportingResult(m_currentFileName);
-    if (m_currentCell >= 1 && m_currentCell <= m_page->labelsPerPage())
-        m_pagePanel->activateCell(m_currentCell);
-    m_editor->setCaretPosition(m_savedCaretPosition);
-    m_editor->setInsertionAttributes(m_savedAttributes);
+    if (m_document.isTitled())
+        saved = savePageFileReportingResult(m_document.fileName());
+    if (m_document.currentCell() >= 1 && m_document.currentCell() <= m_page->labelsPerPage())
+        m_pagePanel->activateCell(m_document.currentCell());
+    m_editing.restoreCaret(*m_editor);
     // A page that could not be written stays marked as changed.
     if (saved)
         setModified(false);
@@ -119,8 +117,8 @@ MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
         request.filter = fileFilter();
         request.defaultSuffix = GlobalFileExtension;
         request.confirmOverwrite = true;
-        request.fileName = m_currentFileName.isEmpty() ? untitledFileName()
-                                                     : QFileInfo(m_currentFileName).fileName();
+        request.fileName = m_document.isTitled() ? QFileInfo(m_document.fileName()).fileName()
+                                                 : untitledFileName();
         const std::optional<QString> path = Prompts::current().saveFileName(this, request);
         if (!path) {
             updateControls();
@@ -161,16 +159,16 @@ QString MainWindow::untitledFileName() const
 bool MainWindow::askToSaveChanges()
 {
     closeEditor();
-    if (!m_modified)
+    if (!m_document.isModified())
         return true;
     if (!confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")))
         return true;
     // The user wants the changes kept. Until they are written nothing may replace or
     // close the page: the command that asked stops and the page stays as it is.
     QString notWritten;
-    if (!m_currentFileName.isEmpty()) {
-        if (!savePageFileReportingResult(m_currentFileName))
-            notWritten = m_currentFileName;
+    if (m_document.isTitled()) {
+        if (!savePageFileReportingResult(m_document.fileName()))
+            notWritten = m_document.fileName();
     } else if (runSaveAsDialog(&notWritten) == SaveAsResult::Cancelled) {
         reopenEditor();
         return false;
@@ -191,7 +189,7 @@ void MainWindow::cancelChanges()
         return;
     hourglassCursor();
     // A file that can no longer be read leaves the page and its changes as they are.
-    if (!m_currentFileName.isEmpty() && openPageFile(m_currentFileName))
+    if (m_document.isTitled() && openPageFile(m_document.fileName()))
         setModified(false);
     defaultCursor();
 }
@@ -200,24 +198,24 @@ void MainWindow::onCancelButtonClicked()
 {
     if (!confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
         return;
-    if (!m_currentFileName.isEmpty() && openPageFile(m_currentFileName))
+    if (m_document.isTitled() && openPageFile(m_document.fileName()))
         setModified(false);
 }
 
 void MainWindow::reopenEditorOnCurrentLabel()
 {
-    if (isPageShown() && m_currentCell >= 1 && m_currentCell <= m_page->labelsPerPage())
-        m_pagePanel->activateCell(m_currentCell);
+    if (isPageShown() && m_document.currentCell() >= 1 && m_document.currentCell() <= m_page->labelsPerPage())
+        m_pagePanel->activateCell(m_document.currentCell());
 }
 
 void MainWindow::reopenEditor()
 {
-    if (!isPageShown() || m_currentCell < 1 || m_currentCell > m_page->labelsPerPage())
+    if (!isPageShown() || m_document.currentCell() < 1 || m_document.currentCell() > m_page->labelsPerPage())
         return;
     // The hidden editor still holds the cell it was closed over, caret and all.
-    const bool sameCell = m_editedText && m_editedText == m_page->cellText(m_currentCell);
+    const bool sameCell = m_editing.text && m_editing.text == m_page->cellText(m_document.currentCell());
     const int caret = m_editor->caretPosition();
-    m_pagePanel->activateCell(m_currentCell);
+    m_pagePanel->activateCell(m_document.currentCell());
     if (sameCell)
         m_editor->setCaretPosition(caret);
 }

@@ -54,12 +54,12 @@ void MainWindow::buildEditor(QVBoxLayout *column)
 void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
                                                 RichText *text)
 {
-    m_currentCell = number;
+    m_document.setCurrentCell(number);
     m_pagePanel->setSelectedCell(number);
-    m_editorLoaded = false;
+    m_editing.loaded = false;
     closeEditor();
-    m_editedText = text;
-    m_editorOpen = true;
+    m_editing.text = text;
+    m_editing.open = true;
     const int w = textRect.right - textRect.left + 1;
     const int h = textRect.bottom - textRect.top + 1;
     const double ppi = m_pagePanel->screenPixelsPerInch();
@@ -85,7 +85,7 @@ void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
     if (!m_editor->hasFocus())
         onEditorEntered(); // offscreen or inactive window: entering happens all the same
     m_editor->caretToStart();
-    m_editorLoaded = true;
+    m_editing.loaded = true;
     updateControls();
 }
 
@@ -110,75 +110,84 @@ void MainWindow::onEditorEntered()
 void MainWindow::applyDefaultFont()
 {
     CharAttributes attributes = m_editor->insertionAttributes();
-    attributes.fontNumber = m_editor->fontNumberForName(m_defaultFontName.left(31));
-    attributes.pointSize = m_defaultFontSize;
-    if (m_defaultFontBold)
+    attributes.fontNumber = m_editor->fontNumberForName(m_defaultFont.name.left(31));
+    attributes.pointSize = m_defaultFont.size;
+    if (m_defaultFont.bold)
         attributes.styles |= CharAttributes::Bold;
-    if (m_defaultFontItalic)
+    if (m_defaultFont.italic)
         attributes.styles |= CharAttributes::Italic;
-    if (m_defaultFontUnderline)
+    if (m_defaultFont.underline)
         attributes.styles |= CharAttributes::Underline;
-    if (m_defaultFontStrikeout)
+    if (m_defaultFont.strikeout)
         attributes.styles |= CharAttributes::StrikeOut;
     attributes.textColor = 0;
     for (int number = 0; number <= 15; ++number) {
-        if (m_editor->paletteColour(number).rgb() == m_defaultFontColor.rgb())
+        if (m_editor->paletteColour(number).rgb() == m_defaultFont.color.rgb())
             attributes.textColor = number;
     }
     m_editor->setInsertionAttributes(attributes);
 }
 
+void MainWindow::EditingSession::keepCaret(const RichTextEditor &editor)
+{
+    caret = editor.caretPosition();
+    attributes = editor.insertionAttributes();
+}
+
+void MainWindow::EditingSession::restoreCaret(RichTextEditor &editor) const
+{
+    editor.setCaretPosition(caret);
+    editor.setInsertionAttributes(attributes);
+}
+
 void MainWindow::onEditorChanged()
 {
-    if (!m_editorLoaded || m_inChange)
+    if (!m_editing.loaded || m_editing.inChange)
         return;
-    m_inChange = true;
-    const auto reset = qScopeGuard([this] { m_inChange = false; });
+    m_editing.inChange = true;
+    const auto reset = qScopeGuard([this] { m_editing.inChange = false; });
     if (m_editor->formattedTextHeight() > m_editor->height()) {
-        m_editor->setText(m_editedText ? *m_editedText : RichText());
-        m_editor->setCaretPosition(m_savedCaretPosition);
-        m_editor->setInsertionAttributes(m_savedAttributes);
+        m_editor->setText(m_editing.text ? *m_editing.text : RichText());
+        m_editing.restoreCaret(*m_editor);
         QApplication::beep();
         return;
     }
-    if (m_editedText)
-        *m_editedText = m_editor->Text();
-    m_savedCaretPosition = m_editor->caretPosition();
-    m_savedAttributes = m_editor->insertionAttributes();
+    if (m_editing.text)
+        *m_editing.text = m_editor->Text();
+    m_editing.keepCaret(*m_editor);
     setModified(true);
-    m_page->notifyCellChanged(m_currentCell);
+    m_page->notifyCellChanged(m_document.currentCell());
     m_pagePanel->requestRepaint();
 }
 
 void MainWindow::onEditorClicked()
 {
-    m_savedCaretPosition = m_editor->caretPosition();
-    m_savedAttributes = m_editor->insertionAttributes();
+    m_editing.keepCaret(*m_editor);
 }
 
 void MainWindow::closeEditor()
 {
-    if (!m_editorOpen || !m_editedText)
+    if (!m_editing.open || !m_editing.text)
         return;
-    *m_editedText = m_editor->Text();
+    *m_editing.text = m_editor->Text();
     m_editor->hide();
-    m_editorOpen = false;
+    m_editing.open = false;
     m_formattingToolBar->setEnabled(false);
     m_pagePanel->requestRepaint();
 }
 
 void MainWindow::storeEditorText()
 {
-    if (m_editorOpen && m_editedText)
-        *m_editedText = m_editor->Text();
+    if (m_editing.open && m_editing.text)
+        *m_editing.text = m_editor->Text();
 }
 
 void MainWindow::copyToNextLabel()
 {
-    if (m_currentCell >= m_page->labelsPerPage())
+    if (m_document.currentCell() >= m_page->labelsPerPage())
         return;
     storeEditorText();
-    if (RichText *next = m_page->cellText(m_currentCell + 1))
+    if (RichText *next = m_page->cellText(m_document.currentCell() + 1))
         *next = m_editor->Text();
     m_pagePanel->requestRepaint();
     setModified(true);
@@ -191,11 +200,11 @@ void MainWindow::copyToAllLabels()
 {
     storeEditorText();
     const RichText text = m_editor->Text();
-    for (int cell = m_currentCell + 1; cell <= m_page->labelsPerPage(); ++cell) {
+    for (int cell = m_document.currentCell() + 1; cell <= m_page->labelsPerPage(); ++cell) {
         if (RichText *target = m_page->cellText(cell))
             *target = text;
     }
-    for (int cell = 1; cell < m_currentCell; ++cell) {
+    for (int cell = 1; cell < m_document.currentCell(); ++cell) {
         if (RichText *target = m_page->cellText(cell))
             *target = text;
     }

@@ -51,10 +51,10 @@ void MainWindow::fillFromAddressList()
     storeEditorText();
     const LabelLayout layout = m_page->layout();
     const RichText model = m_page->cellText(1) ? *m_page->cellText(1) : RichText();
-    const QString startFolder = m_currentFileName.isEmpty() ? programDirectory()
-                                                          : QFileInfo(m_currentFileName).absolutePath();
+    const QString startFolder = m_document.isTitled() ? QFileInfo(m_document.fileName()).absolutePath()
+                                                      : programDirectory();
 
-    FillFromListDialog dialog(m_page->labelsPerPage(), m_printerAvailable, startFolder, this);
+    FillFromListDialog dialog(m_page->labelsPerPage(), m_printer.available, startFolder, this);
     dialog.setListFileName(storedAddressList());
     // The list is read and checked against the model while the dialog is open, so that a
     // bad list or model is reported there and the user can choose again.
@@ -81,8 +81,8 @@ void MainWindow::fillFromAddressList()
                            .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
                                 count(m_page->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
     question += warningLines(filled.warnings);
-    const QString baseName = m_currentFileName.isEmpty() ? QFileInfo(listFile).completeBaseName()
-                                                       : QFileInfo(m_currentFileName).completeBaseName();
+    const QString baseName = m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName()
+                                                   : QFileInfo(listFile).completeBaseName();
     const QString folder = dialog.folder();
     if (dialog.writePages()) {
         const QString first = FilledSheets::sheetFileName(baseName, 1, sheets);

@@ -15,7 +15,7 @@
 
 bool MainWindow::openPageFile(const QString &fileName)
 {
-    const QString path = fileName; // the caller may pass m_currentFileName
+    const QString path = fileName; // the caller may pass m_document.fileName()
     closeEditor();
     bool read = false;
     if (!QFileInfo(path).isFile()) {
@@ -41,7 +41,7 @@ bool MainWindow::openPageFile(const QString &fileName)
         return false;
     }
 
-    m_currentFileName = path;
+    m_document.setTitled(path);
     std::optional<QuillaneError> notRemembered;
     try {
         m_recentFiles->addItem(path);
@@ -53,7 +53,7 @@ bool MainWindow::openPageFile(const QString &fileName)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     updateControls();
     m_pagePanel->show();
-    m_currentCell = 1;
+    m_document.setCurrentCell(1);
     m_pagePanel->setSelectedCell(1);
     m_pagePanel->requestRepaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -75,7 +75,7 @@ bool MainWindow::savePageFileReportingResult(const QString &path)
         closeEditor();
         m_page->writeFile(path);
         defaultCursor();
-        m_currentFileName = path;
+        m_document.setTitled(path);
         setModified(false);
         saved = true;
     } catch (const std::exception &) {

@@ -53,23 +53,16 @@ void MainWindow::loadPreferences()
     nudges.verticalSpacing = file.readInteger(kPrinter, QStringLiteral("VerticalSpacing"), 0);
     nudges.horizontalSpacing = file.readInteger(kPrinter, QStringLiteral("HorizontalSpacing"), 0);
 
-    m_defaultFontName = file.readString(kDefaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
-    m_defaultFontSize = file.readInteger(kDefaultFont, QStringLiteral("Size"), 10);
-    m_defaultFontBold = file.readBool(kDefaultFont, QStringLiteral("Bold"), false);
-    m_defaultFontItalic = file.readBool(kDefaultFont, QStringLiteral("Italic"), false);
-    m_defaultFontUnderline = file.readBool(kDefaultFont, QStringLiteral("Underline"), false);
-    m_defaultFontStrikeout = file.readBool(kDefaultFont, QStringLiteral("Strikeout"), false);
-    m_defaultFontColor = numberToColour(file.readInteger(kDefaultFont, QStringLiteral("Color"), 0));
+    m_defaultFont.name = file.readString(kDefaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
+    m_defaultFont.size = file.readInteger(kDefaultFont, QStringLiteral("Size"), 10);
+    m_defaultFont.bold = file.readBool(kDefaultFont, QStringLiteral("Bold"), false);
+    m_defaultFont.italic = file.readBool(kDefaultFont, QStringLiteral("Italic"), false);
+    m_defaultFont.underline = file.readBool(kDefaultFont, QStringLiteral("Underline"), false);
+    m_defaultFont.strikeout = file.readBool(kDefaultFont, QStringLiteral("Strikeout"), false);
+    m_defaultFont.color = numberToColour(file.readInteger(kDefaultFont, QStringLiteral("Color"), 0));
 
-    m_fontDialogFont = QFont(m_defaultFontName);
-    // A size the font system cannot take (0 or less) leaves the dialog at its last size.
-    if (m_defaultFontSize > 0)
-        m_fontDialogFont.setPointSize(m_defaultFontSize);
-    m_fontDialogFont.setBold(m_defaultFontBold);
-    m_fontDialogFont.setItalic(m_defaultFontItalic);
-    m_fontDialogFont.setUnderline(m_defaultFontUnderline);
-    m_fontDialogFont.setStrikeOut(m_defaultFontStrikeout);
-    m_fontDialogColor = m_defaultFontColor;
+    m_fontDialogFont = m_defaultFont.toFont();
+    m_fontDialogColor = m_defaultFont.color;
 
     m_showHints = file.readBool(kHints, QStringLiteral("On"), true);
     applyHintSetting();
@@ -82,20 +75,14 @@ void MainWindow::savePreferences()
     file.writeInteger(kZooming, QStringLiteral("Main"), m_lastZoom);
     file.writeInteger(kZooming, QStringLiteral("Prop"), m_zoomProportion);
 
-    m_defaultFontName = m_fontDialogFont.family();
-    m_defaultFontSize = m_fontDialogFont.pointSize() > 0 ? m_fontDialogFont.pointSize() : m_defaultFontSize;
-    m_defaultFontBold = m_fontDialogFont.bold();
-    m_defaultFontItalic = m_fontDialogFont.italic();
-    m_defaultFontUnderline = m_fontDialogFont.underline();
-    m_defaultFontStrikeout = m_fontDialogFont.strikeOut();
-    m_defaultFontColor = m_fontDialogColor;
-    file.writeString(kDefaultFont, QStringLiteral("Name"), m_defaultFontName);
-    file.writeInteger(kDefaultFont, QStringLiteral("Size"), m_defaultFontSize);
-    file.writeBool(kDefaultFont, QStringLiteral("Bold"), m_defaultFontBold);
-    file.writeBool(kDefaultFont, QStringLiteral("Italic"), m_defaultFontItalic);
-    file.writeBool(kDefaultFont, QStringLiteral("Underline"), m_defaultFontUnderline);
-    file.writeBool(kDefaultFont, QStringLiteral("Strikeout"), m_defaultFontStrikeout);
-    file.writeInteger(kDefaultFont, QStringLiteral("Color"), colourToNumber(m_defaultFontColor));
+    m_defaultFont.setFromFont(m_fontDialogFont, m_fontDialogColor);
+    file.writeString(kDefaultFont, QStringLiteral("Name"), m_defaultFont.name);
+    file.writeInteger(kDefaultFont, QStringLiteral("Size"), m_defaultFont.size);
+    file.writeBool(kDefaultFont, QStringLiteral("Bold"), m_defaultFont.bold);
+    file.writeBool(kDefaultFont, QStringLiteral("Italic"), m_defaultFont.italic);
+    file.writeBool(kDefaultFont, QStringLiteral("Underline"), m_defaultFont.underline);
+    file.writeBool(kDefaultFont, QStringLiteral("Strikeout"), m_defaultFont.strikeout);
+    file.writeInteger(kDefaultFont, QStringLiteral("Color"), colourToNumber(m_defaultFont.color));
 
     const PrinterNudges &nudges = programNudges();
     file.writeInteger(kPrinter, QStringLiteral("TopMarginNudge"), nudges.topMarginNudge);

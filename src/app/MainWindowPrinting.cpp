@@ -7,7 +7,7 @@
 
 void MainWindow::printPage()
 {
-    m_printerAvailable = printerAvailable();
+    m_printer.available = printerAvailable();
     closeEditor();
     runPrintPage(this, *m_page, currentPrinter());
     updateControls();
@@ -21,7 +21,7 @@ void MainWindow::onPrintButtonClicked()
 void MainWindow::printSetup()
 {
     runPrintSetup(this, currentPrinter(), isPageShown() ? &m_page->layout() : nullptr);
-    m_printerAvailable = printerAvailable();
+    m_printer.available = printerAvailable();
     updateControls();
 }
 
@@ -32,4 +32,10 @@ void MainWindow::printerFineTuning()
     QPrinter *printer = printerAvailable() ? &currentPrinter() : nullptr;
     if (runPrinterFineTuning(this, page, printer))
         savePreferences();
+}
+
+void MainWindow::setPrinterAvailable(bool available)
+{
+    m_printer.available = available;
+    updateControls();
 }

@@ -55,7 +55,7 @@ public:
     // The first layout of the table with other counts.
     LabelLayout layout(int across, int down) const
     {
-        LabelLayout layout = m_form->m_layouts.layout(1);
+        LabelLayout layout = m_form->layouts().layout(1);
         layout.numberAcross = across;
         layout.numberDown = down;
         return layout;
@@ -67,10 +67,10 @@ protected:
         MainWindowTest::SetUp();
         start();
         newPage();
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Keep me"));
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Keep me"));
         m_prompts.saveAnswers = {filePath(QStringLiteral("GOOD.QLN"))};
         m_form->savePageAs();
-        ASSERT_FALSE(m_form->m_modified);
+        ASSERT_FALSE(m_form->isModified());
         m_good = readFileBytes(filePath(QStringLiteral("GOOD.QLN")));
         m_prompts.reset();
     }
@@ -91,7 +91,7 @@ protected:
         EXPECT_TRUE(m_prompts.log.isEmpty());
         EXPECT_TRUE(m_form->isPageShown());
         EXPECT_TRUE(m_form->isEditorShown());
-        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
+        EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
         EXPECT_EQ(readFileBytes(filePath(QStringLiteral("GOOD.QLN"))), m_good);
     }
 
@@ -189,14 +189,14 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
             // The page shown before stays.
             EXPECT_TRUE(m_form->isPageShown());
             EXPECT_TRUE(m_form->isEditorShown());
-            EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("GOOD.QLN")));
-            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
+            EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("GOOD.QLN")));
+            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
         } else {
             EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Open: Open Label Page File")});
-            EXPECT_EQ(m_form->m_currentFileName, path);
-            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
+            EXPECT_EQ(m_form->currentFileName(), path);
+            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
         }
-        EXPECT_FALSE(m_form->m_modified);
+        EXPECT_FALSE(m_form->isModified());
         EXPECT_EQ(readFileBytes(path), bytes);
         expectTheProgramRunsOn();
     }
@@ -213,8 +213,8 @@ TEST_F(BadInput, APageWithoutLabelsOpensEmptyAndCanBeSavedAndPrintedFrom)
         m_prompts.reset();
         m_form->openPageFile(path);
         EXPECT_TRUE(m_prompts.log.isEmpty());
-        EXPECT_EQ(m_form->m_currentFileName, path);
-        EXPECT_EQ(m_form->m_page->labelsPerPage(), 0);
+        EXPECT_EQ(m_form->currentFileName(), path);
+        EXPECT_EQ(m_form->page().labelsPerPage(), 0);
         EXPECT_FALSE(m_form->isEditorShown());
         m_form->savePage();
         EXPECT_EQ(readFileBytes(path), bytes);

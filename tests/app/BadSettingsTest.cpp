@@ -38,15 +38,15 @@ protected:
         newPage();
         ASSERT_TRUE(m_form->isPageShown());
         ASSERT_TRUE(m_form->isEditorShown());
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Ann"));
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Ann"));
         if (textFits) {
-            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Ann"));
+            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Ann"));
         }
         m_form->zoomOut();
         m_form->zoomIn();
         m_prompts.saveAnswers = {m_folder->file(QStringLiteral("MADE.QLN"))};
         m_form->savePageAs();
-        EXPECT_FALSE(m_form->m_modified);
+        EXPECT_FALSE(m_form->isModified());
         EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     }
 };
@@ -117,7 +117,7 @@ TEST_F(BadSettings, DamagedLayoutFilesAreReportedOnceAndTheProgramRunsOn)
         writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), bytes);
         restart(false);
         EXPECT_EQ(m_prompts.log, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-        EXPECT_EQ(m_form->m_layouts.layoutCount(), c.layouts);
+        EXPECT_EQ(m_form->layouts().layoutCount(), c.layouts);
         if (c.layouts > 0)
             expectAPageCanBeMade();
         else
@@ -134,25 +134,25 @@ TEST_F(BadSettings, ALayoutOfTooManyLabelsIsRefusedWhenChosenAndThePageStays)
     table.addLayout(big);
     writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), layoutFile(table));
     restart(false);
-    ASSERT_EQ(m_form->m_layouts.layoutCount(), 2);
+    ASSERT_EQ(m_form->layouts().layoutCount(), 2);
     expectAPageCanBeMade();
-    QTest::keyClicks(m_form->m_editor, QStringLiteral(" Lee")); // a change not saved yet
-    const QString text = m_form->m_page->cellText(1)->plainText();
+    QTest::keyClicks(m_form->editor(), QStringLiteral(" Lee")); // a change not saved yet
+    const QString text = m_form->page().cellText(1)->plainText();
     ASSERT_TRUE(text.contains(QStringLiteral("Lee")));
     m_prompts.reset();
     chooseLayoutRow(1);
-    m_form->m_newAction->trigger();
+    control<QAction>(*m_form, "newAction")->trigger();
     ASSERT_EQ(m_prompts.log.size(), 2); // the layout dialog and the error, no save question
     EXPECT_EQ(m_prompts.log.constLast(),
               QStringLiteral("Error: The layout \"Big\" has 3 x 67 = 201 labels; a page can hold 0 to 200 labels."));
-    EXPECT_EQ(m_form->m_page->labelsPerPage(), 30);
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
-    EXPECT_TRUE(m_form->m_modified);
-    EXPECT_EQ(m_form->m_currentFileName, m_folder->file(QStringLiteral("MADE.QLN")));
+    EXPECT_EQ(m_form->page().labelsPerPage(), 30);
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
+    EXPECT_TRUE(m_form->isModified());
+    EXPECT_EQ(m_form->currentFileName(), m_folder->file(QStringLiteral("MADE.QLN")));
     chooseLayoutRow(1);
-    m_form->m_changeLayoutAction->trigger();
-    EXPECT_EQ(m_form->m_page->labelsPerPage(), 30);
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
+    control<QAction>(*m_form, "changeLayoutAction")->trigger();
+    EXPECT_EQ(m_form->page().labelsPerPage(), 30);
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
 }
 
 struct OddPreferences
@@ -196,7 +196,7 @@ TEST_F(BadSettings, OddPreferencesAreTakenOrIgnoredSilently)
         writeFileBytes(iniFileName(), QByteArray(c.ini));
         restart(true);
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(m_form->m_pagePanel->magnification(), c.zoom);
+        EXPECT_EQ(m_form->pagePanel()->magnification(), c.zoom);
         const QRect placed = m_form->geometry();
         EXPECT_GE(placed.width(), 0);
         EXPECT_GE(placed.height(), 0);

@@ -31,7 +31,7 @@ protected:
         newPage();
         m_prompts.reset();
     }
-    void typeText(const QString &text) { QTest::keyClicks(m_form->m_editor, text); }
+    void typeText(const QString &text) { QTest::keyClicks(m_form->editor(), text); }
     QString filePath(const QString &name) { return m_folder->file(name); }
 };
 
@@ -39,24 +39,24 @@ TEST_F(DocumentCommands, NewStartsAnUntitledPageWithTheEditorOnCellOne)
 {
     MainWindow &form = *m_form;
     EXPECT_TRUE(form.isPageShown());
-    EXPECT_TRUE(form.m_currentFileName.isEmpty());
-    EXPECT_EQ(form.m_currentCell, 1);
+    EXPECT_TRUE(form.currentFileName().isEmpty());
+    EXPECT_EQ(form.currentCell(), 1);
     EXPECT_TRUE(form.isEditorShown());
-    EXPECT_EQ(form.m_page->labelsPerPage(),
-              form.m_layouts.layout(1).numberAcross * form.m_layouts.layout(1).numberDown);
-    EXPECT_FALSE(form.m_saveAction->isEnabled());
-    EXPECT_TRUE(form.m_saveAsAction->isEnabled());
-    EXPECT_FALSE(form.m_cancelChangesAction->isEnabled());
+    EXPECT_EQ(form.page().labelsPerPage(),
+              form.layouts().layout(1).numberAcross * form.layouts().layout(1).numberDown);
+    EXPECT_FALSE(control<QAction>(form, "saveAction")->isEnabled());
+    EXPECT_TRUE(control<QAction>(form, "saveAsAction")->isEnabled());
+    EXPECT_FALSE(control<QAction>(form, "cancelChangesAction")->isEnabled());
 }
 
 TEST_F(DocumentCommands, CancellingTheLayoutChoiceLeavesThePageAndItsChanges)
 {
     typeText(QStringLiteral("Keep me"));
-    ASSERT_TRUE(m_form->m_modified);
+    ASSERT_TRUE(m_form->isModified());
     m_form->newPage(); // no answer queued: the dialog is cancelled
-    EXPECT_TRUE(m_form->m_modified);
+    EXPECT_TRUE(m_form->isModified());
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Select Layout")});
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
 }
 
 TEST_F(DocumentCommands, SaveAsProposesUntitledNamesAndInsistsOnTheExtension)
@@ -72,9 +72,9 @@ TEST_F(DocumentCommands, SaveAsProposesUntitledNamesAndInsistsOnTheExtension)
     EXPECT_EQ(m_prompts.fileRequests[0].directory, programDirectory());
     EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("Inform: File extension must be: QLN")));
     EXPECT_TRUE(QFile::exists(filePath(QStringLiteral("B.qlnx"))));
-    EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("B.qlnx")));
-    EXPECT_FALSE(m_form->m_modified);
-    EXPECT_EQ(m_form->m_recentFiles->items().constFirst(), filePath(QStringLiteral("B.qlnx")));
+    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("B.qlnx")));
+    EXPECT_FALSE(m_form->isModified());
+    EXPECT_EQ(m_form->recentFiles().items().constFirst(), filePath(QStringLiteral("B.qlnx")));
 
     // Open takes only the exact extension.
     m_prompts.reset();
@@ -105,17 +105,17 @@ TEST_F(DocumentCommands, SaveOpenAndCaptionRoundTrip)
     const QByteArray saved = readFileBytes(filePath(QStringLiteral("ADDRESS.QLN")));
 
     typeText(QStringLiteral(" Jr"));
-    EXPECT_TRUE(m_form->m_saveButton->isVisibleTo(m_form.get()));
-    EXPECT_TRUE(m_form->m_cancelButton->isVisibleTo(m_form.get()));
+    EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
+    EXPECT_TRUE(control<QAbstractButton>(*m_form, "cancelButton")->isVisibleTo(m_form.get()));
     m_prompts.confirmAnswers = {true};
     m_form->cancelChanges(); // reloads the page as saved
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Cancel all changes?"));
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Jane Doe"));
-    EXPECT_FALSE(m_form->m_modified);
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Jane Doe"));
+    EXPECT_FALSE(m_form->isModified());
 
     typeText(QStringLiteral("!"));
     m_form->savePage();
-    EXPECT_FALSE(m_form->m_modified);
+    EXPECT_FALSE(m_form->isModified());
     EXPECT_TRUE(m_form->isEditorShown()); // the user goes on typing where the caret was
     EXPECT_NE(readFileBytes(filePath(QStringLiteral("ADDRESS.QLN"))), saved);
 }
@@ -125,7 +125,7 @@ TEST_F(DocumentCommands, FailedSaveKeepsThePageModifiedAndReportsNothing)
     typeText(QStringLiteral("first"));
     m_prompts.saveAnswers = {filePath(QStringLiteral("KEEP.QLN"))};
     m_form->savePageAs();
-    ASSERT_FALSE(m_form->m_modified);
+    ASSERT_FALSE(m_form->isModified());
 
     // The page's file has been replaced by a folder: no file can be written there.
     ASSERT_TRUE(QFile::remove(filePath(QStringLiteral("KEEP.QLN"))));
@@ -133,9 +133,9 @@ TEST_F(DocumentCommands, FailedSaveKeepsThePageModifiedAndReportsNothing)
     typeText(QStringLiteral(" second"));
     m_prompts.reset();
     m_form->savePage();
-    EXPECT_TRUE(m_form->m_modified);
-    EXPECT_TRUE(m_form->m_saveButton->isVisibleTo(m_form.get()));
-    EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("KEEP.QLN")));
+    EXPECT_TRUE(m_form->isModified());
+    EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
+    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("KEEP.QLN")));
     EXPECT_TRUE(m_prompts.log.isEmpty());
 }
 
@@ -144,9 +144,9 @@ TEST_F(DocumentCommands, SaveIntoAMissingFolderFailsQuietlyAndKeepsTheChanges)
     typeText(QStringLiteral("text"));
     m_prompts.saveAnswers = {filePath(QStringLiteral("missing/X.QLN"))};
     m_form->savePageAs();
-    EXPECT_TRUE(m_form->m_modified);
-    EXPECT_TRUE(m_form->m_currentFileName.isEmpty());
-    EXPECT_TRUE(m_form->m_recentFiles->items().isEmpty());
+    EXPECT_TRUE(m_form->isModified());
+    EXPECT_TRUE(m_form->currentFileName().isEmpty());
+    EXPECT_TRUE(m_form->recentFiles().items().isEmpty());
 }
 
 TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
@@ -155,18 +155,18 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
     m_prompts.confirmAnswers = {false};
     newPage();
     EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("Confirm: Save: Save changes?")));
-    EXPECT_TRUE(m_form->m_page->cellText(1)->isEmpty());
-    EXPECT_FALSE(m_form->m_modified);
+    EXPECT_TRUE(m_form->page().cellText(1)->isEmpty());
+    EXPECT_FALSE(m_form->isModified());
 
     typeText(QStringLiteral("kept"));
     m_prompts.confirmAnswers = {true};
     m_prompts.saveAnswers = {filePath(QStringLiteral("KEPT.QLN"))};
     newPage();
-    EXPECT_FALSE(m_form->m_modified);
-    EXPECT_TRUE(m_form->m_page->cellText(1)->isEmpty());
-    EXPECT_TRUE(m_form->m_currentFileName.isEmpty());
+    EXPECT_FALSE(m_form->isModified());
+    EXPECT_TRUE(m_form->page().cellText(1)->isEmpty());
+    EXPECT_TRUE(m_form->currentFileName().isEmpty());
     m_form->openPageFile(filePath(QStringLiteral("KEPT.QLN")));
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("kept"));
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("kept"));
 }
 
 // "Save changes?" answered Yes for an untitled page, and then the page is not written:
@@ -174,7 +174,7 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
 TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDialogEndsWithoutAFile)
 {
     const QString other = filePath(QStringLiteral("OTHER.QLN"));
-    m_form->m_page->writeFile(other);
+    m_form->page().writeFile(other);
     // Commands that replace or close the page and ask "Save changes?" first.
     const struct {
         const char *what;
@@ -207,7 +207,7 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
               + QStringLiteral(".\rThe page stays open: save it under another name with Save As.")}},
     };
     typeText(QStringLiteral("Keep me"));
-    const QString layout = m_form->m_page->layoutDescription();
+    const QString layout = m_form->page().layoutDescription();
     const QString caption = m_form->windowTitle();
     for (const auto &command : commands) {
         for (const auto &ending : endings) {
@@ -222,34 +222,34 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
             ASSERT_GE(asked, 0) << m_prompts.log.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(m_prompts.log.mid(asked + 1), ending.said);
             EXPECT_TRUE(m_form->isVisible());
-            EXPECT_TRUE(m_form->m_modified);
-            EXPECT_TRUE(m_form->m_saveButton->isVisibleTo(m_form.get()));
-            EXPECT_TRUE(m_form->m_currentFileName.isEmpty());
+            EXPECT_TRUE(m_form->isModified());
+            EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
+            EXPECT_TRUE(m_form->currentFileName().isEmpty());
             EXPECT_EQ(m_form->windowTitle(), caption);
-            EXPECT_EQ(m_form->m_page->layoutDescription(), layout);
-            EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me"));
+            EXPECT_EQ(m_form->page().layoutDescription(), layout);
+            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
             // The user types on where the caret was.
             ASSERT_TRUE(m_form->isEditorShown());
-            EXPECT_EQ(m_form->m_currentCell, 1);
-            EXPECT_EQ(m_form->m_editor->caretPosition(), 7);
+            EXPECT_EQ(m_form->currentCell(), 1);
+            EXPECT_EQ(m_form->editor()->caretPosition(), 7);
         }
     }
     typeText(QStringLiteral("!"));
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("Keep me!"));
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me!"));
 }
 
 TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
 {
-    PagePanel &panel = *m_form->m_pagePanel;
+    PagePanel &panel = *m_form->pagePanel();
     const QSize actualSize = panel.size();
     for (int i = 0; i < 5; ++i)
         m_form->zoomOut();
     EXPECT_EQ(panel.magnification(), 60);
     EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[60%]")));
     EXPECT_TRUE(m_form->isEditorShown()); // reopened at the new zoom
-    QTest::keyClick(m_form->m_editor, Qt::Key_PageDown); // never reaches the editor
+    QTest::keyClick(m_form->editor(), Qt::Key_PageDown); // never reaches the editor
     EXPECT_EQ(panel.magnification(), 70);
-    QTest::keyClick(m_form->m_editor, Qt::Key_PageUp);
+    QTest::keyClick(m_form->editor(), Qt::Key_PageUp);
     EXPECT_EQ(panel.magnification(), 60);
     for (int i = 0; i < 4; ++i)
         m_form->zoomIn();
@@ -262,19 +262,19 @@ TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
     EXPECT_NEAR(panel.width(), 2 * actualSize.width(), 2);
     EXPECT_NEAR(panel.height(), 2 * actualSize.height(), 2);
     // The editor over the label is as large as the label's text area at that zoom.
-    const CellRect free = panel.freeRect(m_form->m_currentCell);
-    EXPECT_EQ(m_form->m_editor->size(), QSize(free.right - free.left + 1, free.bottom - free.top + 1));
-    EXPECT_EQ(m_form->m_editor->zooming(), 200);
+    const CellRect free = panel.freeRect(m_form->currentCell());
+    EXPECT_EQ(m_form->editor()->size(), QSize(free.right - free.left + 1, free.bottom - free.top + 1));
+    EXPECT_EQ(m_form->editor()->zooming(), 200);
     m_form->zoomOut();
     EXPECT_EQ(panel.magnification(), 190);
-    EXPECT_FALSE(m_form->m_modified);
+    EXPECT_FALSE(m_form->isModified());
 }
 
 // A zoom off the steps of ten, as the preferences may hold one, steps by ten from where it
 // is: below a hundred as it always did, and up to the largest zoom, not beyond it.
 TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)
 {
-    PagePanel &panel = *m_form->m_pagePanel;
+    PagePanel &panel = *m_form->pagePanel();
     const struct {
         int from;
         bool zoomIn;
@@ -301,7 +301,7 @@ TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)
 // the wheel does not zoom.
 TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
 {
-    PagePanel &panel = *m_form->m_pagePanel;
+    PagePanel &panel = *m_form->pagePanel();
     const auto turn = [](QWidget *over, int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at(over->width() / 2.0, over->height() / 2.0);
         QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
@@ -309,8 +309,8 @@ TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
         QApplication::sendEvent(over, &wheel);
     };
     QWidget *page = &panel;
-    QWidget *viewport = m_form->m_scrollArea->viewport();
-    QWidget *editor = m_form->m_editor->viewport();
+    QWidget *viewport = control<QScrollArea>(*m_form, "scrollArea")->viewport();
+    QWidget *editor = m_form->editor()->viewport();
     const struct {
         const char *what;
         QWidget *over;
@@ -326,13 +326,13 @@ TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
         {"touchpad turns short of a notch", page, {40, 40}, Qt::ControlModifier, 100},
         {"past the largest", page, {120 * 12}, Qt::ControlModifier, 200},
         {"without Ctrl", page, {120}, Qt::NoModifier, 100},
-        {"outside the page", m_form->m_buttonBar, {120}, Qt::ControlModifier, 100},
+        {"outside the page", control<QWidget>(*m_form, "buttonBar"), {120}, Qt::ControlModifier, 100},
     };
     for (const auto &c : cases) {
         panel.setMagnification(100);
         // A turn without Ctrl forgets what an earlier case left short of a notch.
         turn(page, 0, Qt::NoModifier);
-        m_form->m_pagePanel->activateCell(1); // the editor open over label 1 at that zoom
+        m_form->pagePanel()->activateCell(1); // the editor open over label 1 at that zoom
         for (int delta : c.deltas)
             turn(c.over, delta, c.modifiers);
         EXPECT_EQ(panel.magnification(), c.zoom) << c.what;
@@ -347,8 +347,8 @@ TEST_F(DocumentCommands, RecentFilesOpenAndReportVanishedOnes)
     m_prompts.saveAnswers = {filePath(QStringLiteral("ONE.QLN"))};
     m_form->savePageAs();
     m_form->openRecentFile(filePath(QStringLiteral("ONE.QLN")));
-    EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("ONE.QLN")));
-    EXPECT_EQ(m_form->m_recentFiles->items(), QStringList{filePath(QStringLiteral("ONE.QLN"))});
+    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("ONE.QLN")));
+    EXPECT_EQ(m_form->recentFiles().items(), QStringList{filePath(QStringLiteral("ONE.QLN"))});
 
     m_form->openRecentFile(filePath(QStringLiteral("GONE.QLN")));
     EXPECT_EQ(m_prompts.log.constLast(),
@@ -372,10 +372,10 @@ struct PageSnapshot
 
     static PageSnapshot of(MainWindow &form)
     {
-        return {form.m_page->writeBytes(), form.m_currentFileName, form.m_modified, form.isPageShown(),
-                form.isEditorShown(), form.m_currentCell, form.m_editor->geometry(),
-                form.m_editor->caretPosition(), form.windowTitle(), form.m_recentFiles->items(),
-                form.m_saveButton->isVisibleTo(&form)};
+        return {form.page().writeBytes(), form.currentFileName(), form.isModified(), form.isPageShown(),
+                form.isEditorShown(), form.currentCell(), form.editor()->geometry(),
+                form.editor()->caretPosition(), form.windowTitle(), form.recentFiles().items(),
+                control<QAbstractButton>(form, "saveButton")->isVisibleTo(&form)};
     }
     void expectSame(const PageSnapshot &now) const
     {
@@ -465,10 +465,10 @@ TEST_F(DocumentCommands, AFailedOpenLeavesThePageShownAsItWas)
                 m_form->savePageAs();
             }
             // The editor over label 2, the caret inside its text.
-            m_form->m_pagePanel->activateCell(2);
+            m_form->pagePanel()->activateCell(2);
             typeText(QLatin1String(page.typed));
             typeText(QStringLiteral("xy"));
-            QTest::keyClick(m_form->m_editor, Qt::Key_Left);
+            QTest::keyClick(m_form->editor(), Qt::Key_Left);
             const PageSnapshot before = PageSnapshot::of(*m_form);
             ASSERT_TRUE(before.pageShown && before.editorShown);
             m_prompts.reset();
@@ -486,22 +486,22 @@ TEST_F(DocumentCommands, ChangeLayoutKeepsTextAndTheFileName)
     m_form->savePageAs();
     chooseLayoutRow(3);
     m_form->changeLayout();
-    const LabelLayout chosen = m_form->m_layouts.layout(4);
-    EXPECT_TRUE(m_form->m_modified);
-    EXPECT_EQ(m_form->m_currentFileName, filePath(QStringLiteral("C.QLN")));
+    const LabelLayout chosen = m_form->layouts().layout(4);
+    EXPECT_TRUE(m_form->isModified());
+    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("C.QLN")));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [C.QLN]    [100%]"));
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("stays"));
-    EXPECT_EQ(m_form->m_page->layoutDescription(), chosen.name);
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("stays"));
+    EXPECT_EQ(m_form->page().layoutDescription(), chosen.name);
     m_form->showLayoutInfo();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Current layout is: \r\r")
-                                             + m_form->m_page->layoutDescription());
+                                             + m_form->page().layoutDescription());
 
     // Save writes the page in its new layout into the same file.
     m_form->savePage();
-    EXPECT_FALSE(m_form->m_modified);
+    EXPECT_FALSE(m_form->isModified());
     m_form->openPageFile(filePath(QStringLiteral("C.QLN")));
-    EXPECT_EQ(m_form->m_page->layout(), chosen);
-    EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), QStringLiteral("stays"));
+    EXPECT_EQ(m_form->page().layout(), chosen);
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("stays"));
 }
 
 // Which commands a user can reach in each state of the document.
@@ -533,18 +533,18 @@ TEST_F(DocumentCommands, CommandsFollowTheDocumentState)
     };
     for (const State &s : states) {
         s.step();
-        EXPECT_EQ(!form.m_currentFileName.isEmpty(), s.titled) << s.what;
-        EXPECT_EQ(form.m_modified, s.modified) << s.what;
-        EXPECT_EQ(form.m_saveAction->isEnabled(), s.titled) << s.what;
-        EXPECT_EQ(form.m_cancelChangesAction->isEnabled(), s.titled) << s.what;
-        EXPECT_EQ(form.m_saveButton->isVisibleTo(&form), s.modified) << s.what;
-        EXPECT_EQ(form.m_cancelButton->isVisibleTo(&form), s.modified && s.titled) << s.what;
-        for (QAction *always : {form.m_saveAsAction, form.m_changeLayoutAction, form.m_layoutInfoAction, form.m_printSetupAction,
-                                form.m_clearAllAction, form.m_newAction, form.m_openAction, form.m_fineTuningAction})
+        EXPECT_EQ(!form.currentFileName().isEmpty(), s.titled) << s.what;
+        EXPECT_EQ(form.isModified(), s.modified) << s.what;
+        EXPECT_EQ(control<QAction>(form, "saveAction")->isEnabled(), s.titled) << s.what;
+        EXPECT_EQ(control<QAction>(form, "cancelChangesAction")->isEnabled(), s.titled) << s.what;
+        EXPECT_EQ(control<QAbstractButton>(form, "saveButton")->isVisibleTo(&form), s.modified) << s.what;
+        EXPECT_EQ(control<QAbstractButton>(form, "cancelButton")->isVisibleTo(&form), s.modified && s.titled) << s.what;
+        for (QAction *always : {control<QAction>(form, "saveAsAction"), control<QAction>(form, "changeLayoutAction"), control<QAction>(form, "layoutInfoAction"), control<QAction>(form, "printSetupAction"),
+                                control<QAction>(form, "clearAllAction"), control<QAction>(form, "newAction"), control<QAction>(form, "openAction"), control<QAction>(form, "fineTuningAction")})
             EXPECT_TRUE(always->isEnabled()) << s.what << " " << always->objectName().toStdString();
-        EXPECT_TRUE(form.m_zoomInButton->isEnabled()) << s.what;
-        EXPECT_EQ(form.m_printPageAction->isEnabled(), form.m_printerAvailable) << s.what;
-        EXPECT_EQ(form.m_printButton->isEnabled(), form.m_printerAvailable) << s.what;
+        EXPECT_TRUE(control<QAbstractButton>(form, "zoomInButton")->isEnabled()) << s.what;
+        EXPECT_EQ(control<QAction>(form, "printPageAction")->isEnabled(), form.isPrinterAvailable()) << s.what;
+        EXPECT_EQ(control<QAbstractButton>(form, "printButton")->isEnabled(), form.isPrinterAvailable()) << s.what;
     }
 }
 

@@ -39,8 +39,8 @@ protected:
         newPage();
         m_prompts.reset();
     }
-    PagePanel &panel() { return *m_form->m_pagePanel; }
-    LabelPage &page() { return *m_form->m_page; }
+    PagePanel &panel() { return *m_form->pagePanel(); }
+    LabelPage &page() { return m_form->page(); }
     QString Cell(int k) { return page().cellText(k)->plainText(); }
     // Face, symbol flag and size of the character at a position of a label's text.
     static std::tuple<QString, bool, int> characterAt(const RichText &text, int position)
@@ -67,52 +67,52 @@ private:
 
 TEST_F(Editing, EveryAcceptedChangeIsKeptInTheCellAtOnce)
 {
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane Doe"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Doe"));
     EXPECT_EQ(Cell(1), QStringLiteral("Jane Doe"));
-    EXPECT_TRUE(m_form->m_modified);
-    EXPECT_EQ(m_form->m_savedCaretPosition, 8);
+    EXPECT_TRUE(m_form->isModified());
+    EXPECT_EQ(m_form->savedCaretPosition(), 8);
 }
 
 TEST_F(Editing, TextTallerThanTheLabelIsRefused)
 {
     for (int line = 0; line < 40; ++line) {
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Line %1").arg(line));
-        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Line %1").arg(line));
+        QTest::keyClick(m_form->editor(), Qt::Key_Return);
     }
     const QString kept = Cell(1);
     EXPECT_LT(kept.count(QLatin1Char('\n')), 39);
-    EXPECT_LE(m_form->m_editor->formattedTextHeight(), m_form->m_editor->height());
-    EXPECT_EQ(m_form->m_editor->Text().plainText(), kept);
+    EXPECT_LE(m_form->editor()->formattedTextHeight(), m_form->editor()->height());
+    EXPECT_EQ(m_form->editor()->Text().plainText(), kept);
 }
 
 TEST_F(Editing, TabAndShiftTabMoveBetweenLabels)
 {
-    QTest::keyClick(m_form->m_editor, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(m_form->m_currentCell, 1);
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("one"));
-    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
-    EXPECT_EQ(m_form->m_currentCell, 2);
+    QTest::keyClick(m_form->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_form->currentCell(), 1);
+    QTest::keyClicks(m_form->editor(), QStringLiteral("one"));
+    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
+    EXPECT_EQ(m_form->currentCell(), 2);
     EXPECT_EQ(panel().selectedCell(), 2);
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("two"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
     EXPECT_EQ(Cell(1), QStringLiteral("one"));
     EXPECT_EQ(Cell(2), QStringLiteral("two"));
-    QTest::keyClick(m_form->m_editor, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(m_form->m_currentCell, 1);
+    QTest::keyClick(m_form->editor(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(m_form->currentCell(), 1);
 }
 
 TEST_F(Editing, CopyToNextAndToAllLabels)
 {
-    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("two"));
+    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
+    QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
     m_form->copyToNextLabel();
     EXPECT_EQ(Cell(3), QStringLiteral("two"));
-    EXPECT_EQ(m_form->m_currentCell, 2);
+    EXPECT_EQ(m_form->currentCell(), 2);
     m_form->copyToAllLabels();
     for (int k = 1; k <= page().labelsPerPage(); ++k)
         EXPECT_EQ(Cell(k), QStringLiteral("two")) << k;
 
     panel().activateCell(page().labelsPerPage());
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("!"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("!"));
     m_form->copyToNextLabel(); // the last label has no next one
     EXPECT_EQ(Cell(page().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
     EXPECT_EQ(Cell(1), QStringLiteral("two"));
@@ -120,7 +120,7 @@ TEST_F(Editing, CopyToNextAndToAllLabels)
 
 TEST_F(Editing, ClearOneAndClearAll)
 {
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("abc"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("abc"));
     m_form->copyToAllLabels();
     m_form->clearLabel();
     EXPECT_TRUE(page().cellText(1)->isEmpty());
@@ -134,21 +134,23 @@ TEST_F(Editing, ClearOneAndClearAll)
     for (int k = 1; k <= page().labelsPerPage(); ++k)
         EXPECT_TRUE(page().cellText(k)->isEmpty()) << k;
     EXPECT_FALSE(m_form->isEditorShown());
-    EXPECT_EQ(m_form->m_currentCell, 1);
+    EXPECT_EQ(m_form->currentCell(), 1);
 }
 
 TEST_F(Editing, EmptyLabelsStartInTheDefaultEditorFont)
 {
-    m_form->m_defaultFontName = QStringLiteral("Courier New");
-    m_form->m_defaultFontSize = 14;
-    m_form->m_defaultFontBold = true;
-    m_form->m_defaultFontColor = QColor(255, 0, 0);
-    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
-    const CharAttributes attributes = m_form->m_editor->insertionAttributes();
-    EXPECT_EQ(m_form->m_editor->currentText().fontName(attributes.fontNumber), QStringLiteral("Courier New"));
+    DefaultFont font = m_form->defaultFont();
+    font.name = QStringLiteral("Courier New");
+    font.size = 14;
+    font.bold = true;
+    font.color = QColor(255, 0, 0);
+    m_form->setDefaultFont(font);
+    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
+    const CharAttributes attributes = m_form->editor()->insertionAttributes();
+    EXPECT_EQ(m_form->editor()->currentText().fontName(attributes.fontNumber), QStringLiteral("Courier New"));
     EXPECT_EQ(attributes.pointSize, 14);
     EXPECT_TRUE(attributes.styles & CharAttributes::Bold);
-    EXPECT_EQ(m_form->m_editor->paletteColour(attributes.textColor), QColor(255, 0, 0));
+    EXPECT_EQ(m_form->editor()->paletteColour(attributes.textColor), QColor(255, 0, 0));
 }
 
 // The page has no border: the editor's corner is the text rectangle's corner on the page,
@@ -156,7 +158,7 @@ TEST_F(Editing, EmptyLabelsStartInTheDefaultEditorFont)
 TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
 {
     const CellRect free = panel().freeRect(1);
-    const QRect editor = m_form->m_editor->geometry();
+    const QRect editor = m_form->editor()->geometry();
     EXPECT_EQ(editor.left(), free.left + panel().x());
     EXPECT_EQ(editor.top(), free.top + panel().y());
     EXPECT_EQ(editor.width(), free.right - free.left + 1);
@@ -172,21 +174,21 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
     form.showNormal();
     form.resize(520, 380); // the page is far larger than the view
     QApplication::processEvents();
-    QScrollBar *down = form.m_scrollArea->verticalScrollBar();
-    QScrollBar *across = form.m_scrollArea->horizontalScrollBar();
+    QScrollBar *down = control<QScrollArea>(form, "scrollArea")->verticalScrollBar();
+    QScrollBar *across = control<QScrollArea>(form, "scrollArea")->horizontalScrollBar();
     ASSERT_GT(down->maximum(), 0);
     ASSERT_GT(across->maximum(), 0);
-    QWidget *view = form.m_scrollArea->viewport();
+    QWidget *view = control<QScrollArea>(form, "scrollArea")->viewport();
     // Where a rectangle of the page lies in the view.
     const auto inView = [&](const CellRect &r) {
         const QRect onPage(r.left + panel().x(), r.top + panel().y(), r.right - r.left, r.bottom - r.top);
-        return QRect(form.m_scrollContents->mapTo(view, onPage.topLeft()), onPage.size());
+        return QRect(control<QWidget>(form, "scrollContents")->mapTo(view, onPage.topLeft()), onPage.size());
     };
     const auto wholeLabelInView = [&] {
         if (!form.isEditorShown())
             return false;
-        const QRect label = form.m_editor->geometry().adjusted(-1, -1, 1, 1); // with its frame
-        return view->rect().contains(QRect(form.m_scrollContents->mapTo(view, label.topLeft()), label.size()));
+        const QRect label = form.editor()->geometry().adjusted(-1, -1, 1, 1); // with its frame
+        return view->rect().contains(QRect(control<QWidget>(form, "scrollContents")->mapTo(view, label.topLeft()), label.size()));
     };
     const auto scrollTo = [&](int x, int y) {
         across->setValue(x);
@@ -205,7 +207,7 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
             const QPoint inside = bottomEdge ? QPoint(shown.center().x(), view->height() - 2)
                                              : QPoint(view->width() - 2, shown.center().y());
             QTest::mouseClick(&panel(), Qt::LeftButton, Qt::NoModifier, panel().mapFrom(view, inside));
-            EXPECT_EQ(form.m_currentCell, k);
+            EXPECT_EQ(form.currentCell(), k);
             return;
         }
         ADD_FAILURE() << "no label is cut by the view's edge";
@@ -219,16 +221,16 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
          [&] {
              panel().activateCell(1);
              for (int k = 2; k <= last; ++k) {
-                 QTest::keyClick(form.m_editor, Qt::Key_Tab);
-                 ASSERT_EQ(form.m_currentCell, k);
+                 QTest::keyClick(form.editor(), Qt::Key_Tab);
+                 ASSERT_EQ(form.currentCell(), k);
                  EXPECT_TRUE(wholeLabelInView()) << "label " << k;
              }
          }},
         {"Shift+Tab back up to the first",
          [&] {
              for (int k = last - 1; k >= 1; --k) {
-                 QTest::keyClick(form.m_editor, Qt::Key_Backtab, Qt::ShiftModifier);
-                 ASSERT_EQ(form.m_currentCell, k);
+                 QTest::keyClick(form.editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+                 ASSERT_EQ(form.currentCell(), k);
                  EXPECT_TRUE(wholeLabelInView()) << "label " << k;
              }
          }},
@@ -249,7 +251,7 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
              panel().activateCell(14);
              scrollTo(0, 0);
              ASSERT_FALSE(wholeLabelInView());
-             QTest::keyClick(form.m_editor, Qt::Key_X);
+             QTest::keyClick(form.editor(), Qt::Key_X);
              EXPECT_TRUE(Cell(14).startsWith(QLatin1Char('x')));
          }},
         {"a click on a label cut by the view's bottom edge", [&] { clickFirstLabelCutBy(true); }},
@@ -269,7 +271,7 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
         way.act();
-        EXPECT_TRUE(wholeLabelInView()) << "label " << form.m_currentCell;
+        EXPECT_TRUE(wholeLabelInView()) << "label " << form.currentCell();
     }
 }
 
@@ -284,7 +286,7 @@ TEST_F(Editing, TheEditedLabelsFrameShowsAllFourEdges)
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", label " << k);
             panel().activateCell(k);
             ASSERT_TRUE(m_form->isEditorShown());
-            const QImage contents = m_form->m_scrollContents->grab().toImage();
+            const QImage contents = control<QWidget>(*m_form, "scrollContents")->grab().toImage();
             const qreal ratio = contents.devicePixelRatio();
             // Any device pixel of a pixel of the scroll box's contents.
             const auto isGrey = [&](int x, int y) {
@@ -332,19 +334,19 @@ TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         panel().setMagnification(zoom);
         panel().activateCell(1);
-        m_form->m_editor->selectAll();
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane Q. Public"));
-        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("1234 Portland Avenue West"));
-        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Portland, OR 97205"));
+        m_form->editor()->selectAll();
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Q. Public"));
+        QTest::keyClick(m_form->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_form->editor(), QStringLiteral("1234 Portland Avenue West"));
+        QTest::keyClick(m_form->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Portland, OR 97205"));
         ASSERT_EQ(Cell(1).count(QLatin1Char('\n')), 2);
-        m_form->m_editor->clearFocus(); // no caret in the picture
-        const QRect label = m_form->m_editor->geometry();
-        const QImage edited = m_form->m_scrollContents->grab(label).toImage();
+        m_form->editor()->clearFocus(); // no caret in the picture
+        const QRect label = m_form->editor()->geometry();
+        const QImage edited = control<QWidget>(*m_form, "scrollContents")->grab(label).toImage();
         m_form->closeEditor();
         ASSERT_FALSE(m_form->isEditorShown());
-        const QImage shown = m_form->m_scrollContents->grab(label).toImage();
+        const QImage shown = control<QWidget>(*m_form, "scrollContents")->grab(label).toImage();
         ASSERT_EQ(edited.size(), shown.size());
         const QRect inner = edited.rect().adjusted(1, 1, -1, -1);
         const QImage fromEditor = TextPictures::grey(edited.copy(inner));
@@ -364,12 +366,12 @@ TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
     for (int zoom : {100, 60}) {
         while (panel().magnification() > zoom)
             m_form->zoomOut();
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane Doe"));
-        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("12 Elm Street"));
-        QTest::keyClick(m_form->m_editor, Qt::Key_Tab); // leaves label 1
-        ASSERT_EQ(m_form->m_currentCell, 2);
-        m_form->m_editor->hide();
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Doe"));
+        QTest::keyClick(m_form->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_form->editor(), QStringLiteral("12 Elm Street"));
+        QTest::keyClick(m_form->editor(), Qt::Key_Tab); // leaves label 1
+        ASSERT_EQ(m_form->currentCell(), 2);
+        m_form->editor()->hide();
 
         LabelPage freshPage;
         PagePanel fresh(&freshPage);
@@ -400,13 +402,13 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
         dialog.findChild<QToolButton *>(QStringLiteral("CopyCharButton"))->click();
         return dialog.result();
     };
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("Call "));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("Call "));
     m_prompts.reset();
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
     m_form->insertSymbol();
     ASSERT_EQ(m_prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
     EXPECT_EQ(Cell(1), QStringLiteral("Call J"));
-    EXPECT_TRUE(m_form->m_modified);
+    EXPECT_TRUE(m_form->isModified());
     QTextCursor cursor(const_cast<QTextDocument *>(&page().cellText(1)->document()));
     cursor.setPosition(6);
     const CharAttributes symbol = page().cellText(1)->attributes(cursor.charFormat());
@@ -414,16 +416,16 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
     EXPECT_EQ(symbol.pointSize, 20);
 
     // Fill label 2 to its last line, then ask for a 20-point symbol on a new line.
-    QTest::keyClick(m_form->m_editor, Qt::Key_Tab);
+    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
     for (int line = 0; line < 40; ++line) {
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("x"));
-        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
+        QTest::keyClicks(m_form->editor(), QStringLiteral("x"));
+        QTest::keyClick(m_form->editor(), Qt::Key_Return);
     }
     const QString full = Cell(2);
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
     m_form->insertSymbol();
     EXPECT_EQ(Cell(2), full);
-    EXPECT_EQ(m_form->m_editor->Text().plainText(), full);
+    EXPECT_EQ(m_form->editor()->Text().plainText(), full);
 }
 
 // A symbol from a Unicode font goes into the label as its own character in that font,
@@ -432,7 +434,7 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
 {
     for (const QString &face : {QStringLiteral("Symbola"), QStringLiteral("DejaVu Sans")}) {
         SCOPED_TRACE(face.toStdString());
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Call "));
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Call "));
         m_prompts.reset();
         m_prompts.dialogAnswers.push_back([face](QDialog &dialog) {
             auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("SymbolSets"));
@@ -452,9 +454,9 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
 
         // The caret is after the symbol; what is typed there is in the label's font, and
         // the toolbar says so.
-        EXPECT_EQ(m_form->m_formattingToolBar->fontNameList()->currentText(), QStringLiteral("Arial"));
-        EXPECT_EQ(m_form->m_formattingToolBar->fontSizeList()->currentText(), QStringLiteral("10"));
-        QTest::keyClicks(m_form->m_editor, QStringLiteral(" 555"));
+        EXPECT_EQ(m_form->formattingToolBar()->fontNameList()->currentText(), QStringLiteral("Arial"));
+        EXPECT_EQ(m_form->formattingToolBar()->fontSizeList()->currentText(), QStringLiteral("10"));
+        QTest::keyClicks(m_form->editor(), QStringLiteral(" 555"));
         EXPECT_EQ(characterAt(*page().cellText(1), 8), std::make_tuple(QStringLiteral("Arial"), false, 10));
 
         const QString file = m_folder->file(QStringLiteral("SYMBOLS.QLN"));
@@ -476,7 +478,7 @@ TEST_F(Editing, FormattingToolBarFitsTheFirstWindowSize)
     m_form->setGeometry(163, 128, 620, 450);
     QApplication::processEvents();
     ASSERT_EQ(m_form->width(), 620);
-    FormattingToolBar &bar = *m_form->m_formattingToolBar;
+    FormattingToolBar &bar = *m_form->formattingToolBar();
     ASSERT_TRUE(bar.isEnabled());
 
     const auto *overflow = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));

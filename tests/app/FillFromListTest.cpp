@@ -42,17 +42,17 @@ protected:
     {
         MainWindowTest::SetUp();
         start();
-        EXPECT_FALSE(m_form->m_fillFromListAction->isEnabled()) << "no page shown";
+        EXPECT_FALSE(control<QAction>(*m_form, "fillFromListAction")->isEnabled()) << "no page shown";
         newPage();
-        EXPECT_TRUE(m_form->m_fillFromListAction->isEnabled());
+        EXPECT_TRUE(control<QAction>(*m_form, "fillFromListAction")->isEnabled());
         // Label 1 is the model: name, then street and city.
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("{{Name}}"));
-        QTest::keyClick(m_form->m_editor, Qt::Key_Return);
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("{{Street}} {{City}}"));
+        QTest::keyClicks(m_form->editor(), QStringLiteral("{{Name}}"));
+        QTest::keyClick(m_form->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_form->editor(), QStringLiteral("{{Street}} {{City}}"));
         m_prompts.saveAnswers = {filePath(QStringLiteral("Xmas.QLN"))};
         m_form->savePageAs();
-        QTest::keyClicks(m_form->m_editor, QStringLiteral(" ")); // a change not saved
-        ASSERT_TRUE(m_form->m_modified);
+        QTest::keyClicks(m_form->editor(), QStringLiteral(" ")); // a change not saved
+        ASSERT_TRUE(m_form->isModified());
         list = filePath(QStringLiteral("friends.csv"));
         writeFileBytes(list, "Name;Street;City\nAnn Archer;1 Oak Road;Springfield\nBob Baker;;\nCy Cole;3 Pine;Ogden\n");
         m_prompts.reset();
@@ -84,8 +84,8 @@ protected:
     // The page as it would be saved, and the window's document state.
     QByteArray pageState() const
     {
-        return m_form->m_page->writeBytes() + (m_form->m_modified ? "M" : "-") + m_form->m_currentFileName.toUtf8()
-               + QByteArray::number(m_form->m_currentCell) + (m_form->isEditorShown() ? "E" : "-");
+        return m_form->page().writeBytes() + (m_form->isModified() ? "M" : "-") + m_form->currentFileName().toUtf8()
+               + QByteArray::number(m_form->currentCell()) + (m_form->isEditorShown() ? "E" : "-");
     }
 
     QString list;
@@ -98,7 +98,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
     QDir().mkpath(out);
     answer({list, 30, out});
     m_prompts.confirmAnswers = {true};
-    m_form->m_fillFromListAction->trigger();
+    control<QAction>(*m_form, "fillFromListAction")->trigger();
 
     const QString native = QDir::toNativeSeparators(out);
     EXPECT_EQ(m_prompts.log,
@@ -111,7 +111,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
     EXPECT_EQ(pageState(), before);
 
     const PageContents first = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
-    EXPECT_EQ(first.layout, m_form->m_page->layout());
+    EXPECT_EQ(first.layout, m_form->page().layout());
     EXPECT_TRUE(first.cells[0].isEmpty());
     EXPECT_EQ(first.cells[29].plainText(), QStringLiteral("Ann Archer\n1 Oak Road Springfield "));
     const PageContents second = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")));
@@ -123,7 +123,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
     writeFileBytes(out + QStringLiteral("/Xmas-002.QLN"), "keep");
     answer({list, 1, out});
     m_prompts.confirmAnswers = {true, false};
-    m_form->m_fillFromListAction->trigger();
+    control<QAction>(*m_form, "fillFromListAction")->trigger();
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: %1: 1 of these files exists already in %2. Replace it?").arg(Caption, native));
     EXPECT_EQ(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")), QByteArray("keep"));
@@ -137,11 +137,11 @@ TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4)); // the page's layout is on Letter paper
-    m_form->m_printerAvailable = true;
+    m_form->setPrinterAvailable(true);
     const QByteArray before = pageState();
     answer({list, 2, QString(), 2});
     m_prompts.confirmAnswers = {true};
-    m_form->m_fillFromListAction->trigger();
+    control<QAction>(*m_form, "fillFromListAction")->trigger();
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::NativeFormat);
 
@@ -172,7 +172,7 @@ TEST_F(FillFromList, NothingHappensUnlessConfirmed)
     const QString warn = filePath(QStringLiteral("warn.csv"));
     writeFileBytes(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
     answer({warn, 1, out});
-    m_form->m_fillFromListAction->trigger(); // "No" to the question
+    control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to the question
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: %1: warn.csv holds 2 addresses; starting at label 1 they fill 1 sheet of 30 "
                              "labels.\r\rPlease check:\rline 3: \"\u4e2d\" in column Name cannot be shown in the font "
@@ -225,7 +225,7 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
         QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
         return dialog.result();
     });
-    m_form->m_fillFromListAction->trigger(); // "No" to the question
+    control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to the question
     EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Inform: ")).size(), qsizetype(std::size(bad)));
     EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_prompts.log.last(),
@@ -244,14 +244,14 @@ TEST_F(FillFromList, TheLastListIsRememberedInThePreferences)
             shown = dynamic_cast<FillFromListDialog &>(d).listFileName();
             return int(QDialog::Rejected);
         });
-        m_form->m_fillFromListAction->trigger();
+        control<QAction>(*m_form, "fillFromListAction")->trigger();
         EXPECT_EQ(shown, expected);
     };
     startsWith(QString()); // nothing filled from yet
 
     const QString out = filePath(QStringLiteral("out"));
     answer({list, 1, out});
-    m_form->m_fillFromListAction->trigger(); // read, then "No" to the question
+    control<QAction>(*m_form, "fillFromListAction")->trigger(); // read, then "No" to the question
     const QByteArray ini = readFileBytes(iniFileName());
     const QByteArray line = "[Fill]\nAddressList=" + QFileInfo(list).absoluteFilePath().toUtf8() + '\n';
     EXPECT_TRUE(ini.contains(line)) << ini.constData();
@@ -267,7 +267,7 @@ TEST_F(FillFromList, TheLastListIsRememberedInThePreferences)
         QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    m_form->m_fillFromListAction->trigger();
+    control<QAction>(*m_form, "fillFromListAction")->trigger();
     startsWith(list);
 }
 
@@ -288,8 +288,8 @@ TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         return int(QDialog::Rejected);
     });
-    m_form->m_printerAvailable = false;
-    m_form->m_fillFromListAction->trigger();
+    m_form->setPrinterAvailable(false);
+    control<QAction>(*m_form, "fillFromListAction")->trigger();
     EXPECT_EQ(m_prompts.log,
               (QStringList{QStringLiteral("Dialog: ") + Caption,
                            QStringLiteral("Inform: Choose the address list to fill the labels from."),

@@ -39,7 +39,7 @@ protected:
                 work(dialog);
             return dialog.result() ? dialog.result() : int(QDialog::Rejected);
         });
-        m_form->m_fineTuningAction->trigger();
+        control<QAction>(*m_form, "fineTuningAction")->trigger();
         return seen;
     }
 };

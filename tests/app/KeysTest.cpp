@@ -46,16 +46,16 @@ protected:
         start();
         newPage();
         QApplication::setActiveWindow(m_form.get());
-        m_form->m_editor->setFocus();
+        m_form->editor()->setFocus();
         m_prompts.reset();
     }
     // A key pressed while the caret is in the label being edited.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(m_form->m_editor, key, modifiers);
+        QTest::keyClick(m_form->editor(), key, modifiers);
     }
-    RichTextEditor &editor() { return *m_form->m_editor; }
-    QString Cell(int k) { return m_form->m_page->cellText(k)->plainText(); }
+    RichTextEditor &editor() { return *m_form->editor(); }
+    QString Cell(int k) { return m_form->page().cellText(k)->plainText(); }
 };
 
 // Every action reachable from the menu bar, submenus included.
@@ -79,7 +79,7 @@ QList<QAction *> menuActions(QMenuBar *bar)
 
 TEST_F(Keys, DocumentKeysRunTheirCommands)
 {
-    m_form->m_printerAvailable = true; // the print dialog is answered, nothing reaches a printer
+    m_form->setPrinterAvailable(true); // the print dialog is answered, nothing reaches a printer
     m_form->updateControls();
     struct Case
     {
@@ -103,18 +103,18 @@ TEST_F(Keys, DocumentKeysRunTheirCommands)
         EXPECT_EQ(m_prompts.log, c.asked) << c.what;
         EXPECT_TRUE(m_form->isVisible()) << c.what;
         // Every command was cancelled: the label is edited again.
-        m_form->m_pagePanel->activateCell(1);
+        m_form->pagePanel()->activateCell(1);
         QApplication::setActiveWindow(m_form.get());
     }
 
     // On a titled page Ctrl+S saves without asking.
     m_prompts.saveAnswers = {m_folder->file(QStringLiteral("KEYS.QLN"))};
     m_form->savePageAs();
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("Ann"));
-    ASSERT_TRUE(m_form->m_modified);
+    QTest::keyClicks(m_form->editor(), QStringLiteral("Ann"));
+    ASSERT_TRUE(m_form->isModified());
     m_prompts.reset();
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(m_form->m_modified);
+    EXPECT_FALSE(m_form->isModified());
     EXPECT_TRUE(m_prompts.log.isEmpty());
     EXPECT_TRUE(readFileBytes(m_folder->file(QStringLiteral("KEYS.QLN"))).contains("Ann"));
 
@@ -141,7 +141,7 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         int context;
     };
     const Case cases[] = {
-        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->m_layouts); }, 1001},
+        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->layouts()); }, 1001},
         {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }, 1002},
         {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }, 1003},
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},
@@ -181,28 +181,28 @@ TEST_F(Keys, FormattingKeysActOnTheLabel)
         {"Ctrl+R right", Qt::Key_R, aligned(Qt::AlignRight)},
         {"Ctrl+L left", Qt::Key_L, aligned(Qt::AlignLeft)},
     };
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("Jane"));
     for (const Case &c : cases) {
         editor().selectAll();
         press(c.key, Qt::ControlModifier);
         EXPECT_TRUE(c.holds(editor())) << c.what;
     }
     // What the keys did is in the label itself, not only in the editor.
-    const RichText &label = *m_form->m_page->cellText(1);
+    const RichText &label = *m_form->page().cellText(1);
     QTextCursor cursor(const_cast<QTextDocument *>(&label.document()));
     cursor.setPosition(2);
     const CharAttributes kept = label.attributes(cursor.charFormat());
     EXPECT_EQ(kept.styles, CharAttributes::Bold | CharAttributes::Italic | CharAttributes::Underline);
     EXPECT_EQ(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(Cell(1), QStringLiteral("Jane"));
-    EXPECT_TRUE(m_form->m_modified);
+    EXPECT_TRUE(m_form->isModified());
 }
 
 TEST_F(Keys, UndoAndRedoStayInsideTheLabel)
 {
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("Jane"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("Jane"));
     press(Qt::Key_Return);
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("Elm"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("Elm"));
     ASSERT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor().Text().plainText(), QStringLiteral("Jane\n"));
@@ -212,22 +212,24 @@ TEST_F(Keys, UndoAndRedoStayInsideTheLabel)
 
     // A label opened again starts with nothing to undo.
     press(Qt::Key_Tab);
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("two"));
+    QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
     press(Qt::Key_Tab, Qt::ShiftModifier);
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
     EXPECT_EQ(Cell(2), QStringLiteral("two"));
 
     // Undoing everything typed into an empty label leaves it in the default editor font.
-    m_form->m_defaultFontBold = true;
-    m_form->m_pagePanel->activateCell(3);
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("x"));
+    DefaultFont font = m_form->defaultFont();
+    font.bold = true;
+    m_form->setDefaultFont(font);
+    m_form->pagePanel()->activateCell(3);
+    QTest::keyClicks(m_form->editor(), QStringLiteral("x"));
     for (int i = 0; i < 5; ++i)
         press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(m_form->m_page->cellText(3)->isEmpty());
-    QTest::keyClicks(m_form->m_editor, QStringLiteral("y"));
+    EXPECT_TRUE(m_form->page().cellText(3)->isEmpty());
+    QTest::keyClicks(m_form->editor(), QStringLiteral("y"));
     EXPECT_TRUE(editor().insertionAttributes().styles & CharAttributes::Bold);
-    EXPECT_EQ(m_form->m_currentCell, 3);
+    EXPECT_EQ(m_form->currentCell(), 3);
 }
 
 // The menus show each key beside its command.

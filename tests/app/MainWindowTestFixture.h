@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QListWidget>
+#include <QString>
+
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,17 @@
 
 #include "app/MainWindow.h"
 #include "common/TestSupport.h"
+
+// A control of the window found by its object name (the member's name without "m_");
+// a name that finds none ends the test with an exception rather than a null pointer.
+template <typename T>
+T *control(const QObject &window, const char *name)
+{
+    T *found = window.findChild<T *>(QLatin1String(name));
+    if (!found)
+        throw std::logic_error(std::string("no control named ") + name);
+    return found;
+}
 
 // A main window in a program folder of its own, with the shipped layout file copied in
 // (unless a test wants none), shown and through its first activation.

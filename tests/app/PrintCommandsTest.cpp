@@ -26,9 +26,9 @@ protected:
         currentPrinter().setPageSize(QPageSize(QPageSize::A4));
         start();
         newPage(); // label 1 is being edited
-        QTest::keyClicks(m_form->m_editor, QStringLiteral("Letterhead"));
-        ASSERT_EQ(m_form->m_page->layout().pageWidth, 8500);
-        ASSERT_EQ(m_form->m_page->layout().pageHeight, 11000);
+        QTest::keyClicks(m_form->editor(), QStringLiteral("Letterhead"));
+        ASSERT_EQ(m_form->page().layout().pageWidth, 8500);
+        ASSERT_EQ(m_form->page().layout().pageHeight, 11000);
         m_prompts.reset();
     }
     void TearDown() override
@@ -50,7 +50,7 @@ TEST_F(PrintCommands, PrintSetupShowsThePaperOfThePageShown)
         shown = currentPrinter().pageLayout().pageSize();
         return int(QDialog::Rejected);
     });
-    m_form->m_printSetupAction->trigger();
+    control<QAction>(*m_form, "printSetupAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Print Setup")});
     EXPECT_EQ(shown.id(), QPageSize::Letter);
     EXPECT_EQ(currentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
@@ -63,13 +63,13 @@ TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
     QPrinter &printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    m_form->m_printerAvailable = true;
+    m_form->setPrinterAvailable(true);
     m_form->updateControls();
     m_prompts.dialogAnswers.push_back([](QDialog &d) {
         static_cast<LabelSelectionDialog &>(d).printChosen();
         return d.result();
     });
-    m_form->m_printPageAction->trigger();
+    control<QAction>(*m_form, "printPageAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Labels Print")});
     EXPECT_EQ(pdfPlainText(pdf), QStringLiteral("Letterhead"));
     EXPECT_EQ(pdfPageSizes(pdf), std::vector<QSizeF>{QSizeF(612, 792)});

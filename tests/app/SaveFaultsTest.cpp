@@ -30,23 +30,23 @@ protected:
         typeText(QStringLiteral("Jane Doe"));
         m_prompts.saveAnswers = {pageFile()};
         m_form->savePageAs();
-        ASSERT_FALSE(m_form->m_modified);
+        ASSERT_FALSE(m_form->isModified());
         m_prompts.reset();
     }
 
     QString folder() const { return m_folder->file(QStringLiteral("pages")); }
     QString pageFile() const { return folder() + QStringLiteral("/PAGE.QLN"); }
-    void typeText(const QString &text) { QTest::keyClicks(m_form->m_editor, text); }
+    void typeText(const QString &text) { QTest::keyClicks(m_form->editor(), text); }
 
     // After a failed save: nothing said, the changes kept and marked, the file as it was
     // and nothing else left beside it.
     void expectFailedQuietly(const QByteArray &previous, const QString &text)
     {
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(m_form->m_modified);
-        EXPECT_TRUE(m_form->m_saveButton->isVisibleTo(m_form.get()));
-        EXPECT_EQ(m_form->m_currentFileName, pageFile());
-        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
+        EXPECT_TRUE(m_form->isModified());
+        EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
+        EXPECT_EQ(m_form->currentFileName(), pageFile());
+        EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         EXPECT_EQ(filesIn(folder()), QStringList{QStringLiteral("PAGE.QLN")});
     }
@@ -55,9 +55,9 @@ protected:
     void expectSaveWorksAgain(const QString &text)
     {
         m_form->savePage();
-        EXPECT_FALSE(m_form->m_modified);
+        EXPECT_FALSE(m_form->isModified());
         m_form->openPageFile(pageFile());
-        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
+        EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(SaveFaults, FailedSaveSaysNothingAndKeepsTheChangesAndThePreviousFile)
         SCOPED_TRACE(c.name);
         const QByteArray previous = readFileBytes(pageFile());
         typeText(QStringLiteral(", 12 Main Street"));
-        const QString text = m_form->m_page->cellText(1)->plainText();
+        const QString text = m_form->page().cellText(1)->plainText();
         m_prompts.reset();
         {
             const std::shared_ptr<void> fault = c.make(folder(), previous.size() + 16);
@@ -125,9 +125,9 @@ TEST_F(SaveFaults, SaveAsToAPlaceThatCannotHoldTheFileKeepsThePageAsItWas)
         m_prompts.saveAnswers = {place};
         m_form->savePageAs();
         EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Save: Save Label Page File")});
-        EXPECT_TRUE(m_form->m_modified);
-        EXPECT_EQ(m_form->m_currentFileName, pageFile());
-        EXPECT_EQ(m_form->m_recentFiles->items().constFirst(), pageFile());
+        EXPECT_TRUE(m_form->isModified());
+        EXPECT_EQ(m_form->currentFileName(), pageFile());
+        EXPECT_EQ(m_form->recentFiles().items().constFirst(), pageFile());
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         EXPECT_FALSE(QFile::exists(place));
     }
@@ -160,8 +160,8 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         SCOPED_TRACE(c.what);
         const QByteArray previous = readFileBytes(pageFile());
         typeText(QStringLiteral(" and more"));
-        const QString text = m_form->m_page->cellText(1)->plainText();
-        const QString layout = m_form->m_page->layoutDescription();
+        const QString text = m_form->page().cellText(1)->plainText();
+        const QString layout = m_form->page().layoutDescription();
         m_prompts.reset();
         m_prompts.confirmAnswers = {true};
         {
@@ -176,10 +176,10 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         EXPECT_EQ(said[1], QStringLiteral("Inform: The changes could not be saved in ") + pageFile()
                                         + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
         EXPECT_TRUE(m_form->isVisible());
-        EXPECT_TRUE(m_form->m_modified);
-        EXPECT_EQ(m_form->m_currentFileName, pageFile());
-        EXPECT_EQ(m_form->m_page->layoutDescription(), layout);
-        EXPECT_EQ(m_form->m_page->cellText(1)->plainText(), text);
+        EXPECT_TRUE(m_form->isModified());
+        EXPECT_EQ(m_form->currentFileName(), pageFile());
+        EXPECT_EQ(m_form->page().layoutDescription(), layout);
+        EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         expectSaveWorksAgain(text);
     }

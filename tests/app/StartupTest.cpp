@@ -28,7 +28,7 @@ namespace {
 QStringList enabledFileCommands(MainWindow &form)
 {
     QStringList names;
-    for (QAction *action : form.m_fileMenu->actions()) {
+    for (QAction *action : control<QMenu>(form, "fileMenu")->actions()) {
         if (!action->isSeparator() && action->isEnabled())
             names.append(action->objectName());
     }
@@ -40,26 +40,26 @@ using Startup = MainWindowTest;
 TEST_F(Startup, FirstRunUsesDefaultsAndShowsNoPage)
 {
     MainWindow &form = start();
-    EXPECT_FALSE(form.m_startupPending);
-    EXPECT_EQ(form.m_pagePanel->magnification(), 100);
-    EXPECT_TRUE(form.m_showHints);
-    EXPECT_TRUE(form.m_showHintsAction->isChecked());
-    EXPECT_EQ(form.m_defaultFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(form.m_defaultFontSize, 10);
+    EXPECT_FALSE(form.isStartupPending());
+    EXPECT_EQ(form.pagePanel()->magnification(), 100);
+    EXPECT_TRUE(form.showsHints());
+    EXPECT_TRUE(control<QAction>(form, "showHintsAction")->isChecked());
+    EXPECT_EQ(form.defaultFont().name, QStringLiteral("Arial"));
+    EXPECT_EQ(form.defaultFont().size, 10);
     EXPECT_EQ(programNudges(), PrinterNudges{});
-    EXPECT_TRUE(form.m_recentFiles->items().isEmpty());
+    EXPECT_TRUE(form.recentFiles().items().isEmpty());
     EXPECT_TRUE(form.isMaximized());
     EXPECT_FALSE(form.isPageShown());
-    EXPECT_FALSE(form.m_modified);
+    EXPECT_FALSE(form.isModified());
     EXPECT_EQ(enabledFileCommands(form),
               (QStringList{QStringLiteral("newAction"), QStringLiteral("openAction"), QStringLiteral("defaultFontAction"),
                            QStringLiteral("fineTuningAction"), QStringLiteral("exitAction")}));
-    EXPECT_FALSE(form.m_zoomInButton->isEnabled());
-    EXPECT_FALSE(form.m_printButton->isEnabled());
-    EXPECT_FALSE(form.m_formattingToolBar->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(form, "zoomInButton")->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(form, "printButton")->isEnabled());
+    EXPECT_FALSE(form.formattingToolBar()->isEnabled());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels     [100%]"));
     EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(form.m_layouts.layoutCount() > 0, true);
+    EXPECT_EQ(form.layouts().layoutCount() > 0, true);
 }
 
 TEST_F(Startup, MissingLayoutFileIsReportedOnceAndTheProgramRunsOn)
@@ -67,7 +67,7 @@ TEST_F(Startup, MissingLayoutFileIsReportedOnceAndTheProgramRunsOn)
     MainWindow &form = start(false);
     const QString expected = QStringLiteral("Error: Cannot open file ") + programDirectory() + QStringLiteral("QLNML.LLO");
     EXPECT_EQ(m_prompts.log, QStringList{expected});
-    EXPECT_FALSE(form.m_startupPending);
+    EXPECT_FALSE(form.isStartupPending());
 
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&form, &activate);
@@ -84,13 +84,13 @@ TEST_F(Startup, StoredPreferencesAreApplied)
     writeFileBytes(iniFileName(), "[Zooming]\nMain=80\nProp=31\n[Default Font]\nName=Courier New\nSize=0x0C\n"
                              "Bold=1\n[Hints]\nOn=0\n[Printer]\nTopMarginNudge=-12\nHorizontalSpacing=$10\n");
     MainWindow &form = start();
-    EXPECT_EQ(form.m_pagePanel->magnification(), 80);
-    EXPECT_EQ(form.m_zoomProportion, 31);
-    EXPECT_EQ(form.m_defaultFontName, QStringLiteral("Courier New"));
-    EXPECT_EQ(form.m_defaultFontSize, 12);
-    EXPECT_TRUE(form.m_defaultFontBold);
-    EXPECT_FALSE(form.m_showHints);
-    EXPECT_FALSE(form.m_showHintsAction->isChecked());
+    EXPECT_EQ(form.pagePanel()->magnification(), 80);
+    EXPECT_EQ(form.zoomProportion(), 31);
+    EXPECT_EQ(form.defaultFont().name, QStringLiteral("Courier New"));
+    EXPECT_EQ(form.defaultFont().size, 12);
+    EXPECT_TRUE(form.defaultFont().bold);
+    EXPECT_FALSE(form.showsHints());
+    EXPECT_FALSE(control<QAction>(form, "showHintsAction")->isChecked());
     EXPECT_FALSE(HintSettings::instance().showHints());
     EXPECT_EQ(programNudges().topMarginNudge, -12);
     EXPECT_EQ(programNudges().horizontalSpacing, 16);
@@ -102,7 +102,7 @@ TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
     {
         MainWindow &first = start();
         newPage();
-        first.m_page->writeFile(m_folder->file(QStringLiteral("ADDRESS.QLN")));
+        first.page().writeFile(m_folder->file(QStringLiteral("ADDRESS.QLN")));
         first.close();
         m_form.reset();
     }
@@ -111,12 +111,12 @@ TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
     m_prompts.reset();
     MainWindow &form = start();
     EXPECT_TRUE(form.isPageShown());
-    EXPECT_EQ(form.m_currentFileName, m_folder->file(QStringLiteral("ADDRESS.QLN")));
-    EXPECT_EQ(form.m_currentCell, 1);
-    EXPECT_EQ(form.m_pagePanel->selectedCell(), 1);
-    EXPECT_TRUE(form.m_editorOpen);
+    EXPECT_EQ(form.currentFileName(), m_folder->file(QStringLiteral("ADDRESS.QLN")));
+    EXPECT_EQ(form.currentCell(), 1);
+    EXPECT_EQ(form.pagePanel()->selectedCell(), 1);
+    EXPECT_TRUE(form.isEditorOpen());
     EXPECT_TRUE(form.isEditorShown());
-    EXPECT_FALSE(form.m_modified);
+    EXPECT_FALSE(form.isModified());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels   [ADDRESS.QLN]    [90%]"));
     EXPECT_TRUE(m_prompts.log.isEmpty());
 }
@@ -127,7 +127,7 @@ TEST_F(Startup, MissingMostRecentPageIsSkippedSilently)
     MainWindow &form = start();
     EXPECT_FALSE(form.isPageShown());
     EXPECT_TRUE(m_prompts.log.isEmpty());
-    EXPECT_EQ(form.m_recentFiles->items(), QStringList{QStringLiteral("/nowhere/gone.QLN")});
+    EXPECT_EQ(form.recentFiles().items(), QStringList{QStringLiteral("/nowhere/gone.QLN")});
 }
 
 TEST_F(Startup, ClosingStoresZoomPreferencesAndPlacement)
@@ -151,12 +151,12 @@ TEST_F(Startup, AZoomAboveAHundredIsStoredAndComesBack)
     newPage();
     for (int i = 0; i < 5; ++i)
         form.zoomIn();
-    ASSERT_EQ(form.m_pagePanel->magnification(), 150);
+    ASSERT_EQ(form.pagePanel()->magnification(), 150);
     form.close();
     m_form.reset();
     EXPECT_EQ(ProfileFile(iniFileName()).readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 150);
     MainWindow &again = start();
-    EXPECT_EQ(again.m_pagePanel->magnification(), 150);
+    EXPECT_EQ(again.pagePanel()->magnification(), 150);
     EXPECT_TRUE(again.windowTitle().endsWith(QStringLiteral("[150%]")));
 }
 
@@ -186,8 +186,8 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
         MainWindow &first = start();
         for (const QString &path : {recent, other}) {
             newPage();
-            QTest::keyClicks(first.m_editor, QFileInfo(path).baseName());
-            first.m_page->writeFile(path);
+            QTest::keyClicks(first.editor(), QFileInfo(path).baseName());
+            first.page().writeFile(path);
         }
         first.close();
         m_form.reset();
@@ -196,10 +196,10 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
     writeFileBytes(iniFileName(), "[MRU]\nF0=" + recent.toUtf8() + "\n");
     m_prompts.reset();
     MainWindow &form = start();
-    ASSERT_EQ(form.m_currentFileName, recent);
+    ASSERT_EQ(form.currentFileName(), recent);
     ASSERT_TRUE(form.isMaximized());
     const QRect geometry = form.geometry();
-    const int layouts = form.m_layouts.layoutCount();
+    const int layouts = form.layouts().layoutCount();
     // The placement stored now is not the window's: applying it again would show.
     {
         ProfileFile stored(iniFileName());
@@ -222,8 +222,8 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
              form.openPage();
          }, other, QStringLiteral("OTHER"), false},
         {"Open of a damaged page after a change", [&] {
-             QTest::keyClick(form.m_editor, Qt::Key_End);
-             QTest::keyClicks(form.m_editor, QStringLiteral(" and more"));
+             QTest::keyClick(form.editor(), Qt::Key_End);
+             QTest::keyClicks(form.editor(), QStringLiteral(" and more"));
              m_prompts.openAnswers = {damaged}; // "Save changes?" answered No
              form.openPage();
          }, other, QStringLiteral("OTHER and more"), true},
@@ -241,12 +241,12 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
         QCoreApplication::postEvent(&form, new QEvent(QEvent::WindowActivate));
         s.step();
         QApplication::processEvents();
-        EXPECT_EQ(form.m_currentFileName, s.fileName);
-        EXPECT_EQ(form.m_page->cellText(1)->plainText(), s.text);
-        EXPECT_EQ(form.m_modified, s.modified);
+        EXPECT_EQ(form.currentFileName(), s.fileName);
+        EXPECT_EQ(form.page().cellText(1)->plainText(), s.text);
+        EXPECT_EQ(form.isModified(), s.modified);
         EXPECT_TRUE(form.isMaximized());
         EXPECT_EQ(form.geometry(), geometry);
-        EXPECT_EQ(form.m_layouts.layoutCount(), layouts);
+        EXPECT_EQ(form.layouts().layoutCount(), layouts);
         EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     }
 }
@@ -255,11 +255,11 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
 TEST_F(Startup, AnEmptyWindowSaysHowToBegin)
 {
     MainWindow &form = start();
-    auto *hint = form.findChild<QLabel *>(QStringLiteral("EmptyPageHint"));
+    auto *hint = form.findChild<QLabel *>(QStringLiteral("emptyPageHint"));
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), QStringLiteral("File > New to choose your label sheet, or File > Open"));
     EXPECT_EQ(hint->foregroundRole(), QPalette::PlaceholderText);
-    QWidget *area = form.m_scrollArea->viewport();
+    QWidget *area = control<QScrollArea>(form, "scrollArea")->viewport();
     for (const QSize size : {QSize(0, 0), QSize(700, 500), QSize(420, 300)}) {
         if (!size.isEmpty()) {
             form.showNormal();

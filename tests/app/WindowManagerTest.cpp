@@ -36,6 +36,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "MainWindowTestFixture.h"
 #include "app/MainWindow.h"
 #include "common/TestSupport.h"
 #include "platform/QuillaneApplication.h"
@@ -418,7 +419,7 @@ protected:
     }
 
     QString file(const QString &name) const { return m_folder->file(name); }
-    QString cellOne() const { return m_form->m_page->cellText(1)->plainText(); }
+    QString cellOne() const { return m_form->page().cellText(1)->plainText(); }
 
     // Maximised over the whole screen, with Qt, the X server and the window's contents
     // agreeing on its size.
@@ -459,63 +460,63 @@ TEST_P(UnderAWindowManager, OpeningPagesLeavesTheMaximisedWindowAndTheShownPageA
     m_form = std::make_unique<MainWindow>();
     MainWindow &form = *m_form;
     form.show();
-    ASSERT_TRUE(waitUntil([&] { return !form.m_startupPending; }) && becomesActive(&form))
-        << "start-up pending " << form.m_startupPending << ", visible " << form.isVisible() << ", active window "
+    ASSERT_TRUE(waitUntil([&] { return !form.isStartupPending(); }) && becomesActive(&form))
+        << "start-up pending " << form.isStartupPending() << ", visible " << form.isVisible() << ", active window "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none")
         << ", window " << form.winId() << "; " << activeWindows();
     expectFillsTheScreen();
-    EXPECT_EQ(form.m_currentFileName, GetParam().stored ? file(QStringLiteral("RECENT.QLN")) : QString());
+    EXPECT_EQ(form.currentFileName(), GetParam().stored ? file(QStringLiteral("RECENT.QLN")) : QString());
 
     {
         SCOPED_TRACE("File > Open of a page");
         m_answerer.expect(chooseFile(file(QStringLiteral("OTHER.QLN"))));
-        run(form.m_openAction);
-        EXPECT_EQ(form.m_currentFileName, file(QStringLiteral("OTHER.QLN")));
+        run(control<QAction>(form, "openAction"));
+        EXPECT_EQ(form.currentFileName(), file(QStringLiteral("OTHER.QLN")));
         EXPECT_EQ(cellOne(), QStringLiteral("OTHER"));
-        EXPECT_FALSE(form.m_modified);
+        EXPECT_FALSE(form.isModified());
         EXPECT_TRUE(form.isPageShown());
         EXPECT_TRUE(form.isEditorShown());
         expectFillsTheScreen();
     }
     {
         SCOPED_TRACE("File > Open of a damaged page after a change");
-        QTest::keyClick(form.m_editor, Qt::Key_End);
-        QTest::keyClicks(form.m_editor, QStringLiteral(" and more"));
-        ASSERT_TRUE(form.m_modified);
+        QTest::keyClick(form.editor(), Qt::Key_End);
+        QTest::keyClicks(form.editor(), QStringLiteral(" and more"));
+        ASSERT_TRUE(form.isModified());
         const QString caption = form.windowTitle();
         m_answerer.expect(answer(QStringLiteral("Save changes?"), QMessageBox::No));
         m_answerer.expect(chooseFile(file(QStringLiteral("BAD.QLN"))));
         m_answerer.expect(answer(QStringLiteral("Unable to open ") + file(QStringLiteral("BAD.QLN")), QMessageBox::Ok, &form));
-        run(form.m_openAction);
-        EXPECT_EQ(form.m_currentFileName, file(QStringLiteral("OTHER.QLN")));
+        run(control<QAction>(form, "openAction"));
+        EXPECT_EQ(form.currentFileName(), file(QStringLiteral("OTHER.QLN")));
         EXPECT_EQ(cellOne(), QStringLiteral("OTHER and more"));
-        EXPECT_TRUE(form.m_modified);
+        EXPECT_TRUE(form.isModified());
         EXPECT_TRUE(form.isPageShown());
         EXPECT_TRUE(form.isEditorShown());
         EXPECT_EQ(form.windowTitle(), caption);
-        EXPECT_EQ(form.m_recentFiles->items().constFirst(), file(QStringLiteral("OTHER.QLN")));
+        EXPECT_EQ(form.recentFiles().items().constFirst(), file(QStringLiteral("OTHER.QLN")));
         expectFillsTheScreen();
     }
     {
         SCOPED_TRACE("Cancel Changes");
         m_answerer.expect(answer(QStringLiteral("Cancel all changes?"), QMessageBox::Yes));
-        run(form.m_cancelChangesAction);
-        EXPECT_EQ(form.m_currentFileName, file(QStringLiteral("OTHER.QLN")));
+        run(control<QAction>(form, "cancelChangesAction"));
+        EXPECT_EQ(form.currentFileName(), file(QStringLiteral("OTHER.QLN")));
         EXPECT_EQ(cellOne(), QStringLiteral("OTHER"));
-        EXPECT_FALSE(form.m_modified);
+        EXPECT_FALSE(form.isModified());
         expectFillsTheScreen();
     }
     {
         SCOPED_TRACE("Exit, Yes to saving, Cancel in the save dialog");
         m_answerer.expect(chooseFirstLayout());
-        run(form.m_newAction);
-        QTest::keyClicks(form.m_editor, QStringLiteral("Jane Doe"));
+        run(control<QAction>(form, "newAction"));
+        QTest::keyClicks(form.editor(), QStringLiteral("Jane Doe"));
         m_answerer.expect(answer(QStringLiteral("Save changes?"), QMessageBox::Yes));
         m_answerer.expect(chooseFile(QString()));
-        run(form.m_exitAction);
+        run(control<QAction>(form, "exitAction"));
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(form.m_modified);
-        EXPECT_TRUE(form.m_currentFileName.isEmpty());
+        EXPECT_TRUE(form.isModified());
+        EXPECT_TRUE(form.currentFileName().isEmpty());
         EXPECT_EQ(cellOne(), QStringLiteral("Jane Doe"));
         expectFillsTheScreen();
     }
