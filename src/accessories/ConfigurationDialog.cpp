@@ -68,7 +68,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     m_closeButton->setGeometry(10, 332, 75, 25);
 
     m_buttonPanel = new QWidget(this);
-    m_buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     m_buttonPanel->hide();
     m_copyPasteMemo = new QPlainTextEdit(m_buttonPanel);
     m_copyPasteMemo->setObjectName(QStringLiteral("CopyPasteMemo"));

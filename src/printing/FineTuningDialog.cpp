@@ -31,17 +31,17 @@ struct PanelText
 };
 
 const std::array<PanelText, 4> kPanels{{
-    {"Panel1", "Label5", "Top Margin nudge", "lTopMarginNudge", "TopMarginSpinner", "Label1",
+    {"topMarginPanel", "Label5", "Top Margin nudge", "lTopMarginNudge", "TopMarginSpinner", "Label1",
      "Increase or decrease to adjust where vertical printing starts. ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the Top Margin nudge"},
-    {"buttonBar", "Label6", "Left Margin nudge", "LLeftMarginNudge", "LeftMarginSpinner", "Label2",
+    {"leftMarginPanel", "Label6", "Left Margin nudge", "LLeftMarginNudge", "LeftMarginSpinner", "Label2",
      "Increase or decrease to adjust where horizontal printing starts. ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the Left Margin nudge"},
-    {"Panel2", "Label7", "Vertical Spacing", "LVerticalSpacing", "VerticalSpacingSpinner", "Label3",
+    {"verticalSpacingPanel", "Label7", "Vertical Spacing", "LVerticalSpacing", "VerticalSpacingSpinner", "Label3",
      "Increase or decrease to adjust vertical spacing between labels. (You may need to adjust "
      "this if printing \"creeps\" between the top and bottom labels.)",
      "Click here to increase (down arrow) or decrease\r(up arrow) the vertical spacing between labels"},
-    {"Panel4", "Label8", "Horizontal Spacing", "LHorizontalSpacing", "HorizontalSpacingSpinner", "Label4",
+    {"horizontalSpacingPanel", "Label8", "Horizontal Spacing", "LHorizontalSpacing", "HorizontalSpacingSpinner", "Label4",
      "Increase or decrease to adjust horizontal spacing between labels ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the horizontal spacing between labels"},
 }};
@@ -121,7 +121,7 @@ FineTuningDialog::FineTuningDialog(QWidget *parent)
     }
 
     auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("Panel6"));
+    bar->setObjectName(QStringLiteral("buttonBar"));
     bar->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);

@@ -100,7 +100,7 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     connect(none, &QToolButton::clicked, this, &LabelSelectionDialog::selectNone);
 
     auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("Panel2"));
+    bar->setObjectName(QStringLiteral("buttonBar"));
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
     bar->setGeometry(0, 363 - 47, 364, 47);

@@ -41,7 +41,7 @@ LayoutChooser::LayoutChooser(const LayoutTable &table, QWidget *parent)
     m_descriptionList->setFocusPolicy(Qt::NoFocus);
 
     m_buttonPanel = new QWidget(this);
-    m_buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     m_buttonPanel->setGeometry(0, 349 - 50, 542, 50);
     m_okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Ok"), m_buttonPanel);
     m_okButton->setObjectName(QStringLiteral("okbutton"));

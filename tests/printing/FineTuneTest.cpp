@@ -109,7 +109,7 @@ TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printer Fine-Tuning"));
     for (const char *label : {"lTopMarginNudge", "LLeftMarginNudge", "LVerticalSpacing", "LHorizontalSpacing"})
         EXPECT_EQ(shown(dialog, label), QStringLiteral("None")) << label;
-    for (const char *name : {"Panel1", "Panel2", "buttonBar", "Panel4", "Panel6", "Label1", "Label8", "TopMarginSpinner",
+    for (const char *name : {"topMarginPanel", "verticalSpacingPanel", "leftMarginPanel", "horizontalSpacingPanel", "buttonBar", "Label1", "Label8", "TopMarginSpinner",
                              "LeftMarginSpinner", "VerticalSpacingSpinner", "HorizontalSpacingSpinner", "OKButton",
                              "Cancelbutton", "DefaultButton", "Helpbutton"})
         EXPECT_NE(dialog.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
@@ -236,14 +236,14 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
 
     // In the bottom bar's free space, clear of its neighbours; the other buttons and the
     // four panels where they always were, the bar still at the bottom.
-    const QWidget *bar = dialog.findChild<QWidget *>(QStringLiteral("Panel6"));
+    const QWidget *bar = dialog.findChild<QWidget *>(QStringLiteral("buttonBar"));
     EXPECT_EQ(button->parentWidget(), bar);
     EXPECT_EQ(bar->geometry(), QRect(0, dialog.height() - 53, 480, 53));
     const std::pair<const char *, QRect> placed[] = {
         {"OKButton", QRect(10, 9, 89, 33)},   {"Cancelbutton", QRect(104, 9, 89, 33)},
         {"DefaultButton", QRect(197, 9, 89, 33)}, {"Helpbutton", QRect(363, 9, 89, 33)},
-        {"Panel1", QRect(16, 9, 222, 135)},   {"buttonBar", QRect(243, 9, 222, 135)},
-        {"Panel2", QRect(15, 147, 222, 135)}, {"Panel4", QRect(243, 147, 222, 135)},
+        {"topMarginPanel", QRect(16, 9, 222, 135)},   {"leftMarginPanel", QRect(243, 9, 222, 135)},
+        {"verticalSpacingPanel", QRect(15, 147, 222, 135)}, {"horizontalSpacingPanel", QRect(243, 147, 222, 135)},
     };
     for (const auto &[name, rect] : placed)
         EXPECT_EQ(dialog.findChild<QWidget *>(QString::fromLatin1(name))->geometry(), rect) << name;
