@@ -13,7 +13,7 @@ const std::array<R::IntegerField, R::IntegerCount> &R::integerFields()
         &R::labelWidth, &R::labelHeight, &R::horizontalPitch, &R::verticalPitch,
         &R::leftMargin, &R::topMargin, &R::paperSize, &R::pageWidth, &R::pageHeight,
         &R::textTop, &R::textLeft, &R::textBottom, &R::textRight, &R::numberAcross,
-        &R::numberDown, &R::reserved16, &R::decorationKind, &R::reserved18,
+        &R::numberDown, &R::shape, &R::decorationKind, &R::cornerRadius,
         &R::columnGap, &R::rowGap, &R::reserved21, &R::reserved22};
     return fields;
 }
@@ -24,7 +24,7 @@ const std::array<const char *, R::IntegerCount> &R::integerFieldNames()
         "LabelWidth", "LabelHeight", "HorizontalPitch", "VerticalPitch",
         "LeftMargin", "TopMargin", "PaperSize", "PageWidth", "PageHeight",
         "TextTop", "TextLeft", "TextBottom", "TextRight", "NumberAcross",
-        "NumberDown", "Reserved16", "DecorationKind", "Reserved18",
+        "NumberDown", "Shape", "DecorationKind", "CornerRadius",
         "ColumnGap", "RowGap", "Reserved21", "Reserved22"};
     return names;
 }

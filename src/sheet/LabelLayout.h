@@ -15,6 +15,9 @@ struct LabelLayout
     static constexpr int IntegerCount = 22;
     // The most cells a page can hold.
     static constexpr int MaxCells = 200;
+    // Values of shape.
+    static constexpr std::int32_t ShapeRectangle = 0;
+    static constexpr std::int32_t ShapeEllipse = 1;
 
     QString name;
     std::int32_t labelWidth = 0;
@@ -32,9 +35,13 @@ struct LabelLayout
     std::int32_t textRight = 0;
     std::int32_t numberAcross = 0;
     std::int32_t numberDown = 0;
-    std::int32_t reserved16 = 0;
+    // The label's outline: ShapeRectangle (corners rounded by cornerRadius) or
+    // ShapeEllipse (round and elliptical labels, inscribed in the label's rectangle).
+    // Older files hold 0 here. Any other value is drawn as a rectangle.
+    std::int32_t shape = ShapeRectangle;
     std::int32_t decorationKind = 0;
-    std::int32_t reserved18 = 0;
+    // Radius of a rectangular label's corners, 1/1000 in; drawn only, never clips text.
+    std::int32_t cornerRadius = 0;
     std::int32_t columnGap = 0;
     std::int32_t rowGap = 0;
     std::int32_t reserved21 = 0;
@@ -54,6 +61,8 @@ struct LabelLayout
     bool fitsOnPanel() const;
     // Throws QuillaneError naming the layout and its cell count unless fitsOnPanel().
     void checkFitsOnPanel() const;
+
+    bool isEllipse() const { return shape == ShapeEllipse; }
 
     bool operator==(const LabelLayout &) const = default;
 };

@@ -74,8 +74,8 @@ TEST_F(PageFile, ACellWithTextStoresItsRtfAndFourZeroBytes)
 TEST_F(PageFile, RoundTripRestoresLayoutTextAndBytes)
 {
     LabelLayout custom = thirtyUp(QStringLiteral("Not in any table"));
-    custom.reserved16 = -7;
-    custom.reserved18 = 1234;
+    custom.shape = -7;
+    custom.cornerRadius = 1234;
     custom.reserved21 = 70000;
     custom.reserved22 = -70000;
     custom.numberDown = 2;

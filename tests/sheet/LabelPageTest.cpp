@@ -56,7 +56,7 @@ TEST_F(LabelPageTest, ApplyLayoutWithoutKeepingEmptiesEveryCell)
 TEST_F(LabelPageTest, ApplyLayoutFindsTheLastMatchInAnyCaseAndIgnoresUnknownNames)
 {
     page.applyLayoutNamed(layouts, QStringLiteral("dup"), false);
-    EXPECT_EQ(page.layout().reserved16, 2);
+    EXPECT_EQ(page.layout().reserved21, 2);
     EXPECT_EQ(page.labelsPerPage(), 30);
     page.applyLayoutNamed(layouts, QStringLiteral("ten"), false);
     EXPECT_EQ(page.layoutDescription(), QStringLiteral("Ten"));

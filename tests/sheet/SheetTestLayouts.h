@@ -49,10 +49,10 @@ inline LayoutTable testLayoutTable()
     big.numberDown = 14;
     table.addLayout(big);
     LabelLayout first = tenUp(QStringLiteral("Dup"));
-    first.reserved16 = 1;
+    first.reserved21 = 1;
     table.addLayout(first);
     LabelLayout second = thirtyUp(QStringLiteral("DUP"));
-    second.reserved16 = 2;
+    second.reserved21 = 2;
     table.addLayout(second);
     return table;
 }
