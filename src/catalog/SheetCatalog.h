@@ -48,8 +48,11 @@ public:
     // The sheet a command-line or stored name means: a layout table name (the last
     // entry of that name, compared as the table compares), a product "Avery 5160",
     // "avery-us 5160" (a template file's name stem instead of the brand), an equivalent
-    // part, or a part alone when only one sheet has it. Nothing when no sheet or more
-    // than one matches; *why then says which ("no sheet ...", "\"5160\" is ambiguous: ...").
+    // part with either ("Avery 8160" gives the 5160 sheet), or a part or equivalent alone
+    // when only one product has it. Products compare case-insensitively, runs of spaces as
+    // one; a product read from several sources is the last one read. Nothing when no
+    // sheet or more than one product matches; *why then says which ("no label sheet is
+    // called \"X\"", "\"5160\" is ambiguous: Avery 5160, Online Labels 5160").
     std::optional<SheetTemplate> find(const QString &name, QString *why = nullptr) const;
 
 private:

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -96,6 +99,27 @@ TEST(QlnToolCalibrate, PrintsTheSheetOfALayoutWithTheGivenNudges)
         EXPECT_TRUE(text.contains(QStringLiteral(" %1 ").arg(n))) << n;
 }
 
+TEST(QlnToolCalibrate, TakesAProductName)
+{
+    // A product of the catalog qlntool reads: skipped where that catalog lacks it.
+    const ToolRun listed = tool({QStringLiteral("layouts"), QStringLiteral("--json"), QStringLiteral("--search"),
+                                 QStringLiteral("avery L7160")});
+    bool present = false;
+    for (const QJsonValue &value : QJsonDocument::fromJson(listed.out.toUtf8()).array())
+        present = present || value.toObject()[QStringLiteral("name")].toString() == QStringLiteral("Avery L7160");
+    if (!present)
+        GTEST_SKIP() << "the catalog qlntool reads has no Avery L7160";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    const ToolRun run = tool({QStringLiteral("calibrate"), QStringLiteral("--layout"), QStringLiteral("avery-iso l7160"),
+                              QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString text = pdfText(pdf, 1).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Calibration sheet for Avery L7160"))) << text.toStdString();
+    for (const QSizeF &size : pdfPageSizes(pdf))
+        EXPECT_NEAR(size.height(), 842, 1); // A4
+}
+
 TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
 {
     QTemporaryDir dir;
@@ -108,7 +132,7 @@ TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
     } cases[] = {
         {{QStringLiteral("--pdf"), pdf}, "calibrate needs --layout NAME"},
         {{layout, QStringLiteral("No such sheet"), QStringLiteral("--pdf"), pdf},
-         "no layout named \"No such sheet\" in the layout file"},
+         "no label sheet is called \"No such sheet\""},
         {{layout, kThirty}, "calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"},
         {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--printer"), QStringLiteral("PDF")},
          "calibrate needs exactly one of"},

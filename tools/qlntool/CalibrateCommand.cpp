@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "LayoutsCommand.h"
 #include "PrintCommand.h"
-#include "platform/Identity.h"
 #include "platform/QuillaneError.h"
 #include "printing/CalibrationSheet.h"
-#include "sheet/LayoutTable.h"
 
 namespace QlnTool {
 
@@ -29,15 +28,13 @@ int calibrateLayout(const QStringList &args)
     if (pdf.isEmpty() == queue.isEmpty())
         throw QuillaneError(QStringLiteral("calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
 
-    const std::optional<LabelLayout> layout = loadLayoutFile(programDirectory() + GlobalLayoutFileName).find(*layoutName);
-    if (!layout)
-        throw QuillaneError(QStringLiteral("no layout named \"") + *layoutName + QStringLiteral("\" in the layout file"));
-    layout->checkFitsOnPanel();
+    const LabelLayout layout = namedLayout(*layoutName);
+    layout.checkFitsOnPanel();
     const PrinterNudges used = nudges ? *nudges : storedNudges();
     const std::unique_ptr<QPrinter> printer = outputPrinter(pdf, queue);
-    CalibrationSheet::printOn(*printer, *layout, used);
+    CalibrationSheet::printOn(*printer, layout, used);
     std::printf("printed the calibration sheet of %s with nudges %d,%d,%d,%d to %s\n",
-                layout->name.toLocal8Bit().constData(), used.topMarginNudge, used.leftMarginNudge,
+                layout.name.toLocal8Bit().constData(), used.topMarginNudge, used.leftMarginNudge,
                 used.verticalSpacing, used.horizontalSpacing, (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
     return 0;
 }

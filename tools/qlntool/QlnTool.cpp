@@ -2,6 +2,7 @@
 
 #include "CalibrateCommand.h"
 #include "FillCommand.h"
+#include "LayoutsCommand.h"
 #include "PrintCommand.h"
 
 #include <QFile>
@@ -14,25 +15,27 @@
 
 #include <cstdio>
 
-#include "platform/Identity.h"
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
-#include "sheet/LayoutTable.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: qlntool layouts\n"
+    "usage: qlntool layouts [--search TEXT] [--paper letter|a4|other|any] [--json]\n"
     "       qlntool dump FILE\n"
     "       qlntool make OUT --layout NAME [--cell N=TEXT | --cell N=@FILE.rtf | --cell N=@FILE.txt]...\n"
     "       qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]\n"
     "                     [--nudges TOP,LEFT,VERT,HORZ]\n"
     "       qlntool calibrate --layout NAME (--pdf OUT.pdf | --printer QUEUE) [--nudges TOP,LEFT,VERT,HORZ]\n"
     "       qlntool fill MODEL.QLN --list ADDRESSES.csv (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
-    "                    [--start N] [--copies N] [--nudges TOP,LEFT,VERT,HORZ]\n";
+    "                    [--start N] [--copies N] [--nudges TOP,LEFT,VERT,HORZ]\n"
+    "layouts lists the layout table and the sheet catalog; --paper defaults to any.\n"
+    "A layout NAME is a name of the layout table or a product: \"Avery 5160\", \"avery-us 5160\"\n"
+    "(the template file's name instead of the brand), an equivalent part (\"Avery 8160\"), or a\n"
+    "part alone when only one sheet has it (\"L7160\").\n";
 
 void print(const QByteArray &text)
 {
@@ -42,48 +45,6 @@ void print(const QByteArray &text)
 [[noreturn]] void fail(const QString &message)
 {
     throw QuillaneError(message);
-}
-
-LayoutTable shippedLayouts()
-{
-    return loadLayoutFile(programDirectory() + GlobalLayoutFileName);
-}
-
-QString inchesToPixels(int thousandths)
-{
-    QString text = QString::number(thousandths / 1000.0, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text + QLatin1Char('"');
-}
-
-QString paperName(int code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("Letter");
-    case 1: return QStringLiteral("A4");
-    case 2: return QStringLiteral("Letter Landscape");
-    case 3: return QStringLiteral("A4 Landscape");
-    default: return QStringLiteral("paper code ") + QString::number(code);
-    }
-}
-
-int layouts(const QStringList &args)
-{
-    if (!args.isEmpty())
-        fail(QStringLiteral("layouts takes no arguments"));
-    const LayoutTable table = shippedLayouts();
-    for (int n = 1; n <= table.layoutCount(); ++n) {
-        const LabelLayout &l = table.layout(n);
-        const QString line = l.name + QLatin1Char('\t') + QString::number(l.numberAcross)
-                             + QStringLiteral(" \u00d7 ") + QString::number(l.numberDown) + QLatin1Char('\t')
-                             + inchesToPixels(l.labelWidth) + QStringLiteral(" \u00d7 ") + inchesToPixels(l.labelHeight)
-                             + QLatin1Char('\t') + paperName(l.paperSize) + QLatin1Char('\n');
-        print(line.toUtf8());
-    }
-    return 0;
 }
 
 QString alignmentName(Qt::Alignment alignment)
@@ -210,11 +171,9 @@ int make(const QStringList &args)
     }
     if (!layoutGiven)
         fail(QStringLiteral("make needs --layout NAME"));
-    const std::optional<LabelLayout> layout = shippedLayouts().find(layoutName);
-    if (!layout)
-        fail(QStringLiteral("no layout named \"") + layoutName + QStringLiteral("\" in the layout file"));
-    layout->checkFitsOnPanel();
-    const int count = int(layout->cellCount());
+    const LabelLayout layout = QlnTool::namedLayout(layoutName);
+    layout.checkFitsOnPanel();
+    const int count = int(layout.cellCount());
 
     std::vector<RichText> cells(static_cast<std::size_t>(count));
     for (const auto &[numberText, value] : cellArguments) {
@@ -227,7 +186,7 @@ int make(const QStringList &args)
     std::vector<const RichText *> pointers;
     for (const RichText &cell : cells)
         pointers.push_back(&cell);
-    LabelPageFile::saveBytes(out, LabelPageFile::write(*layout, pointers));
+    LabelPageFile::saveBytes(out, LabelPageFile::write(layout, pointers));
     return 0;
 }
 
@@ -244,7 +203,7 @@ int run(const QStringList &arguments)
     const QString command = arguments[0];
     const QStringList rest = arguments.mid(1);
     if (command == QStringLiteral("layouts"))
-        return layouts(rest);
+        return listLayouts(rest);
     if (command == QStringLiteral("dump"))
         return dump(rest);
     if (command == QStringLiteral("make"))

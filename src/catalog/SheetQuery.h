@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// What the user typed into the sheet search, taken apart into terms that must all match.
+// A term is a word (matched as a substring of a sheet's text) or a label size the user
+// wrote in inches or millimetres, which may take several words ("2 5/8", "63.5 x 38.1").
+class SheetQuery
+{
+public:
+    // One reading of a typed size, in thousandths of an inch. A single length matches a
+    // label whose width or height lies within its tolerance; a pair needs both, either
+    // way round.
+    struct Size
+    {
+        double first = 0;
+        double firstTolerance = 0;
+        double second = -1; // negative: a single length
+        double secondTolerance = 0;
+
+        bool matches(double width, double height) const;
+    };
+
+    struct Term
+    {
+        // Lower case; empty for a size written with a unit or a fraction, which matches
+        // by size only.
+        QString text;
+        // A plain decimal ("2.625", or a part number such as "3274.1") also matches its
+        // text, but only where a number starts, so "3.5" does not find "63.5".
+        bool textStartsNumber = false;
+        // The readings of a size: a length without a unit is tried as inches and as
+        // millimetres. Empty for a plain word.
+        std::vector<Size> sizes;
+    };
+
+    explicit SheetQuery(const QString &typed);
+
+    const std::vector<Term> &terms() const { return m_terms; }
+    bool isEmpty() const { return m_terms.empty(); }
+
+    // Tolerances: 0.01 in for inches, 0.3 mm for millimetres (in thousandths of an inch).
+    static constexpr double InchTolerance = 10.0;
+    static constexpr double MillimetreTolerance = 0.3 / 25.4 * 1000.0;
+
+private:
+    std::vector<Term> m_terms;
+};
