@@ -154,7 +154,7 @@ std::optional<SheetTemplate> SheetCatalog::find(const QString &name, QString *wh
             QString list = QStringList(names.mid(0, Shown)).join(QStringLiteral(", "));
             if (names.size() > Shown)
                 list += QStringLiteral(" and %1 more").arg(names.size() - Shown);
-            *why = QStringLiteral("\"%1\" is ambiguous: %2").arg(name.simplified(), list);
+            *why = QStringLiteral("\"%1\" is ambiguous: %2").arg(name, list);
         }
         return std::nullopt;
     }

@@ -209,7 +209,9 @@ SheetQuery::SheetQuery(const QString &typed)
         splitWord(word, tokens);
 
     std::size_t i = 0;
-    const auto isA = [&tokens](std::size_t at, Token::Kind kind) { return at < tokens.size() && tokens[at].kind == kind; };
+    const auto isA = [&tokens](std::size_t at, Token::Kind kind) {
+        return at < tokens.size() && tokens[at].kind == kind;
+    };
     // A length from i on: a number, a fraction after a whole number ("2 5/8"), a unit.
     const auto readQuantity = [&]() {
         Quantity q;

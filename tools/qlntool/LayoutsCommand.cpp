@@ -135,8 +135,10 @@ int listLayouts(const QStringList &args)
     }
 
     const SheetCatalog catalog = SheetCatalog::load(shippedLayouts(), CatalogFolders::standard());
-    for (const QString &problem : catalog.problems())
-        std::fputs((QStringLiteral("qlntool: warning: ") + problem + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    for (const QString &problem : catalog.problems()) {
+        const QString line = QStringLiteral("qlntool: warning: ") + problem + QLatin1Char('\n');
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
     const std::vector<int> found = searchSheets(catalog, search, paper);
     if (json) {
         QJsonArray sheets;
