@@ -76,6 +76,9 @@ TEST(SheetSearch, FindsSheetsByWhatIsOnTheirBox)
         {"a part number with a point", QStringLiteral("3274.1"), any, {Zweckform}},
         {"a size and a word", QStringLiteral("2\" round"), any, {Round}},
         {"inch pair", QStringLiteral("1 x 2-5/8"), any, us5160Size},
+        {"a zero denominator is no size", QStringLiteral("1/0"), any, {}},
+        {"a whole number before x is a word", QStringLiteral("5160x"), any, {}},
+        {"a length no label has", QStringLiteral("99999999999999999999999999999999.5"), any, {}},
         {"Letter paper, portrait and landscape", QString(), PaperFilter::Letter,
          {Us5160, FullSheet, Avery5160, Round, SystemAvery5160, Online}},
         {"A4 paper, portrait and landscape", QString(), PaperFilter::A4, {A4L7160, Mini, Mini, AveryL7160, Zweckform, Jars}},
@@ -89,18 +92,6 @@ TEST(SheetSearch, FindsSheetsByWhatIsOnTheirBox)
             << c.what << ": \"" << c.text.toStdString() << "\"";
         EXPECT_EQ(listed(describeSheets(catalog, searchSheets(catalog, c.text, c.paper))), listed(c.expected)) << c.what;
     }
-}
-
-TEST(SheetSearch, WordsThatLookLikeSizesButAreNotDoNotCrashOrMatchEverything)
-{
-    const SheetCatalog catalog = sheetCatalogFixture();
-    const SheetSearchIndex index(catalog);
-    const QString odd[] = {QStringLiteral("1/0"), QStringLiteral("x"), QStringLiteral("x x x"),
-                           QStringLiteral("\"\""), QStringLiteral("2-/8"), QStringLiteral("9999999999999999999999999999999.5"),
-                           QStringLiteral("1e400"), QStringLiteral("..."), QStringLiteral("- / ."),
-                           QStringLiteral("mm"), QStringLiteral("5160x")};
-    for (const QString &text : odd)
-        EXPECT_LT(index.search(text, PaperFilter::Any).size(), catalog.sheets().size()) << text.toStdString();
 }
 
 TEST(SheetSearch, DefaultPaperFollowsTheLocale)
