@@ -107,13 +107,15 @@ void LayoutChooser::buildControls()
         palette.setColor(QPalette::Text, Qt::black);
         return palette;
     }());
+    // The sheet's name takes the room the other columns leave: the table's names are long.
     QHeaderView *header = m_layoutList->header();
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
     header->setSectionsMovable(false);
-    header->resizeSection(SheetListModel::SheetColumn, 190);
-    header->resizeSection(SheetListModel::SizeColumn, 110);
+    header->setSectionResizeMode(SheetListModel::SheetColumn, QHeaderView::Stretch);
+    header->resizeSection(SheetListModel::SizeColumn, 105);
     header->resizeSection(SheetListModel::CountColumn, 80);
-    header->resizeSection(SheetListModel::PaperColumn, 90);
+    header->resizeSection(SheetListModel::PaperColumn, 75);
+    header->resizeSection(SheetListModel::KindColumn, 120);
 
     m_descriptionLabel = new QLabel(QStringLiteral("Description"), this);
     m_descriptionLabel->setObjectName(QStringLiteral("Label2"));
@@ -170,7 +172,7 @@ void LayoutChooser::buildControls()
     column->addLayout(searchRow);
     column->addSpacing(4);
     column->addLayout(listCaption);
-    column->addWidget(m_layoutList, 3);
+    column->addWidget(m_layoutList, 5);
     column->addSpacing(4);
     column->addWidget(m_descriptionLabel);
     column->addLayout(descriptionRow, 2);
@@ -216,12 +218,19 @@ void LayoutChooser::updateList()
             m_searchIndex = std::make_unique<SheetSearchIndex>(m_catalog);
         m_model->setSheets(m_searchIndex->search(text, paperFilter()));
         const int found = m_model->rowCount();
-        if (found == 0)
-            m_matchCountLabel->setText(QStringLiteral("No sheet matches"));
-        else if (found == 1)
-            m_matchCountLabel->setText(QStringLiteral("1 sheet matches"));
-        else
-            m_matchCountLabel->setText(QLocale().toString(found) + QStringLiteral(" sheets match"));
+        QString count;
+        if (found == 1) {
+            count = QStringLiteral("1 sheet matches");
+        } else if (found > 1) {
+            count = QLocale().toString(found) + QStringLiteral(" sheets match");
+        } else if (paperFilter() != PaperFilter::Any) {
+            // Say when the paper alone hides what was typed.
+            const auto elsewhere = qulonglong(m_searchIndex->search(text, PaperFilter::Any).size());
+            if (elsewhere > 0)
+                count = QStringLiteral("No ") + m_paperFilterBox->currentText() + QStringLiteral(" sheet matches; ")
+                        + QLocale().toString(elsewhere) + QStringLiteral(" on other paper (Paper: All)");
+        }
+        m_matchCountLabel->setText(count.isEmpty() ? QStringLiteral("No sheet matches") : count);
     }
     if (m_model->rowCount() > 0)
         setCurrentRow(0);

@@ -46,8 +46,11 @@ QVariant SheetListModel::data(const QModelIndex &index, int role) const
     if (sheetIndex < 0 || sheetIndex >= int(m_catalog.sheets().size()))
         return {};
     const SheetTemplate &sheet = m_catalog.sheets()[std::size_t(sheetIndex)];
-    if (role == Qt::ToolTipRole && !sheet.origin.isEmpty())
-        return sheet.origin;
+    // Long names are cut in the list; the tip shows them whole, and where a template came from.
+    if (role == Qt::ToolTipRole) {
+        return sheet.origin.isEmpty() ? sheet.productName()
+                                      : QString(sheet.productName() + QLatin1Char('\n') + sheet.origin);
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
