@@ -11,8 +11,12 @@
 
 SheetCatalog &MainWindow::sheetCatalog()
 {
-    if (!m_catalog)
+    if (!m_catalog) {
+        // Reading every template folder takes a moment; damaged files are listed, never thrown.
+        hourglassCursor();
         m_catalog = std::make_unique<SheetCatalog>(SheetCatalog::load(m_layouts, CatalogFolders::standard()));
+        defaultCursor();
+    }
     return *m_catalog;
 }
 
@@ -53,10 +57,11 @@ void MainWindow::printCalibrationSheet(const LabelLayout &layout)
 // shown, and the sheet stays in the list for later.
 void MainWindow::newLayout()
 {
+    // Read before the designer saves, so that the saved sheet is not read in as well as added.
+    SheetCatalog &catalog = sheetCatalog();
     std::optional<SheetTemplate> designed = designLayout(this);
     if (!designed)
         return;
-    SheetCatalog &catalog = sheetCatalog();
     std::vector<SheetTemplate> added;
     added.push_back(std::move(*designed));
     catalog.addTemplates(std::move(added));
