@@ -20,6 +20,7 @@
 #include "catalog/SheetMiniature.h"
 #include "catalog/SheetSearch.h"
 #include "platform/CenterForm.h"
+#include "platform/CommandGuard.h"
 #include "platform/Help.h"
 #include "platform/Prompts.h"
 
@@ -54,7 +55,7 @@ LayoutChooser::LayoutChooser(SheetCatalog &catalog, QWidget *parent, DesignFunct
             &LayoutChooser::onLayoutChosen);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_newLayoutButton, &QPushButton::clicked, this, &LayoutChooser::onNewLayoutClicked);
+    connect(m_newLayoutButton, &QPushButton::clicked, this, guarded(this, &LayoutChooser::onNewLayoutClicked));
     connect(m_helpButton, &QPushButton::clicked, this, [] { showHelpContext(HelpContext); });
     addHelpKey(this, HelpContext);
     updateList();
