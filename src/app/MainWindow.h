@@ -5,8 +5,13 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "app/DefaultFont.h"
 #include "app/DocumentState.h"
+#include "catalog/SheetCatalog.h"
 #include "richtext/CharAttributes.h"
 #include "sheet/LayoutTable.h"
 #include "sheet/PageGeometry.h"
@@ -36,6 +41,7 @@ class SymbolPicker;
 //   MainWindowEditing.cpp      the in-place editor over the selected label
 //   MainWindowPreferences.cpp  preferences file
 //   MainWindowFill.cpp         filling labels from an address list
+//   MainWindowLayouts.cpp      the sheet catalog, the layout designer and its test print
 // Its state lives in small owners (DocumentState, EditingSession, DefaultFont, the printer
 // state); updateControls and updateCaption turn it into what the controls show.
 class MainWindow final : public QMainWindow
@@ -58,8 +64,21 @@ public:
     // --- what the window shows, for its users and tests
     // The page document: its layout and the labels' texts.
     LabelPage &page() const { return *m_page; }
-    // The layouts read at start-up, which New and Change Layout offer.
+    // The layouts read at start-up, which New and Change Layout list first.
     const LayoutTable &layouts() const { return m_layouts; }
+    // Every sheet New and Change Layout offer: the layout table, then the catalogs. Read
+    // the first time a command needs it.
+    SheetCatalog &sheetCatalog();
+    // Replaces the catalog (tests give the window sheets of their own).
+    void setSheetCatalog(SheetCatalog catalog);
+    // What "New Layout..." runs: the layout designer, saving into the catalog's design
+    // folder, its Test Print on the current printer. Tests put a designer of their own.
+    using LayoutDesign = std::function<std::optional<SheetTemplate>(QWidget *parent)>;
+    void setLayoutDesign(LayoutDesign design) { m_layoutDesign = std::move(design); }
+    std::optional<SheetTemplate> designLayout(QWidget *parent);
+    // The calibration sheet of a layout on the current printer with the program's nudges;
+    // a failure is reported, never thrown.
+    void printCalibrationSheet(const LabelLayout &layout);
     PagePanel *pagePanel() const { return m_pagePanel; }
     RichTextEditor *editor() const { return m_editor; }
     FormattingToolBar *formattingToolBar() const { return m_formattingToolBar; }
@@ -130,6 +149,7 @@ public:
     void exitProgram();
     void toggleHints();
     void changeLayout();
+    void newLayout();
     void printPage();
     void fillFromAddressList();
     void insertSymbol();
@@ -210,6 +230,8 @@ private:
     LabelPage *m_page = nullptr; // the page shown, a child of the window
     PagePanel *m_pagePanel = nullptr;
     LayoutTable m_layouts; // loaded at start-up
+    std::unique_ptr<SheetCatalog> m_catalog; // loaded when first needed
+    LayoutDesign m_layoutDesign; // empty: the layout designer
     RichTextEditor *m_editor = nullptr;
     QMenu *m_editorMenu = nullptr;
     QLabel *m_emptyPageHint = nullptr; // over the empty grey area while no page is shown
@@ -218,6 +240,7 @@ private:
     QAction *m_newAction = nullptr;
     QAction *m_openAction = nullptr;
     QAction *m_changeLayoutAction = nullptr;
+    QAction *m_newLayoutAction = nullptr;
     QAction *m_layoutInfoAction = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_saveAsAction = nullptr;
@@ -263,6 +286,9 @@ private:
     // after a command that closed it did not go on.
     void reopenEditor();
     void loadLayouts();
+    // New, with that sheet of the catalog selected in the chooser instead of the table's
+    // first entry.
+    void startNewPage(std::optional<int> selectedSheet);
     // Ctrl+wheel over the page zooms; false when the event is not such a turn.
     bool wheelZoom(QObject *watched, QEvent *event);
     int m_wheelZoomDelta = 0; // eighths of a degree turned towards the next step

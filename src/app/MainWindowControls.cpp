@@ -142,6 +142,7 @@ void MainWindow::buildMenus()
     m_openAction = menuItem(m_fileMenu, "openAction", QStringLiteral("&Open"));
     m_openAction->setShortcuts(standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)));
     m_changeLayoutAction = menuItem(m_fileMenu, "changeLayoutAction", QStringLiteral("Change Layout"));
+    m_newLayoutAction = menuItem(m_fileMenu, "newLayoutAction", QStringLiteral("New Layout..."));
     m_layoutInfoAction = menuItem(m_fileMenu, "layoutInfoAction", QStringLiteral("Layout Info"));
     m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
     m_saveAction = menuItem(m_fileMenu, "saveAction", QStringLiteral("&Save "));
@@ -244,6 +245,7 @@ void MainWindow::connectCommands()
     connect(m_printSetupAction, &QAction::triggered, this, guarded(this, &MainWindow::printSetup));
     connect(m_fineTuningAction, &QAction::triggered, this, guarded(this, &MainWindow::printerFineTuning));
     connect(m_changeLayoutAction, &QAction::triggered, this, guarded(this, &MainWindow::changeLayout));
+    connect(m_newLayoutAction, &QAction::triggered, this, guarded(this, &MainWindow::newLayout));
     connect(m_layoutInfoAction, &QAction::triggered, this, guarded(this, &MainWindow::showLayoutInfo));
     connect(m_helpContentsAction, &QAction::triggered, this, [] { showHelpContents(); });
     connect(m_helpSearchAction, &QAction::triggered, this, [] { showHelpSearch(); });

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "catalog/LayoutChooser.h"
 #include "platform/Cursors.h"
 #include "platform/Identity.h"
 #include "platform/Prompts.h"
@@ -13,7 +14,6 @@
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
-#include "sheet/LayoutChooser.h"
 
 namespace {
 
@@ -34,12 +34,17 @@ QString extensionOf(const QString &path)
 
 void MainWindow::newPage()
 {
-    const std::optional<QString> name = LayoutChooser::chooseLayout(m_layouts, this);
-    if (!name)
+    startNewPage(std::nullopt);
+}
+
+void MainWindow::startNewPage(std::optional<int> selectedSheet)
+{
+    const std::optional<LabelLayout> layout = LayoutChooser::chooseLayout(
+        sheetCatalog(), this, [this](QWidget *parent) { return designLayout(parent); }, selectedSheet);
+    if (!layout)
         return;
     // A layout the page cannot hold is refused before the page is asked about or emptied.
-    if (const std::optional<LabelLayout> layout = m_layouts.find(*name))
-        layout->checkFitsOnPanel();
+    layout->checkFitsOnPanel();
     if (!askToSaveChanges())
         return;
     hourglassCursor();
@@ -48,7 +53,7 @@ void MainWindow::newPage()
     setModified(false);
     m_document.setUntitled();
     m_page->resetAllCells();
-    m_page->applyLayoutNamed(m_layouts, *name, false);
+    m_page->applyLayout(*layout, false);
     m_pagePanel->show();
     m_document.setCurrentCell(1);
     m_pagePanel->setSelectedCell(1);
@@ -277,8 +282,9 @@ void MainWindow::toggleHints()
 
 void MainWindow::changeLayout()
 {
-    const std::optional<QString> name = LayoutChooser::chooseLayout(m_layouts, this);
-    if (!name)
+    const std::optional<LabelLayout> layout = LayoutChooser::chooseLayout(
+        sheetCatalog(), this, [this](QWidget *parent) { return designLayout(parent); });
+    if (!layout)
         return;
     if (!askToSaveChanges())
         return;
@@ -286,7 +292,7 @@ void MainWindow::changeLayout()
     closeEditor();
     defaultCursor();
     // A layout the page cannot hold is refused before anything changes.
-    m_page->applyLayoutNamed(m_layouts, *name, true);
+    m_page->applyLayout(*layout, true);
     // The same document in a new layout: it keeps its file, and Save writes it there.
     setModified(true);
     m_pagePanel->show();

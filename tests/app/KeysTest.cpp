@@ -14,6 +14,7 @@
 
 #include "MainWindowTestFixture.h"
 #include "accessories/SymbolPicker.h"
+#include "catalog/LayoutChooser.h"
 #include "fill/FillFromListDialog.h"
 #include "platform/Help.h"
 #include "printing/LabelSelectionDialog.h"
@@ -23,7 +24,6 @@
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
-#include "sheet/LayoutChooser.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         int context;
     };
     const Case cases[] = {
-        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->layouts()); }, 1001},
+        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->sheetCatalog()); }, 1001},
         {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }, 1002},
         {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }, 1003},
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},

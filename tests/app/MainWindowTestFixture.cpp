@@ -5,7 +5,7 @@
 
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
-#include "sheet/LayoutChooser.h"
+#include "catalog/LayoutChooser.h"
 
 void MainWindowTest::SetUp()
 {
@@ -41,7 +41,7 @@ void MainWindowTest::chooseLayoutRow(int row)
         auto *select = qobject_cast<LayoutChooser *>(&dialog);
         if (!select)
             return int(QDialog::Rejected);
-        select->m_layoutList->setCurrentRow(row);
+        select->setCurrentRow(row);
         return int(QDialog::Accepted);
     });
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include "../printing/PrintTestSupport.h"
 #include "MainWindowTestFixture.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrinterAvailability.h"
 #include "printing/LabelSelectionDialog.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPage.h"
@@ -73,6 +75,36 @@ TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Labels Print")});
     EXPECT_EQ(pdfPlainText(pdf), QStringLiteral("Letterhead"));
     EXPECT_EQ(pdfPageSizes(pdf), std::vector<QSizeF>{QSizeF(612, 792)});
+}
+
+// What the layout designer's Test Print runs: the calibration sheet of the sheet being
+// designed (not of the page shown), on its own paper, on the program's printer.
+TEST_F(PrintCommands, TheDesignersTestPrintIsTheCalibrationSheetOfTheGivenLayout)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("calibration.pdf"));
+    QPrinter &printer = currentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    LabelLayout designed = thirtyLabelLayout();
+    designed.name = QStringLiteral("Designed A4 sheet");
+    designed.paperSize = 1;
+    designed.pageWidth = 8268;
+    designed.pageHeight = 11693;
+    m_form->printCalibrationSheet(designed);
+    if (!printerAvailable()) {
+        // Without a printer the user is told so and nothing is printed.
+        EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: No printer is available for a test print.")});
+        EXPECT_FALSE(QFile::exists(pdf));
+        return;
+    }
+    EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pdfPlainText(pdf).contains(QStringLiteral("Designed A4 sheet")));
+    ASSERT_EQ(pdfPageSizes(pdf).size(), 1u);
+    EXPECT_NEAR(pdfPageSizes(pdf).front().width(), 595, 1);
+    EXPECT_NEAR(pdfPageSizes(pdf).front().height(), 842, 1);
+    // The page shown is not touched.
+    EXPECT_EQ(m_form->page().layout().pageWidth, 8500);
 }
 
 } // namespace

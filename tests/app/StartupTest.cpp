@@ -52,7 +52,8 @@ TEST_F(Startup, FirstRunUsesDefaultsAndShowsNoPage)
     EXPECT_FALSE(form.isPageShown());
     EXPECT_FALSE(form.isModified());
     EXPECT_EQ(enabledFileCommands(form),
-              (QStringList{QStringLiteral("newAction"), QStringLiteral("openAction"), QStringLiteral("defaultFontAction"),
+              (QStringList{QStringLiteral("newAction"), QStringLiteral("openAction"), QStringLiteral("newLayoutAction"),
+                           QStringLiteral("defaultFontAction"),
                            QStringLiteral("fineTuningAction"), QStringLiteral("exitAction")}));
     EXPECT_FALSE(control<QAbstractButton>(form, "zoomInButton")->isEnabled());
     EXPECT_FALSE(control<QAbstractButton>(form, "printButton")->isEnabled());

@@ -47,7 +47,7 @@
 #include "sheet/LayoutTable.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
-#include "sheet/LayoutChooser.h"
+#include "catalog/LayoutChooser.h"
 
 namespace {
 
@@ -363,7 +363,7 @@ DialogAnswerer::Step chooseFirstLayout()
             static_cast<QDialog &>(dialog).reject();
             return;
         }
-        select->m_layoutList->setCurrentRow(0);
+        select->setCurrentRow(0);
         select->accept();
     };
 }
