@@ -199,8 +199,8 @@ void LayoutDesigner::buildControls()
     left->addLayout(units, 0, 0, 1, 2);
     left->addWidget(productBox, 1, 0, 1, 2);
     left->addWidget(paperBox, 2, 0);
-    left->addWidget(labelsBox, 3, 0);
-    left->addWidget(placementBox, 2, 1, 2, 1);
+    left->addWidget(placementBox, 3, 0);
+    left->addWidget(labelsBox, 2, 1, 2, 1);
     left->setRowStretch(4, 1);
 
     auto *right = new QVBoxLayout;
@@ -278,7 +278,21 @@ std::int32_t LayoutDesigner::lengthOf(const QDoubleSpinBox *spin) const
 
 void LayoutDesigner::setLength(QDoubleSpinBox *spin, std::int32_t thousandths)
 {
-    spin->setValue(m_units == LengthUnit::Millimetres ? thousandths * 0.0254 : thousandths / 1000.0);
+    if (m_units == LengthUnit::Inches) {
+        spin->setValue(thousandths / 1000.0);
+        return;
+    }
+    // The fewest decimals that still mean the same thousandth: A4 is 210 mm wide, not
+    // the 210.007 mm its 8.268 inches make.
+    const double exact = thousandths * 0.0254;
+    for (const double scale : {1.0, 10.0}) {
+        const double rounded = std::round(exact * scale) / scale;
+        if (std::llround(rounded / 25.4 * 1000.0) == thousandths) {
+            spin->setValue(rounded);
+            return;
+        }
+    }
+    spin->setValue(exact);
 }
 
 void LayoutDesigner::setUnits(LengthUnit units)
@@ -446,7 +460,8 @@ void LayoutDesigner::onValuesChanged()
         m_problemsLabel->setStyleSheet(QString());
     } else {
         m_problemsLabel->setText(QStringLiteral("\u2022 ") + all.join(QStringLiteral("\n\u2022 ")));
-        m_problemsLabel->setStyleSheet(QStringLiteral("color: #a00000;"));
+        // What the sheet cannot be stands out; a name still to be typed does not.
+        m_problemsLabel->setStyleSheet(sheetFaults.isEmpty() ? QString() : QStringLiteral("color: #a00000;"));
     }
     m_saveButton->setEnabled(all.isEmpty());
     m_testPrintButton->setEnabled(sheetFaults.isEmpty());

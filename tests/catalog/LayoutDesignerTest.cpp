@@ -149,6 +149,7 @@ TEST_F(LayoutDesignerTest, SwitchingUnitsConvertsEveryLengthAndKeepsTheSheet)
     EXPECT_DOUBLE_EQ(length("horizontalSpacingSpin")->value(), 69.85);
     EXPECT_EQ(length("labelWidthSpin")->suffix(), QStringLiteral(" mm"));
     EXPECT_DOUBLE_EQ(length("paperHeightSpin")->value(), 177.83);
+    EXPECT_DOUBLE_EQ(length("textInsetSpin")->value(), 1.6);
     EXPECT_EQ(designer.layout(), before);
     // Messages follow the units.
     type(length("horizontalSpacingSpin"), QStringLiteral("60"));
@@ -160,6 +161,12 @@ TEST_F(LayoutDesignerTest, SwitchingUnitsConvertsEveryLengthAndKeepsTheSheet)
     EXPECT_DOUBLE_EQ(length("labelWidthSpin")->value(), 2.625);
     EXPECT_DOUBLE_EQ(length("paperHeightSpin")->value(), 7.001);
     EXPECT_EQ(designer.layout(), before);
+
+    // A named paper shows its own size, not its inches' rounding.
+    control<QComboBox>("unitsCombo")->setCurrentIndex(1);
+    control<QComboBox>("paperCombo")->setCurrentIndex(control<QComboBox>("paperCombo")->findText(QStringLiteral("A4")));
+    EXPECT_DOUBLE_EQ(length("paperWidthSpin")->value(), 210.0);
+    EXPECT_DOUBLE_EQ(length("paperHeightSpin")->value(), 297.0);
 }
 
 TEST_F(LayoutDesignerTest, GapsBetweenLabelsBecomePitches)
