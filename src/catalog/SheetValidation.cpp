@@ -1,15 +1,29 @@
 #include "catalog/SheetValidation.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <utility>
 
 #include "catalog/LabelTextArea.h"
 
+namespace {
+
+// Numbers written as the fields show them: the locale's decimal mark, no grouping.
+QString decimal(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
+
+} // namespace
+
 QString formatLength(std::int64_t thousandths, LengthUnit unit)
 {
     if (unit == LengthUnit::Millimetres)
-        return QString::number(double(thousandths) * 0.0254, 'f', 1) + QStringLiteral(" mm");
-    return QString::number(double(thousandths) / 1000.0, 'f', 3) + QStringLiteral(" in");
+        return decimal(double(thousandths) * 0.0254, 1) + QStringLiteral(" mm");
+    return decimal(double(thousandths) / 1000.0, 3) + QStringLiteral(" in");
 }
 
 namespace {
@@ -127,8 +141,8 @@ private:
         QString first = length(a);
         QString second = length(b);
         if (a != b && first == second && m_unit == LengthUnit::Millimetres) {
-            first = QString::number(double(a) * 0.0254, 'f', 2) + QStringLiteral(" mm");
-            second = QString::number(double(b) * 0.0254, 'f', 2) + QStringLiteral(" mm");
+            first = decimal(double(a) * 0.0254, 2) + QStringLiteral(" mm");
+            second = decimal(double(b) * 0.0254, 2) + QStringLiteral(" mm");
         }
         return {first, second};
     }

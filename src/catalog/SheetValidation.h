@@ -10,7 +10,8 @@
 // The units the user sees lengths in.
 enum class LengthUnit { Inches, Millimetres };
 
-// A length of 1/1000 in as the user reads it: "2.625 in", "66.7 mm".
+// A length of 1/1000 in as the user reads it: "2.625 in", "66.7 mm", with the decimal
+// mark of the default locale.
 QString formatLength(std::int64_t thousandths, LengthUnit unit);
 
 // Why a sheet cannot be printed as described, one sentence a problem, lengths in the

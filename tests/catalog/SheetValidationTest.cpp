@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <functional>
 
 #include "catalog/LabelTextArea.h"
@@ -164,6 +166,21 @@ TEST(SheetValidation, ExplainsImpossibleSheetsInTheUsersUnits)
         const QStringList problems = sheetProblems(layout, c.unit);
         EXPECT_EQ(problems, c.expected) << problems.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+TEST(SheetValidation, NumbersReadAsTheFieldsShowThem)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    LabelLayout layout = letterSheet();
+    layout.horizontalPitch = 2500;
+    layout.numberAcross = 2;
+    layout.labelWidth = 2625000; // and no grouping of thousands
+    layout.pageWidth = 5000000;
+    const QStringList problems = sheetProblems(layout, LengthUnit::Millimetres);
+    QLocale::setDefault(saved);
+    EXPECT_EQ(problems, QStringList(QStringLiteral("The labels overlap: the horizontal pitch (63,5 mm) is smaller "
+                                                   "than the label width (66675,0 mm).")));
 }
 
 TEST(LabelTextArea, InsetsRoundTripForBothShapes)
