@@ -192,7 +192,7 @@ QRegion labelMarks(const std::vector<PrinterCell> &cells, const PrinterMetrics &
 }
 
 void paintLabels(QPainter &painter, const std::vector<PrinterCell> &cells, const PrinterMetrics &m,
-                 double width, double height, double thin)
+                 const LabelLayout &layout, double width, double height, double thin)
 {
     const double arm = inchesToPixels(CrossArm, m.dpiX);
     const double armY = inchesToPixels(CrossArm, m.dpiY);
@@ -206,8 +206,15 @@ void paintLabels(QPainter &painter, const std::vector<PrinterCell> &cells, const
         const double x = cell.x;
         const double y = cell.y;
         painter.setPen(outline);
-        painter.drawPolygon(QPolygonF({QPointF(x, y), QPointF(x + width, y), QPointF(x + width, y + height),
-                                       QPointF(x, y + height)}));
+        if (layout.isEllipse()) {
+            painter.drawEllipse(QRectF(x, y, width, height));
+        } else if (layout.cornerRadius > 0) {
+            painter.drawRoundedRect(QRectF(x, y, width, height), printerPixels(layout.cornerRadius, m.dpiX),
+                                    printerPixels(layout.cornerRadius, m.dpiY));
+        } else {
+            painter.drawPolygon(QPolygonF({QPointF(x, y), QPointF(x + width, y), QPointF(x + width, y + height),
+                                           QPointF(x, y + height)}));
+        }
         painter.drawLine(QLineF(x - arm, y, x + arm, y));
         painter.drawLine(QLineF(x, y - armY, x, y + armY));
         painter.drawText(QRectF(x + numberGap, y + numberGapY, inchesToPixels(0.5, m.dpiX), inchesToPixels(0.15, m.dpiY)),
@@ -269,7 +276,7 @@ void paint(QPainter &painter, const PrinterMetrics &metrics, const LabelLayout &
     Ruler(painter, true, metrics.dpiY, metrics.dpiX, metrics.offsetY, pageHeight, marks).paint();
     paintRulerLegend(painter, metrics);
     painter.setClipping(false);
-    paintLabels(painter, cells, metrics, labelWidth, labelHeight, thin);
+    paintLabels(painter, cells, metrics, layout, labelWidth, labelHeight, thin);
     paintLegend(painter, metrics, layout, nudges, pageWidth, pageHeight);
     painter.restore();
 }

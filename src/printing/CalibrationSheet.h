@@ -7,11 +7,11 @@
 class QPainter;
 class QPrinter;
 
-// The calibration sheet of a layout: for every label its outline (labelWidth x
-// labelHeight) and its text rectangle in thin lines, a small cross at its top-left corner
-// with the label's number beside it, rulers in hundredths of an inch and in millimetres
-// from the paper's corner along the top and left edges, and a line naming the layout and
-// the nudges. The labels are placed by determinePrinterCells, the construction the print
+// The calibration sheet of a layout: for every label its outline (labelWidth x labelHeight,
+// an ellipse for round labels, corners rounded by the layout's radius) and its text
+// rectangle in thin lines, a small cross at its top-left corner with the label's number
+// beside it, rulers in hundredths of an inch and in millimetres from the paper's corner
+// along the top and left edges, and a line naming the layout and the nudges. The labels are placed by determinePrinterCells, the construction the print
 // run uses, so held against a sheet of labels the sheet shows where a print with these
 // nudges really lands.
 namespace CalibrationSheet {

@@ -21,12 +21,20 @@ const QColor kGrey(0x80, 0x80, 0x80);
 // nonsensical layouts come near it.
 constexpr int kMaxPagePixels = 16000;
 
-void drawOutline(QPainter &painter, const CellRect &r)
+// A label's outline in its shape; the pen runs on the outermost pixels of the rectangle.
+void drawOutline(QPainter &painter, const CellRect &r, const LabelLayout &layout, const PageGeometry &geometry)
 {
     if (r.right - r.left < 1 || r.bottom - r.top < 1)
         return;
-    // A 10 x 10 corner ellipse; the pen runs on the outermost pixels of the rectangle.
-    painter.drawRoundedRect(QRectF(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1), 5, 5);
+    const QRectF outline(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+    if (layout.isEllipse()) {
+        painter.drawEllipse(outline);
+        return;
+    }
+    // Rectangles have a 10 x 10 corner ellipse on screen; labels with rounder corners
+    // show their own.
+    const qreal radius = layout.cornerRadius > 0 ? std::max(5, geometry.length(layout.cornerRadius)) : 5;
+    painter.drawRoundedRect(outline, radius, radius);
 }
 
 } // namespace
@@ -216,7 +224,7 @@ QImage PagePanel::renderSurface(const DeviceGrid &grid)
     for (const PageGeometry::Cell &cell : geometry.cells(m_page->layout())) {
         painter.setPen(kSilver);
         painter.setBrush(Qt::NoBrush);
-        drawOutline(painter, cell.outline);
+        drawOutline(painter, cell.outline, m_page->layout(), geometry);
         for (const CellRect &bar : geometry.decorations(m_page->layout().decorationKind, cell.x, cell.y))
             painter.fillRect(bar.pixels(), kSilver);
         m_outlines[cell.number] = cell.outline;
@@ -339,7 +347,7 @@ void PagePanel::removeSelection(QImage &surface, const DeviceGrid &grid, int k) 
     grid.begin(painter);
     painter.setPen(kSilver);
     painter.setBrush(Qt::NoBrush);
-    drawOutline(painter, m_outlines[k]);
+    drawOutline(painter, m_outlines[k], m_page->layout(), pageGeometry());
 }
 
 void PagePanel::paintEvent(QPaintEvent *event)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <functional>
 
+#include "catalog/LabelTextArea.h"
 #include "platform/LengthConversion.h"
 #include "printing/CalibrationNudges.h"
 #include "printing/CalibrationSheet.h"
@@ -253,6 +256,59 @@ TEST_F(CalibrationSheetOnPaper, RulersMeasureFromThePapersCorner)
         EXPECT_NEAR(top, 1500, 1);
         const int left = raster.darkestRow(3000 - 6, 3000 + 6, edge + 10, edge + 16, 128);
         EXPECT_NEAR(left, 3000, 1);
+    }
+}
+
+// Round and elliptical labels are outlined as ellipses, labels with a corner radius with
+// rounded corners, the others as rectangles: on the sheet as painted at 100 dpi.
+TEST(CalibrationSheetShapes, OutlinesTakeTheLabelsShape)
+{
+    const struct {
+        const char *name;
+        std::int32_t shape;
+        std::int32_t cornerRadius;
+        bool cornersDrawn;
+    } cases[] = {
+        {"rectangle", LabelLayout::ShapeRectangle, 0, true},
+        {"rounded rectangle", LabelLayout::ShapeRectangle, 200, false},
+        {"ellipse", LabelLayout::ShapeEllipse, 0, false},
+    };
+    const PrinterMetrics metrics{100, 100, 0, 0};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelLayout layout = thirtyLabelLayout();
+        layout.shape = c.shape;
+        layout.cornerRadius = c.cornerRadius;
+        layout.verticalPitch = 1250; // room between the rows: a cross marks each top-left corner
+        layout.numberDown = 8;
+        setTextInset(layout, 50); // the text frame clear of the corners
+        QImage sheet(850, 1100, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            CalibrationSheet::paint(painter, metrics, layout, {});
+        }
+        const auto dark = [&sheet](int x, int y, int reach) {
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    if (qGray(sheet.pixel(x + dx, y + dy)) < 128)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const std::vector<PrinterCell> cells = determinePrinterCells(layout, {}, metrics);
+        const int width = printerPixels(layout.labelWidth, 100);
+        const int height = printerPixels(layout.labelHeight, 100);
+        for (const int n : {5, 20}) {
+            const int x = cells[std::size_t(n)].x;
+            const int y = cells[std::size_t(n)].y;
+            for (const QPoint corner : {QPoint(x + width, y), QPoint(x, y + height), QPoint(x + width, y + height)})
+                EXPECT_EQ(dark(corner.x(), corner.y(), 1), c.cornersDrawn) << n;
+            for (const QPoint middle : {QPoint(x + width / 2, y), QPoint(x + width / 2, y + height),
+                                        QPoint(x, y + height / 2), QPoint(x + width, y + height / 2)})
+                EXPECT_TRUE(dark(middle.x(), middle.y(), 1)) << n;
+        }
     }
 }
 

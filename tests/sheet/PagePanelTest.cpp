@@ -160,4 +160,59 @@ TEST_F(PagePanelTest, PaintShowsOutlinesDecorationsAndText)
     EXPECT_EQ(withText.copy(panel.freeRect(2).pixels()), empty.copy(panel.freeRect(2).pixels()));
 }
 
+// Whether the outline passes within a pixel of the point (the pen's rounding may put an
+// edge on either side of it).
+bool outlineNear(const QImage &image, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (image.pixelColor(x + dx, y + dy) != QColor(Qt::white))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Round and elliptical labels are outlined as ellipses, labels with a corner radius with
+// corners that round; other labels keep the small on-screen rounding of every outline.
+TEST_F(PagePanelTest, OutlinesTakeTheLabelsShape)
+{
+    const struct {
+        const char *name;
+        std::int32_t shape;
+        std::int32_t cornerRadius;
+        bool cornerDrawn;      // the pixels at the label's very corners
+        bool nearCornerDrawn;  // six pixels from the corner along the top edge
+    } cases[] = {
+        {"rectangle", LabelLayout::ShapeRectangle, 0, false, true},
+        {"rectangle with a small radius", LabelLayout::ShapeRectangle, 20, false, true},
+        {"rounded rectangle", LabelLayout::ShapeRectangle, 250, false, false},
+        {"ellipse", LabelLayout::ShapeEllipse, 0, false, false},
+        {"ellipse with a stray radius", LabelLayout::ShapeEllipse, 250, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelLayout layout = thirtyUp();
+        layout.shape = c.shape;
+        layout.cornerRadius = c.cornerRadius;
+        page.applyLayout(layout, false);
+        const QImage image = panel.renderPage(1.0);
+        for (const int k : {1, 14}) {
+            const CellRect r = panel.totalRect(k);
+            const int right = r.right - 1;
+            const int bottom = r.bottom - 1;
+            const int midX = (r.left + r.right) / 2;
+            const int midY = (r.top + r.bottom) / 2;
+            for (const QPoint corner : {QPoint(r.left, r.top), QPoint(right, r.top), QPoint(r.left, bottom),
+                                        QPoint(right, bottom)})
+                EXPECT_EQ(image.pixelColor(corner) != QColor(Qt::white), c.cornerDrawn) << k;
+            EXPECT_EQ(image.pixelColor(r.left + 6, r.top) != QColor(Qt::white), c.nearCornerDrawn) << k;
+            EXPECT_EQ(image.pixelColor(right - 6, bottom) != QColor(Qt::white), c.nearCornerDrawn) << k;
+            for (const QPoint middle : {QPoint(midX, r.top), QPoint(midX, bottom), QPoint(r.left, midY),
+                                        QPoint(right, midY)})
+                EXPECT_TRUE(outlineNear(image, middle.x(), middle.y())) << k;
+        }
+    }
+}
+
 } // namespace
