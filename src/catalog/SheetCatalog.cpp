@@ -33,7 +33,7 @@ QStringList templateFiles(const QString &folder, const QStringList &patterns)
                                        QStringLiteral("vendors.xml")};
     QStringList files;
     const QDir dir(folder);
-    QStringList names = dir.entryList(patterns, QDir::Files | QDir::Readable);
+    QStringList names = dir.entryList(patterns, QDir::Files);
     std::sort(names.begin(), names.end());
     for (const QString &name : names) {
         if (!others.contains(name, Qt::CaseInsensitive))

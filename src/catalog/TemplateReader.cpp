@@ -9,129 +9,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "catalog/TemplateLength.h"
 #include "platform/QuillaneError.h"
 
 namespace {
 
-// A length held exactly: numerator / denominator thousandths of an inch, so that a length
-// half-way between two thousandths rounds the same whatever its unit.
-struct ExactLength
-{
-    std::uint64_t numerator = 0;
-    std::uint64_t denominator = 1;
-
-    double thousandths() const { return double(numerator) / double(denominator); }
-};
-
-// Thousandths of an inch per unit of the template format, as a fraction.
-struct LengthUnit
-{
-    QLatin1StringView name;
-    std::uint64_t numerator;
-    std::uint64_t denominator;
-};
-constexpr LengthUnit LengthUnits[] = {
-    {QLatin1StringView("pt"), 125, 9},     // 1000 / 72
-    {QLatin1StringView("in"), 1000, 1},    //
-    {QLatin1StringView("mm"), 5000, 127},  // 1000 / 25.4
-    {QLatin1StringView("cm"), 50000, 127}, // 1000 / 2.54
-    {QLatin1StringView("pc"), 500, 3},     // 12 pt
-};
-
-// The longest length accepted, 1000 in: no label sheet comes near it.
-constexpr std::int32_t MaxLength = 1000 * 1000;
-// Digits before the point a length may have (the longest, 72000 pt, has five).
-constexpr int MaxIntegerDigits = 6;
-// Digits after the point that are kept. A length exactly half-way between two thousandths
-// has at most five decimals (in cm), so cutting off later digits never changes how it
-// rounds; with six digits before the point the product with a unit's numerator stays
-// below 2^64.
-constexpr int KeptDecimals = 8;
-constexpr std::uint64_t KeptDecimalsScale = 100'000'000;
 // The most labels a template may hold in all, and the most layouts read per label.
 constexpr qint64 MaxLabels = LabelLayout::MaxCells;
 constexpr int KeptLayouts = 3;
-
-std::optional<ExactLength> parseExactLength(QStringView text)
-{
-    text = text.trimmed();
-    qsizetype i = 0;
-    if (i < text.size() && text[i] == u'+')
-        ++i;
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    const qsizetype integerBegin = i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
-    const QStringView integerPart = text.mid(integerBegin, i - integerBegin);
-    QStringView fractionPart;
-    if (i < text.size() && text[i] == u'.') {
-        const qsizetype fractionBegin = ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        fractionPart = text.mid(fractionBegin, i - fractionBegin);
-    }
-    if (integerPart.isEmpty() && fractionPart.isEmpty())
-        return std::nullopt;
-    qint64 exponent = 0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        bool negative = false;
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
-            negative = text[j++] == u'-';
-        if (j >= text.size() || !isDigit(text[j]))
-            return std::nullopt;
-        for (; j < text.size() && isDigit(text[j]); ++j)
-            exponent = std::min<qint64>(exponent * 10 + (text[j].unicode() - u'0'), 100'000);
-        if (negative)
-            exponent = -exponent;
-        i = j;
-    }
-    const QStringView unitName = text.mid(i).trimmed();
-    const LengthUnit *unit = nullptr;
-    if (unitName.isEmpty()) {
-        unit = &LengthUnits[0];
-    } else {
-        for (const LengthUnit &candidate : LengthUnits) {
-            if (unitName.compare(candidate.name, Qt::CaseInsensitive) == 0)
-                unit = &candidate;
-        }
-    }
-    if (!unit)
-        return std::nullopt;
-
-    // The digits without leading zeros and the number of them before the point.
-    qsizetype skipped = 0;
-    const qsizetype digitCount = integerPart.size() + fractionPart.size();
-    const auto digitAt = [&](qsizetype index) {
-        return index < integerPart.size() ? integerPart[index] : fractionPart[index - integerPart.size()];
-    };
-    while (skipped < digitCount && digitAt(skipped) == u'0')
-        ++skipped;
-    if (skipped == digitCount)
-        return ExactLength{0, 1};
-    const qint64 beforePoint = qint64(integerPart.size()) - skipped + exponent;
-    if (beforePoint > MaxIntegerDigits)
-        return std::nullopt;
-    const qint64 keptDigits = beforePoint + KeptDecimals;
-    std::uint64_t scaled = 0; // the length x 10^KeptDecimals, in the unit
-    for (qint64 n = 0; n < keptDigits; ++n) {
-        const qsizetype index = skipped + n;
-        scaled = scaled * 10 + (index < digitCount ? std::uint64_t(digitAt(index).unicode() - u'0') : 0);
-    }
-    return ExactLength{scaled * unit->numerator, KeptDecimalsScale * unit->denominator};
-}
-
-// factor x length in thousandths, rounded half away from zero (lengths are never negative).
-std::optional<std::int32_t> rounded(const ExactLength &length, std::uint64_t factor = 1)
-{
-    const std::uint64_t numerator = length.numerator * factor;
-    std::uint64_t quotient = numerator / length.denominator;
-    if (2 * (numerator % length.denominator) >= length.denominator)
-        ++quotient;
-    if (quotient > std::uint64_t(MaxLength) * factor)
-        return std::nullopt;
-    return std::int32_t(quotient);
-}
 
 // A count of the template format: decimal or 0x hexadecimal, at most 10000.
 std::optional<std::int32_t> parseCount(QStringView text)
@@ -258,7 +143,7 @@ std::optional<Grid> combineHalves(Grid a, Grid b, std::int32_t &columnGap, std::
         const double exactGap = b.exactLeft - a.exactLeft - a.across * a.exactHorizontalPitch;
         if (exactGap < -Tolerance)
             return std::nullopt;
-        columnGap = std::max<std::int32_t>(0, b.left - a.left - a.across * a.horizontalPitch);
+        columnGap = std::int32_t(std::max<qint64>(0, qint64(b.left) - a.left - qint64(a.across) * a.horizontalPitch));
         a.across *= 2;
         return a;
     }
@@ -269,7 +154,7 @@ std::optional<Grid> combineHalves(Grid a, Grid b, std::int32_t &columnGap, std::
         const double exactGap = b.exactTop - a.exactTop - a.down * a.exactVerticalPitch;
         if (exactGap < -Tolerance)
             return std::nullopt;
-        rowGap = std::max<std::int32_t>(0, b.top - a.top - a.down * a.verticalPitch);
+        rowGap = std::int32_t(std::max<qint64>(0, qint64(b.top) - a.top - qint64(a.down) * a.verticalPitch));
         a.down *= 2;
         return a;
     }
@@ -307,7 +192,8 @@ std::optional<ExactLength> TemplateMapper::length(const QXmlStreamAttributes &at
     if (!m_problem.isEmpty())
         return std::nullopt;
     const QLatin1StringView attributeName(name);
-    if (!attributes.hasAttribute(attributeName)) {
+    // An empty value counts as absent (gLabels reads it as 0, the default of the optional ones).
+    if (attributes.value(attributeName).trimmed().isEmpty()) {
         if (fallback)
             return ExactLength{};
         m_problem = QStringLiteral("%1 has no %2").arg(owner, attributeName);
@@ -365,10 +251,14 @@ std::optional<Grid> TemplateMapper::grid(const QXmlStreamAttributes &attributes,
     grid.exactHorizontalPitch = dx->thousandths();
     grid.exactVerticalPitch = dy->thousandths();
     // A single column or row often leaves its pitch 0; the label's size reads better.
-    if (grid.across == 1 && grid.horizontalPitch == 0)
-        grid.horizontalPitch = labelWidth, grid.exactHorizontalPitch = labelWidth;
-    if (grid.down == 1 && grid.verticalPitch == 0)
-        grid.verticalPitch = labelHeight, grid.exactVerticalPitch = labelHeight;
+    if (grid.across == 1 && grid.horizontalPitch == 0) {
+        grid.horizontalPitch = labelWidth;
+        grid.exactHorizontalPitch = labelWidth;
+    }
+    if (grid.down == 1 && grid.verticalPitch == 0) {
+        grid.verticalPitch = labelHeight;
+        grid.exactVerticalPitch = labelHeight;
+    }
     return grid;
 }
 
@@ -507,14 +397,6 @@ QString TemplateMapper::map(SheetTemplate &sheet)
 
 } // namespace
 
-std::optional<std::int32_t> parseTemplateLength(const QString &text)
-{
-    const std::optional<ExactLength> exact = parseExactLength(text);
-    if (!exact)
-        return std::nullopt;
-    return rounded(*exact);
-}
-
 TemplateFileContents readTemplateFile(const QByteArray &xml, const PaperSizes &papers, SheetSource source,
                                       const QString &origin)
 {
@@ -570,20 +452,37 @@ TemplateFileContents readTemplateFile(const QByteArray &xml, const PaperSizes &p
         contents.templates.push_back(std::move(sheet));
     }
     // Equivalents name their sheet by part, in the same brand; the sheet may come later
-    // in the file than they do.
+    // in the file, and an equivalent may name another equivalent of it.
+    constexpr int MaxChain = 8;
+    const auto keyOf = [](const QString &brand, const QString &part) {
+        return QString(brand + QLatin1Char('\n') + part).toCaseFolded();
+    };
+    QHash<QString, const TemplateElement *> equivalentElements;
+    for (const TemplateElement *element : equivalents)
+        equivalentElements.insert(element->key(), element);
     for (const TemplateElement *element : equivalents) {
         const QString key = element->key();
-        const QString baseKey = QString(element->brand + QLatin1Char('\n') + element->equiv).toCaseFolded();
         const QString base = element->brand + QLatin1Char(' ') + element->equiv;
         if (element->brand.isEmpty() || element->part.isEmpty()) {
             skip(*element, QStringLiteral("no brand or part"));
-        } else if (products.contains(key)) {
+            continue;
+        }
+        if (products.contains(key)) {
             skip(*element, QStringLiteral("defined twice in this file"));
-        } else if (const auto found = sheetIndex.constFind(baseKey); found != sheetIndex.constEnd()) {
+            continue;
+        }
+        QString baseKey = keyOf(element->brand, element->equiv);
+        for (int link = 0; link < MaxChain && !sheetIndex.contains(baseKey) && !skippedBases.contains(baseKey); ++link) {
+            const auto next = equivalentElements.constFind(baseKey);
+            if (next == equivalentElements.constEnd())
+                break;
+            baseKey = keyOf((*next)->brand, (*next)->equiv);
+        }
+        if (const auto found = sheetIndex.constFind(baseKey); found != sheetIndex.constEnd()) {
             contents.templates[*found].equivalents.append(element->part);
             products.insert(key);
         } else if (const auto skipped = skippedBases.constFind(baseKey); skipped != skippedBases.constEnd()) {
-            skip(*element, QStringLiteral("the same sheet as %1, which is skipped: %2").arg(base, *skipped));
+            skip(*element, QStringLiteral("the same sheet as %1, which is skipped: %2").arg(base.left(80), *skipped));
         } else {
             skip(*element, QStringLiteral("the same sheet as %1, which this file does not define").arg(base.left(80)));
         }

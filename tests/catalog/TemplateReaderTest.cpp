@@ -204,6 +204,10 @@ TEST(templateReader, SkipsWhatARecordCannotHoldAndReadsTheRest)
          R"(<Template brand="Acme" part="NEGATIVE" size="A4">
               <Label-rectangle id="0" width="1in" height="1in"><Layout nx="1" ny="1" x0="-2mm"/></Label-rectangle>
             </Template>)"},
+        {"EMPTYWIDTH", "Label-rectangle has no width",
+         R"(<Template brand="Acme" part="EMPTYWIDTH" size="A4">
+              <Label-rectangle id="0" width=" " height="1in"><Layout nx="1" ny="1"/></Label-rectangle>
+            </Template>)"},
         {"NOHEIGHT", "Label-ellipse has no height",
          R"(<Template brand="Acme" part="NOHEIGHT" size="A4">
               <Label-ellipse id="0" width="1in"><Layout nx="1" ny="1"/></Label-ellipse>
@@ -253,11 +257,12 @@ TEST(templateReader, SkipsWhatARecordCannotHoldAndReadsTheRest)
     }
 }
 
+// A page of the template's own size; empty optional values count as absent (0).
 TEST(templateReader, OtherPaperSizeTakesTheTemplatesPage)
 {
     const TemplateFileContents contents = readTemplates(templateFile(R"(
   <Template brand="Brother" part="DK-1202" size="Other" width="176pt" height="283pt">
-    <Label-rectangle id="0" width="170pt" height="283pt" round="0"><Layout nx="1" ny="1" x0="3pt" y0="0"/></Label-rectangle>
+    <Label-rectangle id="0" width="170pt" height="283pt" round=""><Layout nx="1" ny="1" x0="3pt" y0=""/></Label-rectangle>
   </Template>
 )"));
     const SheetTemplate *sheet = sheetOf(contents, QStringLiteral("DK-1202"));
@@ -266,6 +271,9 @@ TEST(templateReader, OtherPaperSizeTakesTheTemplatesPage)
     EXPECT_EQ(sheet->layout.pageWidth, 2444);  // 2444.4
     EXPECT_EQ(sheet->layout.pageHeight, 3931); // 3930.6
     EXPECT_EQ(sheet->layout.paperSize, OtherPaperCode);
+    EXPECT_EQ(sheet->layout.leftMargin, 42);
+    EXPECT_EQ(sheet->layout.topMargin, 0);
+    EXPECT_EQ(sheet->layout.cornerRadius, 0);
     // A single label's pitch is its size.
     EXPECT_EQ(sheet->layout.horizontalPitch, sheet->layout.labelWidth);
     EXPECT_EQ(sheet->layout.verticalPitch, sheet->layout.labelHeight);
@@ -276,9 +284,12 @@ TEST(templateReader, OtherPaperSizeTakesTheTemplatesPage)
 TEST(templateReader, EquivalentsJoinTheirSheetOfTheSameFile)
 {
     const TemplateFileContents contents = readTemplates(templateFile(R"(
+  <Template brand="Acme" part="106" equiv="101"/>
   <Template brand="Acme" part="100" size="A4"><Label-rectangle id="0" width="1in" height="1in"><Layout nx="1" ny="1"/></Label-rectangle></Template>
   <Template brand="Acme" part="101" equiv="100"/>
   <Template brand="Acme" part="102" equiv="100"/>
+  <Template brand="Acme" part="107" equiv="108"/>
+  <Template brand="Acme" part="108" equiv="107"/>
   <Template brand="Other" part="103" equiv="100"/>
   <Template brand="Acme" part="104" equiv="999"/>
   <Template brand="Acme" part="CD" size="A4"><Label-cd id="0" radius="2in" hole="0.5in"><Layout nx="1" ny="1"/></Label-cd></Template>
@@ -287,13 +298,18 @@ TEST(templateReader, EquivalentsJoinTheirSheetOfTheSameFile)
   <Template brand="Acme" part="101" equiv="100"/>
 )"));
     ASSERT_EQ(contents.templates.size(), 1u);
-    EXPECT_EQ(contents.templates[0].equivalents, QStringList({QStringLiteral("101"), QStringLiteral("102")}));
+    // 106 names 101, itself an equivalent of 100.
+    EXPECT_EQ(contents.templates[0].equivalents,
+              QStringList({QStringLiteral("106"), QStringLiteral("101"), QStringLiteral("102")}));
     EXPECT_EQ(contents.templates[0].layout.labelWidth, 1000);
     EXPECT_THAT(skipReasonOf(contents, QStringLiteral("Other 103")).toStdString(), HasSubstr("does not define"));
     EXPECT_THAT(skipReasonOf(contents, QStringLiteral("Acme 104")).toStdString(),
                 HasSubstr("the same sheet as Acme 999, which this file does not define"));
     EXPECT_THAT(skipReasonOf(contents, QStringLiteral("Acme 105")).toStdString(),
                 HasSubstr("CD labels are not supported"));
+    // A circle of equivalents names no sheet.
+    EXPECT_THAT(skipReasonOf(contents, QStringLiteral("Acme 107")).toStdString(), HasSubstr("does not define"));
+    EXPECT_THAT(skipReasonOf(contents, QStringLiteral("Acme 108")).toStdString(), HasSubstr("does not define"));
     EXPECT_EQ(std::count_if(contents.skipped.begin(), contents.skipped.end(),
                             [](const SkippedTemplate &s) { return s.reason == QStringLiteral("defined twice in this file"); }),
               2);
