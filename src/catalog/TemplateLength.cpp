@@ -103,7 +103,7 @@ std::optional<ExactLength> parseExactLength(QStringView text)
     return ExactLength{scaled * unit->numerator, KeptDecimalsScale * unit->denominator};
 }
 
-std::optional<std::int32_t> rounded(const ExactLength &length, std::uint64_t factor = 1)
+std::optional<std::int32_t> rounded(const ExactLength &length, std::uint64_t factor)
 {
     const std::uint64_t numerator = length.numerator * factor;
     std::uint64_t quotient = numerator / length.denominator;
