@@ -32,6 +32,8 @@ QStringList templateFiles(const QString &folder, const QStringList &patterns)
     static const QStringList others = {QStringLiteral("paper-sizes.xml"), QStringLiteral("categories.xml"),
                                        QStringLiteral("vendors.xml")};
     QStringList files;
+    if (folder.isEmpty()) // QDir would take the working folder
+        return files;
     const QDir dir(folder);
     QStringList names = dir.entryList(patterns, QDir::Files);
     std::sort(names.begin(), names.end());

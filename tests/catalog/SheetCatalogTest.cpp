@@ -184,8 +184,16 @@ TEST(sheetCatalog, LaterSourcesAddAndUserTemplatesReplaceCatalogSheets)
 
     CatalogFolders folders;
     folders.systemFolder = system;
-    folders.userFolders = {mine, glabels, root.filePath(QStringLiteral("missing"))};
+    // An empty folder name is no folder, not the working folder.
+    folders.userFolders = {mine, glabels, root.filePath(QStringLiteral("missing")), QString()};
+    const QString working = root.filePath(QStringLiteral("working"));
+    writeTemplates(working + QStringLiteral("/working.xml"),
+                   templateOf(QStringLiteral("Acme"), QStringLiteral("WORKING"), QStringLiteral("1in")));
+    const QString savedWorking = QDir::currentPath();
+    QDir::setCurrent(working);
     const SheetCatalog catalog = SheetCatalog::load(twoEntryTable(), folders);
+    QDir::setCurrent(savedWorking);
+    EXPECT_TRUE(sheetsNamed(catalog, QStringLiteral("Acme"), QStringLiteral("WORKING")).empty());
 
     const auto width = [&](const char *brand, const char *part) {
         const auto found = sheetsNamed(catalog, QLatin1String(brand), QLatin1String(part));
