@@ -52,7 +52,12 @@ struct TemplateElement
     int layoutCount = 0;
     std::vector<QXmlStreamAttributes> layouts; // the first KeptLayouts
 
-    QString productName() const { return brand.isEmpty() ? part : QString(brand + QLatin1Char(' ') + part); }
+    QString productName() const
+    {
+        if (brand.isEmpty() || part.isEmpty())
+            return brand + part;
+        return brand + QLatin1Char(' ') + part;
+    }
     QString key() const { return QString(brand + QLatin1Char('\n') + part).toCaseFolded(); }
 };
 
@@ -91,6 +96,13 @@ TemplateElement readTemplateElement(QXmlStreamReader &reader)
     };
     element.brand = attribute("brand");
     element.part = attribute("part");
+    // Templates of gLabels 2 name the product in one attribute, "Avery 5160".
+    const QString name = attribute("name");
+    if ((element.brand.isEmpty() || element.part.isEmpty()) && !name.isEmpty()) {
+        const qsizetype space = name.indexOf(u' ');
+        element.brand = name.left(space);
+        element.part = space < 0 ? QString() : name.mid(space + 1).trimmed();
+    }
     element.equiv = attribute("equiv");
     element.size = attribute("size");
     element.width = attribute("width");

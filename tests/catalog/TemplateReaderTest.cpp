@@ -354,6 +354,19 @@ TEST(templateReader, BrokenFilesThrowWithFileAndLine)
     }
 }
 
+// gLabels 2 named the product in one attribute.
+TEST(templateReader, OlderTemplatesNameTheProductInOneAttribute)
+{
+    const TemplateFileContents contents = readTemplates(templateFile(R"(
+  <Template name="Avery 5160 Mine" size="US-Letter"><Label-rectangle id="0" width="1in" height="1in"><Layout nx="1" ny="1"/></Label-rectangle></Template>
+  <Template name="Nameless" size="US-Letter"><Label-rectangle id="0" width="1in" height="1in"><Layout nx="1" ny="1"/></Label-rectangle></Template>
+)"));
+    ASSERT_EQ(contents.templates.size(), 1u);
+    EXPECT_EQ(contents.templates[0].brand, QStringLiteral("Avery"));
+    EXPECT_EQ(contents.templates[0].part, QStringLiteral("5160 Mine"));
+    EXPECT_EQ(skipReasonOf(contents, QStringLiteral("Nameless")), QStringLiteral("no brand or part"));
+}
+
 TEST(templateReader, EmptyTemplateFileHoldsNothing)
 {
     const TemplateFileContents contents = readTemplates("<Glabels-templates xmlns=\"http://glabels.org/xmlns/3.0/\"/>");
