@@ -13,7 +13,7 @@ namespace {
 
 // Where the shipped catalog (gLabels' templates) and LibreOffice's label table disagree by
 // more than 0.01 in, and which is right. "Maker" figures are the manufacturers' published
-// template specifications, as recorded in data/layouts.tsv and data/LAYOUTS.md.
+// templates, as recorded in data/layouts.tsv and data/LAYOUTS.md.
 struct KnownDisagreement
 {
     const char *product;
