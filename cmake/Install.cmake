@@ -13,6 +13,8 @@ install(TARGETS quillane RUNTIME DESTINATION ${QUILLANE_INSTALL_DIR})
 # The data files are generated into the build's program folder.
 install(FILES ${QUILLANE_BIN_DIR}/QLN.HLP DESTINATION ${QUILLANE_INSTALL_DIR})
 install(FILES ${QUILLANE_BIN_DIR}/QLNML.LLO DESTINATION ${QUILLANE_INSTALL_DIR} OPTIONAL)
+# The program carries gLabels' template database (MIT): its notice goes with it.
+install(FILES ${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES.md DESTINATION ${QUILLANE_INSTALL_DIR})
 
 install(CODE "
   set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillane\")

@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool x11-utils openbox poppler-utils
   cups cups-client cups-bsd printer-driver-cups-pdf
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-wine fonts-symbola
+  glabels-data
 )
 
 missing=()

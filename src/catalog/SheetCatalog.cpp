@@ -1,28 +1,198 @@
 #include "catalog/SheetCatalog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#include "catalog/ShippedCatalog.h"
+#include "catalog/TemplateReader.h"
+#include "platform/QuillaneError.h"
 #include "sheet/LayoutTable.h"
+
+namespace {
+
+// Template files larger than this are not read: the largest known one has under 100 kB.
+constexpr qint64 MaxTemplateFileSize = 16 * 1024 * 1024;
+
+// A product as the user names it ("Avery 5160"), case folded.
+QString productKey(const QString &brand, const QString &part)
+{
+    return (brand.isEmpty() ? part : QString(brand + QLatin1Char(' ') + part)).toCaseFolded();
+}
+
+// The template files of a folder in name order, without the other data files the
+// template folders hold.
+QStringList templateFiles(const QString &folder, const QStringList &patterns)
+{
+    static const QStringList others = {QStringLiteral("paper-sizes.xml"), QStringLiteral("categories.xml"),
+                                       QStringLiteral("vendors.xml")};
+    QStringList files;
+    if (folder.isEmpty()) // QDir would take the working folder
+        return files;
+    const QDir dir(folder);
+    QStringList names = dir.entryList(patterns, QDir::Files);
+    std::sort(names.begin(), names.end());
+    for (const QString &name : names) {
+        if (!others.contains(name, Qt::CaseInsensitive))
+            files.append(dir.filePath(name));
+    }
+    return files;
+}
+
+// Adds each source's sheets after the earlier ones'. A product (brand and part, or an
+// equivalent part, case ignored) is offered once: the earlier source wins, so the catalog
+// shipped inside the program decides over another copy of the same database in the
+// system folder, and the program's own template folder over gLabels' folders. Only the
+// user's templates replace a catalog or system sheet of the same product: a user who
+// saved a sheet under a catalog name did it to correct or replace that sheet. The
+// replacing sheet keeps the replaced one's equivalent parts (they are the same sheet
+// under other numbers); a user template named after an equivalent takes just that part.
+class CatalogMerger
+{
+public:
+    explicit CatalogMerger(std::vector<SheetTemplate> &sheets)
+        : m_sheets(sheets)
+    {
+        index();
+    }
+
+    void add(std::vector<SheetTemplate> templates);
+    // True when the product is offered (or was skipped before, so it is not listed twice).
+    bool known(const QString &key) const { return m_products.contains(key) || m_skipped.contains(key); }
+    void noteSkipped(const QString &key) { m_skipped.insert(key); }
+
+private:
+    void index();
+    void replaceByUserTemplate(SheetTemplate &sheet, const QString &key);
+
+    std::vector<SheetTemplate> &m_sheets;
+    QHash<QString, std::size_t> m_products; // product key -> index in m_sheets
+    QSet<QString> m_skipped;
+};
+
+void CatalogMerger::index()
+{
+    m_products.clear();
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        const SheetTemplate &sheet = m_sheets[i];
+        m_products.insert(productKey(sheet.brand, sheet.part), i);
+        for (const QString &part : sheet.equivalents)
+            m_products.insert(productKey(sheet.brand, part), i);
+    }
+}
+
+void CatalogMerger::replaceByUserTemplate(SheetTemplate &sheet, const QString &key)
+{
+    const auto found = m_products.constFind(key);
+    if (found == m_products.constEnd())
+        return;
+    SheetTemplate &earlier = m_sheets[*found];
+    if (earlier.source != SheetSource::Catalog && earlier.source != SheetSource::System)
+        return;
+    if (productKey(earlier.brand, earlier.part) == key) {
+        for (const QString &part : earlier.equivalents) {
+            if (!sheet.equivalents.contains(part, Qt::CaseInsensitive))
+                sheet.equivalents.append(part);
+        }
+        m_sheets.erase(m_sheets.begin() + std::ptrdiff_t(*found));
+        index();
+    } else {
+        earlier.equivalents.removeIf(
+            [&](const QString &part) { return productKey(earlier.brand, part) == key; });
+        m_products.remove(key);
+    }
+}
+
+void CatalogMerger::add(std::vector<SheetTemplate> templates)
+{
+    for (SheetTemplate &sheet : templates) {
+        const QString key = productKey(sheet.brand, sheet.part);
+        if (sheet.source == SheetSource::User)
+            replaceByUserTemplate(sheet, key);
+        if (m_products.contains(key))
+            continue;
+        sheet.equivalents.removeIf([&](const QString &part) {
+            return m_products.contains(productKey(sheet.brand, part)) || productKey(sheet.brand, part) == key;
+        });
+        const std::size_t position = m_sheets.size();
+        m_products.insert(key, position);
+        for (const QString &part : sheet.equivalents)
+            m_products.insert(productKey(sheet.brand, part), position);
+        m_sheets.push_back(std::move(sheet));
+    }
+}
+
+} // namespace
 
 CatalogFolders CatalogFolders::standard()
 {
     CatalogFolders folders;
-    const QString system = QStringLiteral("/usr/share/libglabels-3.0/templates");
-    if (QDir(system).exists())
-        folders.systemFolder = system;
+    // Debian's glabels-data, or wherever the data folders hold the gLabels template database.
+    folders.systemFolder = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                  QStringLiteral("libglabels-3.0/templates"),
+                                                  QStandardPaths::LocateDirectory);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     folders.designFolder = data + QStringLiteral("/quillane/templates");
     folders.userFolders.append(folders.designFolder);
+    // gLabels 3 keeps the templates its users make in $XDG_CONFIG_HOME/libglabels/templates;
+    // gLabels 2 kept them in ~/.glabels, which gLabels 3 copies once into the new folder and
+    // then marks with .copied_to_30.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString glabels = config + QStringLiteral("/libglabels/templates");
+    if (QDir(glabels).exists())
+        folders.userFolders.append(glabels);
+    const QString oldGlabels = QDir::homePath() + QStringLiteral("/.glabels");
+    if (QDir(oldGlabels).exists() && !QFileInfo::exists(oldGlabels + QStringLiteral("/.copied_to_30")))
+        folders.userFolders.append(oldGlabels);
     return folders;
 }
 
 SheetCatalog SheetCatalog::load(const LayoutTable &table, const CatalogFolders &folders)
 {
-    Q_UNUSED(folders);
     SheetCatalog catalog;
     catalog.addTable(table);
+    CatalogMerger merger(catalog.m_sheets);
+    const auto readFolder = [&](const QString &folder, const QStringList &patterns, SheetSource source) {
+        for (const QString &path : templateFiles(folder, patterns)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                catalog.addProblem(QStringLiteral("%1: %2").arg(path, file.errorString()));
+                continue;
+            }
+            if (file.size() > MaxTemplateFileSize) {
+                catalog.addProblem(QStringLiteral("%1: too large for a template file").arg(path));
+                continue;
+            }
+            TemplateFileContents contents;
+            try {
+                contents = readTemplateFile(file.readAll(), PaperSizes::builtIn(), source, path);
+            } catch (const QuillaneError &error) {
+                catalog.addProblem(error.message());
+                continue;
+            }
+            merger.add(std::move(contents.templates));
+            for (SkippedTemplate &skipped : contents.skipped) {
+                const QString key = skipped.product.toCaseFolded();
+                if (!merger.known(key)) {
+                    merger.noteSkipped(key);
+                    catalog.m_skipped.push_back(std::move(skipped));
+                }
+            }
+        }
+    };
+    const QStringList catalogFiles = {QStringLiteral("*-templates.xml")};
+    readFolder(shippedCatalogFolder(), catalogFiles, SheetSource::Catalog);
+    if (!folders.systemFolder.isEmpty())
+        readFolder(folders.systemFolder, catalogFiles, SheetSource::System);
+    // Users' folders also hold single templates: gLabels saves each as <brand>_<part>.template.
+    const QStringList userFiles = {QStringLiteral("*.xml"), QStringLiteral("*.template")};
+    for (const QString &folder : folders.userFolders)
+        readFolder(folder, userFiles, SheetSource::User);
     return catalog;
 }
 

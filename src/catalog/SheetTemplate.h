@@ -39,4 +39,5 @@ struct SkippedTemplate
     QString product; // "Avery 5160"
     QString origin;  // its file
     QString reason;  // "CD labels are not supported", "3 layouts the record cannot combine"...
+    int line = 0;    // the template's line in its file
 };
