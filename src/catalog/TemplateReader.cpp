@@ -16,7 +16,7 @@ namespace {
 
 // The most labels a template may hold in all, and the most layouts read per label.
 constexpr qint64 MaxLabels = LabelLayout::MaxCells;
-constexpr int KeptLayouts = 3;
+constexpr int KeptLayouts = 5;
 
 // A count of the template format: decimal or 0x hexadecimal, at most 10000.
 std::optional<std::int32_t> parseCount(QStringView text)
@@ -141,33 +141,39 @@ struct Grid
     double exactVerticalPitch = 0;
 };
 
-// Two layouts as one record: equal halves side by side (the right half shifted by the
-// column gap) or one above the other (the lower half shifted by the row gap). The gap is
-// what puts the second half's first label exactly where its layout says.
+// Two layouts as one record: halves side by side (the right half shifted by the column
+// gap) or one above the other (the lower half shifted by the row gap). The record shifts
+// the columns after across div 2, so the right (lower) half may hold one more column (row)
+// than the left (upper) one. The gap is what puts the second half's first label exactly
+// where its layout says.
 std::optional<Grid> combineHalves(Grid a, Grid b, std::int32_t &columnGap, std::int32_t &rowGap)
 {
     // Less than half a thousandth of overlap is the rounding of the figures, not an overlap.
     constexpr double Tolerance = 0.5;
-    if (a.down == b.down && a.top == b.top && a.verticalPitch == b.verticalPitch && a.across == b.across
-        && a.horizontalPitch == b.horizontalPitch) {
+    if (a.top == b.top && a.verticalPitch == b.verticalPitch && a.horizontalPitch == b.horizontalPitch
+        && a.down == b.down && a.left != b.left) {
         if (b.left < a.left)
             std::swap(a, b);
+        if (b.across != a.across && b.across != a.across + 1)
+            return std::nullopt;
         const double exactGap = b.exactLeft - a.exactLeft - a.across * a.exactHorizontalPitch;
         if (exactGap < -Tolerance)
             return std::nullopt;
         columnGap = std::int32_t(std::max<qint64>(0, qint64(b.left) - a.left - qint64(a.across) * a.horizontalPitch));
-        a.across *= 2;
+        a.across += b.across;
         return a;
     }
-    if (a.across == b.across && a.left == b.left && a.horizontalPitch == b.horizontalPitch && a.down == b.down
-        && a.verticalPitch == b.verticalPitch) {
+    if (a.left == b.left && a.horizontalPitch == b.horizontalPitch && a.verticalPitch == b.verticalPitch
+        && a.across == b.across && a.top != b.top) {
         if (b.top < a.top)
             std::swap(a, b);
+        if (b.down != a.down && b.down != a.down + 1)
+            return std::nullopt;
         const double exactGap = b.exactTop - a.exactTop - a.down * a.exactVerticalPitch;
         if (exactGap < -Tolerance)
             return std::nullopt;
         rowGap = std::int32_t(std::max<qint64>(0, qint64(b.top) - a.top - qint64(a.down) * a.verticalPitch));
-        a.down *= 2;
+        a.down += b.down;
         return a;
     }
     return std::nullopt;
@@ -344,20 +350,39 @@ QString TemplateMapper::map(SheetTemplate &sheet)
     // Where the labels lie.
     if (element.layoutCount == 0)
         return QStringLiteral("no layout");
-    if (element.layoutCount > 2)
+    if (element.layoutCount != 1 && element.layoutCount != 2 && element.layoutCount != 4)
         return QStringLiteral("%1 layouts, more than a layout record can combine").arg(element.layoutCount);
-    std::optional<Grid> first = grid(element.layouts[0], width, height);
-    if (!first)
-        return m_problem;
+    std::vector<Grid> grids;
+    for (int i = 0; i < element.layoutCount; ++i) {
+        const std::optional<Grid> g = grid(element.layouts[std::size_t(i)], width, height);
+        if (!g)
+            return m_problem;
+        grids.push_back(*g);
+    }
+    std::optional<Grid> first = grids[0];
     std::int32_t columnGap = 0;
     std::int32_t rowGap = 0;
     if (element.layoutCount == 2) {
-        const std::optional<Grid> second = grid(element.layouts[1], width, height);
-        if (!second)
-            return m_problem;
-        first = combineHalves(*first, *second, columnGap, rowGap);
+        first = combineHalves(grids[0], grids[1], columnGap, rowGap);
         if (!first)
             return QStringLiteral("2 layouts that are not equal halves side by side or one above the other");
+    } else if (element.layoutCount == 4) {
+        // Four quarters: the upper two side by side, the lower two side by side, then the
+        // two halves one above the other, with the same column gap.
+        std::sort(grids.begin(), grids.end(),
+                  [](const Grid &a, const Grid &b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+        std::int32_t upperGap = 0;
+        std::int32_t lowerGap = 0;
+        std::int32_t unused = 0;
+        const std::optional<Grid> upper = combineHalves(grids[0], grids[1], upperGap, unused);
+        const std::optional<Grid> lower = combineHalves(grids[2], grids[3], lowerGap, unused);
+        first.reset();
+        if (upper && lower && upperGap == lowerGap && unused == 0 && upper->down == grids[0].down
+            && lower->down == grids[2].down)
+            first = combineHalves(*upper, *lower, unused, rowGap);
+        if (!first || first->across != upper->across)
+            return QStringLiteral("4 layouts that are not quarters of one grid");
+        columnGap = upperGap;
     }
     const qint64 labels = qint64(first->across) * first->down;
     if (labels > MaxLabels)

@@ -110,7 +110,7 @@ TEST(templateReader, RoundAndEllipticalLabelsHoldTheirTextInsideTheShape)
 
 // Two equal halves become one record with a column or a row gap; halves written in either
 // order give the same record.
-TEST(templateReader, TwoLayoutsOfEqualHalvesUseTheGap)
+TEST(templateReader, EqualHalvesOrQuartersUseTheGaps)
 {
     struct Case
     {
@@ -135,9 +135,34 @@ TEST(templateReader, TwoLayoutsOfEqualHalvesUseTheGap)
         {R"(<Layout nx="1" ny="1" x0="0.0005in" y0="1in" dx="1in"/>
             <Layout nx="1" ny="1" x0="1.0004in" y0="1in" dx="1in"/>)",
          2, 1, 1, 1000, 0, 0},
+        // Four equal quarters, in any order: both gaps.
+        {R"(<Layout nx="2" ny="5" x0="0.5in" y0="6in" dx="1.25in" dy="1in"/>
+            <Layout nx="2" ny="3" x0="0.5in" y0="0.5in" dx="1.25in" dy="1in"/>
+            <Layout nx="2" ny="3" x0="3.5in" y0="0.5in" dx="1.25in" dy="1in"/>
+            <Layout nx="2" ny="5" x0="3.5in" y0="6in" dx="1.25in" dy="1in"/>)",
+         0, 0, 0, 0, 0, 0},
+        // An odd count: the second half holds the extra column, as the record places it.
+        {R"(<Layout nx="1" ny="2" x0="0.5in" y0="1in" dx="1.25in" dy="1.5in"/>
+            <Layout nx="2" ny="2" x0="3in" y0="1in" dx="1.25in" dy="1.5in"/>)",
+         3, 2, 500, 1000, 1250, 0},
+        {R"(<Layout nx="2" ny="4" x0="0.5in" y0="6in" dx="1.25in" dy="1in"/>
+            <Layout nx="2" ny="4" x0="0.5in" y0="0.5in" dx="1.25in" dy="1in"/>
+            <Layout nx="2" ny="4" x0="3.5in" y0="0.5in" dx="1.25in" dy="1in"/>
+            <Layout nx="2" ny="4" x0="3.5in" y0="6in" dx="1.25in" dy="1in"/>)",
+         4, 8, 500, 500, 500, 1500},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.layouts);
+        if (c.across == 0) {
+            // Quarters whose halves differ by more than a row cannot be one record.
+            const QByteArray templates = QByteArray(R"(<Template brand="Acme" part="G" size="US-Letter">
+                   <Label-rectangle id="0" width="1in" height="1in">)")
+                + c.layouts + "</Label-rectangle></Template>";
+            const TemplateFileContents contents = readTemplates(templateFile(templates.constData()));
+            ASSERT_EQ(contents.skipped.size(), 1u);
+            EXPECT_TRUE(contents.skipped[0].reason.startsWith(QStringLiteral("4 layouts that are not quarters of one grid")));
+            continue;
+        }
         const QByteArray templates = QByteArray(R"(<Template brand="Acme" part="G" size="US-Letter">
                <Label-rectangle id="0" width="1in" height="1in">)")
             + c.layouts + "</Label-rectangle></Template>";
