@@ -104,18 +104,20 @@ TEST(QlnToolCalibrate, TakesAProductName)
     // A product of the catalog qlntool reads: skipped where that catalog lacks it.
     const ToolRun listed = tool({QStringLiteral("layouts"), QStringLiteral("--json"), QStringLiteral("--search"),
                                  QStringLiteral("avery L7160")});
+    // The template database sells L7160 as an equivalent of Avery 7160.
     bool present = false;
     for (const QJsonValue &value : QJsonDocument::fromJson(listed.out.toUtf8()).array())
-        present = present || value.toObject()[QStringLiteral("name")].toString() == QStringLiteral("Avery L7160");
+        present = present || (value.toObject()[QStringLiteral("name")].toString() == QStringLiteral("Avery 7160")
+                               && value.toObject()[QStringLiteral("equivalents")].toArray().contains(QStringLiteral("L7160")));
     if (!present)
-        GTEST_SKIP() << "the catalog qlntool reads has no Avery L7160";
+        GTEST_SKIP() << "the catalog qlntool reads has no Avery 7160 sold as L7160";
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     const ToolRun run = tool({QStringLiteral("calibrate"), QStringLiteral("--layout"), QStringLiteral("avery-iso l7160"),
                               QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString text = pdfText(pdf, 1).simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("Calibration sheet for Avery L7160"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Calibration sheet for Avery 7160"))) << text.toStdString();
     for (const QSizeF &size : pdfPageSizes(pdf))
         EXPECT_NEAR(size.height(), 842, 1); // A4
 }
