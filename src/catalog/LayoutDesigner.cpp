@@ -374,7 +374,7 @@ LabelLayout LayoutDesigner::layout() const
         l.pageWidth = commonPaperSizes()[std::size_t(paper)].width;
         l.pageHeight = commonPaperSizes()[std::size_t(paper)].height;
     }
-    l.paperSize = layoutPaperCode(l.pageWidth, l.pageHeight);
+    l.paperSize = paperCodeFor(l.pageWidth, l.pageHeight);
     l.numberAcross = m_acrossSpin->value();
     l.numberDown = m_downSpin->value();
     l.labelWidth = lengthOf(m_labelWidthSpin);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "catalog/CommonPapers.h"
 #include "catalog/LabelTextArea.h"
 
 namespace {
@@ -133,7 +132,8 @@ QByteArray writeTemplateFile(const SheetTemplate &sheet)
     xml.writeAttribute(QStringLiteral("brand"), attributeText(sheet.brand));
     xml.writeAttribute(QStringLiteral("part"), attributeText(sheet.part));
     // A named paper only when it is the page the layout has; any other page by its size.
-    if (findCommonPaper(sheet.paperId, layout.pageWidth, layout.pageHeight)) {
+    const PaperSize *named = PaperSizes::builtIn().find(sheet.paperId);
+    if (named && named->width == layout.pageWidth && named->height == layout.pageHeight) {
         xml.writeAttribute(QStringLiteral("size"), sheet.paperId);
     } else {
         xml.writeAttribute(QStringLiteral("size"), QStringLiteral("Other"));
