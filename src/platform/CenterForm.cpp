@@ -1,6 +1,7 @@
 #include "platform/CenterForm.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -28,6 +29,10 @@ void centerForm(QWidget *form)
     if (!form)
         return;
     QWidget *main = mainWindow();
+    // A form laid out by a layout and never sized has its default size until it is shown:
+    // centre it at the size it will be shown at.
+    if (!form->isVisible() && form->layout() && !form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
     const QSize size = form->frameGeometry().size();
     int left = 0;
     int top = 0;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QVBoxLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,6 +62,22 @@ TEST_F(ShellHelpers, CenterFormUsesScreenOrMainWindow)
     centerForm(&dialog);
     EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 200) / 2, (screen.height() - 101) / 2));
     setMainWindow(nullptr);
+}
+
+// A dialog laid out by a layout and never sized is centred at the size it is shown at,
+// not at the default size it has before it is shown.
+TEST_F(ShellHelpers, CenterFormCentresALaidOutDialogAtItsShownSize)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *filler = new QWidget(&dialog);
+    filler->setMinimumSize(900, 500);
+    layout->addWidget(filler);
+    centerForm(&dialog);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_GE(dialog.width(), 900);
+    EXPECT_EQ(dialog.pos(), QPoint((screen.width() - dialog.frameGeometry().width()) / 2,
+                                   (screen.height() - dialog.frameGeometry().height()) / 2));
 }
 
 TEST_F(ShellHelpers, DefaultCursorAlwaysReturnsToNormal)
