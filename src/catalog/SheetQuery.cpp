@@ -1,6 +1,7 @@
 #include "catalog/SheetQuery.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 #include <optional>
@@ -19,6 +20,7 @@ struct Token
     bool integer = false;  // digits only: "2", "5160"
     bool fraction = false; // "5/8", "2-5/8": inch talk
     Unit unit = Unit::None;
+    int word = 0; // which space-separated word of the typed text it comes from
 };
 
 // A length as typed: a number, perhaps a fraction, perhaps a unit.
@@ -205,8 +207,13 @@ SheetQuery::SheetQuery(const QString &typed)
 {
     std::vector<Token> tokens;
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    for (const QString &word : plainText(typed).split(spaces, Qt::SkipEmptyParts))
-        splitWord(word, tokens);
+    const QStringList words = plainText(typed).split(spaces, Qt::SkipEmptyParts);
+    for (int w = 0; w < int(words.size()); ++w) {
+        const std::size_t first = tokens.size();
+        splitWord(words[w], tokens);
+        for (std::size_t t = first; t < tokens.size(); ++t)
+            tokens[t].word = w;
+    }
 
     std::size_t i = 0;
     const auto isA = [&tokens](std::size_t at, Token::Kind kind) {
@@ -241,11 +248,19 @@ SheetQuery::SheetQuery(const QString &typed)
             m_terms.push_back(word);
             continue;
         }
+        const int firstWord = tokens[i].word;
         const Quantity a = readQuantity();
         Term term;
         if (isA(i, Token::Times) && isA(i + 1, Token::Number)) {
             ++i;
+            const int lastWord = tokens[i].word;
             const Quantity b = readQuantity();
+            // A pair typed as one word ("5x9") may also be part of a product's name
+            // ("Russian A3 5x9").
+            if (firstWord == lastWord) {
+                term.text = words[firstWord];
+                term.textStartsNumber = true;
+            }
             for (const Unit unit : readings(a, &b)) {
                 Size size = sizeIn(a, a.unit != Unit::None ? a.unit : unit);
                 const Size other = sizeIn(b, b.unit != Unit::None ? b.unit : unit);

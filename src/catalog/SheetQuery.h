@@ -26,7 +26,7 @@ public:
     struct Term
     {
         // Lower case; empty for a size written with a unit or a fraction, which matches
-        // by size only.
+        // by size only, unless it is a pair typed as one word ("5x9", part of names too).
         QString text;
         // A plain decimal ("2.625", or a part number such as "3274.1") also matches its
         // text, but only where a number starts, so "3.5" does not find "63.5".

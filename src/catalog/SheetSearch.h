@@ -22,8 +22,9 @@ bool paperPasses(PaperFilter filter, int paperCode);
 // within 0.01 in) or millimetres ("63.5 x 38.1", "63.5x38.1", "63.5 mm"; within 0.3 mm)
 // that is the label's width or height ("A x B": both, either way round); case does not
 // matter. A number without a unit or fraction is a part number when whole ("5160") and
-// both a size and text otherwise ("2.625", "3274.1"). An empty text matches every sheet
-// on the paper.
+// both a size and text otherwise ("2.625", "3274.1"); a pair typed as one word is both a
+// size and text too ("5x9" finds "Russian A3 5x9"). An empty text matches every sheet on
+// the paper.
 std::vector<int> searchSheets(const SheetCatalog &catalog, const QString &text, PaperFilter paper);
 
 // A catalog's search index, built once, for filtering as the user types. It keeps what
