@@ -6,25 +6,15 @@
 
 #include "catalog/LabelTextArea.h"
 #include "catalog/SheetValidation.h"
+#include "CatalogTestSupport.h"
 
 namespace {
 
 // 30 labels of 2-5/8" x 1" on Letter, the text 0.1" inside each edge.
 LabelLayout letterSheet()
 {
-    LabelLayout l;
+    LabelLayout l = thirtyLabelSheet(QStringLiteral("Sheet"), 100).layout;
     l.name = QStringLiteral("Sheet");
-    l.labelWidth = 2625;
-    l.labelHeight = 1000;
-    l.horizontalPitch = 2750;
-    l.verticalPitch = 1000;
-    l.leftMargin = 188;
-    l.topMargin = 500;
-    l.pageWidth = 8500;
-    l.pageHeight = 11000;
-    l.numberAcross = 3;
-    l.numberDown = 10;
-    setTextInset(l, 100);
     return l;
 }
 

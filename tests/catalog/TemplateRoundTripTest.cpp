@@ -10,33 +10,14 @@
 #include "catalog/PaperSizes.h"
 #include "catalog/TemplateReader.h"
 #include "common/TestSupport.h"
+#include "CatalogTestSupport.h"
 
 namespace {
 
 SheetTemplate letterSheet()
 {
-    SheetTemplate s;
-    s.brand = QStringLiteral("Custom");
-    s.part = QStringLiteral("R-30");
-    s.description = QStringLiteral("Address labels");
-    s.categories = {QStringLiteral("label")};
-    s.paperId = QStringLiteral("US-Letter");
-    s.source = SheetSource::User;
+    SheetTemplate s = thirtyLabelSheet(QStringLiteral("R-30"), 63);
     s.origin = QStringLiteral("/tmp/custom-r-30-templates.xml");
-    LabelLayout &l = s.layout;
-    l.name = s.productName();
-    l.labelWidth = 2625;
-    l.labelHeight = 1000;
-    l.horizontalPitch = 2750;
-    l.verticalPitch = 1000;
-    l.leftMargin = 188;
-    l.topMargin = 500;
-    l.pageWidth = 8500;
-    l.pageHeight = 11000;
-    l.paperSize = 0;
-    l.numberAcross = 3;
-    l.numberDown = 10;
-    setTextInset(l, 63);
     return s;
 }
 
