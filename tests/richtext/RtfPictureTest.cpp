@@ -8,6 +8,7 @@
 
 #include "FolderOpenWatch.h"
 #include "PictureSamples.h"
+#include "common/TestSupport.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -215,5 +216,44 @@ TEST(RtfPicture, NothingNamedInTheFileIsOpened)
             EXPECT_TRUE(picturesOf(text).isEmpty());
             EXPECT_EQ(watch.opened(), QStringList());
         }
+    }
+}
+
+TEST(RtfPicture, PicturesWrittenByLibreOfficeReadWithTheirSizes)
+{
+    struct Expected
+    {
+        LabelPicture::Encoding encoding;
+        QSize pixels;
+        QSize twips;
+    };
+    struct Case
+    {
+        const char *file;
+        const char16_t *words;
+        QList<Expected> pictures;
+    };
+    const Case cases[] = {
+        {"libreoffice-pictures.rtf", u"Logo  Quillane\nPhoto  end",
+         {{LabelPicture::Encoding::Png, {24, 12}, {718, 360}}, {LabelPicture::Encoding::Jpeg, {32, 16}, {1440, 720}}}},
+        {"libreoffice-html-logo.rtf", u"Logo  Ltd", {{LabelPicture::Encoding::Png, {24, 12}, {718, 360}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(testDataPath(QStringLiteral("richtext/") + QLatin1String(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const RichText text = RtfReader::read(file.readAll());
+        EXPECT_EQ(wordsOf(text).trimmed(), QString::fromUtf16(c.words));
+        const QList<LabelPicture> pictures = picturesOf(text);
+        ASSERT_EQ(pictures.size(), c.pictures.size());
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            EXPECT_EQ(pictures[i].encoding, c.pictures[i].encoding);
+            EXPECT_EQ(pictures[i].pixelSize, c.pictures[i].pixels);
+            EXPECT_EQ(pictures[i].image().size(), c.pictures[i].pixels);
+            EXPECT_EQ(QSize(pictures[i].widthTwips, pictures[i].heightTwips), c.pictures[i].twips);
+        }
+        // Written again in our own form, read back the same.
+        const QByteArray written = RtfWriter::write(text);
+        EXPECT_EQ(RtfWriter::write(RtfReader::read(written)), written);
     }
 }
