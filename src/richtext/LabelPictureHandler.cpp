@@ -61,7 +61,8 @@ void LabelPictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTex
     if (image.isNull())
         return;
     if (isScreen(*painter)) {
-        const QSize device = painter->transform().mapRect(rect).size().toSize();
+        // In device pixels, the device pixel ratio included.
+        const QSize device = painter->deviceTransform().mapRect(rect).size().toSize();
         if (image.width() > device.width() * ShrinkWorthACopy || image.height() > device.height() * ShrinkWorthACopy)
             image = PictureDecoder::scaledForScreen(key, image, device);
     }
