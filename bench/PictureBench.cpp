@@ -11,6 +11,7 @@
 #include "BenchPages.h"
 #include "BenchSupport.h"
 #include "printing/PrintPage.h"
+#include "richtext/CellPainter.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // A return-address logo: 600 x 300 pixels of colour and lines (a PNG of some 20 KB),
-// shown at 1 x 0.5 inch, the same picture in every label.
+// shown at 0.5 x 0.25 inch beside the first line, the same picture in every label.
 LabelPicture logo()
 {
     QImage image(600, 300, QImage::Format_RGB32);
@@ -39,19 +40,26 @@ LabelPicture logo()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "png");
-    return LabelPicture{bytes, LabelPicture::Encoding::Png, image.size(), 1440, 720};
+    return LabelPicture{bytes, LabelPicture::Encoding::Png, image.size(), 720, 360};
 }
 
-// The 30-label page with the logo at the start of every label.
-void loadPageWithLogos(LabelPage &page)
+// The 30-label page with the logo at the start of every label; returns how many labels
+// the logo makes too tall for their text rectangle (their last lines are not painted).
+int loadPageWithLogos(LabelPage &page)
 {
-    BenchPages::loadPage(page, BenchPages::thirtyLabelLayout());
+    const LabelLayout layout = BenchPages::thirtyLabelLayout();
+    BenchPages::loadPage(page, layout);
     const LabelPicture picture = logo();
+    const int width = layout.textRight - layout.textLeft; // 1/1000 in
+    const int height = layout.textBottom - layout.textTop;
+    int tooTall = 0;
     for (int n = 1; n <= page.labelsPerPage(); ++n) {
         QTextCursor cursor(&page.cellText(n)->document());
         LabelPictures::insert(cursor, picture);
         cursor.insertText(QStringLiteral(" "));
+        tooTall += CellPainter::formattedHeight(*page.cellText(n), width, 1000) > height ? 1 : 0;
     }
+    return tooTall;
 }
 
 // The page with a logo in each of its 30 labels, shown at the zoom, every cell drawn anew
@@ -95,7 +103,7 @@ BENCHMARK(PagePanelWithLogos)
 void PrintToPdfWithLogos(benchmark::State &state)
 {
     LabelPage page;
-    loadPageWithLogos(page);
+    state.counters["too_tall"] = loadPageWithLogos(page);
     for (int n = 1; n <= page.labelsPerPage(); ++n)
         page.labelsToPrint()[std::size_t(n)] = true;
     const PrintSource source = PrintSource::fromPage(page);
