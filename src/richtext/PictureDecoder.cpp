@@ -22,9 +22,10 @@ namespace {
 constexpr qsizetype OriginalsBudget = 256 << 20;
 // Screen copies are small; they are made again cheaply when evicted.
 constexpr qsizetype ScreenCopiesBudget = 64 << 20;
-// Above MaxSide x MaxSide x 4 bytes no picture within the limits needs memory: QImageReader
-// refuses to allocate more (megabytes).
-constexpr int AllocationLimitMb = int((qint64(LabelPicture::MaxSide) * LabelPicture::MaxSide * 4 >> 20) + 1);
+// No picture within the limits needs more memory than MaxSide x MaxSide pixels of 8 bytes
+// (16 bits a channel, as deep PNGs decode): QImageReader refuses to allocate more
+// (megabytes).
+constexpr int AllocationLimitMb = int((qint64(LabelPicture::MaxSide) * LabelPicture::MaxSide * 8 >> 20) + 1);
 // A drawing has 96 user units to the inch (CSS pixels); it is rasterised at about 300 dpi.
 constexpr qreal SvgUnitsPerInch = 96.0;
 constexpr qreal SvgRasterDpi = 300.0;
