@@ -267,3 +267,27 @@ TEST(LabelPicture, DrawingsNeverReadWhatTheyNameOutsideThemselves)
     EXPECT_TRUE(boundsOf(image, Qt::red).isEmpty()) << "no red from the files";
     EXPECT_FALSE(boundsOf(image, Qt::blue).isEmpty()) << "the embedded picture is drawn";
 }
+
+TEST(LabelPicture, CopiedAndPastedThroughTheClipboardAndTypedAfter)
+{
+    const LabelPicture logo = PictureSamples::picture(PictureSamples::png(QSize(30, 30), Qt::red), 400, 400);
+    RichTextEditor source;
+    source.setPageSizeAndMargins(0, 0, 0, 0, 2 * 1440, 1440);
+    source.setText(PictureSamples::textWith(QStringLiteral("From "), logo, QStringLiteral(" Ltd")));
+    source.selectAll();
+    source.copySelectionToClipboard();
+
+    RichTextEditor target;
+    target.setPageSizeAndMargins(0, 0, 0, 0, 2 * 1440, 1440);
+    target.pasteFromClipboard();
+    target.insertTextAtCaret(QStringLiteral("!"));
+    const RichText pasted = target.Text();
+    EXPECT_EQ(pasted.plainText(), QStringLiteral("From \uFFFC Ltd!"));
+    QTextCursor cursor(const_cast<QTextDocument *>(&pasted.document()));
+    for (int position = 1; position <= pasted.plainText().size(); ++position) {
+        cursor.setPosition(position);
+        EXPECT_EQ(LabelPictures::fromFormat(cursor.charFormat()).has_value(), position == 6) << position;
+    }
+    cursor.setPosition(6);
+    EXPECT_EQ(LabelPictures::fromFormat(cursor.charFormat()), logo);
+}
