@@ -22,6 +22,7 @@ struct LabelPicture
     // The limits of a picture the program accepts, from a file, the clipboard or a page.
     static constexpr int MaxSide = 4096;                  // pixels, either side
     static constexpr qint64 MaxEncodedBytes = 8 << 20;    // 8 MB of encoded data
+    static constexpr int MaxDisplayTwips = 31680;         // 22 inches, either side
 
     QByteArray bytes;
     Encoding encoding = Encoding::Png;
@@ -36,12 +37,23 @@ struct LabelPicture
     // when given. Throws QuillaneError with a message for the user when the bytes are not a
     // picture the program takes or exceed the limits.
     static LabelPicture fromFileBytes(const QByteArray &bytes, const QString &fileName, int maxWidthTwips = 0);
-    // A picture from an image (the clipboard), encoded as PNG.
+    // A picture from an image (the clipboard), encoded as PNG, shown at 96 dpi; an image
+    // larger than MaxSide is made smaller to fit first.
     static LabelPicture fromImage(const QImage &image, int maxWidthTwips = 0);
+    // A picture embedded in a file (RTF), its encoding known from the bytes' signature and
+    // its pixel size from their header, shown at the display size given (twips; 0 for a
+    // side: from the pixels at 96 dpi, in proportion to the other side when that is given).
+    // Nothing unless the bytes are PNG or JPEG that decode within the limits and the display
+    // size is within MaxDisplayTwips.
+    static std::optional<LabelPicture> fromEmbeddedBytes(const QByteArray &bytes, int widthTwips,
+                                                         int heightTwips);
 
     // The decoded image, from a cache shared by all texts (one decode per distinct picture);
     // a null image when the bytes cannot be decoded within the limits.
     QImage image() const;
+    // How many times picture bytes were decoded since the program started (each distinct
+    // picture once while it stays in the cache).
+    static int decodeCount();
 
     bool operator==(const LabelPicture &) const = default;
 };
@@ -49,6 +61,16 @@ struct LabelPicture
 namespace LabelPictures {
 // The object type of picture characters in label documents.
 constexpr int ObjectType = QTextFormat::UserObject + 1;
+
+// The properties of a picture character's format.
+enum Property {
+    BytesProperty = QTextFormat::UserProperty + 0x40,
+    EncodingProperty,
+    PixelSizeProperty,
+    WidthTwipsProperty,
+    HeightTwipsProperty,
+    KeyProperty, // the key of the decoded image in the shared cache
+};
 
 // The character format of a picture character, and the picture a format holds.
 QTextCharFormat format(const LabelPicture &picture);

@@ -51,6 +51,13 @@ enum class Action {
     LeftIndent,
     RightIndent,
     FirstIndent,
+    // pictures
+    Picture,
+    PictureKind, // parameter: 1 PNG, 2 JPEG, 0 a kind not drawn (metafiles, bitmaps)
+    PictureGoalWidth,
+    PictureGoalHeight,
+    PictureScaleX,
+    PictureScaleY,
 };
 
 struct Keyword

@@ -9,6 +9,7 @@
 
 #include "platform/QuillaneError.h"
 #include "richtext/CharsetCodec.h"
+#include "richtext/LabelPicture.h"
 #include "richtext/RtfKeywords.h"
 #include "richtext/RtfTables.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr int MaxGroupDepth = 512;
 constexpr int MaxFontSizeHalfPoints = 3276;
 
-enum class Destination { Text, FontTable, ColourTable, Skip };
+enum class Destination { Text, FontTable, ColourTable, Picture, Skip };
 
 struct CharState
 {
@@ -54,7 +55,40 @@ struct GroupState
     int unicodeSkip = 1;
 };
 
-;
+// The \pict group being read. Only its data makes a picture: the picture's name, a
+// linked file or anything in its properties is never looked at.
+struct PictureData
+{
+    QByteArray bytes;
+    int pendingNibble = -1; // the first hex digit of a byte
+    bool drawn = true;      // false for kinds that are not drawn (metafiles, bitmaps)
+    bool damaged = false;   // a character that is no hex digit, or more than the limit
+    int goalWidth = 0;      // twips
+    int goalHeight = 0;
+    int scaleX = 100;       // percent
+    int scaleY = 100;
+
+    void append(const QByteArray &data)
+    {
+        if (bytes.size() + data.size() > LabelPicture::MaxEncodedBytes)
+            damaged = true;
+        else
+            bytes += data;
+    }
+
+    void appendNibble(int value)
+    {
+        if (pendingNibble < 0) {
+            pendingNibble = value;
+            return;
+        }
+        if (bytes.size() >= LabelPicture::MaxEncodedBytes)
+            damaged = true;
+        else
+            bytes += char(pendingNibble * 16 + value);
+        pendingNibble = -1;
+    }
+};
 
 class Reader
 {
@@ -129,6 +163,8 @@ private:
             m_tables.fontGroupClosed(parent != Destination::FontTable);
         if (closing.destination == Destination::ColourTable && parent != Destination::ColourTable)
             m_tables.colourTableClosed();
+        if (closing.destination == Destination::Picture && parent == Destination::Text && !closing.chr.hidden)
+            finishPicture();
     }
 
     void controlWord()
@@ -257,8 +293,13 @@ private:
         switch (keyword->action) {
         case Action::Bin:
             flushBytes();
-            if (p > 0)
-                m_pos = qMin<qsizetype>(m_in.size(), m_pos + p);
+            if (p > 0) {
+                // Bounded by what is left of the input, whatever the number says.
+                const qsizetype length = qMin<qsizetype>(m_in.size() - m_pos, p);
+                if (state.destination == Destination::Picture)
+                    m_picture.append(m_in.mid(m_pos, length));
+                m_pos += length;
+            }
             return;
         case Action::SkipDestination:
             flushBytes();
@@ -291,6 +332,21 @@ private:
         }
         if (state.destination == Destination::Skip)
             return;
+        if (keyword->action == Action::Picture) {
+            // A picture of the text; pictures anywhere else (inside a picture, the tables)
+            // are not.
+            if (state.destination == Destination::Text) {
+                state.destination = Destination::Picture;
+                m_picture = PictureData();
+            } else {
+                state.destination = Destination::Skip;
+            }
+            return;
+        }
+        if (state.destination == Destination::Picture) {
+            pictureWord(keyword->action, p);
+            return;
+        }
         if (state.destination == Destination::FontTable) {
             if (keyword->action == Action::Font) {
                 m_tables.beginFont(p);
@@ -315,6 +371,57 @@ private:
             return;
         }
         textWord(keyword->action, p, hasParameter);
+    }
+
+    void pictureWord(Action action, int p)
+    {
+        switch (action) {
+        case Action::PictureKind: m_picture.drawn = p != 0; return;
+        case Action::PictureGoalWidth: m_picture.goalWidth = p; return;
+        case Action::PictureGoalHeight: m_picture.goalHeight = p; return;
+        case Action::PictureScaleX: m_picture.scaleX = p; return;
+        case Action::PictureScaleY: m_picture.scaleY = p; return;
+        default: return;
+        }
+    }
+
+    // The display size: the goal size scaled by the percentages.
+    static int scaledTwips(int goal, int percent)
+    {
+        if (goal <= 0)
+            return 0;
+        const double twips = double(goal) * (percent > 0 ? percent : 100) / 100.0;
+        return twips > LabelPicture::MaxDisplayTwips ? LabelPicture::MaxDisplayTwips + 1
+                                                     : qMax(1, int(twips + 0.5));
+    }
+
+    // Metafiles and device-dependent bitmaps are dropped: only PNG and JPEG are drawn, and
+    // an empty box in their place would print as nothing on the label while taking its
+    // room; the text around them stays. Pictures beyond the limits, cut short or damaged
+    // are dropped the same way.
+    void finishPicture()
+    {
+        PictureData data = std::move(m_picture);
+        m_picture = PictureData();
+        if (!data.drawn || data.damaged || data.pendingNibble >= 0 || data.bytes.isEmpty())
+            return;
+        int width = scaledTwips(data.goalWidth, data.scaleX);
+        int height = scaledTwips(data.goalHeight, data.scaleY);
+        if (width == 0 && height == 0) {
+            // No goal size: the picture's pixels at 96 dpi, scaled.
+            const std::optional<LabelPicture> natural = LabelPicture::fromEmbeddedBytes(data.bytes, 0, 0);
+            if (!natural)
+                return;
+            width = scaledTwips(natural->widthTwips, data.scaleX);
+            height = scaledTwips(natural->heightTwips, data.scaleY);
+        }
+        const std::optional<LabelPicture> picture = LabelPicture::fromEmbeddedBytes(data.bytes, width, height);
+        if (!picture)
+            return;
+        QTextCharFormat format = currentFormat();
+        format.merge(LabelPictures::format(*picture));
+        startPendingParagraph();
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
     void textWord(Action action, int p, bool hasParameter)
@@ -388,6 +495,12 @@ private:
         case Destination::ColourTable:
             if (byte == ';')
                 m_tables.endColour();
+            return;
+        case Destination::Picture:
+            if (const int value = hexValue(char(byte)); value >= 0)
+                m_picture.appendNibble(value);
+            else if (byte != ' ' && byte != '\t')
+                m_picture.damaged = true;
             return;
         case Destination::Text:
             if (state.chr.hidden)
@@ -561,6 +674,7 @@ private:
     QByteArray m_bytes;
     int m_bytesCodePage = 1252;
     RtfTables m_tables{m_text};
+    PictureData m_picture;
 
     bool m_paragraphPending = false;
     bool m_anyParagraphEnded = false;

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "richtext/CharsetCodec.h"
+#include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
 
 namespace {
@@ -114,6 +115,22 @@ QByteArray paragraphWords(const QTextBlockFormat &format)
     return words;
 }
 
+// A picture as Word and LibreOffice write it: its kind, its size in pixels, its display
+// size in twips, then its bytes in hex, 128 digits a line.
+void appendPicture(QByteArray &out, const LabelPicture &picture)
+{
+    constexpr qsizetype BytesPerLine = 64;
+    out += picture.encoding == LabelPicture::Encoding::Jpeg ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
+    out += "\\picw" + QByteArray::number(picture.pixelSize.width()) + "\\pich"
+        + QByteArray::number(picture.pixelSize.height()) + "\\picwgoal" + QByteArray::number(picture.widthTwips)
+        + "\\pichgoal" + QByteArray::number(picture.heightTwips) + '\n';
+    for (qsizetype at = 0; at < picture.bytes.size(); at += BytesPerLine) {
+        out += picture.bytes.mid(at, BytesPerLine).toHex();
+        out += '\n';
+    }
+    out += '}';
+}
+
 } // namespace
 
 namespace RtfWriter {
@@ -147,7 +164,15 @@ QByteArray write(const RichText &text)
                 continue;
             const QTextCharFormat format = fragment.charFormat();
             out += formatWords(text, format);
-            appendText(out, fragment.text(), text.isSymbolFont(text.attributes(format).fontNumber));
+            if (format.objectType() == LabelPictures::ObjectType) {
+                // One picture a character: equal pictures side by side share a fragment.
+                if (const std::optional<LabelPicture> picture = LabelPictures::fromFormat(format)) {
+                    for (qsizetype i = 0; i < fragment.length(); ++i)
+                        appendPicture(out, *picture);
+                }
+            } else {
+                appendText(out, fragment.text(), text.isSymbolFont(text.attributes(format).fontNumber));
+            }
             any = true;
         }
         if (!any)

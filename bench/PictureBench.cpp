@@ -1,0 +1,124 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextCursor>
+
+#include "BenchPages.h"
+#include "BenchSupport.h"
+#include "printing/PrintPage.h"
+#include "richtext/CellPainter.h"
+#include "richtext/LabelPicture.h"
+#include "richtext/RichText.h"
+#include "sheet/LabelPage.h"
+#include "sheet/PagePanel.h"
+
+namespace {
+
+// A return-address logo: 600 x 300 pixels of colour and lines (a PNG of some 20 KB),
+// shown at 0.5 x 0.25 inch beside the first line, the same picture in every label.
+LabelPicture logo()
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, 600, 300);
+        gradient.setColorAt(0, QColor(20, 60, 160));
+        gradient.setColorAt(1, QColor(220, 120, 20));
+        painter.setBrush(gradient);
+        painter.drawEllipse(10, 10, 280, 280);
+        for (int x = 320; x < 590; x += 9)
+            painter.drawLine(x, 20, x + 5, 280);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return LabelPicture{bytes, LabelPicture::Encoding::Png, image.size(), 720, 360};
+}
+
+// The 30-label page with the logo at the start of every label; returns how many labels
+// the logo makes too tall for their text rectangle (their last lines are not painted).
+int loadPageWithLogos(LabelPage &page)
+{
+    const LabelLayout layout = BenchPages::thirtyLabelLayout();
+    BenchPages::loadPage(page, layout);
+    const LabelPicture picture = logo();
+    const int width = layout.textRight - layout.textLeft; // 1/1000 in
+    const int height = layout.textBottom - layout.textTop;
+    int tooTall = 0;
+    for (int n = 1; n <= page.labelsPerPage(); ++n) {
+        QTextCursor cursor(&page.cellText(n)->document());
+        LabelPictures::insert(cursor, picture);
+        cursor.insertText(QStringLiteral(" "));
+        tooTall += CellPainter::formattedHeight(*page.cellText(n), width, 1000) > height ? 1 : 0;
+    }
+    return tooTall;
+}
+
+// The page with a logo in each of its 30 labels, shown at the zoom, every cell drawn anew
+// (as after opening the page or a zoom step) or from the cells' kept pictures.
+void PagePanelWithLogos(benchmark::State &state)
+{
+    const int zoom = int(state.range(0));
+    const bool firstPaint = state.range(1) != 0;
+    LabelPage page;
+    loadPageWithLogos(page);
+    PagePanel panel(&page);
+    panel.setScreenPixelsPerInch(96);
+    panel.setMagnification(zoom);
+    panel.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (firstPaint) {
+            state.PauseTiming();
+            for (int n = 1; n <= page.labelsPerPage(); ++n)
+                *page.cellText(n) = RichText(*page.cellText(n)); // new revisions: drawn anew
+            state.ResumeTiming();
+        }
+        panel.requestRepaint();
+        panel.repaint();
+    }
+    if (!firstPaint)
+        BenchSupport::timeBudget(state, 4.0);
+}
+BENCHMARK(PagePanelWithLogos)
+    ->ArgNames({"zoom", "first"})
+    ->Args({60, 0})
+    ->Args({100, 0})
+    ->Args({200, 0})
+    ->Args({60, 1})
+    ->Args({100, 1})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Printing that page to Qt's PDF output at 600 dpi, as PrintToPdf does without logos.
+void PrintToPdfWithLogos(benchmark::State &state)
+{
+    LabelPage page;
+    state.counters["too_tall"] = loadPageWithLogos(page);
+    for (int n = 1; n <= page.labelsPerPage(); ++n)
+        page.labelsToPrint()[std::size_t(n)] = true;
+    const PrintSource source = PrintSource::fromPage(page);
+    const QString path = BenchPages::scratchFolder() + QStringLiteral("logos.pdf");
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setResolution(600);
+        printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printPageOn(printer, source, 1);
+    }
+    state.counters["pdf_KB"] = double(QFile(path).size()) / 1e3;
+}
+BENCHMARK(PrintToPdfWithLogos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

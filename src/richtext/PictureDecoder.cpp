@@ -1,0 +1,279 @@
+#include "richtext/PictureDecoder.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+// Decoded originals: enough for a few of the largest pictures (4096 x 4096 x 4 bytes is
+// 64 MB) and any number of logos.
+constexpr qsizetype OriginalsBudget = 256 << 20;
+// Screen copies are small; they are made again cheaply when evicted.
+constexpr qsizetype ScreenCopiesBudget = 64 << 20;
+// No picture within the limits needs more memory than MaxSide x MaxSide pixels of 8 bytes
+// (16 bits a channel, as deep PNGs decode): QImageReader refuses to allocate more
+// (megabytes).
+constexpr int AllocationLimitMb = int((qint64(LabelPicture::MaxSide) * LabelPicture::MaxSide * 8 >> 20) + 1);
+// A drawing has 96 user units to the inch (CSS pixels); it is rasterised at about 300 dpi.
+constexpr qreal SvgUnitsPerInch = 96.0;
+constexpr qreal SvgRasterDpi = 300.0;
+
+struct Caches
+{
+    QMutex mutex;
+    QCache<QByteArray, QImage> originals{OriginalsBudget};
+    QCache<QByteArray, QImage> screenCopies{ScreenCopiesBudget};
+};
+
+Caches &caches()
+{
+    static Caches instance;
+    return instance;
+}
+
+std::atomic<int> decodes{0};
+
+qsizetype cost(const QImage &image)
+{
+    return qMax<qsizetype>(1, image.sizeInBytes());
+}
+
+const char *formatName(LabelPicture::Encoding encoding)
+{
+    return encoding == LabelPicture::Encoding::Png ? "png" : "jpeg";
+}
+
+bool withinLimits(const QSize &size)
+{
+    return size.isValid() && !size.isEmpty() && size.width() <= LabelPicture::MaxSide
+        && size.height() <= LabelPicture::MaxSide;
+}
+
+quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
+{
+    return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16)
+        | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
+}
+
+quint16 bigEndian16(const QByteArray &bytes, qsizetype at)
+{
+    return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
+}
+
+// Keeps of an SVG drawing only elements, their attributes and text: no document type
+// (and so no external entity), no processing instruction (a style sheet named there is
+// read by the renderer), and no reference outside the drawing (an image or a use element
+// naming a file or an address); references inside it (#id) and data: images stay.
+std::optional<QByteArray> selfContainedSvg(const QByteArray &svg)
+{
+    QXmlStreamReader reader(svg);
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    auto isOutsideReference = [](const QXmlStreamAttribute &attribute) {
+        if (attribute.name() != QLatin1String("href"))
+            return false;
+        const QString value = attribute.value().trimmed().toString();
+        return !value.startsWith(QLatin1Char('#')) && !value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration &declaration : reader.namespaceDeclarations()) {
+                const QString prefix = declaration.prefix().toString();
+                writer.writeAttribute(prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix,
+                                      declaration.namespaceUri().toString());
+            }
+            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+                if (!isOutsideReference(attribute))
+                    writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.text().contains(QLatin1String("@import")))
+                writer.writeCharacters(reader.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+namespace PictureDecoder {
+
+std::optional<LabelPicture::Encoding> sniff(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return LabelPicture::Encoding::Png;
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return LabelPicture::Encoding::Jpeg;
+    return std::nullopt;
+}
+
+std::optional<QSize> headerSize(const QByteArray &bytes, LabelPicture::Encoding encoding)
+{
+    if (bytes.size() > LabelPicture::MaxEncodedBytes || sniff(bytes) != encoding)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, formatName(encoding));
+    const QSize size = reader.size();
+    if (!withinLimits(size))
+        return std::nullopt;
+    return size;
+}
+
+QByteArray cacheKey(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QImage decoded(const QByteArray &key, const QByteArray &bytes, LabelPicture::Encoding encoding)
+{
+    Caches &shared = caches();
+    {
+        QMutexLocker lock(&shared.mutex);
+        if (const QImage *image = shared.originals.object(key))
+            return *image;
+    }
+    QImage image;
+    // The declared size is checked before anything is decoded, so that a small file
+    // claiming a huge picture never gets its memory.
+    const std::optional<QSize> size = headerSize(bytes, encoding);
+    if (size) {
+        ++decodes;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, formatName(encoding));
+        reader.setAutoTransform(false);
+        reader.setAllocationLimit(AllocationLimitMb);
+        if (!reader.read(&image) || image.size() != *size) {
+            image = QImage();
+        } else {
+            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                  : QImage::Format_RGB32);
+        }
+    }
+    // Failures are kept too: bytes that did not decode are not tried again for every label.
+    QMutexLocker lock(&shared.mutex);
+    shared.originals.insert(key, new QImage(image), cost(image));
+    return image;
+}
+
+QImage scaledForScreen(const QByteArray &key, const QImage &original, const QSize &deviceSize)
+{
+    if (original.isNull() || deviceSize.isEmpty())
+        return original;
+    const QByteArray screenKey =
+        key + QByteArray::number(deviceSize.width()) + 'x' + QByteArray::number(deviceSize.height());
+    Caches &shared = caches();
+    {
+        QMutexLocker lock(&shared.mutex);
+        if (const QImage *image = shared.screenCopies.object(screenKey))
+            return *image;
+    }
+    const QImage scaled = original.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QMutexLocker lock(&shared.mutex);
+    shared.screenCopies.insert(screenKey, new QImage(scaled), cost(scaled));
+    return scaled;
+}
+
+int decodeCount()
+{
+    return decodes.load();
+}
+
+std::optional<QSizeF> statedResolution(const QByteArray &bytes, LabelPicture::Encoding encoding)
+{
+    std::optional<QSizeF> dpi;
+    if (encoding == LabelPicture::Encoding::Png) {
+        // Chunks after the signature: length, type, data, CRC; pHYs comes before the data.
+        qsizetype at = 8;
+        while (at + 8 <= bytes.size()) {
+            const quint32 length = bigEndian32(bytes, at);
+            const QByteArray type = bytes.mid(at + 4, 4);
+            if (type == "pHYs" && length >= 9 && at + 8 + 9 <= bytes.size()) {
+                if (bytes[at + 16] == 1) // unit: the metre
+                    dpi = QSizeF(bigEndian32(bytes, at + 8) * 0.0254, bigEndian32(bytes, at + 12) * 0.0254);
+                break;
+            }
+            if (type == "IDAT" || type == "IEND" || length > quint32(bytes.size()))
+                break;
+            at += 12 + qsizetype(length);
+        }
+    } else if (bytes.size() >= 18 && bigEndian16(bytes, 2) == 0xFFE0 && bytes.mid(6, 5) == QByteArray("JFIF\0", 5)) {
+        const int units = quint8(bytes[13]);
+        const qreal factor = units == 1 ? 1.0 : units == 2 ? 2.54 : 0.0;
+        if (factor > 0)
+            dpi = QSizeF(bigEndian16(bytes, 14) * factor, bigEndian16(bytes, 16) * factor);
+    }
+    // Resolutions no picture meant for paper has are taken for none.
+    if (dpi && (dpi->width() < 10 || dpi->height() < 10 || dpi->width() > 10000 || dpi->height() > 10000))
+        return std::nullopt;
+    return dpi;
+}
+
+std::optional<Rasterised> rasteriseSvg(const QByteArray &svg)
+{
+    // The drawing becomes a PNG when it enters a label: page files then hold a picture
+    // every other program reads, and no reference an SVG drawing can make outside itself
+    // (files, addresses, style sheets) can ever be followed from a page file. Whatever it
+    // names outside itself is dropped before the renderer sees it.
+    if (svg.size() > LabelPicture::MaxEncodedBytes)
+        return std::nullopt;
+    const std::optional<QByteArray> contained = selfContainedSvg(svg);
+    if (!contained)
+        return std::nullopt;
+    QSvgRenderer renderer(*contained);
+    if (!renderer.isValid())
+        return std::nullopt;
+    QSizeF natural = renderer.defaultSize();
+    if (natural.isEmpty())
+        natural = renderer.viewBoxF().size();
+    if (natural.isEmpty() || !std::isfinite(natural.width()) || !std::isfinite(natural.height()))
+        return std::nullopt;
+    qreal scale = SvgRasterDpi / SvgUnitsPerInch;
+    scale = qMin(scale, LabelPicture::MaxSide / qMax(natural.width(), natural.height()));
+    const QSize pixels(qMax(1, qRound(natural.width() * scale)), qMax(1, qRound(natural.height() * scale)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    Rasterised result;
+    QBuffer buffer(&result.png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return std::nullopt;
+    result.pixelSize = pixels;
+    const qreal twipsPerUnit = 1440.0 / SvgUnitsPerInch;
+    result.twips = QSize(qMax(1, int(qMin<qreal>(natural.width() * twipsPerUnit, 1e9))),
+                         qMax(1, int(qMin<qreal>(natural.height() * twipsPerUnit, 1e9))));
+    return result;
+}
+
+} // namespace PictureDecoder

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <optional>
+
+#include "richtext/LabelPicture.h"
+
+// Decoding the encoded bytes of label pictures within the limits of LabelPicture, with a
+// cache shared by all texts: a picture used by many labels (a logo on every label of a
+// fill) is decoded once.
+namespace PictureDecoder {
+
+// The encoding the bytes' signature names; nothing for anything but PNG and JPEG.
+std::optional<LabelPicture::Encoding> sniff(const QByteArray &bytes);
+
+// The size in pixels the picture's header declares, read without decoding; nothing when
+// the header cannot be read or the size or the bytes exceed the limits.
+std::optional<QSize> headerSize(const QByteArray &bytes, LabelPicture::Encoding encoding);
+
+// The key pictures are cached under: a digest of the bytes.
+QByteArray cacheKey(const QByteArray &bytes);
+
+// The decoded image (premultiplied ARGB or RGB32), from the cache when it is there; a null
+// image when the bytes do not decode within the limits.
+QImage decoded(const QByteArray &key, const QByteArray &bytes, LabelPicture::Encoding encoding);
+
+// A copy of the decoded image made smaller to a device size (area averaged), for screens;
+// cached beside the originals. Paper always takes the original.
+QImage scaledForScreen(const QByteArray &key, const QImage &original, const QSize &deviceSize);
+
+// How many times bytes were decoded since the program started.
+int decodeCount();
+
+// The resolution a PNG (pHYs) or JPEG (JFIF) states, in dots per inch; nothing without one.
+std::optional<QSizeF> statedResolution(const QByteArray &bytes, LabelPicture::Encoding encoding);
+
+// An SVG drawing as a PNG of about 300 dots per inch at its natural size (at most MaxSide
+// pixels a side), with that natural size in twips; nothing when the bytes are no SVG
+// drawing the program can draw. Nothing the drawing names outside itself is read.
+struct Rasterised
+{
+    QByteArray png;
+    QSize pixelSize;
+    QSize twips;
+};
+std::optional<Rasterised> rasteriseSvg(const QByteArray &svg);
+
+} // namespace PictureDecoder
