@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "richtext/LabelPicture.h"
+
 namespace {
 
 // The classic 16 VGA colours; entry 0 black.
@@ -137,6 +139,7 @@ void RichText::prepareDocument() const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
     document.documentLayout()->setPaintDevice(layoutDevice());
+    LabelPictures::registerHandler(document);
 }
 
 RichText RichText::fromPlainText(const QString &text, const QFont &font, const QColor &colour)
