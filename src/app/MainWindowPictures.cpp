@@ -40,9 +40,11 @@ void MainWindow::insertPictureFromFile()
         return;
     FileDialogRequest request;
     request.title = QStringLiteral("Insert Picture");
-    request.directory = m_pictureFolder.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
-                            : m_pictureFolder;
+    request.directory = m_pictureFolder;
+    if (request.directory.isEmpty()) {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        request.directory = QDir(pictures).exists() ? pictures : QDir::homePath();
+    }
     request.filter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.svg);;All Files (*)");
     request.confirmOverwrite = false;
     const std::optional<QString> path = Prompts::current().openFileName(this, request);
@@ -57,7 +59,8 @@ void MainWindow::insertPictureFromFile()
         Prompts::current().error(this, error.message());
         return;
     }
-    // A picture taller than the label is refused by the height check, with a beep.
+    // Made to fit the label; with text beside or above it, the height check may still
+    // refuse it, with a beep.
     m_editor->insertPicture(picture);
 }
 

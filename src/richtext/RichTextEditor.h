@@ -110,8 +110,14 @@ public:
 
     // Pictures. The width a picture may take: the page width minus the margins, twips.
     int textWidthTwips() const;
-    // Insert picture at caret (E), replacing the selection; the picture ends selected.
+    // The height a picture may take: the page height minus the margins, twips.
+    int textHeightTwips() const;
+    // Insert picture at caret (E), replacing the selection; the picture ends selected. A
+    // picture wider than the text or taller than the page is made smaller to fit, its
+    // proportions kept.
     void insertPicture(const LabelPicture &picture);
+    // The picture at the size insertPicture gives it.
+    LabelPicture fittedPicture(LabelPicture picture) const;
     // The picture when the selection is exactly one picture character (a click on a
     // picture selects it), else nothing.
     std::optional<LabelPicture> selectedPicture() const;

@@ -3,6 +3,7 @@
 #include "richtext/RichTextEditor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Prompts.h"
@@ -69,11 +71,38 @@ int RichTextEditor::textWidthTwips() const
     return unitsToTwips(layoutWidthUnits());
 }
 
-void RichTextEditor::insertPicture(const LabelPicture &picture)
+int RichTextEditor::textHeightTwips() const
+{
+    if (m_pageHeight > 0)
+        return qMax(1, m_pageHeight - m_marginTop - m_marginBottom);
+    return unitsToTwips(viewport()->height() / viewScale());
+}
+
+// A picture larger than the label would only be refused; it comes in made smaller, with
+// its proportions kept, to the text's width and to the label's height less the depth of
+// the line's letters below the baseline it stands on.
+LabelPicture RichTextEditor::fittedPicture(LabelPicture picture) const
+{
+    if (!picture.isValid())
+        return picture;
+    const QFontMetricsF metrics(textCursor().charFormat().font(), viewport());
+    const int descent = int(std::ceil(metrics.descent() * 1440.0 / qMax(1, viewport()->logicalDpiY())));
+    const int width = textWidthTwips();
+    const int height = qMax(MinimumSideTwips, textHeightTwips() - descent);
+    const double scale = std::min({1.0, double(width) / picture.widthTwips, double(height) / picture.heightTwips});
+    if (scale < 1.0) {
+        picture.widthTwips = qMax(1, int(std::floor(picture.widthTwips * scale)));
+        picture.heightTwips = qMax(1, int(std::floor(picture.heightTwips * scale)));
+    }
+    return picture;
+}
+
+void RichTextEditor::insertPicture(const LabelPicture &given)
 {
     const EditScope scope(*this);
-    if (m_readOnly || !picture.isValid())
+    if (m_readOnly || !given.isValid())
         return;
+    const LabelPicture picture = fittedPicture(given);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     LabelPictures::insert(cursor, picture);

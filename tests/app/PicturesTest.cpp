@@ -172,17 +172,34 @@ TEST_F(Pictures, FilesThatAreNoPictureAreReportedAndChangeNothing)
     EXPECT_EQ(m_prompts.log, QStringList(QStringLiteral("Open: Insert Picture")));
 }
 
-// A picture taller than the label is refused like a line too many: the text stays as it
+// A picture larger than the label comes in made smaller to fit it; one that does not fit
+// beside the text already there is refused like a line too many: the text stays as it
 // was, in the cell and in the editor.
-TEST_F(Pictures, APictureTallerThanTheLabelIsRefused)
+TEST_F(Pictures, APictureTallerThanTheLabelIsFittedOrRefused)
 {
+    insertFile(writePng(QStringLiteral("tall.png"), 40, 400)); // over 4 inches tall
+    ASSERT_EQ(picturesOf(cell(1)).size(), 1);
+    const LabelPicture fitted = picturesOf(cell(1))[0];
+    EXPECT_LE(fitted.heightTwips, editor().textHeightTwips());
+    EXPECT_GT(fitted.heightTwips, editor().textHeightTwips() * 3 / 4);
+    EXPECT_NEAR(double(fitted.heightTwips) / fitted.widthTwips, 10.0, 0.1);
+    EXPECT_LE(editor().formattedTextHeight(), editor().height());
+
+    m_form->clearLabel();
     QTest::keyClicks(&editor(), QStringLiteral("Acme"));
-    const RichText before = cell(1);
-    insertFile(writePng(QStringLiteral("tall.png"), 40, 200)); // 2 1/12 inches tall
-    EXPECT_EQ(cell(1).plainText(), QStringLiteral("Acme"));
-    EXPECT_EQ(editor().Text().plainText(), QStringLiteral("Acme"));
+    for (const char *line : {"1 High Street", "Springfield", "Box 12"}) {
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        QTest::keyClicks(&editor(), QLatin1String(line));
+    }
+    const QString text = cell(1).plainText();
+    ASSERT_EQ(text.count(QLatin1Char('\n')), 3);
+    editor().setCaretPosition(4); // after "Acme"
+    insertFile(writePng(QStringLiteral("square.png"), 60, 60));
+    EXPECT_EQ(cell(1).plainText(), text);
+    EXPECT_EQ(editor().Text().plainText(), text);
     EXPECT_TRUE(picturesOf(cell(1)).isEmpty());
     EXPECT_LE(editor().formattedTextHeight(), editor().height());
+    m_form->clearLabel();
 
     // A picture that fits goes in; made taller than the label by the size dialog, it
     // keeps its size.
