@@ -112,7 +112,7 @@ public:
     int textWidthTwips() const;
     // The height a picture may take: the page height minus the margins, twips.
     int textHeightTwips() const;
-    // Insert picture at caret (E), replacing the selection; the picture ends selected. A
+    // Insert picture at caret (E), replacing the selection; the caret ends after it. A
     // picture wider than the text or taller than the page is made smaller to fit, its
     // proportions kept.
     void insertPicture(const LabelPicture &picture);

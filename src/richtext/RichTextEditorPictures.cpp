@@ -107,10 +107,8 @@ void RichTextEditor::insertPicture(const LabelPicture &given)
     cursor.beginEditBlock();
     LabelPictures::insert(cursor, picture);
     cursor.endEditBlock();
-    const int end = cursor.position();
-    cursor.setPosition(end - 1);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+    clearPictureFormatAtCaret();
     viewport()->update();
 }
 

@@ -137,10 +137,12 @@ TEST_F(Pictures, InsertPictureTakesPngJpegAndSvgFilesAtTheirSizeWithinTheTextWid
         EXPECT_EQ(pictures[0].pixelSize, c.pixels);
         EXPECT_NEAR(pictures[0].widthTwips, c.widthTwips, 1);
         EXPECT_NEAR(pictures[0].heightTwips, c.heightTwips, 1);
-        EXPECT_EQ(cell(1).plainText(), QStringLiteral("Acme ") + QChar(QChar::ObjectReplacementCharacter));
-        // The new picture is selected, and typing replaces it as it would any selection.
-        ASSERT_TRUE(editor().selectedPicture().has_value());
         EXPECT_TRUE(m_form->isModified());
+        // Typing goes on after the picture, in the label's font.
+        QTest::keyClicks(&editor(), QStringLiteral(" Ltd"));
+        EXPECT_EQ(picturesOf(cell(1)).size(), 1);
+        EXPECT_EQ(cell(1).plainText(),
+                  QStringLiteral("Acme ") + QChar(QChar::ObjectReplacementCharacter) + QStringLiteral(" Ltd"));
     }
 }
 
@@ -205,6 +207,8 @@ TEST_F(Pictures, APictureTallerThanTheLabelIsFittedOrRefused)
     // keeps its size.
     insertFile(writePng(QStringLiteral("fits.png"), 40, 40));
     ASSERT_EQ(picturesOf(cell(1)).size(), 1);
+    editor().setCaretPosition(0);
+    editor().setSelectionLength(1);
     ASSERT_TRUE(editor().selectedPicture().has_value());
     m_prompts.dialogAnswers.push_back([](QDialog &dialog) {
         auto &size = static_cast<PictureSizeDialog &>(dialog);
@@ -256,6 +260,7 @@ TEST_F(Pictures, DeletingAPictureIsUndone)
         m_form->clearLabel();
         QTest::keyClicks(&editor(), QStringLiteral("Acme "));
         insertFile(writePng(QStringLiteral("logo.png"), 48, 24));
+        QTest::keyClick(&editor(), Qt::Key_Left, Qt::ShiftModifier);
         ASSERT_TRUE(editor().selectedPicture().has_value());
         QTest::keyClick(&editor(), key);
         EXPECT_EQ(cell(1).plainText(), QStringLiteral("Acme "));
@@ -298,6 +303,7 @@ TEST_F(Pictures, TheSizeDialogKeepsProportionsInInchesAndMillimetres)
     // Through the context menu's command: one undo step puts the old size back.
     QTest::keyClicks(&editor(), QStringLiteral("Acme "));
     insertFile(writePng(QStringLiteral("logo.png"), 48, 24));
+    QTest::keyClick(&editor(), Qt::Key_Left, Qt::ShiftModifier);
     m_prompts.dialogAnswers.push_back([](QDialog &dialog) {
         auto &size = static_cast<PictureSizeDialog &>(dialog);
         size.widthBox()->setValue(size.units() == PictureSizeDialog::Units::Inches ? 1.0 : 25.4);
