@@ -26,6 +26,7 @@ namespace {
 constexpr int HandleSize = 7;      // viewport pixels, the side of a corner handle
 constexpr int HandleReach = 5;     // viewport pixels from a corner that still grab it
 constexpr int MinimumSideTwips = 72; // 1/20 inch: a picture never becomes smaller
+constexpr int FitReserveTwips = 30;  // what rounding to screen pixels may add to a line
 
 qreal twipsToUnits(int twips)
 {
@@ -80,15 +81,16 @@ int RichTextEditor::textHeightTwips() const
 
 // A picture larger than the label would only be refused; it comes in made smaller, with
 // its proportions kept, to the text's width and to the label's height less the depth of
-// the line's letters below the baseline it stands on.
+// the line's letters below the baseline it stands on, so that text typed beside it fits.
 LabelPicture RichTextEditor::fittedPicture(LabelPicture picture) const
 {
     if (!picture.isValid())
         return picture;
     const QFontMetricsF metrics(textCursor().charFormat().font(), viewport());
-    const int descent = int(std::ceil(metrics.descent() * 1440.0 / qMax(1, viewport()->logicalDpiY())));
+    const qreal below = metrics.descent() + qMax<qreal>(0, metrics.leading());
+    const int reserve = int(std::ceil(below * 1440.0 / qMax(1, viewport()->logicalDpiY()))) + FitReserveTwips;
     const int width = textWidthTwips();
-    const int height = qMax(MinimumSideTwips, textHeightTwips() - descent);
+    const int height = qMax(MinimumSideTwips, textHeightTwips() - reserve);
     const double scale = std::min({1.0, double(width) / picture.widthTwips, double(height) / picture.heightTwips});
     if (scale < 1.0) {
         picture.widthTwips = qMax(1, int(std::floor(picture.widthTwips * scale)));
@@ -294,8 +296,14 @@ void RichTextEditor::drawForeground(QPainter *painter, const QRectF &)
     painter->setPen(outline);
     painter->setBrush(Qt::white);
     const qreal side = HandleSize * pixel;
-    for (const QPointF &corner : corners(rect))
-        painter->drawRect(QRectF(corner - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    // Handles at the label's edge are moved inside it, where they can be seen.
+    const QRectF page = sceneRect();
+    for (const QPointF &corner : corners(rect)) {
+        QRectF handle(corner - QPointF(side / 2, side / 2), QSizeF(side, side));
+        handle.moveLeft(qBound(page.left(), handle.left(), page.right() - side - pixel));
+        handle.moveTop(qBound(page.top(), handle.top(), page.bottom() - side - pixel));
+        painter->drawRect(handle);
+    }
     painter->restore();
 }
 
