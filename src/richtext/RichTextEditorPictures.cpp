@@ -265,8 +265,9 @@ void RichTextEditor::mouseMoveEvent(QMouseEvent *event)
     QGraphicsView::mouseMoveEvent(event);
 }
 
-// The handles of the selected picture, a constant size on the screen at every zoom; while
-// a corner is dragged, the outline of the size the picture will take.
+// The handles of the selected picture, a constant size on the screen at every zoom, around
+// the picture drawn without the selection's tint; while a corner is dragged, the outline
+// of the size the picture will take.
 void RichTextEditor::drawForeground(QPainter *painter, const QRectF &)
 {
     if (m_readOnly)
@@ -274,7 +275,8 @@ void RichTextEditor::drawForeground(QPainter *painter, const QRectF &)
     const std::optional<LabelPicture> picture = selectedPicture();
     if (!picture)
         return;
-    QRectF rect = pictureSceneRect(textCursor().selectionStart());
+    const QRectF shown = pictureSceneRect(textCursor().selectionStart());
+    QRectF rect = shown;
     if (m_pictureDrag.active) {
         const QPointF anchor = m_pictureDrag.anchor;
         const QSizeF size = m_pictureDrag.size;
@@ -285,6 +287,13 @@ void RichTextEditor::drawForeground(QPainter *painter, const QRectF &)
     }
     const qreal pixel = 1.0 / transform().m11();
     painter->save();
+    // The picture itself as it prints, not tinted by the selection's colour.
+    const QImage image = picture->image();
+    if (!image.isNull()) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->fillRect(shown, Qt::white);
+        painter->drawImage(shown, image);
+    }
     painter->setRenderHint(QPainter::Antialiasing, false);
     QPen outline(QColor(0, 84, 166));
     outline.setCosmetic(true);

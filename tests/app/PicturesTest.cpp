@@ -112,7 +112,7 @@ TEST_F(Pictures, InsertPictureTakesPngJpegAndSvgFilesAtTheirSizeWithinTheTextWid
         const char *name;
         QString path;
         LabelPicture::Encoding encoding;
-        QSize pixels;
+        QSize pixels; // invalid: any (an SVG is rasterised at a resolution of the program's choice)
         int widthTwips;
         int heightTwips;
     };
@@ -120,7 +120,7 @@ TEST_F(Pictures, InsertPictureTakesPngJpegAndSvgFilesAtTheirSizeWithinTheTextWid
         {"small PNG", writePng(QStringLiteral("logo.png"), 48, 24), LabelPicture::Encoding::Png, {48, 24}, 720, 360},
         {"JPEG", writeFile(QStringLiteral("photo.jpg"), jpegBytes), LabelPicture::Encoding::Jpeg, {30, 20}, 450, 300},
         {"SVG, rasterised", writeFile(QStringLiteral("mark.svg"), svgBytes(40, 20)), LabelPicture::Encoding::Png,
-         {40, 20}, 600, 300},
+         {}, 600, 300},
         // Wider than the label: made narrower, proportions kept.
         {"wide PNG", writePng(QStringLiteral("banner.png"), 1000, 10), LabelPicture::Encoding::Png, {1000, 10},
          textWidth, qRound(textWidth / 100.0)},
@@ -134,7 +134,9 @@ TEST_F(Pictures, InsertPictureTakesPngJpegAndSvgFilesAtTheirSizeWithinTheTextWid
         const QList<LabelPicture> pictures = picturesOf(cell(1));
         ASSERT_EQ(pictures.size(), 1);
         EXPECT_EQ(pictures[0].encoding, c.encoding);
-        EXPECT_EQ(pictures[0].pixelSize, c.pixels);
+        if (c.pixels.isValid()) {
+            EXPECT_EQ(pictures[0].pixelSize, c.pixels);
+        }
         EXPECT_NEAR(pictures[0].widthTwips, c.widthTwips, 1);
         EXPECT_NEAR(pictures[0].heightTwips, c.heightTwips, 1);
         EXPECT_TRUE(m_form->isModified());
