@@ -39,6 +39,7 @@ class SymbolPicker;
 //   MainWindowDocument.cpp     New, Open, Save, Save As, Cancel Changes, zoom, recent files
 //   MainWindowPageFile.cpp     opening and saving label page files
 //   MainWindowEditing.cpp      the in-place editor over the selected label
+//   MainWindowPictures.cpp     pictures in the label: Insert Picture, Picture Size
 //   MainWindowPreferences.cpp  preferences file
 //   MainWindowFill.cpp         filling labels from an address list
 //   MainWindowLayouts.cpp      the sheet catalog, the layout designer and its test print
@@ -153,6 +154,10 @@ public:
     void printPage();
     void fillFromAddressList();
     void insertSymbol();
+    // Asks for a PNG, JPEG or SVG file and puts the picture at the editor's caret.
+    void insertPictureFromFile();
+    // The size dialog for the picture selected in the editor.
+    void changePictureSize();
     void openConfigurationReport();
     void onPrintButtonClicked();
     void printSetup();
@@ -266,6 +271,8 @@ private:
     QAction *m_clearLabelAction = nullptr;
     QAction *m_copyToNextAction = nullptr;
     QAction *m_copyToAllAction = nullptr;
+    QAction *m_pictureSizeAction = nullptr;
+    QString m_pictureFolder; // where the last picture was inserted from
 
 
     void initialize();

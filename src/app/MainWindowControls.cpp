@@ -187,6 +187,8 @@ void MainWindow::buildMenus()
     m_clearLabelAction = menuItem(m_editorMenu, "clearLabelAction", QStringLiteral("Clear Contents"));
     m_copyToNextAction = menuItem(m_editorMenu, "copyToNextAction", QStringLiteral("Copy Contents to Next Label"));
     m_copyToAllAction = menuItem(m_editorMenu, "copyToAllAction", QStringLiteral("Copy Contents to All Labels"));
+    m_editorMenu->addSeparator();
+    m_pictureSizeAction = menuItem(m_editorMenu, "pictureSizeAction", QStringLiteral("Picture Size..."));
 }
 
 // The label editor's commands, shared with the formatting toolbar: they carry its keys,
@@ -211,6 +213,9 @@ void MainWindow::buildEditMenu()
     m_editMenu->addAction(m_formattingToolBar->leftAction());
     m_editMenu->addAction(m_formattingToolBar->centerAction());
     m_editMenu->addAction(m_formattingToolBar->rightAction());
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(m_formattingToolBar->insertPictureAction());
+    m_editorMenu->insertAction(m_pictureSizeAction, m_formattingToolBar->insertPictureAction());
 }
 
 void MainWindow::connectCommands()
@@ -235,6 +240,11 @@ void MainWindow::connectCommands()
     connect(m_copyToAllAction, &QAction::triggered, this, guarded(this, &MainWindow::copyToAllLabels));
     connect(m_clearLabelAction, &QAction::triggered, this, guarded(this, &MainWindow::clearLabel));
     connect(m_symbolButton, &QToolButton::clicked, this, guarded(this, &MainWindow::insertSymbol));
+    connect(m_formattingToolBar->insertPictureAction(), &QAction::triggered, this,
+            guarded(this, &MainWindow::insertPictureFromFile));
+    connect(m_pictureSizeAction, &QAction::triggered, this, guarded(this, &MainWindow::changePictureSize));
+    connect(m_editorMenu, &QMenu::aboutToShow, this,
+            [this] { m_pictureSizeAction->setEnabled(m_editor->selectedPicture().has_value()); });
     connect(m_configurationAction, &QAction::triggered, this,
             guarded(this, &MainWindow::openConfigurationReport));
     connect(m_aboutAction, &QAction::triggered, this, [this] { showAboutBox(this); });

@@ -119,6 +119,10 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     m_selectAll = makeAction(QStringLiteral("SelectAllButton"), QStringLiteral("edit-select-all"),
                              QStringLiteral("Select &All"), QStringLiteral("Select All"), false);
     m_selectAll->setShortcuts(standardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)));
+    addGap();
+    m_insertPicture = makeAction(QStringLiteral("InsertPictureButton"), QStringLiteral("insert-image"),
+                                 QStringLiteral("Insert &Picture..."),
+                                 QStringLiteral("Insert a picture from a file into the label"), false);
 
     m_undo = new QAction(themeIcon(QStringLiteral("edit-undo")), QStringLiteral("&Undo"), this);
     m_undo->setObjectName(QStringLiteral("UndoAction"));
@@ -177,7 +181,7 @@ void FormattingToolBar::changeEvent(QEvent *event)
     if (event->type() != QEvent::EnabledChange)
         return;
     for (QAction *action : {m_bold, m_italic, m_underline, m_left, m_right, m_center, m_copy, m_cut, m_paste,
-                            m_selectAll, m_undo, m_redo}) {
+                            m_selectAll, m_insertPicture, m_undo, m_redo}) {
         if (action)
             action->setEnabled(isEnabled());
     }

@@ -17,47 +17,10 @@
 #include <cmath>
 
 #include "richtext/CharsetCodec.h"
+#include "richtext/EditorTextItem.h"
+#include "richtext/LabelPicture.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-
-// The text item without the focus frame a graphics text item draws around itself.
-// It also answers clicks anywhere on the page, below the last line included, so that
-// such a click moves the caret as it would in a text box.
-class EditorTextItem final : public QGraphicsTextItem
-{
-public:
-    using QGraphicsTextItem::QGraphicsTextItem;
-
-    void setPageSize(const QSizeF &size)
-    {
-        if (size != m_pageSize) {
-            prepareGeometryChange();
-            m_pageSize = size;
-        }
-    }
-
-    QRectF boundingRect() const override
-    {
-        return QGraphicsTextItem::boundingRect().united(QRectF(QPointF(0, 0), m_pageSize));
-    }
-
-    QPainterPath shape() const override
-    {
-        QPainterPath path;
-        path.addRect(boundingRect());
-        return path;
-    }
-
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
-    {
-        QStyleOptionGraphicsItem plain(*option);
-        plain.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
-        QGraphicsTextItem::paint(painter, &plain, widget);
-    }
-
-private:
-    QSizeF m_pageSize;
-};
 
 namespace {
 bool isUndoKey(const QKeyEvent *event)
@@ -223,6 +186,7 @@ void RichTextEditor::insertTextAtCaret(const QString &text)
     const EditScope scope(*this);
     if (m_readOnly || text.isEmpty())
         return;
+    clearPictureFormatAtCaret();
     QTextCursor cursor = textCursor();
     const QTextCharFormat format = cursor.charFormat();
     QString plain = text;
@@ -275,6 +239,8 @@ void RichTextEditor::copySelectionToClipboard()
     mime->setData(RtfMimeType, rtf);
     mime->setData(RtfApplicationMimeType, rtf);
     mime->setText(selected.plainText());
+    if (const std::optional<LabelPicture> picture = selectedPicture())
+        mime->setImageData(picture->image());
     QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
@@ -309,6 +275,8 @@ void RichTextEditor::pasteFromClipboard()
             }
         }
     }
+    if (pasteImage(*mime))
+        return;
     if (mime->hasText())
         insertTextAtCaret(mime->text());
 }
@@ -553,6 +521,8 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
     } else if (isRedoKey(event)) {
         redo();
     } else {
+        if (!m_readOnly && !event->text().isEmpty())
+            clearPictureFormatAtCaret();
         QGraphicsView::keyPressEvent(event);
         Q_EMIT caretMoved();
         return;
@@ -562,6 +532,8 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
 
 void RichTextEditor::mousePressEvent(QMouseEvent *event)
 {
+    if (startPictureDrag(event))
+        return;
     // Pressing inside the selection would start dragging the text away; labels take no
     // drag and drop, so the press places the caret there instead.
     QTextCursor cursor = textCursor();
@@ -579,7 +551,12 @@ void RichTextEditor::mousePressEvent(QMouseEvent *event)
 
 void RichTextEditor::mouseReleaseEvent(QMouseEvent *event)
 {
-    QGraphicsView::mouseReleaseEvent(event);
+    if (m_pictureDrag.active) {
+        const EditScope scope(*this);
+        finishPictureDrag();
+    } else {
+        QGraphicsView::mouseReleaseEvent(event);
+    }
     Q_EMIT clicked();
     Q_EMIT caretMoved();
 }

@@ -4,13 +4,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "richtext/CharAttributes.h"
+#include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
 
 class QGraphicsScene;
 class EditorTextItem;
 class QTextCursor;
+class QMimeData;
 
 // The in-place label editor: a view over one text item, the view's transform giving the
 // zoom, so mouse, caret and selection stay right at every zoom while the text keeps the
@@ -61,10 +64,11 @@ public:
     void reformatAndRepaint();
 
     // Copy selection to clipboard: "Rich Text Format" and text/rtf (our RTF) plus plain
-    // text; nothing without a selection. Cut (E) does the same and removes the selection.
+    // text, and the image when the selection is one picture; nothing without a selection. Cut (E) does the same and removes the selection.
     void copySelectionToClipboard();
     void cutSelectionToClipboard();
-    // Paste from clipboard (E): RTF first, then plain text, then nothing.
+    // Paste from clipboard (E): RTF first, then an image (as a picture), then plain text,
+    // then nothing.
     void pasteFromClipboard();
     // Undo and redo (E) the edits made since the text was set. Ctrl+Z and Ctrl+Shift+Z
     // (and the keyboard scheme's own undo and redo keys) do the same.
@@ -104,6 +108,24 @@ public:
     // current or selected paragraphs.
     void setParagraphIndents(int firstIndent, int leftIndent, int rightIndent);
 
+    // Pictures. The width a picture may take: the page width minus the margins, twips.
+    int textWidthTwips() const;
+    // The height a picture may take: the page height minus the margins, twips.
+    int textHeightTwips() const;
+    // Insert picture at caret (E), replacing the selection; the caret ends after it. A
+    // picture wider than the text or taller than the page is made smaller to fit, its
+    // proportions kept.
+    void insertPicture(const LabelPicture &picture);
+    // The picture at the size insertPicture gives it.
+    LabelPicture fittedPicture(LabelPicture picture) const;
+    // The picture when the selection is exactly one picture character (a click on a
+    // picture selects it), else nothing.
+    std::optional<LabelPicture> selectedPicture() const;
+    // Resize the selected picture (E): a display size in twips, as one undo step.
+    void resizeSelectedPicture(int widthTwips, int heightTwips);
+    // Where the selected picture lies in the viewport, in its pixels; empty when none.
+    QRect selectedPictureRect() const;
+
     // Called with every key press before the editor handles it; returning true consumes
     // the key. Ctrl+A selects all (and inserts nothing) unless the hook consumes it.
     void setKeyPressHook(std::function<bool(QKeyEvent *)> hook);
@@ -124,6 +146,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
     void focusInEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -139,6 +163,15 @@ private:
     void insertRichText(const RichText &pasted);
     qreal viewScale() const;
     qreal layoutWidthUnits() const;
+    // Pictures (RichTextEditorPictures.cpp).
+    QRectF pictureSceneRect(int position) const;
+    int pictureAt(const QPointF &scenePoint) const;
+    int handleAt(const QPoint &viewportPoint) const;
+    bool startPictureDrag(QMouseEvent *event);
+    void dragPicture(const QPointF &scenePoint);
+    void finishPictureDrag();
+    bool pasteImage(const QMimeData &mime);
+    void clearPictureFormatAtCaret();
 
     // Declared before the scene so that the scene, and the text item in it, go first.
     RichText m_text;
@@ -168,4 +201,15 @@ private:
         RichTextEditor &m_editor;
     };
     std::function<bool(QKeyEvent *)> m_keyPressHook;
+    // A corner of the selected picture being dragged: the fixed opposite corner and the
+    // size shown so far (scene units), from the size it had when the drag began.
+    struct PictureDrag
+    {
+        bool active = false;
+        QPointF anchor;
+        QSizeF startSize;
+        QSizeF size;
+        int corner = 0; // 0 top left, 1 top right, 2 bottom right, 3 bottom left
+    };
+    PictureDrag m_pictureDrag;
 };
