@@ -238,7 +238,8 @@ void RichTextEditor::copySelectionToClipboard()
     mime->setData(RtfClipboardFormat, rtf);
     mime->setData(RtfMimeType, rtf);
     mime->setData(RtfApplicationMimeType, rtf);
-    mime->setText(selected.plainText());
+    // Plain text holds the characters only: a picture has no text of its own.
+    mime->setText(selected.plainText().remove(QChar::ObjectReplacementCharacter));
     if (const std::optional<LabelPicture> picture = selectedPicture())
         mime->setImageData(picture->image());
     QGuiApplication::clipboard()->setMimeData(mime.release());

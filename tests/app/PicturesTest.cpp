@@ -251,6 +251,12 @@ TEST_F(Pictures, AnImageOnTheClipboardIsPastedAsAPicture)
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(32, 16));
+
+    // The plain text of a copied label holds its characters, not the picture's stand-in.
+    editor().setCaretPosition(0);
+    editor().setSelectionLength(int(cell(1).plainText().size()));
+    QTest::keyClick(&editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Acme  Ltd"));
 }
 
 // Delete and Backspace remove a selected picture; undo brings it back at its size, redo
