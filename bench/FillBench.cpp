@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include "BenchPages.h"
+#include "BenchSupport.h"
+#include "fill/AddressList.h"
+#include "fill/FilledSheets.h"
+#include "platform/PrinterNudges.h"
+#include "richtext/RtfReader.h"
+
+namespace {
+
+// A 20 KB logo as a return-address label carries it, 0.5 x 0.25 inch.
+QByteArray logoRtf()
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setBrush(QColor(20, 60, 160));
+        painter.drawEllipse(10, 10, 280, 280);
+        for (int x = 320; x < 590; x += 9)
+            painter.drawLine(x, 20, x + 5, 280);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return "{\\pict\\pngblip\\picwgoal720\\pichgoal360 " + png.toHex() + "}";
+}
+
+// The model label: the name, street and town fields, with or without the logo before
+// the name.
+RichText model(bool withLogo)
+{
+    const QByteArray body = (withLogo ? logoRtf() : QByteArray()) + " \\'abName\\'bb\\par \\'abStreet\\'bb\\par \\'abTown\\'bb";
+    return RtfReader::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs16 " + body + "}");
+}
+
+AddressList addresses(int count)
+{
+    QByteArray csv = "Name,Street,Town\n";
+    for (int r = 1; r <= count; ++r)
+        csv += "Name " + QByteArray::number(r) + ",Street " + QByteArray::number(r) + ",Town " + QByteArray::number(r % 97) + '\n';
+    return AddressList::read(csv);
+}
+
+// Filling an address list from a model label and printing every sheet to Qt's PDF
+// output at 600 dpi, as Fill from Address List does; the second argument puts a logo on
+// every label. The logo run should stay within 20 % of the run without it.
+void FillAndPrint(benchmark::State &state)
+{
+    const int records = int(state.range(0));
+    const bool withLogo = state.range(1) != 0;
+    const AddressList list = addresses(records);
+    const RichText label = model(withLogo);
+    const QString path = BenchPages::scratchFolder() + QStringLiteral("fill.pdf");
+    for (auto _ : state) {
+        const FilledSheets filled = FilledSheets::fill(BenchPages::thirtyLabelLayout(), label, list, 1);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setResolution(600);
+        filled.print(printer, PrinterNudges{}, 1);
+    }
+    state.counters["pdf_MB"] = double(QFile(path).size()) / 1e6;
+}
+BENCHMARK(FillAndPrint)->Args({1000, 0})->Args({1000, 1})->Args({10000, 0})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
