@@ -1,6 +1,10 @@
 #include "BenchPages.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -10,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "richtext/LabelPicture.h"
 #include "sheet/LabelPageFile.h"
 #include "sheet/LayoutTable.h"
 #include "sheet/LabelPage.h"
@@ -177,6 +182,37 @@ QString scratchFolder()
 {
     static const std::unique_ptr<QTemporaryDir> folder = std::make_unique<QTemporaryDir>();
     return folder->path() + QLatin1Char('/');
+}
+
+LabelPicture logo()
+{
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, 600, 300);
+        gradient.setColorAt(0, QColor(20, 60, 160));
+        gradient.setColorAt(1, QColor(220, 120, 20));
+        painter.setBrush(gradient);
+        painter.drawEllipse(10, 10, 280, 280);
+        for (int x = 320; x < 590; x += 9)
+            painter.drawLine(x, 20, x + 5, 280);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return LabelPicture{bytes, LabelPicture::Encoding::Png, image.size(), 720, 360};
+}
+
+void setUpPdfPrinter(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(600);
+    printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
 }
 
 } // namespace BenchPages

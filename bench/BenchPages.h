@@ -12,6 +12,9 @@ class LabelPage;
 
 // The pages the benchmarks work on: every cell a 3-to-5-line address in mixed faces
 // (Liberation Sans, Serif and Mono), styles and sizes (8 to 12 points).
+class QPrinter;
+struct LabelPicture;
+
 namespace BenchPages {
 
 // The shipped 30-label US Letter address sheet (3 x 10, 1" x 2-5/8"), read from the layout
@@ -34,6 +37,12 @@ QByteArray pageBytes(const LabelLayout &layout);
 // Puts the layout and the addresses into the page (through the page file reader, as
 // opening a page does).
 void loadPage(LabelPage &page, const LabelLayout &layout);
+
+// A return-address logo: 600 x 300 pixels of colour and lines (a PNG of some 20 KB),
+// shown at 0.5 x 0.25 inch.
+LabelPicture logo();
+// Sets the printer to write a PDF at 600 dpi on Letter paper without margins.
+void setUpPdfPrinter(QPrinter &printer, const QString &path);
 
 // A folder for the run's files, removed at exit.
 QString scratchFolder();

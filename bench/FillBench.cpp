@@ -1,45 +1,30 @@
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QPrinter>
+#include <QTextCursor>
 
 #include "BenchPages.h"
 #include "BenchSupport.h"
 #include "fill/AddressList.h"
 #include "fill/FilledSheets.h"
 #include "platform/PrinterNudges.h"
+#include "richtext/LabelPicture.h"
 #include "richtext/RtfReader.h"
 
 namespace {
-
-// A 20 KB logo as a return-address label carries it, 0.5 x 0.25 inch.
-QByteArray logoRtf()
-{
-    QImage image(600, 300, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setBrush(QColor(20, 60, 160));
-        painter.drawEllipse(10, 10, 280, 280);
-        for (int x = 320; x < 590; x += 9)
-            painter.drawLine(x, 20, x + 5, 280);
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return "{\\pict\\pngblip\\picwgoal720\\pichgoal360 " + png.toHex() + "}";
-}
 
 // The model label: the name, street and town fields, with or without the logo before
 // the name.
 RichText model(bool withLogo)
 {
-    const QByteArray body = (withLogo ? logoRtf() : QByteArray()) + " \\'abName\\'bb\\par \\'abStreet\\'bb\\par \\'abTown\\'bb";
-    return RtfReader::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs16 " + body + "}");
+    RichText label = RtfReader::read(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs16 \\'abName\\'bb\\par \\'abStreet\\'bb\\par \\'abTown\\'bb}");
+    if (withLogo) {
+        QTextCursor cursor(&label.document());
+        LabelPictures::insert(cursor, BenchPages::logo());
+    }
+    return label;
 }
 
 AddressList addresses(int count)
@@ -63,9 +48,7 @@ void FillAndPrint(benchmark::State &state)
     for (auto _ : state) {
         const FilledSheets filled = FilledSheets::fill(BenchPages::thirtyLabelLayout(), label, list, 1);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setResolution(600);
+        BenchPages::setUpPdfPrinter(printer, path);
         filled.print(printer, PrinterNudges{}, 1);
     }
     state.counters["pdf_MB"] = double(QFile(path).size()) / 1e6;

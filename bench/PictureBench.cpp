@@ -19,37 +19,13 @@
 
 namespace {
 
-// A return-address logo: 600 x 300 pixels of colour and lines (a PNG of some 20 KB),
-// shown at 0.5 x 0.25 inch beside the first line, the same picture in every label.
-LabelPicture logo()
-{
-    QImage image(600, 300, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(0, 0, 600, 300);
-        gradient.setColorAt(0, QColor(20, 60, 160));
-        gradient.setColorAt(1, QColor(220, 120, 20));
-        painter.setBrush(gradient);
-        painter.drawEllipse(10, 10, 280, 280);
-        for (int x = 320; x < 590; x += 9)
-            painter.drawLine(x, 20, x + 5, 280);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return LabelPicture{bytes, LabelPicture::Encoding::Png, image.size(), 720, 360};
-}
-
 // The 30-label page with the logo at the start of every label; returns how many labels
 // the logo makes too tall for their text rectangle (their last lines are not painted).
 int loadPageWithLogos(LabelPage &page)
 {
     const LabelLayout layout = BenchPages::thirtyLabelLayout();
     BenchPages::loadPage(page, layout);
-    const LabelPicture picture = logo();
+    const LabelPicture picture = BenchPages::logo();
     const int width = layout.textRight - layout.textLeft; // 1/1000 in
     const int height = layout.textBottom - layout.textTop;
     int tooTall = 0;
@@ -110,11 +86,7 @@ void PrintToPdfWithLogos(benchmark::State &state)
     const QString path = BenchPages::scratchFolder() + QStringLiteral("logos.pdf");
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setResolution(600);
-        printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
+        BenchPages::setUpPdfPrinter(printer, path);
         printPageOn(printer, source, 1);
     }
     state.counters["pdf_KB"] = double(QFile(path).size()) / 1e3;

@@ -24,11 +24,7 @@ void PrintToPdf(benchmark::State &state)
     const QString path = BenchPages::scratchFolder() + QStringLiteral("print%1.pdf").arg(labels);
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setResolution(600);
-        printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
+        BenchPages::setUpPdfPrinter(printer, path);
         printPageOn(printer, source, 1);
     }
     state.counters["pdf_KB"] = double(QFile(path).size()) / 1e3;
