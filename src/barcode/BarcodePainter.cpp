@@ -39,12 +39,18 @@ bool keepsAxes(const QTransform &transform)
     return (transform.m12() == 0 && transform.m21() == 0) || (transform.m11() == 0 && transform.m22() == 0);
 }
 
-// An edge pair rounded to whole pixels, at least one pixel apart.
+// An edge pair rounded to whole pixels; a span that would round away keeps the pixel
+// holding its middle.
 std::pair<int, int> pixelSpan(double from, double to)
 {
-    const int first = static_cast<int>(std::lround(std::min(from, to)));
-    const int last = std::max(first + 1, static_cast<int>(std::lround(std::max(from, to))));
-    return {first, last};
+    const double low = std::min(from, to);
+    const double high = std::max(from, to);
+    const int first = static_cast<int>(std::lround(low));
+    const int last = static_cast<int>(std::lround(high));
+    if (last > first)
+        return {first, last};
+    const int middle = static_cast<int>(std::floor((low + high) / 2));
+    return {middle, middle + 1};
 }
 
 void paintRectangles(QPainter &painter, const BarcodeDrawing &drawing, const QTransform &toTarget,

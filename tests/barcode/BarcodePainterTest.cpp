@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <vector>
 
 #include "barcode/BarcodeEncoder.h"
@@ -86,6 +87,27 @@ TEST(BarcodePainterTest, Code128KeepsEveryBarSharpAtWholeAndFractionalPixelSizes
         for (const BlackRun &run : runs) {
             EXPECT_GE(run.length, std::max(1.0, pixelsPerModule - 1));
             EXPECT_LE(run.length, 4 * pixelsPerModule + 1);
+        }
+    }
+}
+
+TEST(BarcodePainterTest, NoBarIsLostBelowOnePixelPerModule)
+{
+    // A label seen small on screen: a module is less than a pixel, yet each bar still
+    // marks the pixels it lies on.
+    const BarcodeDrawing drawing = drawingOf(BarcodeKind::Code128, QStringLiteral("Hello"));
+    for (const double pixelsPerModule : {0.7, 0.45}) {
+        SCOPED_TRACE(pixelsPerModule);
+        const QRectF target(0.2, 0.2, drawing.size.width() * pixelsPerModule, drawing.size.height() * pixelsPerModule);
+        const QImage image = painted(drawing, (target.size() + QSizeF(2, 2)).toSize(), target);
+        const int row = int(target.center().y());
+        for (const QRectF &rect : drawing.rectangles) {
+            const double left = target.left() + rect.left() * pixelsPerModule;
+            const double right = target.left() + rect.right() * pixelsPerModule;
+            bool marked = false;
+            for (int x = int(std::floor(left)); x < int(std::ceil(right)); ++x)
+                marked = marked || image.pixel(x, row) == qRgb(0, 0, 0);
+            EXPECT_TRUE(marked) << "bar at module " << rect.left();
         }
     }
 }
