@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
 
 namespace {
@@ -140,6 +141,7 @@ void RichText::prepareDocument() const
     document.setDefaultTextOption(option);
     document.documentLayout()->setPaintDevice(layoutDevice());
     LabelPictures::registerHandler(document);
+    LabelBarcodes::registerHandler(document);
 }
 
 RichText RichText::fromPlainText(const QString &text, const QFont &font, const QColor &colour)

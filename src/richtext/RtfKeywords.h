@@ -58,6 +58,9 @@ enum class Action {
     PictureGoalHeight,
     PictureScaleX,
     PictureScaleY,
+    // fields: the instruction is read for barcodes, the result stands in for the others
+    FieldInstruction,
+    FieldResult,
 };
 
 struct Keyword

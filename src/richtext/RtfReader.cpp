@@ -4,11 +4,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/QuillaneError.h"
+#include "richtext/BarcodeField.h"
 #include "richtext/CharsetCodec.h"
+#include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RtfKeywords.h"
 #include "richtext/RtfTables.h"
@@ -22,7 +25,7 @@ namespace {
 constexpr int MaxGroupDepth = 512;
 constexpr int MaxFontSizeHalfPoints = 3276;
 
-enum class Destination { Text, FontTable, ColourTable, Picture, Skip };
+enum class Destination { Text, FontTable, ColourTable, Picture, FieldInstruction, Skip };
 
 struct CharState
 {
@@ -53,6 +56,7 @@ struct GroupState
     CharState chr;
     ParaState para;
     int unicodeSkip = 1;
+    bool barcodeField = false; // a field whose instruction is a barcode: its result is not read
 };
 
 // The \pict group being read. Only its data makes a picture: the picture's name, a
@@ -165,6 +169,10 @@ private:
             m_tables.colourTableClosed();
         if (closing.destination == Destination::Picture && parent == Destination::Text && !closing.chr.hidden)
             finishPicture();
+        if (closing.destination == Destination::FieldInstruction && parent == Destination::Text)
+            finishFieldInstruction();
+        else if (closing.barcodeField && m_pendingBarcode)
+            insertBarcode(); // a barcode field without a result
     }
 
     void controlWord()
@@ -343,8 +351,35 @@ private:
             }
             return;
         }
+        if (keyword->action == Action::FieldInstruction) {
+            state.destination = state.destination == Destination::Text ? Destination::FieldInstruction
+                                                                        : Destination::Skip;
+            m_fieldInstruction.clear();
+            m_pendingBarcode.reset();
+            return;
+        }
+        if (keyword->action == Action::FieldResult) {
+            // A barcode stands in place of its result, the picture other readers show.
+            if (state.barcodeField) {
+                if (m_pendingBarcode)
+                    insertBarcode();
+                state.destination = Destination::Skip;
+            }
+            return;
+        }
         if (state.destination == Destination::Picture) {
             pictureWord(keyword->action, p);
+            return;
+        }
+        if (state.destination == Destination::FieldInstruction) {
+            if (keyword->action == Action::Unicode) {
+                appendToField(QChar(char16_t(p < 0 ? p + 65536 : p)));
+                m_skipChars = state.unicodeSkip;
+            } else if (keyword->action == Action::UnicodeSkip) {
+                state.unicodeSkip = qBound(0, p, 16);
+            } else if (keyword->action == Action::Character) {
+                appendToField(QChar(char16_t(p)));
+            }
             return;
         }
         if (state.destination == Destination::FontTable) {
@@ -420,6 +455,34 @@ private:
             return;
         QTextCharFormat format = currentFormat();
         format.merge(LabelPictures::format(*picture));
+        startPendingParagraph();
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+
+    void appendToField(QChar c)
+    {
+        if (m_fieldInstruction.size() <= BarcodeField::MaxInstructionLength)
+            m_fieldInstruction += c;
+    }
+
+    // A barcode's instruction makes its field a barcode; any other field is read as its
+    // result.
+    void finishFieldInstruction()
+    {
+        m_pendingBarcode = BarcodeField::parse(m_fieldInstruction);
+        m_fieldInstruction.clear();
+        if (m_pendingBarcode && !m_stack.empty() && !State().chr.hidden)
+            State().barcodeField = true;
+        else
+            m_pendingBarcode.reset();
+    }
+
+    void insertBarcode()
+    {
+        const BarcodeSpec spec = *m_pendingBarcode;
+        m_pendingBarcode.reset();
+        QTextCharFormat format = currentFormat();
+        format.merge(LabelBarcodes::format(spec));
         startPendingParagraph();
         m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
@@ -502,6 +565,14 @@ private:
             else if (byte != ' ' && byte != '\t')
                 m_picture.damaged = true;
             return;
+        case Destination::FieldInstruction: {
+            const int codePage = m_tables.codePage(state.chr.font);
+            const QByteArray single(1, char(byte));
+            const QString decoded = codePage == 0 ? QString::fromLatin1(single) : CharsetCodec::decode(single, codePage);
+            for (const QChar c : decoded)
+                appendToField(c);
+            return;
+        }
         case Destination::Text:
             if (state.chr.hidden)
                 return;
@@ -675,6 +746,8 @@ private:
     int m_bytesCodePage = 1252;
     RtfTables m_tables{m_text};
     PictureData m_picture;
+    QString m_fieldInstruction;
+    std::optional<BarcodeSpec> m_pendingBarcode;
 
     bool m_paragraphPending = false;
     bool m_anyParagraphEnded = false;

@@ -3,7 +3,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "richtext/BarcodeField.h"
 #include "richtext/CharsetCodec.h"
+#include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
 
@@ -131,6 +133,21 @@ void appendPicture(QByteArray &out, const LabelPicture &picture)
     out += '}';
 }
 
+// A barcode as a field word processors know, its picture as the field's result so that
+// readers without barcodes still show it (the data as text when they do not fit the kind,
+// as in a model label whose data are merge fields).
+void appendBarcode(QByteArray &out, const BarcodeSpec &spec)
+{
+    out += "{\\field{\\*\\fldinst ";
+    appendText(out, BarcodeField::instruction(spec), false);
+    out += "}{\\fldrslt ";
+    if (const std::optional<LabelPicture> picture = LabelBarcodes::picture(spec))
+        appendPicture(out, *picture);
+    else
+        appendText(out, spec.data, false);
+    out += "}}";
+}
+
 } // namespace
 
 namespace RtfWriter {
@@ -169,6 +186,11 @@ QByteArray write(const RichText &text)
                 if (const std::optional<LabelPicture> picture = LabelPictures::fromFormat(format)) {
                     for (qsizetype i = 0; i < fragment.length(); ++i)
                         appendPicture(out, *picture);
+                }
+            } else if (format.objectType() == LabelBarcodes::ObjectType) {
+                if (const std::optional<BarcodeSpec> spec = LabelBarcodes::fromFormat(format)) {
+                    for (qsizetype i = 0; i < fragment.length(); ++i)
+                        appendBarcode(out, *spec);
                 }
             } else {
                 appendText(out, fragment.text(), text.isSymbolFont(text.attributes(format).fontNumber));
