@@ -21,6 +21,7 @@ namespace {
 
 // Pictures stored beside barcodes for other readers: 300 dpi prints well on most printers.
 constexpr double PictureDpi = 300;
+constexpr int MaxPictureSide = 2400;   // pixels
 // Encoded barcodes kept: a sheet's labels and a fill's current sheet.
 constexpr int CachedDrawings = 512;
 
@@ -100,8 +101,10 @@ std::optional<LabelPicture> picture(const BarcodeSpec &spec)
     const std::optional<QSize> twips = sizeTwips(spec);
     if (!encoded || !twips)
         return std::nullopt;
-    const QSize pixels(qBound(1, int(std::lround(twips->width() * PictureDpi / 1440.0)), LabelPicture::MaxSide),
-                       qBound(1, int(std::lround(twips->height() * PictureDpi / 1440.0)), LabelPicture::MaxSide));
+    // A barcode longer than MaxPictureSide at 300 dpi gets a picture of lower resolution.
+    const double dpi = qMin(PictureDpi, MaxPictureSide * 1440.0 / qMax(twips->width(), twips->height()));
+    const QSize pixels(qMax(1, int(std::lround(twips->width() * dpi / 1440.0))),
+                       qMax(1, int(std::lround(twips->height() * dpi / 1440.0))));
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -379,6 +379,10 @@ private:
                 state.unicodeSkip = qBound(0, p, 16);
             } else if (keyword->action == Action::Character) {
                 appendToField(QChar(char16_t(p)));
+            } else if (keyword->action == Action::Tab) {
+                appendToField(QLatin1Char('\t'));
+            } else if (keyword->action == Action::Line) {
+                appendToField(QChar::LineSeparator);
             }
             return;
         }
@@ -459,8 +463,11 @@ private:
         m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
+    // Control characters other than a tab are no part of an instruction, as of a text.
     void appendToField(QChar c)
     {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
+            return;
         if (m_fieldInstruction.size() <= BarcodeField::MaxInstructionLength)
             m_fieldInstruction += c;
     }
@@ -628,6 +635,10 @@ private:
     {
         if (consumeSkip())
             return;
+        if (State().destination == Destination::FieldInstruction) {
+            appendToField(character);
+            return;
+        }
         if (State().destination != Destination::Text || State().chr.hidden)
             return;
         flushBytes();

@@ -78,7 +78,9 @@ TEST(RtfBarcode, EverySettingSurvivesWritingAndReading)
     qr.rotation = BarcodeRotation::Clockwise270;
     // A model label's barcode: merge fields that are no valid data yet.
     const BarcodeSpec model = barcode(BarcodeKind::IntelligentMail, QStringLiteral("\u00abTracking\u00bb\u00abZip\u00bb"));
-    const QList<BarcodeSpec> specs{tall, turned, qr, turned, model};
+    // Characters the writer escapes or writes as control words.
+    const BarcodeSpec spaced = barcode(BarcodeKind::Pdf417, QStringLiteral("a\tb\u00a0c\u2028d\u00ade\U0001F600"));
+    const QList<BarcodeSpec> specs{tall, turned, qr, turned, model, spaced};
 
     const RichText text = textWithBarcodes(specs);
     const QByteArray written = RtfWriter::write(text);
@@ -139,6 +141,10 @@ TEST(RtfBarcode, FieldsOfOtherWritersAreReadAsTheyMeanThem)
         {"an unclosed quote keeps the result", R"({\rtf1{\field{\*\fldinst DISPLAYBARCODE "1 QR}{\fldrslt shown}}\par})", {}, "shown"},
         {"no data keeps the result", R"({\rtf1{\field{\*\fldinst DISPLAYBARCODE "" QR}{\fldrslt shown}}\par})", {}, "shown"},
         {"hidden field", R"({\rtf1{\v{\field{\*\fldinst DISPLAYBARCODE "1" QR}{\fldrslt shown}}}x\par})", {}, "x"},
+        {"escaped characters, control characters dropped",
+         R"({\rtf1{\field{\*\fldinst DISPLAYBARCODE "1\tab 2\'01\~3\u8364?" CODE128}}\par})",
+         {[] { auto s = barcode(BarcodeKind::Code128, QStringLiteral("1\t2\u00a03\u20ac")); s.showText = false; return s; }()},
+         ""},
         {"cut short", R"({\rtf1{\field{\*\fldinst DISPLAYBARCODE "1" QR)", {}, ""},
     };
     for (const auto &sample : cases) {
