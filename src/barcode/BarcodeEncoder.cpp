@@ -71,7 +71,7 @@ BarcodeDrawing drawingOf(const zint_symbol &symbol)
 
 } // namespace
 
-BarcodeEncoding encodeBarcode(const BarcodeSpec &spec)
+BarcodeEncoding encodeBarcode(const Barcode &barcode)
 {
     BarcodeEncoding encoding;
     SymbolPointer symbol(ZBarcode_Create());
@@ -79,17 +79,17 @@ BarcodeEncoding encodeBarcode(const BarcodeSpec &spec)
         encoding.error = QStringLiteral("Insufficient memory");
         return encoding;
     }
-    const int moduleWidth = effectiveModuleWidth(spec);
-    symbol->symbology = barcodeKindInfo(spec.kind).symbology;
+    const int moduleWidth = effectiveModuleWidth(barcode);
+    symbol->symbology = barcodeKindInfo(barcode.kind).symbology;
     // zint's vector unit is twice the scale; at 0.5 one unit is one module.
     symbol->scale = 0.5F;
     symbol->input_mode = UNICODE_MODE;
     symbol->output_options = BARCODE_QUIET_ZONES | COMPLIANT_HEIGHT;
-    symbol->show_hrt = spec.showText ? 1 : 0;
-    if (spec.height > 0)
-        symbol->height = static_cast<float>(spec.height) / static_cast<float>(moduleWidth);
+    symbol->show_hrt = barcode.showText ? 1 : 0;
+    if (barcode.height > 0)
+        symbol->height = static_cast<float>(barcode.height) / static_cast<float>(moduleWidth);
 
-    const QByteArray data = spec.data.toUtf8();
+    const QByteArray data = barcode.data.toUtf8();
     if (data.size() > std::numeric_limits<int>::max() / 2) {
         encoding.error = QStringLiteral("Input too long");
         return encoding;
@@ -109,11 +109,11 @@ BarcodeEncoding encodeBarcode(const BarcodeSpec &spec)
     return encoding;
 }
 
-QSizeF barcodeSize(const BarcodeSpec &spec, const BarcodeDrawing &drawing)
+QSizeF barcodeSize(const Barcode &barcode, const BarcodeDrawing &drawing)
 {
-    const double moduleWidth = effectiveModuleWidth(spec);
+    const double moduleWidth = effectiveModuleWidth(barcode);
     const QSizeF size = drawing.size * moduleWidth;
-    const bool quarterTurn = spec.rotation == BarcodeRotation::Clockwise90
-                             || spec.rotation == BarcodeRotation::Clockwise270;
+    const bool quarterTurn = barcode.rotation == BarcodeRotation::Clockwise90
+                             || barcode.rotation == BarcodeRotation::Clockwise270;
     return quarterTurn ? size.transposed() : size;
 }

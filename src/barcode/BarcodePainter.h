@@ -5,7 +5,7 @@
 #include <QSizeF>
 
 #include "barcode/BarcodeDrawing.h"
-#include "barcode/BarcodeSpec.h"
+#include "barcode/Barcode.h"
 
 class QPainter;
 

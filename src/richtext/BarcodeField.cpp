@@ -89,24 +89,24 @@ QString quoted(const QString &data)
 
 namespace BarcodeField {
 
-QString instruction(const BarcodeSpec &spec)
+QString instruction(const Barcode &barcode)
 {
-    const BarcodeKindInfo &info = barcodeKindInfo(spec.kind);
-    QString text = FieldName + QLatin1Char(' ') + quoted(spec.data) + QLatin1Char(' ')
+    const BarcodeKindInfo &info = barcodeKindInfo(barcode.kind);
+    QString text = FieldName + QLatin1Char(' ') + quoted(barcode.data) + QLatin1Char(' ')
                    + QLatin1StringView(info.keyword);
-    if (spec.height > 0)
-        text += QStringLiteral(" \\h ") + QString::number(qBound(1L, std::lround(spec.height * 1.44), long(MaxHeightTwips)));
-    if (spec.moduleWidth > 0)
-        text += QStringLiteral(" \\s ") + QString::number(qBound(long(MinScalePercent), std::lround(spec.moduleWidth * 100.0 / info.moduleWidth),
+    if (barcode.height > 0)
+        text += QStringLiteral(" \\h ") + QString::number(qBound(1L, std::lround(barcode.height * 1.44), long(MaxHeightTwips)));
+    if (barcode.moduleWidth > 0)
+        text += QStringLiteral(" \\s ") + QString::number(qBound(long(MinScalePercent), std::lround(barcode.moduleWidth * 100.0 / info.moduleWidth),
                                                             long(MaxScalePercent)));
-    if (spec.showText)
+    if (barcode.showText)
         text += QStringLiteral(" \\t");
-    if (spec.rotation != BarcodeRotation::Upright)
-        text += QStringLiteral(" \\r ") + QString::number(rotationDegrees(spec.rotation) / 90);
+    if (barcode.rotation != BarcodeRotation::Upright)
+        text += QStringLiteral(" \\r ") + QString::number(rotationDegrees(barcode.rotation) / 90);
     return text;
 }
 
-std::optional<BarcodeSpec> parse(const QString &instruction)
+std::optional<Barcode> parse(const QString &instruction)
 {
     if (instruction.size() > MaxInstructionLength)
         return std::nullopt;
@@ -117,10 +117,10 @@ std::optional<BarcodeSpec> parse(const QString &instruction)
     const std::optional<BarcodeKind> kind = barcodeKindFromKeyword((*tokens)[2].text);
     if (!kind || (*tokens)[1].text.isEmpty())
         return std::nullopt;
-    BarcodeSpec spec;
-    spec.kind = *kind;
-    spec.data = (*tokens)[1].text;
-    spec.showText = false;
+    Barcode barcode;
+    barcode.kind = *kind;
+    barcode.data = (*tokens)[1].text;
+    barcode.showText = false;
     const int defaultModuleWidth = barcodeKindInfo(*kind).moduleWidth;
     for (qsizetype at = 3; at < tokens->size(); ++at) {
         const Token &token = (*tokens)[at];
@@ -131,25 +131,25 @@ std::optional<BarcodeSpec> parse(const QString &instruction)
             const std::optional<int> twips = number(*tokens, ++at, 1, MaxHeightTwips);
             if (!twips)
                 return std::nullopt;
-            spec.height = int(std::lround(*twips / 1.44));
+            barcode.height = int(std::lround(*twips / 1.44));
         } else if (name == QLatin1StringView("s")) {
             const std::optional<int> percent = number(*tokens, ++at, MinScalePercent, MaxScalePercent);
             if (!percent)
                 return std::nullopt;
-            spec.moduleWidth = qMax(1, int(std::lround(*percent * defaultModuleWidth / 100.0)));
+            barcode.moduleWidth = qMax(1, int(std::lround(*percent * defaultModuleWidth / 100.0)));
         } else if (name == QLatin1StringView("t")) {
-            spec.showText = true;
+            barcode.showText = true;
         } else if (name == QLatin1StringView("r")) {
             const std::optional<int> turns = number(*tokens, ++at, 0, 3);
             if (!turns)
                 return std::nullopt;
-            spec.rotation = *rotationFromDegrees(*turns * 90);
+            barcode.rotation = *rotationFromDegrees(*turns * 90);
         } else if (at + 1 < tokens->size() && !isSwitch((*tokens)[at + 1])) {
             // A switch of another program (colours, error correction, ...) and its value.
             ++at;
         }
     }
-    return spec;
+    return barcode;
 }
 
 } // namespace BarcodeField

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "barcode/BarcodeSpec.h"
+#include "barcode/Barcode.h"
 
 // The field instruction that stores a barcode in RTF, as word processors write it:
 //     DISPLAYBARCODE "DATA" KIND [\h height] [\s scale] [\t] [\r quarter-turns]
@@ -13,11 +13,11 @@
 // quotes a backslash or a quote is escaped with a backslash.
 namespace BarcodeField {
 
-QString instruction(const BarcodeSpec &spec);
+QString instruction(const Barcode &barcode);
 
 // The barcode an instruction describes; nothing for other fields, unknown kinds, missing
 // data or switches out of range. The data are not checked against the kind here.
-std::optional<BarcodeSpec> parse(const QString &instruction);
+std::optional<Barcode> parse(const QString &instruction);
 
 // The longest instruction read; longer ones are not barcodes of a label.
 constexpr int MaxInstructionLength = 8192;

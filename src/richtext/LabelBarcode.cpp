@@ -35,20 +35,20 @@ QCache<QString, std::optional<BarcodeDrawing>> &drawingCache()
 
 namespace LabelBarcodes {
 
-QTextCharFormat format(const BarcodeSpec &spec)
+QTextCharFormat format(const Barcode &barcode)
 {
     QTextCharFormat format;
     format.setObjectType(ObjectType);
-    format.setProperty(KindProperty, int(spec.kind));
-    format.setProperty(DataProperty, spec.data);
-    format.setProperty(HeightProperty, spec.height);
-    format.setProperty(ModuleWidthProperty, spec.moduleWidth);
-    format.setProperty(ShowTextProperty, spec.showText);
-    format.setProperty(RotationProperty, int(spec.rotation));
+    format.setProperty(KindProperty, int(barcode.kind));
+    format.setProperty(DataProperty, barcode.data);
+    format.setProperty(HeightProperty, barcode.height);
+    format.setProperty(ModuleWidthProperty, barcode.moduleWidth);
+    format.setProperty(ShowTextProperty, barcode.showText);
+    format.setProperty(RotationProperty, int(barcode.rotation));
     return format;
 }
 
-std::optional<BarcodeSpec> fromFormat(const QTextFormat &format)
+std::optional<Barcode> fromFormat(const QTextFormat &format)
 {
     if (format.objectType() != ObjectType)
         return std::nullopt;
@@ -56,25 +56,25 @@ std::optional<BarcodeSpec> fromFormat(const QTextFormat &format)
     const int rotation = format.intProperty(RotationProperty);
     if (kind < 0 || kind >= int(barcodeKinds().size()) || rotation < 0 || rotation > 3)
         return std::nullopt;
-    BarcodeSpec spec;
-    spec.kind = BarcodeKind(kind);
-    spec.data = format.stringProperty(DataProperty);
-    spec.height = qMax(0, format.intProperty(HeightProperty));
-    spec.moduleWidth = qMax(0, format.intProperty(ModuleWidthProperty));
-    spec.showText = format.boolProperty(ShowTextProperty);
-    spec.rotation = BarcodeRotation(rotation);
-    return spec;
+    Barcode barcode;
+    barcode.kind = BarcodeKind(kind);
+    barcode.data = format.stringProperty(DataProperty);
+    barcode.height = qMax(0, format.intProperty(HeightProperty));
+    barcode.moduleWidth = qMax(0, format.intProperty(ModuleWidthProperty));
+    barcode.showText = format.boolProperty(ShowTextProperty);
+    barcode.rotation = BarcodeRotation(rotation);
+    return barcode;
 }
 
-std::optional<BarcodeDrawing> drawing(const BarcodeSpec &spec)
+std::optional<BarcodeDrawing> drawing(const Barcode &barcode)
 {
-    // The field instruction names every part of the spec: a key that is one to one.
-    const QString key = BarcodeField::instruction(spec) + QLatin1Char('\n') + QString::number(spec.height)
-                        + QLatin1Char(' ') + QString::number(spec.moduleWidth);
+    // The field instruction names every part of the barcode: a key that is one to one.
+    const QString key = BarcodeField::instruction(barcode) + QLatin1Char('\n') + QString::number(barcode.height)
+                        + QLatin1Char(' ') + QString::number(barcode.moduleWidth);
     QCache<QString, std::optional<BarcodeDrawing>> &cache = drawingCache();
     if (const std::optional<BarcodeDrawing> *cached = cache.object(key))
         return *cached;
-    BarcodeEncoding encoding = encodeBarcode(spec);
+    BarcodeEncoding encoding = encodeBarcode(barcode);
     std::optional<BarcodeDrawing> result;
     if (encoding.isValid())
         result = std::move(encoding.drawing);
@@ -82,12 +82,12 @@ std::optional<BarcodeDrawing> drawing(const BarcodeSpec &spec)
     return result;
 }
 
-std::optional<QSize> sizeTwips(const BarcodeSpec &spec)
+std::optional<QSize> sizeTwips(const Barcode &barcode)
 {
-    const std::optional<BarcodeDrawing> encoded = drawing(spec);
+    const std::optional<BarcodeDrawing> encoded = drawing(barcode);
     if (!encoded)
         return std::nullopt;
-    const QSizeF thousandths = barcodeSize(spec, *encoded);
+    const QSizeF thousandths = barcodeSize(barcode, *encoded);
     const int width = int(std::lround(thousandths.width() * 1.44));
     const int height = int(std::lround(thousandths.height() * 1.44));
     if (width < 1 || height < 1 || width > LabelPicture::MaxDisplayTwips || height > LabelPicture::MaxDisplayTwips)
@@ -95,10 +95,10 @@ std::optional<QSize> sizeTwips(const BarcodeSpec &spec)
     return QSize(width, height);
 }
 
-std::optional<LabelPicture> picture(const BarcodeSpec &spec)
+std::optional<LabelPicture> picture(const Barcode &barcode)
 {
-    const std::optional<BarcodeDrawing> encoded = drawing(spec);
-    const std::optional<QSize> twips = sizeTwips(spec);
+    const std::optional<BarcodeDrawing> encoded = drawing(barcode);
+    const std::optional<QSize> twips = sizeTwips(barcode);
     if (!encoded || !twips)
         return std::nullopt;
     // A barcode longer than MaxPictureSide at 300 dpi gets a picture of lower resolution.
@@ -108,7 +108,7 @@ std::optional<LabelPicture> picture(const BarcodeSpec &spec)
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintBarcode(painter, *encoded, QRectF(QPointF(0, 0), QSizeF(pixels)), spec.rotation);
+    paintBarcode(painter, *encoded, QRectF(QPointF(0, 0), QSizeF(pixels)), barcode.rotation);
     painter.end();
     LabelPicture result;
     QBuffer buffer(&result.bytes);
@@ -122,10 +122,10 @@ std::optional<LabelPicture> picture(const BarcodeSpec &spec)
     return result;
 }
 
-void insert(QTextCursor &cursor, const BarcodeSpec &spec)
+void insert(QTextCursor &cursor, const Barcode &barcode)
 {
     QTextCharFormat merged = cursor.charFormat();
-    merged.merge(format(spec));
+    merged.merge(format(barcode));
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), merged);
 }
 

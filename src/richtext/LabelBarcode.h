@@ -6,15 +6,16 @@
 #include <optional>
 
 #include "barcode/BarcodeDrawing.h"
-#include "barcode/BarcodeSpec.h"
+#include "barcode/Barcode.h"
 
 class QTextCursor;
 class QTextDocument;
 struct LabelPicture;
 
 // Barcodes inside a label's text: an inline object character whose format carries the
-// barcode's spec; it lays out like one large character, as large as the barcode is on
-// paper, and is drawn from zint's shapes at the resolution of the device.
+// barcode (kind, data, size, text, rotation); it lays out like one large character, as
+// large as the barcode is on paper, and is drawn from zint's shapes at the resolution of
+// the device.
 namespace LabelBarcodes {
 
 // The object type of barcode characters in label documents.
@@ -29,21 +30,21 @@ enum Property {
     RotationProperty,
 };
 
-QTextCharFormat format(const BarcodeSpec &spec);
-std::optional<BarcodeSpec> fromFormat(const QTextFormat &format);
+QTextCharFormat format(const Barcode &barcode);
+std::optional<Barcode> fromFormat(const QTextFormat &format);
 
-// The drawing of a spec whose data fit its kind, from a cache shared by all texts;
+// The drawing of a barcode whose data fit its kind, from a cache shared by all texts;
 // nothing when they do not fit.
-std::optional<BarcodeDrawing> drawing(const BarcodeSpec &spec);
+std::optional<BarcodeDrawing> drawing(const Barcode &barcode);
 // The barcode's size on the label in twips; nothing when the data do not fit the kind.
-std::optional<QSize> sizeTwips(const BarcodeSpec &spec);
+std::optional<QSize> sizeTwips(const Barcode &barcode);
 // A PNG of the barcode at 300 dpi with its display size, for readers that know pictures
 // only.
-std::optional<LabelPicture> picture(const BarcodeSpec &spec);
+std::optional<LabelPicture> picture(const Barcode &barcode);
 
 // Inserts the barcode at the cursor (replacing its selection), in the text attributes of
 // its place.
-void insert(QTextCursor &cursor, const BarcodeSpec &spec);
+void insert(QTextCursor &cursor, const Barcode &barcode);
 
 // Lets the document lay out and paint barcode characters (RichText does it for its own).
 void registerHandler(QTextDocument &document);

@@ -18,10 +18,10 @@ LabelBarcodeHandler &LabelBarcodeHandler::instance()
 
 QSizeF LabelBarcodeHandler::intrinsicSize(QTextDocument *document, int, const QTextFormat &format)
 {
-    const std::optional<BarcodeSpec> spec = LabelBarcodes::fromFormat(format);
-    if (!spec)
+    const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format);
+    if (!barcode)
         return QSizeF();
-    const std::optional<QSize> twips = LabelBarcodes::sizeTwips(*spec);
+    const std::optional<QSize> twips = LabelBarcodes::sizeTwips(*barcode);
     if (!twips)
         return QSizeF();
     // Label documents are laid out on a device of RichText::LayoutDpi.
@@ -36,9 +36,9 @@ QSizeF LabelBarcodeHandler::intrinsicSize(QTextDocument *document, int, const QT
 void LabelBarcodeHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int,
                                      const QTextFormat &format)
 {
-    const std::optional<BarcodeSpec> spec = LabelBarcodes::fromFormat(format);
-    if (!spec || painter == nullptr)
+    const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format);
+    if (!barcode || painter == nullptr)
         return;
-    if (const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(*spec))
-        paintBarcode(*painter, *drawing, rect, spec->rotation);
+    if (const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(*barcode))
+        paintBarcode(*painter, *drawing, rect, barcode->rotation);
 }

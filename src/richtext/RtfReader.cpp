@@ -486,10 +486,10 @@ private:
 
     void insertBarcode()
     {
-        const BarcodeSpec spec = *m_pendingBarcode;
+        const Barcode barcode = *m_pendingBarcode;
         m_pendingBarcode.reset();
         QTextCharFormat format = currentFormat();
-        format.merge(LabelBarcodes::format(spec));
+        format.merge(LabelBarcodes::format(barcode));
         startPendingParagraph();
         m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
@@ -758,7 +758,7 @@ private:
     RtfTables m_tables{m_text};
     PictureData m_picture;
     QString m_fieldInstruction;
-    std::optional<BarcodeSpec> m_pendingBarcode;
+    std::optional<Barcode> m_pendingBarcode;
 
     bool m_paragraphPending = false;
     bool m_anyParagraphEnded = false;

@@ -136,15 +136,15 @@ void appendPicture(QByteArray &out, const LabelPicture &picture)
 // A barcode as a field word processors know, its picture as the field's result so that
 // readers without barcodes still show it (the data as text when they do not fit the kind,
 // as in a model label whose data are merge fields).
-void appendBarcode(QByteArray &out, const BarcodeSpec &spec)
+void appendBarcode(QByteArray &out, const Barcode &barcode)
 {
     out += "{\\field{\\*\\fldinst ";
-    appendText(out, BarcodeField::instruction(spec), false);
+    appendText(out, BarcodeField::instruction(barcode), false);
     out += "}{\\fldrslt ";
-    if (const std::optional<LabelPicture> picture = LabelBarcodes::picture(spec))
+    if (const std::optional<LabelPicture> picture = LabelBarcodes::picture(barcode))
         appendPicture(out, *picture);
     else
-        appendText(out, spec.data, false);
+        appendText(out, barcode.data, false);
     out += "}}";
 }
 
@@ -188,9 +188,9 @@ QByteArray write(const RichText &text)
                         appendPicture(out, *picture);
                 }
             } else if (format.objectType() == LabelBarcodes::ObjectType) {
-                if (const std::optional<BarcodeSpec> spec = LabelBarcodes::fromFormat(format)) {
+                if (const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format)) {
                     for (qsizetype i = 0; i < fragment.length(); ++i)
-                        appendBarcode(out, *spec);
+                        appendBarcode(out, *barcode);
                 }
             } else {
                 appendText(out, fragment.text(), text.isSymbolFont(text.attributes(format).fontNumber));

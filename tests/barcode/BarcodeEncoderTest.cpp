@@ -8,12 +8,12 @@
 
 namespace {
 
-BarcodeSpec specOf(BarcodeKind kind, const QString &data)
+Barcode barcodeOf(BarcodeKind kind, const QString &data)
 {
-    BarcodeSpec spec;
-    spec.kind = kind;
-    spec.data = data;
-    return spec;
+    Barcode barcode;
+    barcode.kind = kind;
+    barcode.data = data;
+    return barcode;
 }
 
 struct ValidCase
@@ -68,7 +68,7 @@ TEST(BarcodeEncoderTest, EveryKindEncodesAKnownValueAtItsDefinedSize)
     for (const ValidCase &sample : ValidCases) {
         SCOPED_TRACE(sample.data);
         kindsSeen.insert(sample.kind);
-        const BarcodeEncoding encoding = encodeBarcode(specOf(sample.kind, QString::fromUtf8(sample.data)));
+        const BarcodeEncoding encoding = encodeBarcode(barcodeOf(sample.kind, QString::fromUtf8(sample.data)));
         ASSERT_TRUE(encoding.isValid()) << encoding.error.toStdString();
         EXPECT_TRUE(encoding.warning.isEmpty()) << encoding.warning.toStdString();
         const BarcodeDrawing &drawing = encoding.drawing;
@@ -110,9 +110,9 @@ TEST(BarcodeEncoderTest, QuietZonesAreKeptAroundTheSymbol)
     };
     for (const auto &sample : cases) {
         SCOPED_TRACE(sample.data);
-        BarcodeSpec spec = specOf(sample.kind, QString::fromUtf8(sample.data));
-        spec.showText = false;
-        const BarcodeDrawing drawing = encodeBarcode(spec).drawing;
+        Barcode barcode = barcodeOf(sample.kind, QString::fromUtf8(sample.data));
+        barcode.showText = false;
+        const BarcodeDrawing drawing = encodeBarcode(barcode).drawing;
         ASSERT_FALSE(drawing.isEmpty());
         QRectF bars;
         for (const QRectF &rect : drawing.rectangles)
@@ -148,7 +148,7 @@ TEST(BarcodeEncoderTest, BadDataGivesZintsMessageWithoutItsNumber)
     };
     for (const auto &sample : cases) {
         SCOPED_TRACE(sample.data);
-        const BarcodeEncoding encoding = encodeBarcode(specOf(sample.kind, QString::fromUtf8(sample.data)));
+        const BarcodeEncoding encoding = encodeBarcode(barcodeOf(sample.kind, QString::fromUtf8(sample.data)));
         EXPECT_FALSE(encoding.isValid());
         EXPECT_TRUE(encoding.error.startsWith(QString::fromUtf8(sample.message))) << encoding.error.toStdString();
         EXPECT_TRUE(encoding.drawing.isEmpty());
@@ -166,7 +166,7 @@ TEST(BarcodeEncoderTest, AnyDataIsSafeForEveryKind)
     };
     for (const BarcodeKindInfo &info : barcodeKinds()) {
         for (const QString &data : inputs) {
-            const BarcodeEncoding encoding = encodeBarcode(specOf(info.kind, data));
+            const BarcodeEncoding encoding = encodeBarcode(barcodeOf(info.kind, data));
             // Either a drawing or a reason, never both, never neither.
             EXPECT_NE(encoding.isValid(), encoding.drawing.isEmpty()) << info.keyword;
         }
@@ -175,7 +175,7 @@ TEST(BarcodeEncoderTest, AnyDataIsSafeForEveryKind)
 
 TEST(BarcodeEncoderTest, NonStandardPostnetLengthIsEncodedWithZintsWarning)
 {
-    const BarcodeEncoding encoding = encodeBarcode(specOf(BarcodeKind::Postnet, QStringLiteral("123456789012")));
+    const BarcodeEncoding encoding = encodeBarcode(barcodeOf(BarcodeKind::Postnet, QStringLiteral("123456789012")));
     EXPECT_TRUE(encoding.isValid());
     EXPECT_TRUE(encoding.warning.startsWith(QStringLiteral("Input length is not standard")))
         << encoding.warning.toStdString();
@@ -183,28 +183,28 @@ TEST(BarcodeEncoderTest, NonStandardPostnetLengthIsEncodedWithZintsWarning)
 
 TEST(BarcodeEncoderTest, HeightModuleWidthAndTextShapeTheSize)
 {
-    BarcodeSpec spec = specOf(BarcodeKind::Code128, QStringLiteral("Hello"));
-    spec.height = 500;
-    spec.moduleWidth = 10;
-    spec.showText = false;
-    const BarcodeEncoding plain = encodeBarcode(spec);
+    Barcode barcode = barcodeOf(BarcodeKind::Code128, QStringLiteral("Hello"));
+    barcode.height = 500;
+    barcode.moduleWidth = 10;
+    barcode.showText = false;
+    const BarcodeEncoding plain = encodeBarcode(barcode);
     ASSERT_TRUE(plain.isValid());
     EXPECT_TRUE(plain.drawing.texts.empty());
     for (const QRectF &rect : plain.drawing.rectangles)
         EXPECT_NEAR(rect.height(), 50.0, 1e-3);
     // Quiet zones included: 10 + 90 + 10 modules of 10 thousandths.
-    EXPECT_NEAR(barcodeSize(spec, plain.drawing).width(), 1100.0, 1e-3);
-    EXPECT_NEAR(barcodeSize(spec, plain.drawing).height(), 500.0, 1e-3);
+    EXPECT_NEAR(barcodeSize(barcode, plain.drawing).width(), 1100.0, 1e-3);
+    EXPECT_NEAR(barcodeSize(barcode, plain.drawing).height(), 500.0, 1e-3);
 
-    spec.showText = true;
-    const BarcodeEncoding withText = encodeBarcode(spec);
+    barcode.showText = true;
+    const BarcodeEncoding withText = encodeBarcode(barcode);
     ASSERT_EQ(withText.drawing.texts.size(), 1U);
     EXPECT_EQ(withText.drawing.texts.front().text, QStringLiteral("Hello"));
     EXPECT_GT(withText.drawing.size.height(), plain.drawing.size.height());
     EXPECT_EQ(withText.drawing.rectangles, plain.drawing.rectangles);
 
-    spec.rotation = BarcodeRotation::Clockwise90;
-    EXPECT_EQ(barcodeSize(spec, withText.drawing), (withText.drawing.size * 10).transposed());
+    barcode.rotation = BarcodeRotation::Clockwise90;
+    EXPECT_EQ(barcodeSize(barcode, withText.drawing), (withText.drawing.size * 10).transposed());
 }
 
 TEST(BarcodeEncoderTest, KindKeywordsAndRotationsReadBack)

@@ -13,11 +13,11 @@ namespace {
 
 BarcodeDrawing drawingOf(BarcodeKind kind, const QString &data)
 {
-    BarcodeSpec spec;
-    spec.kind = kind;
-    spec.data = data;
-    spec.showText = false;
-    const BarcodeEncoding encoding = encodeBarcode(spec);
+    Barcode barcode;
+    barcode.kind = kind;
+    barcode.data = data;
+    barcode.showText = false;
+    const BarcodeEncoding encoding = encodeBarcode(barcode);
     EXPECT_TRUE(encoding.isValid()) << encoding.error.toStdString();
     return encoding.drawing;
 }

@@ -32,9 +32,9 @@ QList<Value> objectsOf(const RichText &text, Read read)
     return values;
 }
 
-QList<BarcodeSpec> barcodesOf(const RichText &text)
+QList<Barcode> barcodesOf(const RichText &text)
 {
-    return objectsOf<BarcodeSpec>(text, [](const QTextFormat &format) { return LabelBarcodes::fromFormat(format); });
+    return objectsOf<Barcode>(text, [](const QTextFormat &format) { return LabelBarcodes::fromFormat(format); });
 }
 
 QList<LabelPicture> picturesOf(const RichText &text)
@@ -42,22 +42,22 @@ QList<LabelPicture> picturesOf(const RichText &text)
     return objectsOf<LabelPicture>(text, [](const QTextFormat &format) { return LabelPictures::fromFormat(format); });
 }
 
-BarcodeSpec barcode(BarcodeKind kind, const QString &data)
+Barcode makeBarcode(BarcodeKind kind, const QString &data)
 {
-    BarcodeSpec spec;
-    spec.kind = kind;
-    spec.data = data;
-    return spec;
+    Barcode barcode;
+    barcode.kind = kind;
+    barcode.data = data;
+    return barcode;
 }
 
-RichText textWithBarcodes(const QList<BarcodeSpec> &specs)
+RichText textWithBarcodes(const QList<Barcode> &barcodes)
 {
     RichText text = RichText::fromPlainText(QStringLiteral("Ms Ada Example\n"), QFont(QStringLiteral("Liberation Sans")),
                                             Qt::black);
     QTextCursor cursor(&text.document());
     cursor.movePosition(QTextCursor::End);
-    for (const BarcodeSpec &spec : specs)
-        LabelBarcodes::insert(cursor, spec);
+    for (const Barcode &barcode : barcodes)
+        LabelBarcodes::insert(cursor, barcode);
     cursor.insertText(QStringLiteral(" end"));
     return text;
 }
@@ -66,26 +66,26 @@ RichText textWithBarcodes(const QList<BarcodeSpec> &specs)
 
 TEST(RtfBarcode, EverySettingSurvivesWritingAndReading)
 {
-    BarcodeSpec tall = barcode(BarcodeKind::Code128, QStringLiteral("Say \"hi\" \\ {ok} \u00e9\u4e2d"));
+    Barcode tall = makeBarcode(BarcodeKind::Code128, QStringLiteral("Say \"hi\" \\ {ok} \u00e9\u4e2d"));
     tall.height = 750;
     tall.moduleWidth = 17;
     tall.showText = true;
-    BarcodeSpec turned = barcode(BarcodeKind::IntelligentMail, QStringLiteral("01234567094987654321-01234567891"));
+    Barcode turned = makeBarcode(BarcodeKind::IntelligentMail, QStringLiteral("01234567094987654321-01234567891"));
     turned.rotation = BarcodeRotation::Clockwise90;
     turned.showText = false;
-    BarcodeSpec qr = barcode(BarcodeKind::QrCode, QStringLiteral("https://example.org/a b"));
+    Barcode qr = makeBarcode(BarcodeKind::QrCode, QStringLiteral("https://example.org/a b"));
     qr.moduleWidth = 9;
     qr.rotation = BarcodeRotation::Clockwise270;
     // A model label's barcode: merge fields that are no valid data yet.
-    const BarcodeSpec model = barcode(BarcodeKind::IntelligentMail, QStringLiteral("\u00abTracking\u00bb\u00abZip\u00bb"));
+    const Barcode model = makeBarcode(BarcodeKind::IntelligentMail, QStringLiteral("\u00abTracking\u00bb\u00abZip\u00bb"));
     // Characters the writer escapes or writes as control words.
-    const BarcodeSpec spaced = barcode(BarcodeKind::Pdf417, QStringLiteral("a\tb\u00a0c\u2028d\u00ade\U0001F600"));
-    const QList<BarcodeSpec> specs{tall, turned, qr, turned, model, spaced};
+    const Barcode spaced = makeBarcode(BarcodeKind::Pdf417, QStringLiteral("a\tb\u00a0c\u2028d\u00ade\U0001F600"));
+    const QList<Barcode> barcodes{tall, turned, qr, turned, model, spaced};
 
-    const RichText text = textWithBarcodes(specs);
+    const RichText text = textWithBarcodes(barcodes);
     const QByteArray written = RtfWriter::write(text);
     const RichText read = RtfReader::read(written);
-    EXPECT_EQ(barcodesOf(read), specs);
+    EXPECT_EQ(barcodesOf(read), barcodes);
     EXPECT_EQ(read.plainText(), text.plainText());
     EXPECT_TRUE(picturesOf(read).isEmpty());
     EXPECT_EQ(RtfWriter::write(read), RtfWriter::write(RtfReader::read(RtfWriter::write(read))));
@@ -93,10 +93,10 @@ TEST(RtfBarcode, EverySettingSurvivesWritingAndReading)
 
 TEST(RtfBarcode, WrittenAsAFieldWhoseResultIsThePicture)
 {
-    BarcodeSpec spec = barcode(BarcodeKind::Ean13, QStringLiteral("400638133393"));
-    spec.height = 500;
-    spec.rotation = BarcodeRotation::UpsideDown;
-    const QByteArray written = RtfWriter::write(textWithBarcodes({spec}));
+    Barcode barcode = makeBarcode(BarcodeKind::Ean13, QStringLiteral("400638133393"));
+    barcode.height = 500;
+    barcode.rotation = BarcodeRotation::UpsideDown;
+    const QByteArray written = RtfWriter::write(textWithBarcodes({barcode}));
     EXPECT_TRUE(written.contains("{\\field{\\*\\fldinst DISPLAYBARCODE \"400638133393\" EAN13 \\\\h 720 \\\\t \\\\r 2}"
                                  "{\\fldrslt {\\pict\\pngblip"))
         << written.left(600).toStdString();
@@ -107,7 +107,7 @@ TEST(RtfBarcode, WrittenAsAFieldWhoseResultIsThePicture)
     withoutInstruction.replace("DISPLAYBARCODE", "SOMETHINGELSE");
     const QList<LabelPicture> pictures = picturesOf(RtfReader::read(withoutInstruction));
     ASSERT_EQ(pictures.size(), 1);
-    EXPECT_EQ(QSize(pictures[0].widthTwips, pictures[0].heightTwips), LabelBarcodes::sizeTwips(spec));
+    EXPECT_EQ(QSize(pictures[0].widthTwips, pictures[0].heightTwips), LabelBarcodes::sizeTwips(barcode));
     const QImage image = pictures[0].image();
     ASSERT_FALSE(image.isNull());
     int dark = 0;
@@ -124,16 +124,16 @@ TEST(RtfBarcode, FieldsOfOtherWritersAreReadAsTheyMeanThem)
     {
         const char *name;
         const char *rtf;
-        QList<BarcodeSpec> barcodes;
+        QList<Barcode> barcodes;
         const char *text;
     } cases[] = {
         {"another program's QR with its own switches, a picture as result",
          R"({\rtf1{\field{\*\fldinst { DISPLAYBARCODE "Hello" QR \\q 3 \\f 0x000000 \\t}}{\fldrslt {\pict\pngblip 00}}}\par})",
-         {[] { auto s = barcode(BarcodeKind::QrCode, QStringLiteral("Hello")); s.showText = true; return s; }()},
+         {[] { auto s = makeBarcode(BarcodeKind::QrCode, QStringLiteral("Hello")); s.showText = true; return s; }()},
          ""},
         {"unquoted data, lower case, no result",
          R"({\rtf1 A{\field{\*\fldinst displaybarcode 12345 postnet}}B\par})",
-         {[] { auto s = barcode(BarcodeKind::Postnet, QStringLiteral("12345")); s.showText = false; return s; }()},
+         {[] { auto s = makeBarcode(BarcodeKind::Postnet, QStringLiteral("12345")); s.showText = false; return s; }()},
          "AB"},
         {"a field that is not a barcode keeps its result", R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}\par})", {}, "link"},
         {"an unknown kind keeps the result", R"({\rtf1{\field{\*\fldinst DISPLAYBARCODE "1" NW7}{\fldrslt shown}}\par})", {}, "shown"},
@@ -143,7 +143,7 @@ TEST(RtfBarcode, FieldsOfOtherWritersAreReadAsTheyMeanThem)
         {"hidden field", R"({\rtf1{\v{\field{\*\fldinst DISPLAYBARCODE "1" QR}{\fldrslt shown}}}x\par})", {}, "x"},
         {"escaped characters, control characters dropped",
          R"({\rtf1{\field{\*\fldinst DISPLAYBARCODE "1\tab 2\'01\~3\u8364?" CODE128}}\par})",
-         {[] { auto s = barcode(BarcodeKind::Code128, QStringLiteral("1\t2\u00a03\u20ac")); s.showText = false; return s; }()},
+         {[] { auto s = makeBarcode(BarcodeKind::Code128, QStringLiteral("1\t2\u00a03\u20ac")); s.showText = false; return s; }()},
          ""},
         {"cut short", R"({\rtf1{\field{\*\fldinst DISPLAYBARCODE "1" QR)", {}, ""},
     };
@@ -157,7 +157,7 @@ TEST(RtfBarcode, FieldsOfOtherWritersAreReadAsTheyMeanThem)
 
 TEST(RtfBarcode, InstructionParsingTakesEscapesAndRefusesWhatIsNoBarcode)
 {
-    const std::optional<BarcodeSpec> escaped =
+    const std::optional<Barcode> escaped =
         BarcodeField::parse(QStringLiteral(R"(DISPLAYBARCODE "a \"b\" \\c" code128 \h 1440 \s 200 \r 1)"));
     ASSERT_TRUE(escaped);
     EXPECT_EQ(escaped->data, QStringLiteral(R"(a "b" \c)"));
@@ -177,15 +177,15 @@ TEST(RtfBarcode, InstructionParsingTakesEscapesAndRefusesWhatIsNoBarcode)
 
 TEST(RtfBarcode, ALabelLaysOutAndPaintsItsBarcodeAtItsSize)
 {
-    BarcodeSpec spec = barcode(BarcodeKind::Code128, QStringLiteral("Hello"));
-    spec.showText = false;
-    spec.height = 400;
-    spec.moduleWidth = 20;
+    Barcode barcode = makeBarcode(BarcodeKind::Code128, QStringLiteral("Hello"));
+    barcode.showText = false;
+    barcode.height = 400;
+    barcode.moduleWidth = 20;
     RichText text = RichText::fromPlainText(QString(), QFont(QStringLiteral("Liberation Sans")), Qt::black);
     QTextCursor cursor(&text.document());
-    LabelBarcodes::insert(cursor, spec);
+    LabelBarcodes::insert(cursor, barcode);
     // 110 modules of 20 thousandths by 400 thousandths.
-    EXPECT_EQ(LabelBarcodes::sizeTwips(spec), QSize(3168, 576));
+    EXPECT_EQ(LabelBarcodes::sizeTwips(barcode), QSize(3168, 576));
     // Laid out one line as tall as the barcode, on a label 3 inches wide.
     const qreal height = text.layOut(3 * RichText::LayoutDpi);
     EXPECT_GE(height, 576 * RichText::LayoutDpi / 1440.0);

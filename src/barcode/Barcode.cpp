@@ -1,4 +1,4 @@
-#include "barcode/BarcodeSpec.h"
+#include "barcode/Barcode.h"
 
 #include <zint.h>
 
@@ -55,9 +55,9 @@ std::optional<BarcodeKind> barcodeKindFromKeyword(const QString &keyword)
     return std::nullopt;
 }
 
-int effectiveModuleWidth(const BarcodeSpec &spec)
+int effectiveModuleWidth(const Barcode &barcode)
 {
-    return spec.moduleWidth > 0 ? spec.moduleWidth : barcodeKindInfo(spec.kind).moduleWidth;
+    return barcode.moduleWidth > 0 ? barcode.moduleWidth : barcodeKindInfo(barcode.kind).moduleWidth;
 }
 
 int rotationDegrees(BarcodeRotation rotation)

@@ -32,7 +32,7 @@ enum class BarcodeRotation { Upright, Clockwise90, UpsideDown, Clockwise270 };
 
 // One barcode as the user chose it. Lengths are in thousandths of an inch; 0 asks for the
 // kind's standard size.
-struct BarcodeSpec
+struct Barcode
 {
     BarcodeKind kind = BarcodeKind::Code128;
     QString data;
@@ -41,7 +41,7 @@ struct BarcodeSpec
     bool showText = true;  // human-readable text under the bars, for the kinds that have it
     BarcodeRotation rotation = BarcodeRotation::Upright;
 
-    bool operator==(const BarcodeSpec &) const = default;
+    bool operator==(const Barcode &) const = default;
 };
 
 // What the program knows of each kind.
@@ -59,8 +59,8 @@ std::span<const BarcodeKindInfo> barcodeKinds();
 const BarcodeKindInfo &barcodeKindInfo(BarcodeKind kind);
 // The kind whose keyword this is, case ignored.
 std::optional<BarcodeKind> barcodeKindFromKeyword(const QString &keyword);
-// The module width used for spec: its own, or its kind's default.
-int effectiveModuleWidth(const BarcodeSpec &spec);
+// The module width a barcode is drawn with: its own, or its kind's default.
+int effectiveModuleWidth(const Barcode &barcode);
 // Degrees clockwise of a rotation, and the rotation of 0, 90, 180 or 270 degrees.
 int rotationDegrees(BarcodeRotation rotation);
 std::optional<BarcodeRotation> rotationFromDegrees(int degrees);
