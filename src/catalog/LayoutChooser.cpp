@@ -195,19 +195,6 @@ std::vector<int> LayoutChooser::tableSheets() const
     return sheets;
 }
 
-const SheetTemplate *LayoutChooser::tableEntry(const QString &name, bool first) const
-{
-    const SheetTemplate *found = nullptr;
-    for (const SheetTemplate &sheet : m_catalog.sheets()) {
-        if (sheet.source != SheetSource::Table || !sameLayoutName(sheet.layout.name, name))
-            continue;
-        found = &sheet;
-        if (first)
-            break;
-    }
-    return found;
-}
-
 void LayoutChooser::updateList()
 {
     const QString text = m_searchBox->text().trimmed();
@@ -272,7 +259,7 @@ void LayoutChooser::onLayoutChosen()
     const SheetTemplate *sheet = &m_catalog.sheets()[std::size_t(sheetIndex)];
     // Entries of the table that share a name are all described by the first of them.
     if (sheet->source == SheetSource::Table) {
-        if (const SheetTemplate *first = tableEntry(sheet->layout.name, true))
+        if (const SheetTemplate *first = m_catalog.tableEntry(sheet->layout.name, SheetCatalog::TableMatch::First))
             sheet = first;
     }
     m_descriptionList->clear();
@@ -380,7 +367,7 @@ std::optional<LabelLayout> LayoutChooser::chosenLayout() const
     if (sheet.source != SheetSource::Table)
         return sheet.layout;
     // The table's last entry of a name is the one a page applying that name gets.
-    const SheetTemplate *last = tableEntry(sheet.layout.name, false);
+    const SheetTemplate *last = m_catalog.tableEntry(sheet.layout.name, SheetCatalog::TableMatch::Last);
     return last ? last->layout : sheet.layout;
 }
 

@@ -107,6 +107,4 @@ private:
     void onNewLayoutClicked();
     // The table entries' catalog indexes, in table order.
     std::vector<int> tableSheets() const;
-    // The table entry whose values describe (first == true) or are applied for a name.
-    const SheetTemplate *tableEntry(const QString &name, bool first) const;
 };

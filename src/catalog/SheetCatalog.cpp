@@ -259,15 +259,23 @@ struct Matches
 
 } // namespace
 
+const SheetTemplate *SheetCatalog::tableEntry(const QString &name, TableMatch which) const
+{
+    const SheetTemplate *found = nullptr;
+    for (const SheetTemplate &sheet : m_sheets) {
+        if (sheet.source != SheetSource::Table || !sameLayoutName(sheet.layout.name, name))
+            continue;
+        found = &sheet;
+        if (which == TableMatch::First)
+            break;
+    }
+    return found;
+}
+
 std::optional<SheetTemplate> SheetCatalog::find(const QString &name, QString *why) const
 {
-    std::optional<SheetTemplate> table;
-    for (const SheetTemplate &sheet : m_sheets) {
-        if (sheet.source == SheetSource::Table && sameLayoutName(sheet.layout.name, name))
-            table = sheet;
-    }
-    if (table)
-        return table;
+    if (const SheetTemplate *table = tableEntry(name, TableMatch::Last))
+        return *table;
 
     const QString key = productKey(name);
     const QChar space = QLatin1Char(' ');

@@ -55,6 +55,11 @@ public:
     // called \"X\"", "\"5160\" is ambiguous: Avery 5160, Online Labels 5160").
     std::optional<SheetTemplate> find(const QString &name, QString *why = nullptr) const;
 
+    // The layout table's first or last entry of that name (compared as the table compares
+    // names), or null. The table describes a name by its first entry and applies its last.
+    enum class TableMatch { First, Last };
+    const SheetTemplate *tableEntry(const QString &name, TableMatch which) const;
+
 private:
     std::vector<SheetTemplate> m_sheets;
     std::vector<SkippedTemplate> m_skipped;

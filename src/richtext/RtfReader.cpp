@@ -167,7 +167,9 @@ private:
             m_tables.fontGroupClosed(parent != Destination::FontTable);
         if (closing.destination == Destination::ColourTable && parent != Destination::ColourTable)
             m_tables.colourTableClosed();
-        if (closing.destination == Destination::Picture && parent == Destination::Text && !closing.chr.hidden)
+        // A picture group that closes the outermost group has no text left to go into.
+        if (closing.destination == Destination::Picture && parent == Destination::Text && !closing.chr.hidden
+            && !m_stack.empty())
             finishPicture();
         if (closing.destination == Destination::FieldInstruction && parent == Destination::Text)
             finishFieldInstruction();

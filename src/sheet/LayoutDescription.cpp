@@ -52,12 +52,3 @@ QStringList describeLayoutRecord(const LabelLayout &layout, const QLocale &local
         lines.append(QStringLiteral("Paper Size  :  ") + QLatin1String(kPapers[layout.paperSize]));
     return lines;
 }
-
-std::optional<QStringList> describeLayout(const LayoutTable &table, const QString &name)
-{
-    for (int i = 1; i <= table.layoutCount(); ++i) {
-        if (sameLayoutName(table.layout(i).name, name))
-            return describeLayoutRecord(table.layout(i), QLocale());
-    }
-    return std::nullopt;
-}

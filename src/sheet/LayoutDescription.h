@@ -4,9 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
-class LayoutTable;
 struct LabelLayout;
 
 // x thousandths of an inch in inches with two decimals, rounded half away from zero,
@@ -14,5 +11,3 @@ struct LabelLayout;
 QString inchesText(int thousandths, const QLocale &locale);
 // The lines describing a layout: counts, sizes in inches and the paper.
 QStringList describeLayoutRecord(const LabelLayout &layout, const QLocale &locale);
-// The description of the first table entry with that name; nothing when none matches.
-std::optional<QStringList> describeLayout(const LayoutTable &table, const QString &name);
