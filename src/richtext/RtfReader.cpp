@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/QuillaneError.h"
-#include "richtext/BarcodeField.h"
 #include "richtext/CharsetCodec.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
+#include "richtext/RtfFieldReader.h"
 #include "richtext/RtfKeywords.h"
 #include "richtext/RtfTables.h"
 
@@ -171,10 +171,12 @@ private:
         if (closing.destination == Destination::Picture && parent == Destination::Text && !closing.chr.hidden
             && !m_stack.empty())
             finishPicture();
-        if (closing.destination == Destination::FieldInstruction && parent == Destination::Text)
-            finishFieldInstruction();
-        else if (closing.barcodeField && m_pendingBarcode)
+        if (closing.destination == Destination::FieldInstruction && parent == Destination::Text) {
+            if (m_fields.finishInstruction(m_stack.empty() || State().chr.hidden))
+                State().barcodeField = true;
+        } else if (closing.barcodeField) {
             insertBarcode(); // a barcode field without a result
+        }
     }
 
     void controlWord()
@@ -356,15 +358,13 @@ private:
         if (keyword->action == Action::FieldInstruction) {
             state.destination = state.destination == Destination::Text ? Destination::FieldInstruction
                                                                         : Destination::Skip;
-            m_fieldInstruction.clear();
-            m_pendingBarcode.reset();
+            m_fields.beginInstruction();
             return;
         }
         if (keyword->action == Action::FieldResult) {
             // A barcode stands in place of its result, the picture other readers show.
             if (state.barcodeField) {
-                if (m_pendingBarcode)
-                    insertBarcode();
+                insertBarcode();
                 state.destination = Destination::Skip;
             }
             return;
@@ -375,16 +375,12 @@ private:
         }
         if (state.destination == Destination::FieldInstruction) {
             if (keyword->action == Action::Unicode) {
-                appendToField(QChar(char16_t(p < 0 ? p + 65536 : p)));
+                m_fields.append(QChar(char16_t(p < 0 ? p + 65536 : p)));
                 m_skipChars = state.unicodeSkip;
             } else if (keyword->action == Action::UnicodeSkip) {
                 state.unicodeSkip = qBound(0, p, 16);
-            } else if (keyword->action == Action::Character) {
-                appendToField(QChar(char16_t(p)));
-            } else if (keyword->action == Action::Tab) {
-                appendToField(QLatin1Char('\t'));
-            } else if (keyword->action == Action::Line) {
-                appendToField(QChar::LineSeparator);
+            } else {
+                m_fields.instructionWord(keyword->action, p);
             }
             return;
         }
@@ -465,33 +461,13 @@ private:
         m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
-    // Control characters other than a tab are no part of an instruction, as of a text.
-    void appendToField(QChar c)
-    {
-        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F)
-            return;
-        if (m_fieldInstruction.size() <= BarcodeField::MaxInstructionLength)
-            m_fieldInstruction += c;
-    }
-
-    // A barcode's instruction makes its field a barcode; any other field is read as its
-    // result.
-    void finishFieldInstruction()
-    {
-        m_pendingBarcode = BarcodeField::parse(m_fieldInstruction);
-        m_fieldInstruction.clear();
-        if (m_pendingBarcode && !m_stack.empty() && !State().chr.hidden)
-            State().barcodeField = true;
-        else
-            m_pendingBarcode.reset();
-    }
-
     void insertBarcode()
     {
-        const Barcode barcode = *m_pendingBarcode;
-        m_pendingBarcode.reset();
+        const std::optional<Barcode> barcode = m_fields.takeBarcode();
+        if (!barcode)
+            return;
         QTextCharFormat format = currentFormat();
-        format.merge(LabelBarcodes::format(barcode));
+        format.merge(LabelBarcodes::format(*barcode));
         startPendingParagraph();
         m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
@@ -574,14 +550,9 @@ private:
             else if (byte != ' ' && byte != '\t')
                 m_picture.damaged = true;
             return;
-        case Destination::FieldInstruction: {
-            const int codePage = m_tables.codePage(state.chr.font);
-            const QByteArray single(1, char(byte));
-            const QString decoded = codePage == 0 ? QString::fromLatin1(single) : CharsetCodec::decode(single, codePage);
-            for (const QChar c : decoded)
-                appendToField(c);
+        case Destination::FieldInstruction:
+            m_fields.appendByte(char(byte), m_tables.codePage(state.chr.font));
             return;
-        }
         case Destination::Text:
             if (state.chr.hidden)
                 return;
@@ -638,7 +609,7 @@ private:
         if (consumeSkip())
             return;
         if (State().destination == Destination::FieldInstruction) {
-            appendToField(character);
+            m_fields.append(character);
             return;
         }
         if (State().destination != Destination::Text || State().chr.hidden)
@@ -759,8 +730,7 @@ private:
     int m_bytesCodePage = 1252;
     RtfTables m_tables{m_text};
     PictureData m_picture;
-    QString m_fieldInstruction;
-    std::optional<Barcode> m_pendingBarcode;
+    RtfFieldReader m_fields;
 
     bool m_paragraphPending = false;
     bool m_anyParagraphEnded = false;
