@@ -14,6 +14,7 @@
 #include "richtext/LabelPicture.h"
 #include "richtext/RtfFieldReader.h"
 #include "richtext/RtfKeywords.h"
+#include "richtext/RtfPictureReader.h"
 #include "richtext/RtfTables.h"
 
 using namespace RtfKeywords;
@@ -57,41 +58,6 @@ struct GroupState
     ParaState para;
     int unicodeSkip = 1;
     bool barcodeField = false; // a field whose instruction is a barcode: its result is not read
-};
-
-// The \pict group being read. Only its data makes a picture: the picture's name, a
-// linked file or anything in its properties is never looked at.
-struct PictureData
-{
-    QByteArray bytes;
-    int pendingNibble = -1; // the first hex digit of a byte
-    bool drawn = true;      // false for kinds that are not drawn (metafiles, bitmaps)
-    bool damaged = false;   // a character that is no hex digit, or more than the limit
-    int goalWidth = 0;      // twips
-    int goalHeight = 0;
-    int scaleX = 100;       // percent
-    int scaleY = 100;
-
-    void append(const QByteArray &data)
-    {
-        if (bytes.size() + data.size() > LabelPicture::MaxEncodedBytes)
-            damaged = true;
-        else
-            bytes += data;
-    }
-
-    void appendNibble(int value)
-    {
-        if (pendingNibble < 0) {
-            pendingNibble = value;
-            return;
-        }
-        if (bytes.size() >= LabelPicture::MaxEncodedBytes)
-            damaged = true;
-        else
-            bytes += char(pendingNibble * 16 + value);
-        pendingNibble = -1;
-    }
 };
 
 class Reader
@@ -219,17 +185,6 @@ private:
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     void controlSymbol(char symbol)
     {
         if (m_stack.empty())
@@ -238,8 +193,8 @@ private:
         case '\'': {
             int value = 0;
             int count = 0;
-            while (count < 2 && m_pos < m_in.size() && hexValue(m_in[m_pos]) >= 0) {
-                value = value * 16 + hexValue(m_in[m_pos]);
+            while (count < 2 && m_pos < m_in.size() && RtfPictureReader::hexValue(m_in[m_pos]) >= 0) {
+                value = value * 16 + RtfPictureReader::hexValue(m_in[m_pos]);
                 ++m_pos;
                 ++count;
             }
@@ -309,7 +264,7 @@ private:
                 // Bounded by what is left of the input, whatever the number says.
                 const qsizetype length = qMin<qsizetype>(m_in.size() - m_pos, p);
                 if (state.destination == Destination::Picture)
-                    m_picture.append(m_in.mid(m_pos, length));
+                    m_picture.appendBinary(m_in.mid(m_pos, length));
                 m_pos += length;
             }
             return;
@@ -349,7 +304,7 @@ private:
             // are not.
             if (state.destination == Destination::Text) {
                 state.destination = Destination::Picture;
-                m_picture = PictureData();
+                m_picture.begin();
             } else {
                 state.destination = Destination::Skip;
             }
@@ -370,7 +325,7 @@ private:
             return;
         }
         if (state.destination == Destination::Picture) {
-            pictureWord(keyword->action, p);
+            m_picture.word(keyword->action, p);
             return;
         }
         if (state.destination == Destination::FieldInstruction) {
@@ -410,49 +365,10 @@ private:
         textWord(keyword->action, p, hasParameter);
     }
 
-    void pictureWord(Action action, int p)
-    {
-        switch (action) {
-        case Action::PictureKind: m_picture.drawn = p != 0; return;
-        case Action::PictureGoalWidth: m_picture.goalWidth = p; return;
-        case Action::PictureGoalHeight: m_picture.goalHeight = p; return;
-        case Action::PictureScaleX: m_picture.scaleX = p; return;
-        case Action::PictureScaleY: m_picture.scaleY = p; return;
-        default: return;
-        }
-    }
-
-    // The display size: the goal size scaled by the percentages.
-    static int scaledTwips(int goal, int percent)
-    {
-        if (goal <= 0)
-            return 0;
-        const double twips = double(goal) * (percent > 0 ? percent : 100) / 100.0;
-        return twips > LabelPicture::MaxDisplayTwips ? LabelPicture::MaxDisplayTwips + 1
-                                                     : qMax(1, int(twips + 0.5));
-    }
-
-    // Metafiles and device-dependent bitmaps are dropped: only PNG and JPEG are drawn, and
-    // an empty box in their place would print as nothing on the label while taking its
-    // room; the text around them stays. Pictures beyond the limits, cut short or damaged
-    // are dropped the same way.
+    // A picture that is not drawn leaves no trace; the text around it stays.
     void finishPicture()
     {
-        PictureData data = std::move(m_picture);
-        m_picture = PictureData();
-        if (!data.drawn || data.damaged || data.pendingNibble >= 0 || data.bytes.isEmpty())
-            return;
-        int width = scaledTwips(data.goalWidth, data.scaleX);
-        int height = scaledTwips(data.goalHeight, data.scaleY);
-        if (width == 0 && height == 0) {
-            // No goal size: the picture's pixels at 96 dpi, scaled.
-            const std::optional<LabelPicture> natural = LabelPicture::fromEmbeddedBytes(data.bytes, 0, 0);
-            if (!natural)
-                return;
-            width = scaledTwips(natural->widthTwips, data.scaleX);
-            height = scaledTwips(natural->heightTwips, data.scaleY);
-        }
-        const std::optional<LabelPicture> picture = LabelPicture::fromEmbeddedBytes(data.bytes, width, height);
+        const std::optional<LabelPicture> picture = m_picture.finish();
         if (!picture)
             return;
         QTextCharFormat format = currentFormat();
@@ -545,10 +461,7 @@ private:
                 m_tables.endColour();
             return;
         case Destination::Picture:
-            if (const int value = hexValue(char(byte)); value >= 0)
-                m_picture.appendNibble(value);
-            else if (byte != ' ' && byte != '\t')
-                m_picture.damaged = true;
+            m_picture.appendTextByte(char(byte));
             return;
         case Destination::FieldInstruction:
             m_fields.appendByte(char(byte), m_tables.codePage(state.chr.font));
@@ -729,7 +642,7 @@ private:
     QByteArray m_bytes;
     int m_bytesCodePage = 1252;
     RtfTables m_tables{m_text};
-    PictureData m_picture;
+    RtfPictureReader m_picture;
     RtfFieldReader m_fields;
 
     bool m_paragraphPending = false;
