@@ -69,6 +69,27 @@ BarcodeDrawing drawingOf(const zint_symbol &symbol)
     return drawing;
 }
 
+// zint takes an Intelligent Mail barcode's tracking code and routing (ZIP) code apart,
+// "tracking-zip". Address lists and the postal service's own files give the two as one run
+// of 20 to 31 digits, or the ZIP+4 with its own dash ("12345-6789"): those are the same
+// barcode. Anything else goes to zint as it is, so that its message names the fault.
+QString intelligentMailData(const QString &data)
+{
+    QString digits = data;
+    digits.remove(QLatin1Char('-'));
+    digits.remove(QLatin1Char(' '));
+    constexpr qsizetype TrackingLength = 20;
+    if (digits.size() < TrackingLength)
+        return data;
+    for (const QChar c : std::as_const(digits)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return data;
+    }
+    if (digits.size() == TrackingLength)
+        return digits;
+    return digits.left(TrackingLength) + QLatin1Char('-') + digits.mid(TrackingLength);
+}
+
 } // namespace
 
 BarcodeEncoding encodeBarcode(const Barcode &barcode)
@@ -89,7 +110,9 @@ BarcodeEncoding encodeBarcode(const Barcode &barcode)
     if (barcode.height > 0)
         symbol->height = static_cast<float>(barcode.height) / static_cast<float>(moduleWidth);
 
-    const QByteArray data = barcode.data.toUtf8();
+    const QByteArray data = (barcode.kind == BarcodeKind::IntelligentMail ? intelligentMailData(barcode.data)
+                                                                           : barcode.data)
+                                .toUtf8();
     if (data.size() > std::numeric_limits<int>::max() / 2) {
         encoding.error = QStringLiteral("Input too long");
         return encoding;

@@ -155,6 +155,35 @@ TEST(BarcodeEncoderTest, BadDataGivesZintsMessageWithoutItsNumber)
     }
 }
 
+// Lists give the tracking code and the ZIP code of an Intelligent Mail barcode as one run
+// of digits (a model label's «Tracking»«Zip»), the ZIP+4 often with its dash.
+TEST(BarcodeEncoderTest, IntelligentMailTakesTrackingAndZipWithOrWithoutTheirDash)
+{
+    const struct
+    {
+        const char *apart;
+        const char *together;
+    } cases[] = {
+        {"01234567094987654321-01234567891", "0123456709498765432101234567891"},
+        {"01234567094987654321-012345678", "01234567094987654321012345-678"},
+        {"01234567094987654321-01234", "01234567094987654321 01234"},
+        {"01234567094987654321", "0123456709-4987654321"},
+    };
+    for (const auto &sample : cases) {
+        SCOPED_TRACE(sample.together);
+        const BarcodeEncoding apart = encodeBarcode(barcodeOf(BarcodeKind::IntelligentMail, QString::fromUtf8(sample.apart)));
+        const BarcodeEncoding together =
+            encodeBarcode(barcodeOf(BarcodeKind::IntelligentMail, QString::fromUtf8(sample.together)));
+        ASSERT_TRUE(apart.isValid()) << apart.error.toStdString();
+        ASSERT_TRUE(together.isValid()) << together.error.toStdString();
+        EXPECT_EQ(together.drawing, apart.drawing);
+    }
+    // A ZIP code of a length the barcode has no room for is still zint's fault to name.
+    const BarcodeEncoding odd =
+        encodeBarcode(barcodeOf(BarcodeKind::IntelligentMail, QStringLiteral("01234567094987654321012345")));
+    EXPECT_TRUE(odd.error.startsWith(QStringLiteral("Invalid length for ZIP code"))) << odd.error.toStdString();
+}
+
 TEST(BarcodeEncoderTest, AnyDataIsSafeForEveryKind)
 {
     const QString inputs[] = {
