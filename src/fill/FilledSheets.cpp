@@ -60,15 +60,24 @@ FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model
     for (int r = 0; r < result.records; ++r) {
         const int line = list.recordLines.value(r);
         QList<LabelFill::Unshowable> unshowable;
-        const RichText text = result.m_fill->fill(list.records[r], &unshowable);
+        QList<LabelFill::UnfitBarcode> unfit;
+        const RichText text = result.m_fill->fill(list.records[r], &unshowable, &unfit);
         for (const LabelFill::Unshowable &u : std::as_const(unshowable)) {
             result.warnings.append(QStringLiteral("line %1: %2 in column %3 cannot be shown in the font %4")
                                        .arg(line)
                                        .arg(quoted(u.characters), u.column, u.font));
         }
+        for (const LabelFill::UnfitBarcode &u : std::as_const(unfit)) {
+            result.warnings.append(QStringLiteral("line %1: %2: %3; the barcode is left out")
+                                       .arg(line)
+                                       .arg(QLatin1StringView(barcodeKindInfo(u.kind).name), u.error));
+        }
         if (text.isEmpty()) {
-            result.warnings.append(QStringLiteral("line %1: the label stays empty, every field it uses is empty")
-                                       .arg(line));
+            // A label emptied by leaving out a barcode has that barcode's warning.
+            if (unfit.isEmpty()) {
+                result.warnings.append(QStringLiteral("line %1: the label stays empty, every field it uses is empty")
+                                           .arg(line));
+            }
         } else if (CellPainter::formattedHeight(text, width, CheckDpi) > height) {
             result.warnings.append(QStringLiteral("line %1: the address is taller than the label; its last "
                                                   "lines will not print")

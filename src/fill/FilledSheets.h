@@ -27,7 +27,8 @@ public:
     int records = 0;
     int firstLabel = 1;
     // One line each, naming the line of the list: characters a label's font cannot
-    // show, addresses taller than the label, records whose label stays empty.
+    // show, barcodes whose data do not fit their kind (zint's words; the barcode is left
+    // out), addresses taller than the label, records whose label stays empty.
     QStringList warnings;
 
     // Sheets needed for records starting at firstLabel on sheets of labelsPerPage.

@@ -8,18 +8,22 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
+#include "barcode/BarcodeEncoder.h"
 #include "platform/QuillaneError.h"
+#include "richtext/LabelBarcode.h"
 
 namespace {
 
 const QChar lineSeparator(QChar::LineSeparator);
 
-// «Name», «{Name}» or {{Name}} inside one line.
+// «Name», «{Name}» or {{Name}} inside one line. A name never holds an object (a picture
+// or a barcode), so a field and an object never overlap.
 const QRegularExpression &fieldPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("\u00ab\\{?([^\u00ab\u00bb{}\u2028]*?)\\}?\u00bb|\\{\\{([^{}\u2028]*?)\\}\\}"));
+        QStringLiteral("\u00ab\\{?([^\u00ab\u00bb{}\u2028\ufffc]*?)\\}?\u00bb|\\{\\{([^{}\u2028\ufffc]*?)\\}\\}"));
     return pattern;
 }
 
@@ -29,8 +33,51 @@ struct Edit
     int end = 0;
     QString text;
     QTextCharFormat format;
+    int column = -1; // of a text field; -1 for a removed line or a barcode
+};
+
+// What one record puts in place of a text field or a barcode with fields.
+struct Place
+{
+    int position = 0;
+    int length = 0;
+    QString text;        // empty: nothing (an empty value, a barcode left out)
+    QTextCharFormat format;
     int column = -1;
 };
+
+QString valueOf(const LabelFill::Field &field, const QStringList &values)
+{
+    QString value = values.value(field.column);
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return value.trimmed();
+}
+
+// The column a field names, -1 for none.
+int columnOf(const QString &name, const QStringList &columns)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (!columns[i].trimmed().isEmpty() && columns[i].trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void matchColumn(LabelFill::Field &field, const QStringList &columns)
+{
+    field.column = columnOf(field.name, columns);
+    if (field.column >= 0)
+        return;
+    QStringList named;
+    for (const QString &column : columns) {
+        if (!column.trimmed().isEmpty())
+            named.append(column.trimmed());
+    }
+    throw QuillaneError(QStringLiteral("the field \u00ab%1\u00bb of the model label names no column of "
+                                       "the list (its columns: %2)")
+                            .arg(field.name, named.join(QStringLiteral(", "))));
+}
 
 QList<char32_t> characters(const QString &text)
 {
@@ -58,70 +105,132 @@ bool LabelFill::shows(const QFont &font, char32_t character) const
     return it->isValid() && it->supportsCharacter(character);
 }
 
+QList<LabelFill::Field> LabelFill::findFields(const QString &data)
+{
+    QList<Field> fields;
+    auto it = fieldPattern().globalMatch(data);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const int group = match.capturedStart(1) >= 0 ? 1 : 2;
+        Field field;
+        field.name = match.captured(group).trimmed();
+        field.position = int(match.capturedStart(0));
+        field.length = int(match.capturedLength(0));
+        field.namePosition = int(match.capturedStart(group));
+        fields.append(field);
+    }
+    return fields;
+}
+
 QList<LabelFill::Field> LabelFill::findFields(const RichText &text)
 {
     QList<Field> fields;
     const QTextDocument &document = text.document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        auto it = fieldPattern().globalMatch(block.text());
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            const int group = match.capturedStart(1) >= 0 ? 1 : 2;
-            Field field;
-            field.name = match.captured(group).trimmed();
-            field.position = block.position() + int(match.capturedStart(0));
-            field.length = int(match.capturedLength(0));
-            field.namePosition = block.position() + int(match.capturedStart(group));
+        for (Field field : findFields(block.text())) {
+            field.position += block.position();
+            field.namePosition += block.position();
             fields.append(field);
         }
     }
     return fields;
 }
 
+QList<LabelFill::BarcodeFields> LabelFill::findBarcodeFields(const RichText &text)
+{
+    QList<BarcodeFields> barcodes;
+    const QTextDocument &document = text.document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(it.fragment().charFormat());
+            if (!barcode)
+                continue;
+            const QList<Field> fields = findFields(barcode->data);
+            if (fields.isEmpty())
+                continue;
+            // Equal barcodes side by side share a fragment.
+            for (int i = 0; i < it.fragment().length(); ++i)
+                barcodes.append(BarcodeFields{it.fragment().position() + i, *barcode, fields});
+        }
+    }
+    return barcodes;
+}
+
+QString LabelFill::barcodeError(const Barcode &barcode)
+{
+    if (LabelBarcodes::sizeTwips(barcode))
+        return QString();
+    // Only data that do not fit are encoded a second time, for zint's words.
+    const QString error = encodeBarcode(barcode).error;
+    return error.isEmpty() ? QStringLiteral("the barcode is larger than a label can be") : error;
+}
+
 LabelFill::LabelFill(const RichText &model, const QStringList &columns)
     : m_model(model)
     , m_columns(columns)
     , m_fields(findFields(model))
+    , m_barcodes(findBarcodeFields(model))
 {
-    if (m_fields.isEmpty())
+    if (m_fields.isEmpty() && m_barcodes.isEmpty())
         throw QuillaneError(QStringLiteral("the model label holds no field to fill, such as \u00abName\u00bb "
                                            "or {{Name}}"));
-    QTextCursor cursor(&m_model.document());
+    // In the order of the label, so that the error names the first field without a column.
+    qsizetype nextBarcode = 0;
+    const auto matchBarcodesBefore = [&](int position) {
+        for (; nextBarcode < m_barcodes.size() && m_barcodes[nextBarcode].position < position; ++nextBarcode) {
+            for (Field &field : m_barcodes[nextBarcode].fields)
+                matchColumn(field, columns);
+        }
+    };
     for (Field &field : m_fields) {
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (!columns[i].trimmed().isEmpty() && columns[i].trimmed().compare(field.name, Qt::CaseInsensitive) == 0) {
-                field.column = int(i);
-                break;
-            }
-        }
-        if (field.column < 0) {
-            QStringList named;
-            for (const QString &column : columns) {
-                if (!column.trimmed().isEmpty())
-                    named.append(column.trimmed());
-            }
-            throw QuillaneError(QStringLiteral("the field \u00ab%1\u00bb of the model label names no column of "
-                                               "the list (its columns: %2)")
-                                    .arg(field.name, named.join(QStringLiteral(", "))));
-        }
-        // The format of the name's first character: the character before position + 1.
+        matchBarcodesBefore(field.position);
+        matchColumn(field, columns);
+    }
+    matchBarcodesBefore(std::numeric_limits<int>::max());
+
+    QTextCursor cursor(&m_model.document());
+    // The format of the name's first character: the character before position + 1.
+    for (const Field &field : std::as_const(m_fields)) {
         cursor.setPosition(field.namePosition + 1);
         m_formats.append(cursor.charFormat());
     }
+    for (const BarcodeFields &barcode : std::as_const(m_barcodes)) {
+        cursor.setPosition(barcode.position + 1);
+        m_barcodeFormats.append(cursor.charFormat());
+    }
 }
 
-RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowable) const
+RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowable, QList<UnfitBarcode> *unfit) const
 {
-    const auto valueOf = [&values](const Field &field) {
-        QString value = values.value(field.column);
-        value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return value.trimmed();
-    };
+    // What takes the place of each field and barcode, in the order of the label.
+    std::vector<Place> places;
+    for (qsizetype f = 0; f < m_fields.size(); ++f) {
+        const Field &field = m_fields[f];
+        places.push_back(Place{field.position, field.length, valueOf(field, values), m_formats[f], field.column});
+    }
+    for (qsizetype b = 0; b < m_barcodes.size(); ++b) {
+        const BarcodeFields &model = m_barcodes[b];
+        Barcode barcode = model.barcode;
+        for (auto field = model.fields.rbegin(); field != model.fields.rend(); ++field)
+            barcode.data.replace(field->position, field->length, valueOf(*field, values));
+        Place place{model.position, 1, QString(), QTextCharFormat(), -1};
+        const QString error = barcodeError(barcode);
+        if (error.isEmpty()) {
+            place.text = QString(QChar::ObjectReplacementCharacter);
+            place.format = m_barcodeFormats[b];
+            place.format.setProperty(LabelBarcodes::DataProperty, barcode.data);
+        } else if (unfit) {
+            unfit->append(UnfitBarcode{barcode.kind, barcode.data, error});
+        }
+        places.push_back(place);
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place &a, const Place &b) { return a.position < b.position; });
 
-    // Lines to remove: every field empty, nothing else but blanks.
+    // Lines to remove: every field empty, every barcode with fields left out, nothing
+    // else but blanks.
     std::vector<Edit> edits;
-    std::vector<bool> removed(std::size_t(m_fields.size()), false);
+    std::vector<bool> removed(places.size(), false);
     const QTextDocument &model = m_model.document();
     const int documentEnd = model.characterCount() - 1; // the final paragraph end excluded
     for (QTextBlock block = model.begin(); block.isValid(); block = block.next()) {
@@ -136,18 +245,17 @@ RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowabl
             bool anyField = false;
             bool allEmpty = true;
             QString rest = text.mid(from, to - from);
-            for (qsizetype f = m_fields.size() - 1; f >= 0; --f) {
-                const Field &field = m_fields[f];
-                if (field.position < start || field.position >= end)
+            for (auto place = places.rbegin(); place != places.rend(); ++place) {
+                if (place->position < start || place->position >= end)
                     continue;
                 anyField = true;
-                allEmpty = allEmpty && valueOf(field).isEmpty();
-                rest.remove(field.position - start, field.length);
+                allEmpty = allEmpty && place->text.isEmpty();
+                rest.remove(place->position - start, place->length);
             }
             if (anyField && allEmpty && rest.trimmed().isEmpty()) {
-                for (qsizetype f = 0; f < m_fields.size(); ++f) {
-                    if (m_fields[f].position >= start && m_fields[f].position < end)
-                        removed[std::size_t(f)] = true;
+                for (std::size_t p = 0; p < places.size(); ++p) {
+                    if (places[p].position >= start && places[p].position < end)
+                        removed[p] = true;
                 }
                 // With the line break before it, so the line above keeps its paragraph;
                 // the first line goes with the break after it.
@@ -172,8 +280,9 @@ RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowabl
         }
     }
 
-    // An empty field on a line that stays takes one blank beside it along, so that
-    // "«Zip» «City»" gives "City" and "«First» «Middle» «Last»" gives "First Last".
+    // An empty field (or a barcode left out) on a line that stays takes one blank beside
+    // it along, so that "«Zip» «City»" gives "City" and "«First» «Middle» «Last»" gives
+    // "First Last".
     std::vector<int> eaten;
     const auto isFreeBlank = [&](int position) {
         return position >= 0 && position < documentEnd && model.characterAt(position) == QLatin1Char(' ')
@@ -185,11 +294,11 @@ RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowabl
         const QChar c = model.characterAt(position);
         return c == QChar(QChar::ParagraphSeparator) || c == lineSeparator;
     };
-    for (qsizetype f = 0; f < m_fields.size(); ++f) {
-        if (removed[std::size_t(f)])
+    for (std::size_t p = 0; p < places.size(); ++p) {
+        if (removed[p])
             continue;
-        const Field &field = m_fields[f];
-        Edit edit{field.position, field.position + field.length, valueOf(field), m_formats[f], field.column};
+        const Place &place = places[p];
+        Edit edit{place.position, place.position + place.length, place.text, place.format, place.column};
         if (edit.text.isEmpty()) {
             const bool lineStart = isLineBreak(edit.start - 1);
             if ((lineStart || isFreeBlank(edit.start - 1)) && isFreeBlank(edit.end)) {
@@ -218,7 +327,7 @@ RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowabl
     if (unshowable) {
         // In the order of the label, each column once per font.
         for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
-            if (it->text.isEmpty())
+            if (it->text.isEmpty() || it->column < 0)
                 continue;
             const QFont font = it->format.font();
             QString missing;

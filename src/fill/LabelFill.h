@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextCharFormat>
 
+#include "barcode/Barcode.h"
 #include "richtext/RichText.h"
 
 // Fills a model label with the values of one record. The model's text holds fields
@@ -17,13 +18,18 @@
 // one between manual line breaks) that holds fields which are all empty, and nothing
 // else but blanks, disappears with its line break: a missing second address line
 // leaves no gap.
+//
+// A barcode's data may hold fields written the same way («Tracking»«Zip»): each filled
+// label gets its own barcode with the record's values in its data. When those data do
+// not fit the barcode's kind the label goes without it, and a line left with nothing else
+// disappears as an empty one does. A barcode without fields is copied as it is.
 class LabelFill
 {
 public:
     struct Field
     {
         QString name;       // as written, blanks around it removed
-        int position = 0;   // of the opening marker in the model document
+        int position = 0;   // of the opening marker in the model document (in a barcode's data)
         int length = 0;     // markers included
         int namePosition = 0; // of the name's first character (the closing marker when empty)
         int column = -1;    // index into the columns
@@ -37,20 +43,49 @@ public:
         QString font;       // the family the label asks for
     };
 
-    // Finds the model's fields and matches each to a column (compared without regard to
-    // case and to surrounding blanks). Throws QuillaneError naming the first field whose
-    // column the list lacks, and when the model holds no field at all.
+    // A barcode of the model whose data hold fields.
+    struct BarcodeFields
+    {
+        int position = 0;        // of its object character in the model document
+        Barcode barcode;         // as the model has it, the fields in its data
+        QList<Field> fields;     // positions in the data
+    };
+
+    // A barcode whose data, with one record's values, do not fit its kind.
+    struct UnfitBarcode
+    {
+        BarcodeKind kind = BarcodeKind::Code128;
+        QString data;
+        QString error;           // zint's words: "Invalid character in data (digits only)"
+    };
+
+    // Finds the model's fields, those of the text and those in barcode data, and matches
+    // each to a column (compared without regard to case and to surrounding blanks).
+    // Throws QuillaneError naming the first field whose column the list lacks, and when
+    // the model holds no field at all.
     LabelFill(const RichText &model, const QStringList &columns);
 
     const QList<Field> &fields() const { return m_fields; }
+    const QList<BarcodeFields> &barcodes() const { return m_barcodes; }
 
     // The model with one record's values (values[i] for columns[i]; missing entries are
     // empty). The model is unchanged. Characters the label's fonts cannot show are
-    // added to unshowable when it is given.
-    RichText fill(const QStringList &values, QList<Unshowable> *unshowable = nullptr) const;
+    // added to unshowable, barcodes left out because their data do not fit to unfit,
+    // when they are given.
+    RichText fill(const QStringList &values, QList<Unshowable> *unshowable = nullptr,
+                  QList<UnfitBarcode> *unfit = nullptr) const;
 
-    // The fields of a text, in order, without matching them to columns.
+    // The fields of a text, in order, without matching them to columns; those of a
+    // barcode's data.
     static QList<Field> findFields(const RichText &text);
+    static QList<Field> findFields(const QString &data);
+    // The model's barcodes whose data hold fields, in order.
+    static QList<BarcodeFields> findBarcodeFields(const RichText &text);
+
+    // Why a barcode cannot stand on a label: zint's words when its data do not fit its
+    // kind; empty when it can. Encoding goes through the shared cache of drawings, so the
+    // label's layout and painting do not encode it again.
+    static QString barcodeError(const Barcode &barcode);
 
 private:
     bool shows(const QFont &font, char32_t character) const;
@@ -59,6 +94,8 @@ private:
     QStringList m_columns;
     QList<Field> m_fields;
     QList<QTextCharFormat> m_formats; // per field
+    QList<BarcodeFields> m_barcodes;
+    QList<QTextCharFormat> m_barcodeFormats; // per barcode, of its object character
     // The fonts asked about, each opened once: opening one is slow. Kept with the fill,
     // not for the whole run, so none outlives the application's font system.
     mutable QHash<QString, QRawFont> m_fonts;

@@ -22,13 +22,32 @@ namespace {
 // Pictures stored beside barcodes for other readers: 300 dpi prints well on most printers.
 constexpr double PictureDpi = 300;
 constexpr int MaxPictureSide = 2400;   // pixels
-// Encoded barcodes kept: a sheet's labels and a fill's current sheet.
+// Encoded barcodes kept, keyed on everything that shapes them: the labels of a sheet and
+// of a fill's current sheet, so that laying a label out and painting it encode its barcode
+// once. A fill of any length keeps no more than this: 512 drawings of up to 32 KB (an
+// Intelligent Mail barcode takes some 2 KB), fewer when they are larger (a QR code of
+// 1,800 characters takes 100 KB); costs in KB.
 constexpr int CachedDrawings = 512;
+constexpr int SmallDrawingKilobytes = 32;
 
 QCache<QString, std::optional<BarcodeDrawing>> &drawingCache()
 {
-    static QCache<QString, std::optional<BarcodeDrawing>> cache(CachedDrawings);
+    static QCache<QString, std::optional<BarcodeDrawing>> cache(CachedDrawings * SmallDrawingKilobytes);
     return cache;
+}
+
+int g_encodeCount = 0;
+
+int kilobytes(const std::optional<BarcodeDrawing> &drawing)
+{
+    if (!drawing)
+        return SmallDrawingKilobytes;
+    const std::size_t bytes = drawing->rectangles.size() * sizeof(QRectF)
+                              + drawing->hexagons.size() * sizeof(BarcodeDrawing::Hexagon)
+                              + drawing->circles.size() * sizeof(BarcodeDrawing::Circle)
+                              + drawing->texts.size() * sizeof(BarcodeDrawing::Text);
+    return int(qMin<std::size_t>(std::size_t(CachedDrawings) * SmallDrawingKilobytes,
+                                 qMax<std::size_t>(SmallDrawingKilobytes, bytes / 1024)));
 }
 
 } // namespace
@@ -74,12 +93,18 @@ std::optional<BarcodeDrawing> drawing(const Barcode &barcode)
     QCache<QString, std::optional<BarcodeDrawing>> &cache = drawingCache();
     if (const std::optional<BarcodeDrawing> *cached = cache.object(key))
         return *cached;
+    ++g_encodeCount;
     BarcodeEncoding encoding = encodeBarcode(barcode);
     std::optional<BarcodeDrawing> result;
     if (encoding.isValid())
         result = std::move(encoding.drawing);
-    cache.insert(key, new std::optional<BarcodeDrawing>(result));
+    cache.insert(key, new std::optional<BarcodeDrawing>(result), kilobytes(result));
     return result;
+}
+
+int encodeCount()
+{
+    return g_encodeCount;
 }
 
 std::optional<QSize> sizeTwips(const Barcode &barcode)

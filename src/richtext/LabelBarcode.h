@@ -36,6 +36,8 @@ std::optional<Barcode> fromFormat(const QTextFormat &format);
 // The drawing of a barcode whose data fit its kind, from a cache shared by all texts;
 // nothing when they do not fit.
 std::optional<BarcodeDrawing> drawing(const Barcode &barcode);
+// How many barcodes drawing has encoded so far (those it did not find in its cache).
+int encodeCount();
 // The barcode's size on the label in twips; nothing when the data do not fit the kind.
 std::optional<QSize> sizeTwips(const Barcode &barcode);
 // A PNG of the barcode at 300 dpi with its display size, for readers that know pictures
