@@ -10,10 +10,15 @@
 #include <QProcess>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 
 #include "common/TestSupport.h"
 #include "printing/PrintTestSupport.h"
+#include "richtext/LabelBarcode.h"
+#include "sheet/FilerReader.h"
+#include "sheet/LabelPageFile.h"
 
 namespace {
 
@@ -151,6 +156,70 @@ TEST_F(QlnToolFill, WarningsGoToStandardErrorAndTheRunSucceeds)
     EXPECT_EQ(run.err, QStringLiteral("qlntool: warning: %1: line 3: \"\u4e2d\" in column Name cannot be shown in "
                                       "the font Arial\n")
                            .arg(list));
+}
+
+// A mailing from tests/data/fill: the list's ZIP and tracking columns make each label's
+// Intelligent Mail barcode; the two records whose data do not fit are warnings naming
+// their lines, and their labels keep the address without the barcode.
+TEST_F(QlnToolFill, AnIntelligentMailBarcodeFromTheListsColumnsOnEveryLabel)
+{
+    const QString data = qEnvironmentVariable("QUILLANE_TEST_DATA") + QStringLiteral("/fill/");
+    const QString mailing = filePath(QStringLiteral("Mailing.QLN"));
+    const ToolRun made = tool({QStringLiteral("make"), mailing, QStringLiteral("--layout"),
+                               QStringLiteral("Address 1\" x 4\", 20/sheet (5161, 8161, 5261)"), QStringLiteral("--cell"),
+                               QStringLiteral("1=@") + data + QStringLiteral("imb-model.rtf")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString addresses = data + QStringLiteral("imb-mailing.csv");
+    const QString warnings =
+        QStringLiteral("qlntool: warning: %1: line 3: USPS Intelligent Mail (IMb): Invalid length for ZIP code (5, 9 or "
+                       "11 characters required); the barcode is left out\n"
+                       "qlntool: warning: %1: line 5: USPS Intelligent Mail (IMb): Invalid character in data (digits "
+                       "and \"-\" only); the barcode is left out\n")
+            .arg(addresses);
+
+    const QString pages = filePath(QStringLiteral("pages"));
+    const ToolRun run = tool({QStringLiteral("fill"), mailing, QStringLiteral("--list"), addresses,
+                              QStringLiteral("--pages"), pages});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("filled 5 label(s) on 1 sheet(s), starting at label 1\nwrote %1/Mailing-001.QLN\n")
+                           .arg(pages));
+    EXPECT_EQ(run.err, warnings);
+    const PageContents page = LabelPageFile::read(FilerReader::readFileBytes(pages + QStringLiteral("/Mailing-001.QLN")));
+    const struct
+    {
+        const char *firstLine;
+        const char *barcode; // nothing: no barcode
+    } expected[] = {
+        {"Ann Archer", "0027012345620080000162704-1234"},
+        {"Bob Baker", nullptr},
+        {"Cy Cole", "0027012345620080000378701"},
+        {"Dee Dunn", nullptr},
+        {"Eve Ede", "00270123456200800005"},
+    };
+    for (std::size_t n = 0; n < std::size(expected); ++n) {
+        SCOPED_TRACE(expected[n].firstLine);
+        const RichText &cell = page.cells[n];
+        EXPECT_TRUE(cell.plainText().startsWith(QString::fromUtf8(expected[n].firstLine) + QLatin1Char('\n')));
+        QStringList barcodes;
+        for (QTextBlock block = cell.document().begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(it.fragment().charFormat()))
+                    barcodes.append(barcode->data);
+            }
+        }
+        EXPECT_EQ(barcodes, expected[n].barcode ? QStringList{QString::fromUtf8(expected[n].barcode)} : QStringList());
+    }
+    EXPECT_TRUE(page.cells[5].isEmpty());
+
+    // Printed, the same warnings and every address on the page.
+    const QString pdf = filePath(QStringLiteral("mailing.pdf"));
+    const ToolRun printed = tool({QStringLiteral("fill"), mailing, QStringLiteral("--list"), addresses,
+                                  QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_EQ(printed.err, warnings);
+    const QString text = pdfText(pdf, 1);
+    for (const auto &e : expected)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(e.firstLine))) << e.firstLine;
 }
 
 TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
