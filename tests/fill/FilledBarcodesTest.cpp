@@ -118,6 +118,8 @@ TEST(FilledBarcodes, FieldsInBarcodeDataTakeEachRecordsValues)
          "<<Name>>\\par Routing: " + barcodeField("<<Zip>>", "POSTNET"),
          {QStringLiteral("Ann"), {}, QStringLiteral("6270A"), {}}, QStringLiteral("Ann\nRouting:"),
          {QStringLiteral("Invalid character in data")}},
+        {"field marks around a barcode make no field of the text", "<<Name " + barcodeField("<<Zip>>", "POSTNET") + ">>",
+         ann, QStringLiteral("\u00abName [DISPLAYBARCODE \"62704\" POSTNET]\u00bb"), {}},
         {"a label whose only field is in a barcode", barcodeField("<<Zip>>", "POSTNET"),
          {{}, {}, QStringLiteral("x"), {}}, QString(), {QStringLiteral("Invalid character in data")}},
     };
