@@ -104,6 +104,21 @@ LabelLayout thirtyLabelLayout()
     return layout;
 }
 
+LabelLayout twentyLabelLayout()
+{
+    static const LabelLayout layout = [] {
+        const LayoutTable table = loadLayoutFile(shippedLayoutFile());
+        for (int n = 1; n <= table.layoutCount(); ++n) {
+            const LabelLayout &l = table.layout(n);
+            if (l.cellCount() == 20 && l.numberAcross == 2 && l.labelWidth == 4000 && l.pageWidth == 8500
+                && l.pageHeight == 11000)
+                return l;
+        }
+        throw std::runtime_error("the layout file holds no 2 x 10 US Letter sheet of 4-inch labels");
+    }();
+    return layout;
+}
+
 LabelLayout twoHundredLabelLayout()
 {
     LabelLayout l;

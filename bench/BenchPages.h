@@ -20,6 +20,9 @@ namespace BenchPages {
 // The shipped 30-label US Letter address sheet (3 x 10, 1" x 2-5/8"), read from the layout
 // file built beside the benchmark.
 LabelLayout thirtyLabelLayout();
+// The shipped 20-label US Letter address sheet (2 x 10, 1" x 4"): wide enough for an
+// Intelligent Mail barcode.
+LabelLayout twentyLabelLayout();
 // 200 labels, the most a page holds: 10 x 20 labels of 0.8" x 0.5" on US Letter. No
 // shipped layout has that many cells.
 LabelLayout twoHundredLabelLayout();
