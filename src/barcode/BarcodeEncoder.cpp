@@ -69,6 +69,11 @@ BarcodeDrawing drawingOf(const zint_symbol &symbol)
     return drawing;
 }
 
+bool hasSquareModules(BarcodeKind kind)
+{
+    return kind == BarcodeKind::QrCode || kind == BarcodeKind::DataMatrix || kind == BarcodeKind::Pdf417;
+}
+
 } // namespace
 
 BarcodeEncoding encodeBarcode(const Barcode &barcode)
@@ -106,6 +111,7 @@ BarcodeEncoding encodeBarcode(const Barcode &barcode)
     if (result != 0)
         encoding.warning = messageText(symbol->errtxt);
     encoding.drawing = drawingOf(*symbol);
+    encoding.drawing.squareModules = hasSquareModules(barcode.kind);
     return encoding;
 }
 
