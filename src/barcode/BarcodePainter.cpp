@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -98,16 +99,21 @@ std::pair<int, int> pixelSpan(double from, double to)
     return {middle, middle + 1};
 }
 
-// Bars and cells in device pixels (toDevice from pixelGrid): edges rounded there, so a
-// bar's edge never lands between pixels.
-void paintRectangles(QPainter &painter, const BarcodeDrawing &drawing, const QTransform &toDevice,
-                     const QColor &colour)
+// Bars and cells: on the device's pixel grid (toDevice from pixelGrid) with their edges
+// rounded there, so that no edge lands between pixels; without one (turned by an odd
+// angle) as they come.
+void paintRectangles(QPainter &painter, const BarcodeDrawing &drawing, const QTransform &toTarget,
+                     const std::optional<QTransform> &toDevice, const QColor &colour)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (setDeviceTransform(painter, QTransform())) {
+    if (!toDevice) {
+        painter.setWorldTransform(toTarget, true);
+        for (const QRectF &rect : drawing.rectangles)
+            painter.fillRect(rect, colour);
+    } else if (setDeviceTransform(painter, QTransform())) {
         for (const QRectF &rect : drawing.rectangles) {
-            const QRectF device = toDevice.mapRect(rect);
+            const QRectF device = toDevice->mapRect(rect);
             const auto [left, right] = pixelSpan(device.left(), device.right());
             const auto [top, bottom] = pixelSpan(device.top(), device.bottom());
             painter.fillRect(QRect(left, top, right - left, bottom - top), colour);
@@ -169,31 +175,22 @@ void paintBarcode(QPainter &painter, const BarcodeDrawing &drawing, const QRectF
     if (drawing.size.isEmpty() || target.isEmpty())
         return;
     const QTransform toTarget = drawingTransform(drawing, target, rotation);
+    // The pixel grid is kept wherever the drawing lands on it square: scaled, mirrored or
+    // turned by quarters.
     const QTransform nominal = toTarget * painter.deviceTransform();
-    const bool onGrid = keepsAxes(nominal);
-    const QTransform toDevice = onGrid ? pixelGrid(drawing, nominal) : nominal;
-    if (onGrid) {
-        paintRectangles(painter, drawing, toDevice, colour);
-    } else {
-        // Turned by an odd angle: no pixel grid to keep, the bars drawn as they come.
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setWorldTransform(toTarget, true);
-        for (const QRectF &rect : drawing.rectangles)
-            painter.fillRect(rect, colour);
-        painter.restore();
-    }
+    std::optional<QTransform> toDevice;
+    if (keepsAxes(nominal))
+        toDevice = pixelGrid(drawing, nominal);
+    paintRectangles(painter, drawing, toTarget, toDevice, colour);
     if (drawing.hexagons.empty() && drawing.circles.empty() && drawing.texts.empty())
         return;
     painter.save();
-    // The text and the round shapes move with the bars.
-    if (onGrid) {
-        if (!setDeviceTransform(painter, toDevice)) {
-            painter.restore();
-            return;
-        }
-    } else {
+    // The text and the round shapes go with the bars.
+    if (!toDevice) {
         painter.setWorldTransform(toTarget, true);
+    } else if (!setDeviceTransform(painter, *toDevice)) {
+        painter.restore();
+        return;
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
