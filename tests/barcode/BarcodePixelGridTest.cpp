@@ -83,8 +83,9 @@ QRect blackBounds(const QImage &image)
     int top = -1;
     int bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (!isBlack(image, x, y))
+            if (qGray(line[x]) >= 128)
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -103,13 +104,13 @@ QRectF rectanglesExtent(const BarcodeDrawing &drawing)
     return extent;
 }
 
-// Checks the rows of the upright image of drawing (turned back when it was painted turned):
+// Checks the rows of the upright image of drawing (turned back when it was painted turned),
+// whose black pixels lie within bounds:
 // along each row, every bar and every gap between bars is its width in modules times
 // pixelsPerModule, exactly. rows are the lines to read, in modules from the top of the bars.
-void expectWholeModules(const QImage &image, const BarcodeDrawing &drawing, int pixelsPerModule,
-                        double pixelsPerModuleDown, const std::vector<double> &rows)
+void expectWholeModules(const QImage &image, const QRect &bounds, const BarcodeDrawing &drawing,
+                        int pixelsPerModule, double pixelsPerModuleDown, const std::vector<double> &rows)
 {
-    const QRect bounds = blackBounds(image);
     ASSERT_FALSE(bounds.isEmpty());
     const QRectF extent = rectanglesExtent(drawing);
     for (const double row : rows) {
@@ -211,20 +212,25 @@ TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfPrinterPixels)
                     EXPECT_EQ(bounds.width(), std::lround(extent.width() * whole));
                 }
 
-                const QImage upright = image.transformed(QTransform().rotate(-rotationDegrees(rotation)));
+                const QTransform turnBack = QTransform().rotate(-rotationDegrees(rotation));
+                const QImage upright = image.transformed(turnBack);
+                const QRect uprightBounds = blackBounds(upright);
                 if (drawing.squareModules) {
                     std::vector<double> rows;
                     for (int row = 0; row < int(extent.height()); ++row)
                         rows.push_back(row + 0.5);
-                    expectWholeModules(upright, drawing, whole, whole, rows);
-                    // Columns are rows of the image turned a quarter.
+                    expectWholeModules(upright, uprightBounds, drawing, whole, whole, rows);
+                    // Columns are the rows of the image mirrored about its diagonal.
                     std::vector<double> columns;
                     for (int column = 0; column < int(extent.width()); ++column)
                         columns.push_back(column + 0.5);
+                    const QRect flippedBounds(uprightBounds.top(), uprightBounds.left(), uprightBounds.height(),
+                                              uprightBounds.width());
                     expectWholeModules(upright.transformed(QTransform().rotate(90)).mirrored(true, false),
-                                       transposed(drawing), whole, whole, columns);
+                                       flippedBounds, transposed(drawing), whole, whole, columns);
                 } else {
-                    expectWholeModules(upright, drawing, whole, nominal, {sample.across * extent.height()});
+                    expectWholeModules(upright, uprightBounds, drawing, whole, nominal,
+                                       {sample.across * extent.height()});
                 }
             }
         }
