@@ -45,6 +45,9 @@ struct BarcodeDrawing
     QSizeF size;               // the whole symbol with quiet zones and text
     int symbolWidth = 0;       // modules across the bars or cells alone
     int rows = 0;              // rows of a stacked or 2-D code; 4-state codes count 3
+    // The cells of a 2-D code (QR, Data Matrix, PDF417) are as tall as a module is wide and
+    // are painted whole pixels both ways; bars of the other kinds have a free height.
+    bool squareModules = false;
     std::vector<QRectF> rectangles;   // bars and cells, in the foreground colour
     std::vector<Hexagon> hexagons;
     std::vector<Circle> circles;

@@ -90,6 +90,11 @@ QString intelligentMailData(const QString &data)
     return digits.left(TrackingLength) + QLatin1Char('-') + digits.mid(TrackingLength);
 }
 
+bool hasSquareModules(BarcodeKind kind)
+{
+    return kind == BarcodeKind::QrCode || kind == BarcodeKind::DataMatrix || kind == BarcodeKind::Pdf417;
+}
+
 } // namespace
 
 BarcodeEncoding encodeBarcode(const Barcode &barcode)
@@ -129,6 +134,7 @@ BarcodeEncoding encodeBarcode(const Barcode &barcode)
     if (result != 0)
         encoding.warning = messageText(symbol->errtxt);
     encoding.drawing = drawingOf(*symbol);
+    encoding.drawing.squareModules = hasSquareModules(barcode.kind);
     return encoding;
 }
 

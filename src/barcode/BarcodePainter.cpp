@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -39,6 +40,51 @@ bool keepsAxes(const QTransform &transform)
     return (transform.m12() == 0 && transform.m21() == 0) || (transform.m11() == 0 && transform.m22() == 0);
 }
 
+// A scale of at least one device pixel per module made a whole number of pixels; below a
+// pixel a module cannot be whole without making the barcode up to twice its size, so it
+// stays as it is (a small preview on screen).
+double wholePixels(double scale)
+{
+    const double magnitude = std::abs(scale);
+    return magnitude < 1 ? scale : std::copysign(std::round(magnitude), scale);
+}
+
+// The drawing's modules on the device's pixel grid. toDevice maps the drawing's modules
+// to device pixels at the barcode's nominal size and keeps axes. Along the bars (the
+// drawing's x) a module becomes round(nominal pixels per module) pixels, and the cells of
+// a 2-D code as many down as their own device axis gives; the heights of bars stay as
+// they are. The symbol keeps its top left corner, moved to the nearest device pixel, so
+// every edge the drawing has at a whole module lies the same fraction of a pixel past a
+// multiple of the module: after rounding, each bar and gap of n modules is exactly n
+// modules of pixels wide, wherever it stands. The symbol ends up at most half a pixel
+// per module larger or smaller than nominal, growing or shrinking to the right and down.
+QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice)
+{
+    // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy: (m11, m12) is where a module
+    // along the drawing's x goes, one of them 0 for a transform that keeps axes.
+    const double m11 = wholePixels(toDevice.m11());
+    const double m12 = wholePixels(toDevice.m12());
+    const double m21 = drawing.squareModules ? wholePixels(toDevice.m21()) : toDevice.m21();
+    const double m22 = drawing.squareModules ? wholePixels(toDevice.m22()) : toDevice.m22();
+    const QTransform whole(m11, m12, m21, m22, 0, 0);
+    const QRectF area(QPointF(0, 0), drawing.size);
+    const QPointF nominal = toDevice.mapRect(area).topLeft();
+    const QPointF placed = whole.mapRect(area).topLeft();
+    return whole * QTransform::fromTranslate(std::round(nominal.x()) - placed.x(), std::round(nominal.y()) - placed.y());
+}
+
+// Makes the painter's coordinates map through toDevice onto device pixels, whatever view,
+// window or device pixel ratio it has.
+bool setDeviceTransform(QPainter &painter, const QTransform &toDevice)
+{
+    bool invertible = false;
+    const QTransform fromDevice = painter.deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return false;
+    painter.setWorldTransform(toDevice * fromDevice * painter.worldTransform());
+    return true;
+}
+
 // An edge pair rounded to whole pixels; a span that would round away keeps the pixel
 // holding its middle.
 std::pair<int, int> pixelSpan(double from, double to)
@@ -53,26 +99,25 @@ std::pair<int, int> pixelSpan(double from, double to)
     return {middle, middle + 1};
 }
 
+// Bars and cells: on the device's pixel grid (toDevice from pixelGrid) with their edges
+// rounded there, so that no edge lands between pixels; without one (turned by an odd
+// angle) as they come.
 void paintRectangles(QPainter &painter, const BarcodeDrawing &drawing, const QTransform &toTarget,
-                     const QColor &colour)
+                     const std::optional<QTransform> &toDevice, const QColor &colour)
 {
-    const QTransform toDevice = toTarget * painter.deviceTransform();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (keepsAxes(toDevice)) {
-        // Device pixels: edges rounded there, so a bar's edge never lands between pixels.
-        painter.setViewTransformEnabled(false);
-        painter.setWorldTransform(QTransform());
+    if (!toDevice) {
+        painter.setWorldTransform(toTarget, true);
+        for (const QRectF &rect : drawing.rectangles)
+            painter.fillRect(rect, colour);
+    } else if (setDeviceTransform(painter, QTransform())) {
         for (const QRectF &rect : drawing.rectangles) {
-            const QRectF device = toDevice.mapRect(rect);
+            const QRectF device = toDevice->mapRect(rect);
             const auto [left, right] = pixelSpan(device.left(), device.right());
             const auto [top, bottom] = pixelSpan(device.top(), device.bottom());
             painter.fillRect(QRect(left, top, right - left, bottom - top), colour);
         }
-    } else {
-        painter.setWorldTransform(toTarget, true);
-        for (const QRectF &rect : drawing.rectangles)
-            painter.fillRect(rect, colour);
     }
     painter.restore();
 }
@@ -130,11 +175,23 @@ void paintBarcode(QPainter &painter, const BarcodeDrawing &drawing, const QRectF
     if (drawing.size.isEmpty() || target.isEmpty())
         return;
     const QTransform toTarget = drawingTransform(drawing, target, rotation);
-    paintRectangles(painter, drawing, toTarget, colour);
+    // The pixel grid is kept wherever the drawing lands on it square: scaled, mirrored or
+    // turned by quarters.
+    const QTransform nominal = toTarget * painter.deviceTransform();
+    std::optional<QTransform> toDevice;
+    if (keepsAxes(nominal))
+        toDevice = pixelGrid(drawing, nominal);
+    paintRectangles(painter, drawing, toTarget, toDevice, colour);
     if (drawing.hexagons.empty() && drawing.circles.empty() && drawing.texts.empty())
         return;
     painter.save();
-    painter.setWorldTransform(toTarget, true);
+    // The text and the round shapes go with the bars.
+    if (!toDevice) {
+        painter.setWorldTransform(toTarget, true);
+    } else if (!setDeviceTransform(painter, *toDevice)) {
+        painter.restore();
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);

@@ -128,12 +128,22 @@ std::optional<LabelPicture> picture(const Barcode &barcode)
         return std::nullopt;
     // A barcode longer than MaxPictureSide at 300 dpi gets a picture of lower resolution.
     const double dpi = qMin(PictureDpi, MaxPictureSide * 1440.0 / qMax(twips->width(), twips->height()));
-    const QSize pixels(qMax(1, int(std::lround(twips->width() * dpi / 1440.0))),
-                       qMax(1, int(std::lround(twips->height() * dpi / 1440.0))));
+    // Whole pixels per module, as paintBarcode draws them on any device, and the picture
+    // sized to them, so that it holds the whole symbol, quiet zones too; readers show it at
+    // the barcode's size on paper. A symbol longer than MaxPictureSide modules gets modules
+    // of less than a pixel.
+    const QSizeF modules = rotatedSize(*encoded, barcode.rotation);
+    const double longest = qMax(modules.width(), modules.height());
+    double pixelsPerModule = qMax(1.0, std::round(effectiveModuleWidth(barcode) * dpi / 1000.0));
+    while (pixelsPerModule > 1 && longest * pixelsPerModule > MaxPictureSide)
+        pixelsPerModule -= 1;
+    const QSizeF symbol = longest * pixelsPerModule <= MaxPictureSide ? modules * pixelsPerModule
+                                                                      : QSizeF(*twips) * (dpi / 1440.0);
+    const QSize pixels(qMax(1, int(std::ceil(symbol.width() - 1e-6))), qMax(1, int(std::ceil(symbol.height() - 1e-6))));
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintBarcode(painter, *encoded, QRectF(QPointF(0, 0), QSizeF(pixels)), barcode.rotation);
+    paintBarcode(painter, *encoded, QRectF(QPointF(0, 0), symbol), barcode.rotation);
     painter.end();
     LabelPicture result;
     QBuffer buffer(&result.bytes);

@@ -77,16 +77,19 @@ TEST(BarcodePainterTest, Code128KeepsEveryBarSharpAtWholeAndFractionalPixelSizes
         // A target off the pixel grid, as a label's position on paper usually is.
         const QRectF target(3.3, 2.6, drawing.size.width() * pixelsPerModule,
                             drawing.size.height() * pixelsPerModule);
-        const QImage image = painted(drawing, (target.size() + QSizeF(8, 8)).toSize(), target);
+        // Room for a module made whole pixels (1.5 becomes 2).
+        const QImage image = painted(drawing, (target.size() * 1.5).toSize(), target);
         EXPECT_TRUE(onlyBlackAndWhite(image));
         const std::vector<BlackRun> runs = blackRuns(image, int(target.center().y()));
         ASSERT_EQ(int(runs.size()), bars);
         // The 10-module quiet zone before the first bar.
-        EXPECT_NEAR(runs.front().start - target.left(), 10 * pixelsPerModule, 1.0);
-        // Bars are 1 to 4 modules wide, each within a pixel of its width.
+        const long whole = std::lround(pixelsPerModule);
+        EXPECT_NEAR(runs.front().start - target.left(), 10 * whole, 1.0);
+        // Bars are 1 to 4 modules of whole pixels wide.
         for (const BlackRun &run : runs) {
-            EXPECT_GE(run.length, std::max(1.0, pixelsPerModule - 1));
-            EXPECT_LE(run.length, 4 * pixelsPerModule + 1);
+            EXPECT_GE(run.length, whole);
+            EXPECT_LE(run.length, 4 * whole);
+            EXPECT_EQ(run.length % whole, 0);
         }
     }
 }
@@ -170,8 +173,8 @@ TEST(BarcodePainterTest, PaintsThroughThePaintersScaleAsOnAPrinter)
     const double scale = 600.0 / 96.0;
     const double pixelsPerModule = 0.4;   // in the painter's units: 2.5 device pixels
     const QRectF target(1.1, 0.7, drawing.size.width() * pixelsPerModule, drawing.size.height() * pixelsPerModule);
-    QImage image((target.bottomRight() * scale + QPointF(4, 4)).toPoint().x(),
-                 int((target.bottom() * scale) + 4), QImage::Format_RGB32);
+    // Room for the module made 3 pixels.
+    QImage image(int(target.right() * scale * 1.25), int(target.bottom() * scale * 1.25), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(scale, scale);
