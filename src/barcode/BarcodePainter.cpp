@@ -61,8 +61,11 @@ void paintRectangles(QPainter &painter, const BarcodeDrawing &drawing, const QTr
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (keepsAxes(toDevice)) {
         // Device pixels: edges rounded there, so a bar's edge never lands between pixels.
+        // What the painter adds below the world and view (a widget's offset in its window,
+        // the screen's pixel ratio) is undone, as toDevice holds it already.
         painter.setViewTransformEnabled(false);
         painter.setWorldTransform(QTransform());
+        painter.setWorldTransform(painter.deviceTransform().inverted());
         for (const QRectF &rect : drawing.rectangles) {
             const QRectF device = toDevice.mapRect(rect);
             const auto [left, right] = pixelSpan(device.left(), device.right());

@@ -98,11 +98,14 @@ void BarcodeDialog::buildControls()
     m_dataEdit = new QLineEdit(this);
     m_dataEdit->setObjectName(QStringLiteral("dataEdit"));
     m_dataEdit->setMaxLength(MaxDataLength);
-    m_dataEdit->setMinimumWidth(320);
+    m_dataEdit->setMinimumWidth(400);
     m_hintLabel = new QLabel(this);
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_hintLabel->setWordWrap(true);
     m_hintLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for two lines, so that the controls below stay in place from kind to kind.
+    m_hintLabel->setMinimumHeight(m_hintLabel->fontMetrics().lineSpacing() * 2);
 
     m_heightBox = new QDoubleSpinBox(this);
     m_heightBox->setObjectName(QStringLiteral("heightBox"));
@@ -149,7 +152,9 @@ void BarcodeDialog::buildControls()
     form->addRow(QStringLiteral("&Data:"), m_dataEdit);
     form->addRow(QString(), m_hintLabel);
     form->addRow(QStringLiteral("Bar &height:"), m_heightBox);
-    form->addRow(QStringLiteral("&Scale:"), scaleRow);
+    auto *scaleLabel = new QLabel(QStringLiteral("&Scale:"), this);
+    scaleLabel->setBuddy(m_scaleBox);
+    form->addRow(scaleLabel, scaleRow);
     form->addRow(QString(), m_showTextBox);
     form->addRow(QStringLiteral("&Rotation:"), m_rotationList);
     auto *column = new QVBoxLayout(this);
@@ -182,7 +187,10 @@ Barcode BarcodeDialog::barcode() const
         barcode.moduleWidth = m_original.moduleWidth;
     else
         barcode.moduleWidth = scale == 100 ? 0 : qMax(1, int(std::lround(scale * barcodeKindInfo(barcode.kind).moduleWidth / 100.0)));
-    barcode.showText = m_showTextBox->isEnabled() ? m_showTextBox->isChecked() : m_original.showText;
+    if (m_showTextBox->isEnabled())
+        barcode.showText = m_showTextBox->isChecked();
+    else
+        barcode.showText = sameKind && m_original.showText;
     barcode.rotation = rotationFromDegrees(m_rotationList->currentData().toInt()).value_or(BarcodeRotation::Upright);
     return barcode;
 }
@@ -210,7 +218,18 @@ void BarcodeDialog::onKindChanged()
     example.data = barcodeExampleData(kind);
     example.showText = true;
     const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(example);
-    m_showTextBox->setEnabled(drawing && !drawing->texts.empty());
+    const bool hasText = drawing && !drawing->texts.empty();
+    if (hasText != m_showTextBox->isEnabled()) {
+        // Without text the box shows unchecked; the choice comes back with a kind that has it.
+        const QSignalBlocker blocker(m_showTextBox);
+        if (hasText)
+            m_showTextBox->setChecked(m_showTextWanted);
+        else
+            m_showTextWanted = m_showTextBox->isChecked();
+        if (!hasText)
+            m_showTextBox->setChecked(false);
+        m_showTextBox->setEnabled(hasText);
+    }
     updatePreview();
 }
 
@@ -218,7 +237,7 @@ void BarcodeDialog::updatePreview()
 {
     const Barcode chosen = barcode();
     const double module = effectiveModuleWidth(chosen);
-    m_moduleLabel->setText(QStringLiteral("module %1").arg(lengthText(module * 1.44)));
+    m_moduleLabel->setText(QStringLiteral("module %1").arg(lengthText(module * 1.44, 1)));
     m_statusLabel->setStyleSheet(QString());
     m_statusLabel->clear();
     m_acceptable = false;
@@ -276,9 +295,9 @@ int BarcodeDialog::toThousandths(double value) const
     return int(std::lround(value * (m_units == Units::Inches ? 1000.0 : ThousandthsPerMillimetre)));
 }
 
-QString BarcodeDialog::lengthText(double twips) const
+QString BarcodeDialog::lengthText(double twips, int extraDecimals) const
 {
     if (m_units == Units::Inches)
-        return QLocale().toString(twips / 1440.0, 'f', 3) + QStringLiteral(" in");
-    return QLocale().toString(twips / 1440.0 * 25.4, 'f', 1) + QStringLiteral(" mm");
+        return QLocale().toString(twips / 1440.0, 'f', 2 + extraDecimals) + QStringLiteral(" in");
+    return QLocale().toString(twips / 1440.0 * 25.4, 'f', 1 + extraDecimals) + QStringLiteral(" mm");
 }

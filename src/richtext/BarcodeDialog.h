@@ -63,13 +63,15 @@ private:
     BarcodeKind currentKind() const;
     double toUnits(int thousandths) const;
     int toThousandths(double value) const;
-    QString lengthText(double twips) const;
+    // A length for the user, in the dialog's units; sizes of modules take a decimal more.
+    QString lengthText(double twips, int extraDecimals = 0) const;
 
     Units m_units;
     Barcode m_original;     // the settings the dialog opened with
     double m_openedHeight = 0; // the height box's value then
     QSize m_available;      // twips; empty: any size
     bool m_acceptable = false;
+    bool m_showTextWanted = true; // the text box's choice while a kind without text is shown
     QComboBox *m_kindList = nullptr;
     QLineEdit *m_dataEdit = nullptr;
     QLabel *m_hintLabel = nullptr;

@@ -47,7 +47,6 @@ void paintBarcodePlaceholder(QPainter &painter, const QRectF &target, const Barc
     painter.fillRect(target, Fill);
     QPen frame(Frame);
     frame.setCosmetic(true);
-    frame.setStyle(Qt::DashLine);
     painter.setPen(frame);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(target);

@@ -98,8 +98,10 @@ std::optional<QSize> sizeTwips(const Barcode &barcode)
 
 QSize displaySizeTwips(const Barcode &barcode)
 {
-    if (const std::optional<QSize> twips = sizeTwips(barcode))
-        return *twips;
+    if (!barcodeDataHasFields(barcode.data)) {
+        if (const std::optional<QSize> twips = sizeTwips(barcode))
+            return *twips;
+    }
     Barcode example = barcode;
     example.data = barcodeExampleData(barcode.kind);
     if (const std::optional<QSize> twips = sizeTwips(example))
@@ -112,7 +114,7 @@ QSize displaySizeTwips(const Barcode &barcode)
 
 bool isPlaceholder(const Barcode &barcode)
 {
-    return !sizeTwips(barcode).has_value();
+    return barcodeDataHasFields(barcode.data) || !sizeTwips(barcode).has_value();
 }
 
 std::optional<LabelPicture> picture(const Barcode &barcode)
