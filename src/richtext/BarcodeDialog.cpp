@@ -37,6 +37,17 @@ BarcodeDialog::Units localeUnits()
                                                                   : BarcodeDialog::Units::Inches;
 }
 
+// The kinds with text under the bars: their example shows it.
+bool kindHasText(BarcodeKind kind)
+{
+    Barcode example;
+    example.kind = kind;
+    example.data = barcodeExampleData(kind);
+    example.showText = true;
+    const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(example);
+    return drawing && !drawing->texts.empty();
+}
+
 int scalePercent(const Barcode &barcode)
 {
     if (barcode.moduleWidth <= 0)
@@ -64,9 +75,13 @@ BarcodeDialog::BarcodeDialog(QWidget *parent, const Barcode &barcode, bool chang
     m_dataEdit->setText(barcode.data);
     m_heightBox->setValue(toUnits(barcode.height));
     m_scaleBox->setValue(scalePercent(barcode));
-    m_showTextBox->setChecked(barcode.showText);
     m_rotationList->setCurrentIndex(m_rotationList->findData(rotationDegrees(barcode.rotation)));
     m_openedHeight = m_heightBox->value();
+    // A kind without text shows the box unchecked; one with text checks it unless told not to.
+    const bool hasText = kindHasText(barcode.kind);
+    m_showTextWanted = barcode.showText || !hasText;
+    m_showTextBox->setChecked(hasText && barcode.showText);
+    m_showTextBox->setEnabled(hasText);
     onKindChanged();
 
     connect(m_kindList, &QComboBox::currentIndexChanged, this, [this] {
@@ -212,13 +227,7 @@ void BarcodeDialog::onKindChanged()
     const BarcodeKind kind = currentKind();
     m_hintLabel->setText(barcodeDataHint(kind) + QStringLiteral(", such as ") + barcodeExampleData(kind));
     m_heightBox->setEnabled(barcodeTakesHeight(kind));
-    // The kinds with text under the bars: their example shows it.
-    Barcode example;
-    example.kind = kind;
-    example.data = barcodeExampleData(kind);
-    example.showText = true;
-    const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(example);
-    const bool hasText = drawing && !drawing->texts.empty();
+    const bool hasText = kindHasText(kind);
     if (hasText != m_showTextBox->isEnabled()) {
         // Without text the box shows unchecked; the choice comes back with a kind that has it.
         const QSignalBlocker blocker(m_showTextBox);
