@@ -48,6 +48,11 @@ bool kindHasText(BarcodeKind kind)
     return drawing && !drawing->texts.empty();
 }
 
+QString hintText(BarcodeKind kind)
+{
+    return barcodeDataHint(kind) + QStringLiteral(".\nExample: ") + barcodeExampleData(kind);
+}
+
 int scalePercent(const Barcode &barcode)
 {
     if (barcode.moduleWidth <= 0)
@@ -113,14 +118,18 @@ void BarcodeDialog::buildControls()
     m_dataEdit = new QLineEdit(this);
     m_dataEdit->setObjectName(QStringLiteral("dataEdit"));
     m_dataEdit->setMaxLength(MaxDataLength);
-    m_dataEdit->setMinimumWidth(400);
+    m_dataEdit->setMinimumWidth(360);
     m_hintLabel = new QLabel(this);
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
-    m_hintLabel->setWordWrap(true);
     m_hintLabel->setForegroundRole(QPalette::PlaceholderText);
     m_hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for two lines, so that the controls below stay in place from kind to kind.
-    m_hintLabel->setMinimumHeight(m_hintLabel->fontMetrics().lineSpacing() * 2);
+    // As wide as the longest hint, so that the dialog keeps its size from kind to kind.
+    int hintWidth = 0;
+    for (const BarcodeKindInfo &info : barcodeKinds()) {
+        for (const QString &line : hintText(info.kind).split(QLatin1Char('\n')))
+            hintWidth = qMax(hintWidth, m_hintLabel->fontMetrics().horizontalAdvance(line));
+    }
+    m_hintLabel->setMinimumWidth(hintWidth);
 
     m_heightBox = new QDoubleSpinBox(this);
     m_heightBox->setObjectName(QStringLiteral("heightBox"));
@@ -225,7 +234,7 @@ void BarcodeDialog::setAvailableSize(QSize twips)
 void BarcodeDialog::onKindChanged()
 {
     const BarcodeKind kind = currentKind();
-    m_hintLabel->setText(barcodeDataHint(kind) + QStringLiteral(", such as ") + barcodeExampleData(kind));
+    m_hintLabel->setText(hintText(kind));
     m_heightBox->setEnabled(barcodeTakesHeight(kind));
     const bool hasText = kindHasText(kind);
     if (hasText != m_showTextBox->isEnabled()) {
