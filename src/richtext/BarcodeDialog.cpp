@@ -210,7 +210,8 @@ Barcode BarcodeDialog::barcode() const
     if (sameKind && scale == scalePercent(m_original))
         barcode.moduleWidth = m_original.moduleWidth;
     else
-        barcode.moduleWidth = scale == 100 ? 0 : qMax(1, int(std::lround(scale * barcodeKindInfo(barcode.kind).moduleWidth / 100.0)));
+        barcode.moduleWidth =
+            scale == 100 ? 0 : qMax(1, int(std::lround(scale * barcodeKindInfo(barcode.kind).moduleWidth / 100.0)));
     if (m_showTextBox->isEnabled())
         barcode.showText = m_showTextBox->isChecked();
     else
@@ -240,12 +241,9 @@ void BarcodeDialog::onKindChanged()
     if (hasText != m_showTextBox->isEnabled()) {
         // Without text the box shows unchecked; the choice comes back with a kind that has it.
         const QSignalBlocker blocker(m_showTextBox);
-        if (hasText)
-            m_showTextBox->setChecked(m_showTextWanted);
-        else
-            m_showTextWanted = m_showTextBox->isChecked();
         if (!hasText)
-            m_showTextBox->setChecked(false);
+            m_showTextWanted = m_showTextBox->isChecked();
+        m_showTextBox->setChecked(hasText && m_showTextWanted);
         m_showTextBox->setEnabled(hasText);
     }
     updatePreview();
