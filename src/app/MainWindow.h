@@ -11,6 +11,7 @@
 
 #include "app/DefaultFont.h"
 #include "app/DocumentState.h"
+#include "barcode/Barcode.h"
 #include "catalog/SheetCatalog.h"
 #include "richtext/CharAttributes.h"
 #include "sheet/LayoutTable.h"
@@ -40,6 +41,7 @@ class SymbolPicker;
 //   MainWindowPageFile.cpp     opening and saving label page files
 //   MainWindowEditing.cpp      the in-place editor over the selected label
 //   MainWindowPictures.cpp     pictures in the label: Insert Picture, Picture Size
+//   MainWindowBarcodes.cpp     barcodes in the label: Insert Barcode, changing one
 //   MainWindowPreferences.cpp  preferences file
 //   MainWindowFill.cpp         filling labels from an address list
 //   MainWindowLayouts.cpp      the sheet catalog, the layout designer and its test print
@@ -158,6 +160,12 @@ public:
     void insertPictureFromFile();
     // The size dialog for the picture selected in the editor.
     void changePictureSize();
+    // The barcode dialog; OK puts the barcode at the editor's caret.
+    void insertBarcode();
+    // The barcode dialog on the barcode selected in the editor; OK replaces it.
+    void changeSelectedBarcode();
+    // A double click on a barcode changes it, on a picture its size.
+    void onEditorObjectDoubleClicked();
     void openConfigurationReport();
     void onPrintButtonClicked();
     void printSetup();
@@ -272,7 +280,9 @@ private:
     QAction *m_copyToNextAction = nullptr;
     QAction *m_copyToAllAction = nullptr;
     QAction *m_pictureSizeAction = nullptr;
+    QAction *m_barcodeAction = nullptr;
     QString m_pictureFolder; // where the last picture was inserted from
+    Barcode m_lastBarcode; // the settings a new barcode starts with
 
 
     void initialize();

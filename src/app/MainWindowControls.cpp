@@ -189,6 +189,7 @@ void MainWindow::buildMenus()
     m_copyToAllAction = menuItem(m_editorMenu, "copyToAllAction", QStringLiteral("Copy Contents to All Labels"));
     m_editorMenu->addSeparator();
     m_pictureSizeAction = menuItem(m_editorMenu, "pictureSizeAction", QStringLiteral("Picture Size..."));
+    m_barcodeAction = menuItem(m_editorMenu, "barcodeAction", QStringLiteral("Barcode..."));
 }
 
 // The label editor's commands, shared with the formatting toolbar: they carry its keys,
@@ -215,7 +216,9 @@ void MainWindow::buildEditMenu()
     m_editMenu->addAction(m_formattingToolBar->rightAction());
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_formattingToolBar->insertPictureAction());
+    m_editMenu->addAction(m_formattingToolBar->insertBarcodeAction());
     m_editorMenu->insertAction(m_pictureSizeAction, m_formattingToolBar->insertPictureAction());
+    m_editorMenu->insertAction(m_pictureSizeAction, m_formattingToolBar->insertBarcodeAction());
 }
 
 void MainWindow::connectCommands()
@@ -243,8 +246,13 @@ void MainWindow::connectCommands()
     connect(m_formattingToolBar->insertPictureAction(), &QAction::triggered, this,
             guarded(this, &MainWindow::insertPictureFromFile));
     connect(m_pictureSizeAction, &QAction::triggered, this, guarded(this, &MainWindow::changePictureSize));
-    connect(m_editorMenu, &QMenu::aboutToShow, this,
-            [this] { m_pictureSizeAction->setEnabled(m_editor->selectedPicture().has_value()); });
+    connect(m_formattingToolBar->insertBarcodeAction(), &QAction::triggered, this,
+            guarded(this, &MainWindow::insertBarcode));
+    connect(m_barcodeAction, &QAction::triggered, this, guarded(this, &MainWindow::changeSelectedBarcode));
+    connect(m_editorMenu, &QMenu::aboutToShow, this, [this] {
+        m_pictureSizeAction->setEnabled(m_editor->selectedPicture().has_value());
+        m_barcodeAction->setEnabled(m_editor->selectedBarcode().has_value());
+    });
     connect(m_configurationAction, &QAction::triggered, this,
             guarded(this, &MainWindow::openConfigurationReport));
     connect(m_aboutAction, &QAction::triggered, this, [this] { showAboutBox(this); });

@@ -47,6 +47,8 @@ void MainWindow::buildEditor(QVBoxLayout *column)
     connect(m_editor, &RichTextEditor::Changed, this, guarded(this, &MainWindow::onEditorChanged));
     connect(m_editor, &RichTextEditor::entered, this, guarded(this, &MainWindow::onEditorEntered));
     connect(m_editor, &RichTextEditor::clicked, this, guarded(this, &MainWindow::onEditorClicked));
+    connect(m_editor, &RichTextEditor::objectDoubleClicked, this,
+            guarded(this, &MainWindow::onEditorObjectDoubleClicked));
     connect(m_editor, &RichTextEditor::contextMenuRequested, this,
             [this](const QPoint &position) { m_editorMenu->popup(position); });
 }

@@ -2,12 +2,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <cmath>
 
+#include "richtext/LabelBarcode.h"
 #include "richtext/RichText.h"
 
 namespace {
@@ -68,6 +70,11 @@ int paint(QPainter &painter, const RichText &text, int left, int top, int width,
     // whole, so nothing is cut inside a painted line.
     const qreal clipBottom = firstNotPainted == 0 ? paintedBottom + 1e6 : paintedBottom - 0.5;
     context.clip = QRectF(-1e6, -1e6, 2e6 + document.textWidth(), clipBottom + 1e6);
+    // Objects that show only on the screen (a barcode's placeholder) learn where they go.
+    QTextDocument *target = layout->document();
+    if (paintOptions == PrinterOutput)
+        target->setProperty(LabelBarcodes::PrinterOutputProperty, true);
+    const auto unmark = qScopeGuard([target] { target->setProperty(LabelBarcodes::PrinterOutputProperty, QVariant()); });
     layout->draw(&painter, context);
     painter.restore();
     return firstNotPainted;

@@ -123,6 +123,9 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     m_insertPicture = makeAction(QStringLiteral("InsertPictureButton"), QStringLiteral("insert-image"),
                                  QStringLiteral("Insert &Picture..."),
                                  QStringLiteral("Insert a picture from a file into the label"), false);
+    m_insertBarcode = makeAction(QStringLiteral("InsertBarcodeButton"), QStringLiteral("insert-barcode"),
+                                 QStringLiteral("Insert Barc&ode..."),
+                                 QStringLiteral("Insert a barcode into the label"), false);
 
     m_undo = new QAction(themeIcon(QStringLiteral("edit-undo")), QStringLiteral("&Undo"), this);
     m_undo->setObjectName(QStringLiteral("UndoAction"));
@@ -181,7 +184,7 @@ void FormattingToolBar::changeEvent(QEvent *event)
     if (event->type() != QEvent::EnabledChange)
         return;
     for (QAction *action : {m_bold, m_italic, m_underline, m_left, m_right, m_center, m_copy, m_cut, m_paste,
-                            m_selectAll, m_insertPicture, m_undo, m_redo}) {
+                            m_selectAll, m_insertPicture, m_insertBarcode, m_undo, m_redo}) {
         if (action)
             action->setEnabled(isEnabled());
     }

@@ -9,8 +9,8 @@ class QFontComboBox;
 class RichTextEditor;
 
 // The formatting toolbar (object name "m_formattingToolBar"): font name, size and colour lists,
-// bold, italic, underline, left, right, centre, copy, cut, paste, select all and insert
-// picture (which the window answers, as it asks for the file), acting
+// bold, italic, underline, left, right, centre, copy, cut, paste, select all, insert
+// picture and insert barcode (which the window answers, as they ask for more), acting
 // on one editor and showing the attributes at its caret. The main window enables it while
 // an editor is open (toolbar enabled); its actions, undo and redo among them, are enabled
 // with it, so that their keys and menu items act only on an open editor.
@@ -46,6 +46,7 @@ public:
     QAction *pasteAction() const { return m_paste; }
     QAction *selectAllAction() const { return m_selectAll; }
     QAction *insertPictureAction() const { return m_insertPicture; }
+    QAction *insertBarcodeAction() const { return m_insertBarcode; }
     // Not on the toolbar: for the menus and the keys.
     QAction *undoAction() const { return m_undo; }
     QAction *redoAction() const { return m_redo; }
@@ -75,6 +76,7 @@ private:
     QAction *m_paste = nullptr;
     QAction *m_selectAll = nullptr;
     QAction *m_insertPicture = nullptr;
+    QAction *m_insertBarcode = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     bool m_updating = false;

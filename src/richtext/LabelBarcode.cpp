@@ -14,6 +14,7 @@
 #include "barcode/BarcodeEncoder.h"
 #include "barcode/BarcodePainter.h"
 #include "richtext/BarcodeField.h"
+#include "richtext/BarcodeHints.h"
 #include "richtext/LabelBarcodeHandler.h"
 #include "richtext/LabelPicture.h"
 
@@ -118,6 +119,27 @@ std::optional<QSize> sizeTwips(const Barcode &barcode)
     if (width < 1 || height < 1 || width > LabelPicture::MaxDisplayTwips || height > LabelPicture::MaxDisplayTwips)
         return std::nullopt;
     return QSize(width, height);
+}
+
+QSize displaySizeTwips(const Barcode &barcode)
+{
+    if (!barcodeDataHasFields(barcode.data)) {
+        if (const std::optional<QSize> twips = sizeTwips(barcode))
+            return *twips;
+    }
+    Barcode example = barcode;
+    example.data = barcodeExampleData(barcode.kind);
+    if (const std::optional<QSize> twips = sizeTwips(example))
+        return *twips;
+    // Settings no example fits (a height beyond any label): a box an inch wide.
+    const bool quarterTurn = barcode.rotation == BarcodeRotation::Clockwise90
+                             || barcode.rotation == BarcodeRotation::Clockwise270;
+    return quarterTurn ? QSize(720, 1440) : QSize(1440, 720);
+}
+
+bool isPlaceholder(const Barcode &barcode)
+{
+    return barcodeDataHasFields(barcode.data) || !sizeTwips(barcode).has_value();
 }
 
 std::optional<LabelPicture> picture(const Barcode &barcode)

@@ -40,6 +40,17 @@ std::optional<BarcodeDrawing> drawing(const Barcode &barcode);
 int encodeCount();
 // The barcode's size on the label in twips; nothing when the data do not fit the kind.
 std::optional<QSize> sizeTwips(const Barcode &barcode);
+// The size the barcode takes in the text, twips: its own, or for a placeholder the size of
+// the barcode of the kind's example value with the same settings.
+QSize displaySizeTwips(const Barcode &barcode);
+// Whether the barcode is drawn as a placeholder: its data hold fields of an address list
+// (a model label's, filled label by label), or do not fit its kind (a bad value from a
+// file), or it would be larger than anything on a label.
+bool isPlaceholder(const Barcode &barcode);
+
+// A document with this dynamic property set to true is being painted for the printer:
+// placeholders leave their space blank there.
+constexpr const char *PrinterOutputProperty = "quillanePrinterOutput";
 // A PNG of the barcode at 300 dpi with its display size, for readers that know pictures
 // only.
 std::optional<LabelPicture> picture(const Barcode &barcode);

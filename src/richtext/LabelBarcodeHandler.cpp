@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "barcode/BarcodePainter.h"
+#include "richtext/BarcodePlaceholder.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/RichText.h"
 
@@ -21,24 +22,32 @@ QSizeF LabelBarcodeHandler::intrinsicSize(QTextDocument *document, int, const QT
     const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format);
     if (!barcode)
         return QSizeF();
-    const std::optional<QSize> twips = LabelBarcodes::sizeTwips(*barcode);
-    if (!twips)
-        return QSizeF();
+    // A barcode whose data do not fit keeps its place, so that the label's lines stay where
+    // they will be once the data are right.
+    const QSize twips = LabelBarcodes::displaySizeTwips(*barcode);
     // Label documents are laid out on a device of RichText::LayoutDpi.
     qreal dpi = RichText::LayoutDpi;
     if (document != nullptr && document->documentLayout() != nullptr) {
         if (const QPaintDevice *device = document->documentLayout()->paintDevice())
             dpi = device->logicalDpiY();
     }
-    return QSizeF(twips->width() * dpi / 1440.0, twips->height() * dpi / 1440.0);
+    return QSizeF(twips.width() * dpi / 1440.0, twips.height() * dpi / 1440.0);
 }
 
-void LabelBarcodeHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int,
+void LabelBarcodeHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int,
                                      const QTextFormat &format)
 {
     const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format);
     if (!barcode || painter == nullptr)
         return;
+    if (LabelBarcodes::isPlaceholder(*barcode)) {
+        // On paper the space stays blank: a box with a warning would be printed on every label.
+        const bool printing =
+            document != nullptr && document->property(LabelBarcodes::PrinterOutputProperty).toBool();
+        if (!printing)
+            paintBarcodePlaceholder(*painter, rect, *barcode);
+        return;
+    }
     if (const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(*barcode))
         paintBarcode(*painter, *drawing, rect, barcode->rotation);
 }

@@ -18,6 +18,7 @@
 
 #include "richtext/CharsetCodec.h"
 #include "richtext/EditorTextItem.h"
+#include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -186,7 +187,7 @@ void RichTextEditor::insertTextAtCaret(const QString &text)
     const EditScope scope(*this);
     if (m_readOnly || text.isEmpty())
         return;
-    clearPictureFormatAtCaret();
+    clearObjectFormatAtCaret();
     QTextCursor cursor = textCursor();
     const QTextCharFormat format = cursor.charFormat();
     QString plain = text;
@@ -242,6 +243,10 @@ void RichTextEditor::copySelectionToClipboard()
     mime->setText(selected.plainText().remove(QChar::ObjectReplacementCharacter));
     if (const std::optional<LabelPicture> picture = selectedPicture())
         mime->setImageData(picture->image());
+    else if (const std::optional<Barcode> barcode = selectedBarcode()) {
+        if (const std::optional<LabelPicture> picture = LabelBarcodes::picture(*barcode))
+            mime->setImageData(picture->image());
+    }
     QGuiApplication::clipboard()->setMimeData(mime.release());
 }
 
@@ -523,7 +528,7 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
         redo();
     } else {
         if (!m_readOnly && !event->text().isEmpty())
-            clearPictureFormatAtCaret();
+            clearObjectFormatAtCaret();
         QGraphicsView::keyPressEvent(event);
         Q_EMIT caretMoved();
         return;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "barcode/Barcode.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
@@ -64,7 +65,7 @@ public:
     void reformatAndRepaint();
 
     // Copy selection to clipboard: "Rich Text Format" and text/rtf (our RTF) plus plain
-    // text, and the image when the selection is one picture; nothing without a selection. Cut (E) does the same and removes the selection.
+    // text, and the image when the selection is one picture or barcode; nothing without a selection. Cut (E) does the same and removes the selection.
     void copySelectionToClipboard();
     void cutSelectionToClipboard();
     // Paste from clipboard (E): RTF first, then an image (as a picture), then plain text,
@@ -126,6 +127,15 @@ public:
     // Where the selected picture lies in the viewport, in its pixels; empty when none.
     QRect selectedPictureRect() const;
 
+    // Barcodes (RichTextEditorBarcodes.cpp). Insert barcode at caret (E), replacing the
+    // selection, as one undo step; the caret ends after it.
+    void insertBarcode(const Barcode &barcode);
+    // The barcode when the selection is exactly one barcode character (a click on a
+    // barcode selects it), else nothing.
+    std::optional<Barcode> selectedBarcode() const;
+    // Replace the selected barcode (E) by another, as one undo step; it stays selected.
+    void replaceSelectedBarcode(const Barcode &barcode);
+
     // Called with every key press before the editor handles it; returning true consumes
     // the key. Ctrl+A selects all (and inserts nothing) unless the hook consumes it.
     void setKeyPressHook(std::function<bool(QKeyEvent *)> hook);
@@ -141,12 +151,15 @@ Q_SIGNALS:
     void entered();
     // A context menu was asked for at a global position.
     void contextMenuRequested(const QPoint &globalPosition);
+    // A picture or barcode was double-clicked; it is selected.
+    void objectDoubleClicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     void focusInEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -164,14 +177,24 @@ private:
     qreal viewScale() const;
     qreal layoutWidthUnits() const;
     // Pictures (RichTextEditorPictures.cpp).
-    QRectF pictureSceneRect(int position) const;
-    int pictureAt(const QPointF &scenePoint) const;
+    // The format of the character at a position with what belongs to its object (a
+    // cursor's format drops some of it); an empty format unless it is an object character.
+    QTextCharFormat objectFormatAt(int position) const;
+    // Where the picture or barcode at a position lies in the scene; empty when none.
+    QRectF objectSceneRect(int position) const;
+    // The position of the picture or barcode under a scene point, -1 when none.
+    int objectAt(const QPointF &scenePoint) const;
     int handleAt(const QPoint &viewportPoint) const;
     bool startPictureDrag(QMouseEvent *event);
     void dragPicture(const QPointF &scenePoint);
     void finishPictureDrag();
     bool pasteImage(const QMimeData &mime);
-    void clearPictureFormatAtCaret();
+    void clearObjectFormatAtCaret();
+    // Barcodes (RichTextEditorBarcodes.cpp).
+    // The size of the picture or barcode at a position, twips.
+    std::optional<QSize> objectSizeTwips(int position) const;
+    // Draws the selected barcode untinted with its outline; false when none is selected.
+    bool drawSelectedBarcode(QPainter &painter);
 
     // Declared before the scene so that the scene, and the text item in it, go first.
     RichText m_text;

@@ -1,5 +1,5 @@
 // The editor's pictures: inserting, pasting, selecting by a click, the corner handles
-// and resizing.
+// and resizing; selecting a barcode by a click works alike.
 #include "richtext/RichTextEditor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -38,10 +38,19 @@ int unitsToTwips(qreal units)
     return int(std::lround(units * 1440.0 / RichText::LayoutDpi));
 }
 
-// The format of the character at a position, with its object type (a cursor's format
-// drops what belongs to objects).
-QTextCharFormat characterFormat(const QTextDocument &document, int position)
+QList<QPointF> corners(const QRectF &rect)
 {
+    return {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+}
+
+} // namespace
+
+QTextCharFormat RichTextEditor::objectFormatAt(int position) const
+{
+    const QTextDocument &document = m_text.document();
+    if (position < 0 || position >= document.characterCount() - 1
+        || document.characterAt(position) != QChar::ObjectReplacementCharacter)
+        return {};
     const QTextBlock block = document.findBlock(position);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -51,21 +60,6 @@ QTextCharFormat characterFormat(const QTextDocument &document, int position)
     }
     return {};
 }
-
-std::optional<LabelPicture> pictureAtPosition(const QTextDocument &document, int position)
-{
-    if (position < 0 || position >= document.characterCount() - 1
-        || document.characterAt(position) != QChar::ObjectReplacementCharacter)
-        return std::nullopt;
-    return LabelPictures::fromFormat(characterFormat(document, position));
-}
-
-QList<QPointF> corners(const QRectF &rect)
-{
-    return {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
-}
-
-} // namespace
 
 int RichTextEditor::textWidthTwips() const
 {
@@ -110,7 +104,7 @@ void RichTextEditor::insertPicture(const LabelPicture &given)
     LabelPictures::insert(cursor, picture);
     cursor.endEditBlock();
     setTextCursor(cursor);
-    clearPictureFormatAtCaret();
+    clearObjectFormatAtCaret();
     viewport()->update();
 }
 
@@ -119,7 +113,7 @@ std::optional<LabelPicture> RichTextEditor::selectedPicture() const
     const QTextCursor cursor = textCursor();
     if (cursor.selectionEnd() - cursor.selectionStart() != 1)
         return std::nullopt;
-    return pictureAtPosition(m_text.document(), cursor.selectionStart());
+    return LabelPictures::fromFormat(objectFormatAt(cursor.selectionStart()));
 }
 
 void RichTextEditor::resizeSelectedPicture(int widthTwips, int heightTwips)
@@ -138,10 +132,10 @@ void RichTextEditor::resizeSelectedPicture(int widthTwips, int heightTwips)
     viewport()->update();
 }
 
-QRectF RichTextEditor::pictureSceneRect(int position) const
+QRectF RichTextEditor::objectSceneRect(int position) const
 {
-    const std::optional<LabelPicture> picture = pictureAtPosition(m_text.document(), position);
-    if (!picture)
+    const std::optional<QSize> twips = objectSizeTwips(position);
+    if (!twips)
         return {};
     m_text.layOut(layoutWidthUnits());
     const QTextBlock block = m_text.document().findBlock(position);
@@ -150,7 +144,7 @@ QRectF RichTextEditor::pictureSceneRect(int position) const
     const QTextLine line = layout ? layout->lineForTextPosition(inBlock) : QTextLine();
     if (!line.isValid())
         return {};
-    const QSizeF size(twipsToUnits(picture->widthTwips), twipsToUnits(picture->heightTwips));
+    const QSizeF size(twipsToUnits(twips->width()), twipsToUnits(twips->height()));
     // An inline object stands on the baseline.
     const QPointF topLeft(line.cursorToX(inBlock), line.y() + line.ascent() - size.height());
     return m_item->mapRectToScene(QRectF(layout->position() + topLeft, size));
@@ -160,16 +154,16 @@ QRect RichTextEditor::selectedPictureRect() const
 {
     if (!selectedPicture())
         return {};
-    return mapFromScene(pictureSceneRect(textCursor().selectionStart())).boundingRect();
+    return mapFromScene(objectSceneRect(textCursor().selectionStart())).boundingRect();
 }
 
-int RichTextEditor::pictureAt(const QPointF &scenePoint) const
+int RichTextEditor::objectAt(const QPointF &scenePoint) const
 {
     m_text.layOut(layoutWidthUnits());
     const QPointF point = m_item->mapFromScene(scenePoint);
     const int position = m_text.document().documentLayout()->hitTest(point, Qt::FuzzyHit);
     for (const int candidate : {position, position - 1}) {
-        if (pictureSceneRect(candidate).contains(scenePoint))
+        if (objectSceneRect(candidate).contains(scenePoint))
             return candidate;
     }
     return -1;
@@ -192,7 +186,7 @@ int RichTextEditor::handleAt(const QPoint &viewportPoint) const
 }
 
 // A press on a corner handle of the selected picture starts resizing it; a press on a
-// picture selects it. Returns true when the press is taken.
+// picture or a barcode selects it. Returns true when the press is taken.
 bool RichTextEditor::startPictureDrag(QMouseEvent *event)
 {
     if (event->modifiers() & Qt::ShiftModifier)
@@ -200,7 +194,7 @@ bool RichTextEditor::startPictureDrag(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     const int corner = event->button() == Qt::LeftButton ? handleAt(point) : -1;
     if (corner >= 0) {
-        const QRectF rect = pictureSceneRect(textCursor().selectionStart());
+        const QRectF rect = objectSceneRect(textCursor().selectionStart());
         m_pictureDrag.active = true;
         m_pictureDrag.corner = corner;
         m_pictureDrag.anchor = corners(rect)[(corner + 2) % 4];
@@ -211,7 +205,7 @@ bool RichTextEditor::startPictureDrag(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return false;
-    const int position = pictureAt(mapToScene(point));
+    const int position = objectAt(mapToScene(point));
     if (position < 0)
         return false;
     QTextCursor cursor = textCursor();
@@ -270,12 +264,12 @@ void RichTextEditor::mouseMoveEvent(QMouseEvent *event)
 // of the size the picture will take.
 void RichTextEditor::drawForeground(QPainter *painter, const QRectF &)
 {
-    if (m_readOnly)
+    if (m_readOnly || drawSelectedBarcode(*painter))
         return;
     const std::optional<LabelPicture> picture = selectedPicture();
     if (!picture)
         return;
-    const QRectF shown = pictureSceneRect(textCursor().selectionStart());
+    const QRectF shown = objectSceneRect(textCursor().selectionStart());
     QRectF rect = shown;
     if (m_pictureDrag.active) {
         const QPointF anchor = m_pictureDrag.anchor;
@@ -331,12 +325,12 @@ bool RichTextEditor::pasteImage(const QMimeData &mime)
     return true;
 }
 
-// After a picture the caret's format is the picture's; what is typed there takes the
-// text attributes only.
-void RichTextEditor::clearPictureFormatAtCaret()
+// After a picture or barcode the caret's format is the object's; what is typed there takes
+// the text attributes only.
+void RichTextEditor::clearObjectFormatAtCaret()
 {
     QTextCursor cursor = textCursor();
-    if (cursor.hasSelection() || !pictureAtPosition(m_text.document(), cursor.position() - 1))
+    if (cursor.hasSelection() || objectFormatAt(cursor.position() - 1).objectType() == QTextFormat::NoObject)
         return;
     cursor.setCharFormat(m_text.charFormat(m_text.attributes(cursor.charFormat())));
     m_item->setTextCursor(cursor);

@@ -19,6 +19,7 @@
 #include "platform/Help.h"
 #include "printing/LabelSelectionDialog.h"
 #include "printing/FineTuningDialog.h"
+#include "richtext/BarcodeDialog.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
@@ -147,6 +148,8 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},
         {"fill from an address list", [] { return std::make_unique<FillFromListDialog>(30, true, QString()); },
          FillFromListDialog::FillHelpContext},
+        {"barcode", [] { return std::make_unique<BarcodeDialog>(nullptr, Barcode{}, false); },
+         BarcodeDialog::HelpContext},
     };
     for (const Case &c : cases) {
         RecordingHelp help;

@@ -1,0 +1,102 @@
+// The editor's barcodes: inserting, replacing the selected one, drawing it selected, and a
+// double click on a picture or barcode.
+#include "richtext/RichTextEditor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "richtext/EditorTextItem.h"
+#include "richtext/LabelBarcode.h"
+#include "richtext/LabelBarcodeHandler.h"
+#include "richtext/LabelPicture.h"
+
+void RichTextEditor::insertBarcode(const Barcode &barcode)
+{
+    const EditScope scope(*this);
+    if (m_readOnly)
+        return;
+    QTextCursor cursor = textCursor();
+    // The text attributes of the place, without what belonged to a picture or barcode there.
+    QTextCharFormat format = m_text.charFormat(m_text.attributes(cursor.charFormat()));
+    format.merge(LabelBarcodes::format(barcode));
+    cursor.beginEditBlock();
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    clearObjectFormatAtCaret();
+    viewport()->update();
+}
+
+std::optional<Barcode> RichTextEditor::selectedBarcode() const
+{
+    const QTextCursor cursor = textCursor();
+    if (cursor.selectionEnd() - cursor.selectionStart() != 1)
+        return std::nullopt;
+    return LabelBarcodes::fromFormat(objectFormatAt(cursor.selectionStart()));
+}
+
+void RichTextEditor::replaceSelectedBarcode(const Barcode &barcode)
+{
+    const EditScope scope(*this);
+    const std::optional<Barcode> selected = selectedBarcode();
+    if (m_readOnly || !selected || *selected == barcode)
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.mergeCharFormat(LabelBarcodes::format(barcode)); // one step of the undo stack
+    setTextCursor(cursor);
+    viewport()->update();
+}
+
+std::optional<QSize> RichTextEditor::objectSizeTwips(int position) const
+{
+    const QTextCharFormat format = objectFormatAt(position);
+    if (const std::optional<LabelPicture> picture = LabelPictures::fromFormat(format))
+        return QSize(picture->widthTwips, picture->heightTwips);
+    if (const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format))
+        return LabelBarcodes::displaySizeTwips(*barcode);
+    return std::nullopt;
+}
+
+// The barcode as it prints (or its placeholder), not tinted by the selection's colour, in a
+// dashed outline; barcodes have no handles, their size comes from their settings.
+bool RichTextEditor::drawSelectedBarcode(QPainter &painter)
+{
+    if (!selectedBarcode())
+        return false;
+    const int position = textCursor().selectionStart();
+    const QRectF shown = objectSceneRect(position);
+    if (shown.isEmpty())
+        return true;
+    painter.save();
+    painter.fillRect(shown, Qt::white);
+    LabelBarcodeHandler::instance().drawObject(&painter, shown, &m_text.document(), position, objectFormatAt(position));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen outline(QColor(0, 84, 166));
+    outline.setCosmetic(true);
+    outline.setStyle(Qt::DashLine);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(shown);
+    painter.restore();
+    return true;
+}
+
+void RichTextEditor::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !m_readOnly) {
+        const int position = objectAt(mapToScene(event->position().toPoint()));
+        if (position >= 0) {
+            QTextCursor cursor = textCursor();
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            setTextCursor(cursor);
+            viewport()->update();
+            event->accept();
+            Q_EMIT objectDoubleClicked();
+            return;
+        }
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
