@@ -176,12 +176,12 @@ QString listed(const QStringList &names)
 }
 
 AddressList readContent(QXmlStreamReader &reader, const QString &sheet, const QString &partName,
-                        const ZipPartDevice *device)
+                        ZipPartDevice *device)
 {
     QStringList names;
     bool spreadsheet = false;
-    std::optional<AddressList> list;
-    while (!list && !reader.atEnd()) {
+    std::optional<SheetListBuilder> builder;
+    while (!builder && !reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (isElement(reader, OfficeNamespace, QLatin1String("spreadsheet"))) {
@@ -196,21 +196,23 @@ AddressList readContent(QXmlStreamReader &reader, const QString &sheet, const QS
             reader.skipCurrentElement();
             continue;
         }
-        SheetListBuilder builder(AddressList::Format::OpenDocument);
-        readTable(reader, builder);
-        if (!reader.hasError())
-            list = builder.finish(name);
+        builder.emplace(AddressList::Format::OpenDocument);
+        readTable(reader, *builder);
     }
-    if (device != nullptr)
-        device->throwFailure();
+    if (device != nullptr) {
+        if (reader.hasError())
+            device->throwFailure(); // the unpacking's failure explains the XML's
+        else
+            device->finish();
+    }
     if (reader.hasError()) {
         fail(QStringLiteral("the spreadsheet is damaged: %1, line %2: %3")
                  .arg(partName)
                  .arg(reader.lineNumber())
                  .arg(reader.errorString()));
     }
-    if (list)
-        return *list;
+    if (builder)
+        return builder->finish(names.back());
     if (!spreadsheet)
         fail(QStringLiteral("the file is an OpenDocument file but not a spreadsheet"));
     if (names.isEmpty())

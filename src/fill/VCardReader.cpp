@@ -246,8 +246,11 @@ QString unescaped(QStringView value)
                 continue;
             }
         }
-        if (c == QLatin1Char('\r'))
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < value.size() && value[i + 1] == QLatin1Char('\n'))
+                continue;
             c = QLatin1Char('\n');
+        }
         if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
             continue;
         text += c;

@@ -24,10 +24,14 @@ const QString WorkbookPart = QStringLiteral("xl/workbook.xml");
 
 // After a part was read: the unpacking's failure first (it explains the XML's), then
 // the XML's.
-void checkRead(const QXmlStreamReader &reader, const QString &part, const ZipPartDevice *device = nullptr)
+void checkRead(const QXmlStreamReader &reader, const QString &part, ZipPartDevice *device = nullptr)
 {
-    if (device != nullptr)
-        device->throwFailure();
+    if (device != nullptr) {
+        if (reader.hasError())
+            device->throwFailure();
+        else
+            device->finish(); // the rest unpacked too: its checksum is checked at the end
+    }
     if (reader.hasError()) {
         fail(QStringLiteral("the spreadsheet is damaged: %1, line %2: %3")
                  .arg(part)
@@ -286,8 +290,9 @@ QString SheetReader::readCell(QXmlStreamReader &reader)
         bool ok = false;
         const qint64 index = value.trimmed().toLongLong(&ok);
         if (!ok || index < 0 || index >= m_strings.size()) {
-            fail(QStringLiteral("the spreadsheet is damaged: the cell %1 names a shared text the workbook does not have")
-                     .arg(AddressList::oneLine(reference.left(20))));
+            const QString cell = reference.isEmpty() ? QStringLiteral("a cell")
+                                                      : QStringLiteral("the cell ") + AddressList::oneLine(reference.left(20));
+            fail(QStringLiteral("the spreadsheet is damaged: %1 names a shared text the workbook does not have").arg(cell));
         }
         return m_strings[index];
     }

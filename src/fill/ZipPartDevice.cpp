@@ -29,6 +29,14 @@ void ZipPartDevice::throwFailure() const
         throw QuillaneError(m_failure);
 }
 
+void ZipPartDevice::finish()
+{
+    char buffer[16384];
+    while (read(buffer, sizeof buffer) > 0) {
+    }
+    throwFailure();
+}
+
 qint64 ZipPartDevice::readData(char *data, qint64 maxSize)
 {
     if (m_finished)

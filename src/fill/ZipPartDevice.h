@@ -25,6 +25,9 @@ public:
     QString failure() const { return m_failure; }
     // Throws the failure as a QuillaneError when there is one.
     void throwFailure() const;
+    // Unpacks what the reader left, so that the part's checksum is checked, and throws
+    // the failure if there is one.
+    void finish();
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

@@ -78,4 +78,31 @@ TEST(AddressListFormats, SpreadsheetsGiveTheCellsAsTheSheetDisplaysThem)
     }
 }
 
+// The content decides how a list is read, whatever the file is called.
+TEST(AddressListFormats, TheContentDecidesNotTheName)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *fixture;
+        const char *savedAs;
+        Format format;
+    } cases[] = {
+        {"addresses.xlsx", "list.ods", Format::OfficeOpenXml},
+        {"addresses.ods", "list.csv", Format::OpenDocument},
+        {"addresses.fods", "list.xml", Format::OpenDocument},
+        {"addresses-3.0.vcf", "contacts.txt", Format::VCard},
+        {"addresses.csv", "list.xlsx", Format::Delimited},
+        {"addresses-4.0.vcf", "contacts", Format::VCard},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.savedAs);
+        const QString path = dir.filePath(QLatin1String(c.savedAs));
+        writeFileBytes(path, fixture(c.fixture));
+        const AddressList list = AddressList::readFile(path);
+        EXPECT_EQ(list.format, c.format);
+        EXPECT_EQ(list.records.size(), 3);
+    }
+}
+
 } // namespace
