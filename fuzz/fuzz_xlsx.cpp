@@ -1,7 +1,8 @@
 // The Office Open XML workbook reader: any parts (the input split at zero bytes into the
 // worksheet, the shared strings, the styles, the workbook and its relationships; the
-// parts not given are the usual ones), packed into a workbook here so that the fuzzer
-// works on the XML, or any whole file (inputs starting "PK"), give a list or one
+// parts not given are the usual ones), packed into a workbook here (stored: deflating
+// five parts would take most of the time) so that the fuzzer works on the XML, or any
+// whole file (inputs starting "PK"), give a list or one
 // QuillaneError, never a crash or a hang.
 #include "AddressListChecks.h"
 #include "FuzzSupport.h"
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QList<ZipEntry> entries;
         for (int i = 0; i < 5; ++i) {
             entries.append({QString::fromLatin1(PartNames[i]),
-                             i < given.size() ? given[i] : QByteArray(UsualParts[i]), true});
+                             i < given.size() ? given[i] : QByteArray(UsualParts[i]), false});
         }
         bytes = zipArchive(entries);
     }

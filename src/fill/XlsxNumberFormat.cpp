@@ -396,6 +396,7 @@ QString XlsxNumberFormat::formatDate(const Section &section, double value, bool 
 
 QString XlsxNumberFormat::formatNumber(const Section &section, double value)
 {
+    const double shown = value;
     const QLocale locale;
     const QList<Token> &tokens = section.tokens;
     if (section.general || !section.number) {
@@ -447,6 +448,8 @@ QString XlsxNumberFormat::formatNumber(const Section &section, double value)
         value *= 100;
     for (int i = 0; i < thousands; ++i)
         value /= 1000;
+    if (!std::isfinite(value))
+        return general(shown); // a percentage of the largest numbers
     const int decimals = int(std::min<qsizetype>(fractionPattern.size(), 30));
 
     QString exponentText;

@@ -60,6 +60,7 @@ TEST(XlsxNumberFormat, ShowsNumbersAsTheSpreadsheetDoes)
         {"[Red]0.00;[Blue]-0.00", -2, "-2.00"},
         {"0;-0;\"zero\"", 0, "zero"},
         {"@", 5, ""},
+        {"0%E+0", 1e307, "1E+307"},       // too large as a percentage: as General
         {"# ?/?", 1.5, "1.5"},            // fractions: as General
         {"[>100]0;0.00", 150, "150"},     // conditions: as General
     };
