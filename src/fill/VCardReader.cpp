@@ -41,6 +41,22 @@ struct Line
 {
     QString text;
     int number = 0;
+    // Whether the line is a quoted-printable property: -1 while its colon has not come.
+    int quotedPrintable = -1;
+    qsizetype searched = 0; // how far the colon has been looked for
+
+    bool isQuotedPrintable()
+    {
+        if (quotedPrintable < 0) {
+            const qsizetype colon = text.indexOf(QLatin1Char(':'), searched);
+            searched = text.size();
+            if (colon >= 0) {
+                quotedPrintable = QStringView(text).left(colon).contains(QLatin1String("QUOTED-PRINTABLE"),
+                                                                        Qt::CaseInsensitive);
+            }
+        }
+        return quotedPrintable > 0;
+    }
 };
 
 struct Property
@@ -95,9 +111,7 @@ QList<Line> logicalLines(const QString &text)
 
         if (!lines.isEmpty()) {
             QString &last = lines.back().text;
-            const qsizetype colon = last.indexOf(QLatin1Char(':'));
-            if (last.endsWith(QLatin1Char('=')) && colon > 0
-                && QStringView(last).left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive)) {
+            if (last.endsWith(QLatin1Char('=')) && lines.back().isQuotedPrintable()) {
                 last.chop(1);
                 last += physical;
                 continue;
@@ -107,7 +121,7 @@ QList<Line> logicalLines(const QString &text)
                 continue;
             }
         }
-        lines.append({physical.toString(), number});
+        lines.append({physical.toString(), number, -1, 0});
     }
     return lines;
 }
