@@ -8,6 +8,7 @@
 #include "fill/LabelFill.h"
 #include "platform/QuillaneError.h"
 #include "ModelLabel.h"
+#include "ScopedLocale.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ QStringList labels(const AddressList &list)
 // 4.0 (where a fourth contact has no postal address).
 TEST(AddressListFormats, EveryKindOfListFillsTheSameLabels)
 {
+    const ScopedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     const AddressList csv = AddressList::read(fixture("addresses.csv"));
     ASSERT_EQ(csv.records.size(), 3);
     const QStringList expected = labels(csv);
@@ -69,6 +71,7 @@ TEST(AddressListFormats, EveryKindOfListFillsTheSameLabels)
 // holds them as the spreadsheet showed them, leading zeros of postal codes included.
 TEST(AddressListFormats, SpreadsheetsGiveTheCellsAsTheSheetDisplaysThem)
 {
+    const ScopedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     const AddressList csv = AddressList::read(fixture("addresses.csv"));
     for (const char *file : {"addresses.ods", "addresses.fods", "addresses.xlsx"}) {
         SCOPED_TRACE(file);

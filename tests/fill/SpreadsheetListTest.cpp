@@ -5,6 +5,7 @@
 
 #include "fill/AddressList.h"
 #include "platform/QuillaneError.h"
+#include "ScopedLocale.h"
 #include "ZipBuilder.h"
 
 namespace {
@@ -171,8 +172,7 @@ TEST(OdsReader, ReadsTheSheetAsItIsDisplayed)
 
 TEST(XlsxReader, ReadsTheSheetAsItIsDisplayed)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const ScopedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     const QByteArray strings = "<si><t>Name</t></si><si><t>City</t></si>"
                                "<si><r><t>Ann </t></r><r><rPr><b/></rPr><t>Archer</t></r><rPh><t>\xE3\x82\xA2</t></rPh></si>"
                                "<si><t>Line one_x000D_\nline two</t></si>";
@@ -207,7 +207,6 @@ TEST(XlsxReader, ReadsTheSheetAsItIsDisplayed)
          QStringLiteral("SECOND"), names("Label"), rows({"12"}), {5}},
     };
     expectLists(cases, std::size(cases), AddressList::Format::OfficeOpenXml);
-    QLocale::setDefault(previous);
 }
 
 // A list written with a damaged archive directory, parts missing or damaged, sheets

@@ -3,19 +3,9 @@
 #include <QLocale>
 
 #include "fill/XlsxNumberFormat.h"
+#include "ScopedLocale.h"
 
 namespace {
-
-// The locale decides separators and names, as it does for the spreadsheet program.
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~ScopedLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
 
 // Serial day numbers as workbooks store them (1900 date system).
 constexpr double March14th2024 = 45365;
