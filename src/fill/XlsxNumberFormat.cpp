@@ -206,7 +206,6 @@ XlsxNumberFormat::Section XlsxNumberFormat::parseSection(const QString &code)
             case ',': add(Kind::Comma); break;
             case '%': add(Kind::Percent); break;
             case '@': add(Kind::Text); break;
-            case '-': s.signed_ = true; literal(QString(c)); break;
             case '/': slash = true; literal(QString(c)); break;
             default: literal(QString(c)); break;
             }

@@ -51,7 +51,6 @@ private:
         bool date = false;
         bool number = false;
         bool general = false;
-        bool signed_ = false;     // holds a '-' of its own, or is the 2nd of several sections
         bool unsupported = false; // fractions and conditions
     };
 
