@@ -59,9 +59,12 @@ void MainWindow::fillFromAddressList()
     // The list is read and checked against the model while the dialog is open, so that a
     // bad list or model is reported there and the user can choose again.
     FilledSheets filled;
+    QStringList listWarnings;
     dialog.setCheck([&](const FillFromListDialog &d) {
         try {
-            filled = FilledSheets::fill(layout, model, AddressList::readFile(d.listFileName()), d.firstLabel());
+            const AddressList list = AddressList::readFile(d.listFileName());
+            filled = FilledSheets::fill(layout, model, list, d.firstLabel());
+            listWarnings = list.warnings;
         } catch (const QuillaneError &error) {
             throw QuillaneError(QFileInfo(d.listFileName()).fileName() + QStringLiteral(": ") + error.message());
         }
@@ -80,7 +83,7 @@ void MainWindow::fillFromAddressList()
                            .arg(filled.firstLabel)
                            .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
                                 count(m_page->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
-    question += warningLines(filled.warnings);
+    question += warningLines(listWarnings + filled.warnings);
     const QString baseName = m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName()
                                                    : QFileInfo(listFile).completeBaseName();
     const QString folder = dialog.folder();

@@ -4,6 +4,12 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+
+#include "fill/OdsReader.h"
+#include "fill/VCardReader.h"
+#include "fill/XlsxReader.h"
+#include "fill/ZipArchive.h"
 #include "platform/QuillaneError.h"
 #include "richtext/CharsetCodec.h"
 
@@ -12,17 +18,6 @@ namespace {
 [[noreturn]] void fail(const QString &message)
 {
     throw QuillaneError(message);
-}
-
-// A name from the list as it can stand inside a one-line message: line breaks and other
-// control characters become blanks.
-QString shown(QString name)
-{
-    for (QChar &c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char(' ');
-    }
-    return name;
 }
 
 [[noreturn]] void failAt(int line, const QString &problem)
@@ -169,6 +164,51 @@ bool allEmpty(const QStringList &fields)
     return true;
 }
 
+bool isZipArchive(const QByteArray &bytes)
+{
+    return bytes.startsWith(QByteArrayLiteral("PK\x03\x04")) || bytes.startsWith(QByteArrayLiteral("PK\x05\x06"));
+}
+
+// Whether the text, after its byte-order mark and blank lines, begins with a contact.
+bool startsAsVCard(const QByteArray &bytes)
+{
+    qsizetype head = std::min<qsizetype>(bytes.size(), 1024);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        head &= ~qsizetype(1); // whole UTF-16 units
+    QString text;
+    try {
+        text = AddressList::decode(bytes.left(head));
+    } catch (const QuillaneError &) {
+        return false; // zero bytes: the delimited reader says what is wrong
+    }
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return QStringView(text).mid(i).startsWith(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive);
+}
+
+// An OpenDocument spreadsheet names its kind in the part "mimetype"; files written
+// without it are known by their content.xml, Office Open XML workbooks by xl/workbook.xml.
+AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
+{
+    const ZipArchive archive(bytes);
+    if (archive.contains(QStringLiteral("mimetype"))) {
+        const QString type = QString::fromLatin1(archive.read(QStringLiteral("mimetype"), 256)).trimmed();
+        if (type.startsWith(QLatin1String("application/vnd.oasis.opendocument.spreadsheet")))
+            return OdsReader::read(archive, sheet);
+        if (type.startsWith(QLatin1String("application/vnd.oasis.opendocument."))) {
+            fail(QStringLiteral("the file is an OpenDocument file but not a spreadsheet (%1)")
+                     .arg(AddressList::oneLine(type.mid(35).left(40))));
+        }
+    }
+    if (archive.contains(QStringLiteral("xl/workbook.xml")))
+        return XlsxReader::read(archive, sheet);
+    if (archive.contains(QStringLiteral("content.xml")))
+        return OdsReader::read(archive, sheet);
+    fail(QStringLiteral("the file is a zip archive, but neither an OpenDocument spreadsheet (.ods) nor an Office "
+                        "Open XML workbook (.xlsx)"));
+}
+
 } // namespace
 
 QString AddressList::decode(const QByteArray &bytes, Encoding *encoding)
@@ -200,6 +240,15 @@ QString AddressList::decode(const QByteArray &bytes, Encoding *encoding)
     return text;
 }
 
+QString AddressList::oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 QString AddressList::encodingName(Encoding encoding)
 {
     switch (encoding) {
@@ -212,7 +261,7 @@ QString AddressList::encodingName(Encoding encoding)
     return QString();
 }
 
-AddressList AddressList::read(const QByteArray &bytes)
+AddressList AddressList::readDelimited(const QByteArray &bytes)
 {
     AddressList list;
     const QString text = decode(bytes, &list.encoding);
@@ -248,7 +297,7 @@ AddressList AddressList::read(const QByteArray &bytes)
             continue;
         const QString key = name.toCaseFolded();
         if (seen.contains(key))
-            failAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row").arg(shown(name)));
+            failAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row").arg(oneLine(name)));
         seen.insert(key, 1);
     }
 
@@ -272,10 +321,29 @@ AddressList AddressList::read(const QByteArray &bytes)
     return list;
 }
 
-AddressList AddressList::readFile(const QString &path)
+AddressList AddressList::read(const QByteArray &bytes, const AddressListOptions &options)
+{
+    if (isZipArchive(bytes))
+        return readZipArchive(bytes, options.sheet);
+    if (bytes.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))) {
+        fail(QStringLiteral("the file is an Excel 97-2003 workbook (.xls) or a workbook protected by a password, "
+                            "which cannot be read: save the list as .xlsx, .ods or CSV"));
+    }
+    if (OdsReader::isFlat(bytes))
+        return OdsReader::readFlat(bytes, options.sheet);
+    const bool vCard = startsAsVCard(bytes);
+    if (!options.sheet.isEmpty()) {
+        fail(QStringLiteral("the list is not a spreadsheet, so it has no sheet \"%1\"").arg(oneLine(options.sheet)));
+    }
+    if (vCard)
+        return VCardReader::read(bytes, options.contactAddress);
+    return readDelimited(bytes);
+}
+
+AddressList AddressList::readFile(const QString &path, const AddressListOptions &options)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot open file ") + path);
-    return read(file.readAll());
+    return read(file.readAll(), options);
 }

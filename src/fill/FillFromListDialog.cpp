@@ -28,7 +28,8 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     m_listFileEdit = new QLineEdit(this);
     m_listFileEdit->setObjectName(QStringLiteral("ListFileEdit"));
     m_listFileEdit->setMinimumWidth(280);
-    m_listFileEdit->setToolTip(QStringLiteral("A comma-, semicolon- or tab-separated list with a header row"));
+    m_listFileEdit->setToolTip(QStringLiteral("A comma-, semicolon- or tab-separated list with a header row, "
+                                                "a spreadsheet (.ods, .xlsx: its first sheet) or contacts (.vcf)"));
     listLabel->setBuddy(m_listFileEdit);
     m_listBrowseButton = new QPushButton(QStringLiteral("&Browse..."), this);
     m_listBrowseButton->setObjectName(QStringLiteral("ListBrowseButton"));
@@ -138,7 +139,7 @@ void FillFromListDialog::browseForList()
     const QFileInfo current(listFileName());
     request.directory = listFileName().isEmpty() ? folder() : current.absolutePath();
     request.fileName = listFileName().isEmpty() ? QString() : current.fileName();
-    request.filter = QStringLiteral("Address lists (*.csv *.txt *.tsv);;All files (*)");
+    request.filter = QStringLiteral("Address lists (*.csv *.txt *.tsv *.ods *.fods *.xlsx *.vcf *.vcard);;All files (*)");
     if (const std::optional<QString> path = Prompts::current().openFileName(this, request))
         m_listFileEdit->setText(QDir::toNativeSeparators(*path));
 }

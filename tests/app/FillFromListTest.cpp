@@ -182,6 +182,29 @@ TEST_F(FillFromList, NothingHappensUnlessConfirmed)
     EXPECT_EQ(pageState(), before);
 }
 
+// Contacts fill like any list; the contacts left out for want of an address are named
+// with the other warnings.
+TEST_F(FillFromList, ContactsWithoutAnAddressAreNamedBeforeFilling)
+{
+    const QString out = filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString contacts = filePath(QStringLiteral("contacts.vcf"));
+    writeFileBytes(contacts, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eve Noaddress\r\nTEL:555\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Archer\r\nADR;TYPE=HOME:;;1 Oak Road;Springfield;;;\r\n"
+                             "END:VCARD\r\n");
+    answer({contacts, 1, out});
+    m_prompts.confirmAnswers = {true};
+    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    EXPECT_TRUE(m_prompts.log.contains(
+        QStringLiteral("Confirm: %1: contacts.vcf holds 1 address; starting at label 1 they fill 1 sheet of 30 labels."
+                       "\r\rPlease check:\rline 1: the contact \"Eve Noaddress\" has no postal address and is left out"
+                       "\r\rWrite Xmas-001.QLN in %2?")
+            .arg(Caption, QDir::toNativeSeparators(out))))
+        << m_prompts.log.join(QLatin1Char('\n')).toStdString();
+    const PageContents sheet = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
+    EXPECT_EQ(sheet.cells[0].plainText(), QStringLiteral("Ann Archer\n1 Oak Road Springfield "));
+}
+
 // A list that cannot be read, or that does not fit the model, is reported in the dialog,
 // which stays open with the user's choices until a good list is given.
 TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
@@ -204,6 +227,9 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
          QStringLiteral("photo.csv: the list holds zero bytes: it is not a text file, or UTF-16 without a byte-order "
                         "mark (save it as UTF-8 or as Unicode text)")},
         {"empty.csv", "", QStringLiteral("empty.csv: the list is empty")},
+        {"cut.xlsx", QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10),
+         QStringLiteral("cut.xlsx: the file is a damaged zip archive (a spreadsheet is one): its directory is missing or "
+                        "damaged; the file may be cut short")},
     };
     for (const auto &b : bad)
         writeFileBytes(filePath(QString::fromLatin1(b.file)), b.bytes);

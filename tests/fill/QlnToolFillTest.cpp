@@ -222,6 +222,52 @@ TEST_F(QlnToolFill, AnIntelligentMailBarcodeFromTheListsColumnsOnEveryLabel)
         EXPECT_TRUE(text.contains(QString::fromUtf8(e.firstLine))) << e.firstLine;
 }
 
+// Spreadsheets and contacts are known by their content, whatever their names; --sheet
+// picks a spreadsheet's sheet, --address a contact's kind of address.
+TEST_F(QlnToolFill, ReadsSpreadsheetsAndContactsKnownByTheirContent)
+{
+    const QString streets = filePath(QStringLiteral("streets.QLN"));
+    writeFileBytes(filePath(QStringLiteral("streets.rtf")),
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 \\'abName\\'bb\\par \\'abStreet\\'bb}");
+    ASSERT_EQ(tool({QStringLiteral("make"), streets, QStringLiteral("--layout"),
+                    QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)"), QStringLiteral("--cell"),
+                    QStringLiteral("1=@") + filePath(QStringLiteral("streets.rtf"))})
+                  .exitCode,
+              0);
+    const QString workbook = filePath(QStringLiteral("workbook.ods")); // an .xlsx file
+    writeFileBytes(workbook, readFileBytes(testDataPath(QStringLiteral("fill/addresses.xlsx"))));
+    const QString contacts = filePath(QStringLiteral("contacts.csv")); // a vCard file
+    writeFileBytes(contacts, readFileBytes(testDataPath(QStringLiteral("fill/addresses-3.0.vcf"))));
+    const QString pages = filePath(QStringLiteral("pages"));
+    const auto fill = [&](const QString &list, const QStringList &options) {
+        return tool(QStringList{QStringLiteral("fill"), streets, QStringLiteral("--list"), list, QStringLiteral("--pages"),
+                                pages} + options);
+    };
+
+    ToolRun run = fill(workbook, {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(cells(pages + QStringLiteral("/streets-001.QLN")),
+              (QStringList{QStringLiteral("1: Ann Archer\n1 Oak Road"), QStringLiteral("2: Bob Baker\n2 Elm St\nApt 4"),
+                           QStringLiteral("3: Chlo\u00e9 Dubois\n3 rue de la Paix")}));
+    run = fill(workbook, {QStringLiteral("--sheet"), QStringLiteral("nowhere")});
+    EXPECT_EQ(run.err, QStringLiteral("qlntool: %1: the workbook has no sheet \"nowhere\"; its sheets: Addresses, Other\n")
+                           .arg(workbook));
+    run = fill(workbook, {QStringLiteral("--sheet"), QStringLiteral("other")});
+    EXPECT_EQ(run.err, QStringLiteral("qlntool: %1: the field \u00abStreet\u00bb of the model label names no column of "
+                                      "the list (its columns: Name, City)\n")
+                           .arg(workbook));
+
+    run = fill(contacts, {QStringLiteral("--address"), QStringLiteral("work")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("qlntool: warning: %1: line 27: the contact \"Eve Noaddress\" has no postal "
+                                      "address and is left out\n")
+                           .arg(contacts));
+    EXPECT_EQ(cells(pages + QStringLiteral("/streets-001.QLN")).value(0), QStringLiteral("1: Ann Archer\n500 Office Park"));
+    run = fill(contacts, {QStringLiteral("--address"), QStringLiteral("office")});
+    EXPECT_EQ(run.err, QStringLiteral("qlntool: --address must be home, work or preferred: office\n"));
+    EXPECT_EQ(run.exitCode, 1);
+}
+
 TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
 {
     const QString pdf = filePath(QStringLiteral("x.pdf"));

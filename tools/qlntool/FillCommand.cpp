@@ -27,6 +27,18 @@ void say(FILE *stream, const QString &line)
     std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
 }
 
+// The kind of address a vCard list gives for each contact.
+ContactAddress contactAddress(const QString &kind)
+{
+    if (kind == QLatin1String("home"))
+        return ContactAddress::Home;
+    if (kind == QLatin1String("work"))
+        return ContactAddress::Work;
+    if (kind == QLatin1String("preferred"))
+        return ContactAddress::Preferred;
+    fail(QStringLiteral("--address must be home, work or preferred: ") + kind);
+}
+
 } // namespace
 
 int FillFromList(const QStringList &args)
@@ -41,8 +53,11 @@ int FillFromList(const QStringList &args)
     int start = 1;
     std::optional<int> copies;
     std::optional<PrinterNudges> nudges;
+    AddressListOptions listOptions;
     readOptions(args, 1,
                 {{QStringLiteral("--list"), [&](const QString &v) { listFile = v; }},
+                 {QStringLiteral("--sheet"), [&](const QString &v) { listOptions.sheet = v; }},
+                 {QStringLiteral("--address"), [&](const QString &v) { listOptions.contactAddress = contactAddress(v); }},
                  {QStringLiteral("--pdf"), [&](const QString &v) { pdf = v; }},
                  {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
                  {QStringLiteral("--pages"), [&](const QString &v) { pagesDir = v; }},
@@ -69,12 +84,16 @@ int FillFromList(const QStringList &args)
     if (model.cells.empty())
         fail(modelFile + QStringLiteral(": the page has no labels"));
 
+    AddressList list;
     FilledSheets filled;
     try {
-        filled = FilledSheets::fill(model.layout, model.cells.front(), AddressList::read(listBytes), start);
+        list = AddressList::read(listBytes, listOptions);
+        filled = FilledSheets::fill(model.layout, model.cells.front(), list, start);
     } catch (const QuillaneError &error) {
         fail(listFile + QStringLiteral(": ") + error.message());
     }
+    for (const QString &warning : std::as_const(list.warnings))
+        say(stderr, QStringLiteral("qlntool: warning: ") + listFile + QStringLiteral(": ") + warning);
     for (const QString &warning : std::as_const(filled.warnings))
         say(stderr, QStringLiteral("qlntool: warning: ") + listFile + QStringLiteral(": ") + warning);
 

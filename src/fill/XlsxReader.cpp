@@ -1,0 +1,417 @@
+#include "fill/XlsxReader.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+#include "fill/SheetListBuilder.h"
+#include "fill/XlsxNumberFormat.h"
+#include "fill/ZipArchive.h"
+#include "fill/ZipPartDevice.h"
+#include "platform/QuillaneError.h"
+
+namespace {
+
+const QString WorkbookPart = QStringLiteral("xl/workbook.xml");
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw QuillaneError(message);
+}
+
+// After a part was read: the unpacking's failure first (it explains the XML's), then
+// the XML's.
+void checkRead(const QXmlStreamReader &reader, const QString &part, ZipPartDevice *device = nullptr)
+{
+    if (device != nullptr) {
+        if (reader.hasError())
+            device->throwFailure();
+        else
+            device->finish(); // the rest unpacked too: its checksum is checked at the end
+    }
+    if (reader.hasError()) {
+        fail(QStringLiteral("the spreadsheet is damaged: %1, line %2: %3")
+                 .arg(part)
+                 .arg(reader.lineNumber())
+                 .arg(reader.errorString()));
+    }
+}
+
+// Office Open XML writes characters XML cannot hold as _xHHHH_ (a carriage return as
+// _x000D_) and an underscore that would look like one as _x005F_.
+QString unescaped(const QString &text)
+{
+    QString result;
+    if (!text.contains(QLatin1String("_x"))) {
+        result = text;
+    } else {
+        result.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x')
+                && text[i + 6] == QLatin1Char('_')) {
+                bool ok = false;
+                const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+                if (ok) {
+                    result += QChar(char16_t(code));
+                    i += 6;
+                    continue;
+                }
+            }
+            result += text[i];
+        }
+    }
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+// The text of a string item (<si>, <is>) the reader stands on: its text or its runs'.
+QString readRichText(QXmlStreamReader &reader)
+{
+    QString text;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("t")) {
+            text += reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (reader.name() == QLatin1String("r")) {
+            while (reader.readNextStartElement()) {
+                if (reader.name() == QLatin1String("t"))
+                    text += reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                else
+                    reader.skipCurrentElement();
+            }
+        } else {
+            reader.skipCurrentElement(); // phonetic guides
+        }
+    }
+    return unescaped(text);
+}
+
+struct Workbook
+{
+    QList<std::pair<QString, QString>> sheets; // name and relationship id, in order
+    bool date1904 = false;
+};
+
+Workbook readWorkbook(const ZipArchive &archive)
+{
+    const QByteArray bytes = archive.read(WorkbookPart, XlsxReader::PartLimit);
+    QXmlStreamReader reader(bytes);
+    Workbook workbook;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("workbookPr")) {
+            const QStringView value = attributes.value(QLatin1String("date1904"));
+            workbook.date1904 = value == QLatin1String("1") || value == QLatin1String("true");
+        } else if (reader.name() == QLatin1String("sheet")) {
+            QString id;
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
+                    id = attribute.value().toString();
+            }
+            workbook.sheets.append({attributes.value(QLatin1String("name")).toString(), id});
+        }
+    }
+    checkRead(reader, WorkbookPart);
+    return workbook;
+}
+
+struct Relationships
+{
+    QHash<QString, QString> targets; // by id
+    QString sharedStrings;
+    QString styles;
+};
+
+// A part named by a relationship of the workbook, as a path in the archive.
+QString partPath(const QString &target)
+{
+    const QString path = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+    return QDir::cleanPath(path);
+}
+
+Relationships readRelationships(const ZipArchive &archive)
+{
+    Relationships relationships;
+    const QString part = QStringLiteral("xl/_rels/workbook.xml.rels");
+    if (!archive.contains(part))
+        return relationships;
+    const QByteArray bytes = archive.read(part, XlsxReader::PartLimit);
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+            continue;
+        const QString target = partPath(attributes.value(QLatin1String("Target")).toString());
+        const QStringView type = attributes.value(QLatin1String("Type"));
+        relationships.targets.insert(attributes.value(QLatin1String("Id")).toString(), target);
+        if (type.endsWith(QLatin1String("/sharedStrings")))
+            relationships.sharedStrings = target;
+        else if (type.endsWith(QLatin1String("/styles")))
+            relationships.styles = target;
+    }
+    checkRead(reader, part);
+    return relationships;
+}
+
+QStringList readSharedStrings(const ZipArchive &archive, const QString &part)
+{
+    QStringList strings;
+    if (part.isEmpty() || !archive.contains(part))
+        return strings;
+    const std::unique_ptr<ZipPartDevice> device = archive.open(part, XlsxReader::SharedStringsLimit);
+    QXmlStreamReader reader(device.get());
+    if (reader.readNextStartElement()) {
+        while (reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("si"))
+                strings.append(readRichText(reader));
+            else
+                reader.skipCurrentElement();
+        }
+    }
+    checkRead(reader, part, device.get());
+    return strings;
+}
+
+// The number formats of the cell styles: each style's format id, and the codes the
+// workbook defines.
+struct Styles
+{
+    QList<int> formatIds;
+    QHash<int, QString> codes;
+};
+
+Styles readStyles(const ZipArchive &archive, const QString &part)
+{
+    Styles styles;
+    if (part.isEmpty() || !archive.contains(part))
+        return styles;
+    const QByteArray bytes = archive.read(part, XlsxReader::PartLimit);
+    QXmlStreamReader reader(bytes);
+    if (reader.readNextStartElement()) {
+        while (reader.readNextStartElement()) {
+            const bool formats = reader.name() == QLatin1String("numFmts");
+            const bool cellStyles = reader.name() == QLatin1String("cellXfs");
+            if (!formats && !cellStyles) {
+                reader.skipCurrentElement();
+                continue;
+            }
+            while (reader.readNextStartElement()) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                const int id = attributes.value(QLatin1String("numFmtId")).toInt();
+                if (formats && reader.name() == QLatin1String("numFmt"))
+                    styles.codes.insert(id, attributes.value(QLatin1String("formatCode")).toString());
+                else if (cellStyles && reader.name() == QLatin1String("xf"))
+                    styles.formatIds.append(id);
+                reader.skipCurrentElement();
+            }
+        }
+    }
+    checkRead(reader, part);
+    return styles;
+}
+
+// The column of a cell reference ("C5" is 2), MaxColumns for one past the last, -1 when
+// the reference is no cell's.
+qint64 columnOf(QStringView reference)
+{
+    qint64 column = 0;
+    qsizetype i = 0;
+    while (i < reference.size() && reference[i] >= QLatin1Char('A') && reference[i] <= QLatin1Char('Z')) {
+        column = std::min(column * 26 + (reference[i].unicode() - 'A' + 1), SheetListBuilder::MaxColumns + 1);
+        ++i;
+    }
+    if (i == 0)
+        return -1;
+    for (qsizetype j = i; j < reference.size(); ++j) {
+        if (!reference[j].isDigit())
+            return -1;
+    }
+    return column - 1;
+}
+
+class SheetReader
+{
+public:
+    SheetReader(const Workbook &workbook, const QStringList &strings, const Styles &styles)
+        : m_workbook(workbook)
+        , m_strings(strings)
+        , m_styles(styles)
+    {
+    }
+
+    void readSheetData(QXmlStreamReader &reader, SheetListBuilder &builder);
+
+private:
+    QString readCell(QXmlStreamReader &reader);
+    const XlsxNumberFormat &formatOf(qint64 style);
+
+    const Workbook &m_workbook;
+    const QStringList &m_strings;
+    const Styles &m_styles;
+    QHash<qint64, XlsxNumberFormat> m_formats;
+};
+
+const XlsxNumberFormat &SheetReader::formatOf(qint64 style)
+{
+    auto found = m_formats.find(style);
+    if (found == m_formats.end()) {
+        const int id = style >= 0 && style < m_styles.formatIds.size() ? m_styles.formatIds[style] : 0;
+        const auto code = m_styles.codes.constFind(id);
+        found = m_formats.insert(style, XlsxNumberFormat(code != m_styles.codes.cend() ? *code
+                                                                                       : XlsxNumberFormat::builtInCode(id)));
+    }
+    return *found;
+}
+
+QString SheetReader::readCell(QXmlStreamReader &reader)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QStringView type = attributes.value(QLatin1String("t"));
+    const qint64 style = attributes.value(QLatin1String("s")).toLongLong();
+    const QString reference = attributes.value(QLatin1String("r")).toString();
+    QString value;
+    QString inlineText;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("v"))
+            value = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (reader.name() == QLatin1String("is"))
+            inlineText = readRichText(reader);
+        else
+            reader.skipCurrentElement(); // the formula: its last value is in <v>
+    }
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const qint64 index = value.trimmed().toLongLong(&ok);
+        if (!ok || index < 0 || index >= m_strings.size()) {
+            const QString cell = reference.isEmpty() ? QStringLiteral("a cell")
+                                                      : QStringLiteral("the cell ") + AddressList::oneLine(reference.left(20));
+            fail(QStringLiteral("the spreadsheet is damaged: %1 names a shared text the workbook does not have").arg(cell));
+        }
+        return m_strings[index];
+    }
+    if (type == QLatin1String("inlineStr"))
+        return inlineText;
+    if (type == QLatin1String("str") || type == QLatin1String("e"))
+        return unescaped(value);
+    if (type == QLatin1String("b"))
+        return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (type == QLatin1String("d")) {
+        // A date written as text (ISO 8601): shown through a date format when it has one.
+        const QDateTime moment = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+        const XlsxNumberFormat &format = formatOf(style);
+        if (!moment.isValid() || !format.isDate())
+            return value;
+        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), moment.timeSpec());
+        return format.format(double(epoch.msecsTo(moment)) / 86400000.0, false);
+    }
+    if (value.isEmpty())
+        return inlineText;
+    bool ok = false;
+    const double number = value.trimmed().toDouble(&ok);
+    return ok ? formatOf(style).format(number, m_workbook.date1904) : value;
+}
+
+void SheetReader::readSheetData(QXmlStreamReader &reader, SheetListBuilder &builder)
+{
+    const qint64 pastLast = SheetListBuilder::MaxRows + 1;
+    qint64 lastRow = 0;
+    while (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("row")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        // Rows without a number, or out of order, follow the one before.
+        const QStringView number = reader.attributes().value(QLatin1String("r"));
+        bool ok = false;
+        qint64 row = number.size() <= 10 ? number.toLongLong(&ok) : pastLast;
+        if (number.size() > 10)
+            ok = true;
+        if (!ok || row <= lastRow)
+            row = lastRow + 1;
+        row = std::min(row, pastLast);
+        lastRow = row;
+        builder.startRow(row);
+        qint64 column = -1;
+        while (reader.readNextStartElement()) {
+            if (reader.name() != QLatin1String("c")) {
+                reader.skipCurrentElement();
+                continue;
+            }
+            const qint64 named = columnOf(reader.attributes().value(QLatin1String("r")));
+            column = named >= 0 ? named : std::min(column + 1, SheetListBuilder::MaxColumns);
+            builder.addCell(column, readCell(reader));
+        }
+        builder.endRow();
+    }
+}
+
+QString sheetNames(const Workbook &workbook)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < workbook.sheets.size() && i < 20; ++i)
+        names.append(AddressList::oneLine(workbook.sheets[i].first));
+    if (workbook.sheets.size() > 20)
+        names.append(QStringLiteral("..."));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+AddressList XlsxReader::read(const ZipArchive &archive, const QString &sheet)
+{
+    const Workbook workbook = readWorkbook(archive);
+    if (workbook.sheets.isEmpty())
+        fail(QStringLiteral("the workbook has no sheet"));
+    qsizetype index = 0;
+    if (!sheet.isEmpty()) {
+        while (index < workbook.sheets.size()
+               && QString::compare(workbook.sheets[index].first, sheet, Qt::CaseInsensitive) != 0)
+            ++index;
+        if (index == workbook.sheets.size()) {
+            fail(QStringLiteral("the workbook has no sheet \"%1\"; its sheets: %2")
+                     .arg(AddressList::oneLine(sheet), sheetNames(workbook)));
+        }
+    }
+    const auto &[name, id] = workbook.sheets[index];
+    const Relationships relationships = readRelationships(archive);
+    QString path = relationships.targets.value(id);
+    if (path.isEmpty() || !archive.contains(path)) {
+        const QString usual = QStringLiteral("xl/worksheets/sheet%1.xml").arg(index + 1);
+        if (!archive.contains(usual)) {
+            fail(QStringLiteral("the spreadsheet is damaged: the part of the sheet \"%1\" is missing")
+                     .arg(AddressList::oneLine(name)));
+        }
+        path = usual;
+    }
+    const QString sharedStringsPart = relationships.sharedStrings.isEmpty() ? QStringLiteral("xl/sharedStrings.xml")
+                                                                            : relationships.sharedStrings;
+    const QStringList strings = readSharedStrings(archive, sharedStringsPart);
+    const Styles styles = readStyles(archive, relationships.styles.isEmpty() ? QStringLiteral("xl/styles.xml")
+                                                                             : relationships.styles);
+
+    const std::unique_ptr<ZipPartDevice> device = archive.open(path, SheetLimit);
+    QXmlStreamReader reader(device.get());
+    SheetListBuilder builder(AddressList::Format::OfficeOpenXml);
+    if (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("worksheet")) {
+            fail(QStringLiteral("the sheet \"%1\" holds no table of cells (it is a chart or a dialog)")
+                     .arg(AddressList::oneLine(name)));
+        }
+        SheetReader cells(workbook, strings, styles);
+        while (reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("sheetData"))
+                cells.readSheetData(reader, builder);
+            else
+                reader.skipCurrentElement();
+        }
+    }
+    checkRead(reader, path, device.get());
+    return builder.finish(name);
+}
