@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -82,13 +83,11 @@ void PrintPreviewDialog::buildControls()
     m_firstButton = toolButton(this, "firstButton", QStyle::SP_MediaSkipBackward, QStringLiteral("First sheet"));
     m_previousButton = toolButton(this, "previousButton", QStyle::SP_MediaSeekBackward,
                                   QStringLiteral("Previous sheet (Page Up)"));
-    m_previousButton->setShortcut(QKeySequence(Qt::Key_PageUp));
     m_sheetLabel = new QLabel(this);
     m_sheetLabel->setObjectName(QStringLiteral("sheetLabel"));
     m_sheetLabel->setAlignment(Qt::AlignCenter);
     m_sheetLabel->setMinimumWidth(100);
     m_nextButton = toolButton(this, "nextButton", QStyle::SP_MediaSeekForward, QStringLiteral("Next sheet (Page Down)"));
-    m_nextButton->setShortcut(QKeySequence(Qt::Key_PageDown));
     m_lastButton = toolButton(this, "lastButton", QStyle::SP_MediaSkipForward, QStringLiteral("Last sheet"));
     m_copiesLabel = new QLabel(this);
     m_copiesLabel->setObjectName(QStringLiteral("copiesLabel"));
@@ -98,7 +97,6 @@ void PrintPreviewDialog::buildControls()
     bar->addSpacing(16);
 
     m_zoomOutButton = textButton(this, "zoomOutButton", QStringLiteral("\u2212"), QStringLiteral("Zoom out"));
-    m_zoomOutButton->setShortcut(QKeySequence::ZoomOut);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     m_zoomBox->addItem(QStringLiteral("Whole sheet"), int(WholeSheet));
@@ -106,7 +104,6 @@ void PrintPreviewDialog::buildControls()
     for (int percent : ZoomSteps)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
     m_zoomInButton = textButton(this, "zoomInButton", QStringLiteral("+"), QStringLiteral("Zoom in"));
-    m_zoomInButton->setShortcut(QKeySequence::ZoomIn);
     m_outlinesCheck = new QCheckBox(QStringLiteral("&Label outlines"), this);
     m_outlinesCheck->setObjectName(QStringLiteral("outlinesCheck"));
     m_outlinesCheck->setToolTip(QStringLiteral("Show where the labels are; the outlines are not printed"));
@@ -146,6 +143,16 @@ void PrintPreviewDialog::buildControls()
     m_scrollArea->setWidget(m_sheetView);
     column->addWidget(m_scrollArea, 1);
 
+    // The keys act at once (a button's own shortcut clicks it a moment later).
+    const auto key = [this](const QKeySequence &keys, void (PrintPreviewDialog::*command)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, command);
+    };
+    key(QKeySequence(Qt::Key_PageUp), &PrintPreviewDialog::showPreviousSheet);
+    key(QKeySequence(Qt::Key_PageDown), &PrintPreviewDialog::showNextSheet);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Home), &PrintPreviewDialog::showFirstSheet);
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), &PrintPreviewDialog::showLastSheet);
+    key(QKeySequence::ZoomIn, &PrintPreviewDialog::zoomIn);
+    key(QKeySequence::ZoomOut, &PrintPreviewDialog::zoomOut);
     connect(m_firstButton, &QToolButton::clicked, this, &PrintPreviewDialog::showFirstSheet);
     connect(m_previousButton, &QToolButton::clicked, this, &PrintPreviewDialog::showPreviousSheet);
     connect(m_nextButton, &QToolButton::clicked, this, &PrintPreviewDialog::showNextSheet);
