@@ -38,10 +38,14 @@ void write(const PrintDocument &document, const QString &path)
     if (!pdf.open(QIODevice::ReadOnly))
         throw cannotCreate();
     const QByteArray bytes = pdf.readAll();
+    // The print engine does not report a failed write (a full disk): a file cut short
+    // lacks the end-of-file mark it writes last.
+    if (!bytes.trimmed().endsWith("%%EOF"))
+        throw cannotCreate();
     QSaveFile file(path);
     // Unbuffered, so that a full disk fails the write itself rather than commit()'s
     // flush, which QSaveFile does not count.
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || file.write(bytes) != bytes.size() || !file.commit())
         throw cannotCreate();
 }
