@@ -20,8 +20,8 @@ void MainWindow::printPreview()
 {
     if (!isPageShown())
         return;
-    // Without a printer the preview shows the layout's paper alone, and cannot print.
-    m_printer.available = printerAvailable();
+    // Without a printer (as the last check found) the preview shows the layout's paper
+    // alone, and cannot print.
     closeEditor();
     runPrintPreview(this, *m_page, currentPrinter(), m_printer.available);
     updateControls();

@@ -18,7 +18,9 @@
 #include "fill/FillFromListDialog.h"
 #include "platform/Help.h"
 #include "printing/LabelSelectionDialog.h"
+#include "printing/CalibrationSheet.h"
 #include "printing/FineTuningDialog.h"
+#include "printing/PrintPreviewDialog.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
@@ -147,6 +149,12 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},
         {"fill from an address list", [] { return std::make_unique<FillFromListDialog>(30, true, QString()); },
          FillFromListDialog::FillHelpContext},
+        {"print preview",
+         [&] {
+             return std::make_unique<PrintPreviewDialog>(
+                 SheetPreview(CalibrationSheet::document(m_form->page().layout(), {}), PrinterMetrics{}));
+         },
+         PrintPreviewDialog::PreviewHelpContext},
     };
     for (const Case &c : cases) {
         RecordingHelp help;

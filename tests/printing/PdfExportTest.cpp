@@ -42,15 +42,6 @@ std::vector<std::pair<QString, bool>> pdfFonts(const QString &pdf)
     return fonts;
 }
 
-QString pdfTitle(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {pdf});
-    process.waitForFinished(30000);
-    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"), QRegularExpression::MultilineOption);
-    return title.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).trimmed();
-}
-
 // What the user does in the label selection dialog for a PDF.
 struct Choice
 {

@@ -137,6 +137,15 @@ std::vector<QSizeF> pdfPageSizes(const QString &pdf)
     return sizes;
 }
 
+QString pdfTitle(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    process.waitForFinished(30000);
+    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"), QRegularExpression::MultilineOption);
+    return title.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).trimmed();
+}
+
 QString pdfText(const QString &pdf, int page)
 {
     QProcess process;

@@ -62,6 +62,8 @@ struct PdfWord
 std::vector<PdfWord> readWords(const QString &pdf);
 // The size of every page of a PDF in points (its MediaBox, as poppler's pdfinfo reads it).
 std::vector<QSizeF> pdfPageSizes(const QString &pdf);
+// The title in a PDF's properties, as pdfinfo reads it.
+QString pdfTitle(const QString &pdf);
 // The text of one page of a PDF (pages counted from 1), as pdftotext lays it out.
 QString pdfText(const QString &pdf, int page);
 // The text of a PDF in reading order with runs of white space made single spaces.
