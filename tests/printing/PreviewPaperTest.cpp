@@ -72,17 +72,6 @@ struct PrintCase
     double inkTolerance;
 };
 
-qint64 inkOf(const QImage &grey)
-{
-    qint64 ink = 0;
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar *line = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
-            ink += 255 - line[x];
-    }
-    return ink;
-}
-
 // The sheets as the preview draws them on the printer's metrics, at 150 dpi, against the
 // pages the queue wrote, rasterised by poppler at 150 dpi, pixel for pixel. Both are
 // smoothed as a screen shows them, and the two rasterisers smooth glyph edges and lines
@@ -90,9 +79,11 @@ qint64 inkOf(const QImage &grey)
 // most one pixel away whose grey lies within 128 levels (half the range) of it. Ink on
 // white, white beside ink and a label two pixels (1/75 inch) off its place stay
 // unmatched, so a missing or extra label, a shifted one, another font size or paper all
-// fail. On text the two agree closely in total ink (within 1 %: bold for regular is 20 %
-// more); the calibration sheet's lines, 1/300 inch wide, are drawn by poppler a whole
-// pixel dark and by Qt at half strength, so its ink is not compared.
+// fail (leaving out the printable area's offset, or sizing the calibration sheet's fonts
+// for the screen, leaves tens of thousands). On text the two agree closely in total ink
+// (within 1 %: bold for regular is 20 % more); the calibration sheet's lines, 1/300 inch
+// wide, are drawn by poppler a whole pixel dark and by Qt at half strength, so its ink is
+// not compared.
 TEST(PreviewAndPaper, PreviewSheetsAreThePrintedPagesPixelForPixel)
 {
     const QPrinterInfo queue = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
@@ -130,16 +121,13 @@ TEST(PreviewAndPaper, PreviewSheetsAreThePrintedPagesPixelForPixel)
         const SheetPreview preview(c.preview, printerMetricsFor(printer, c.preview.paper));
         for (int k = 0; k < c.print.sheets; ++k) {
             SCOPED_TRACE("page " + std::to_string(k + 1));
-            const QImage paper = PdfRaster(pdf, Dpi, k + 1, true).image();
-            const QImage shown =
-                preview.sheet(k % preview.sheetCount(), Dpi).convertToFormat(QImage::Format_Grayscale8);
-            EXPECT_EQ(shown.size(), QSize(1275, 1650));
-            EXPECT_GT(darkPixels(shown), 5000) << "the sheet holds its print";
-            const ImageDifference difference = compareGreyImages(shown, paper, 128, 1);
-            EXPECT_EQ(difference.unmatched, 0)
-                << "first at " << difference.first.x() << "," << difference.first.y();
+            const PaperComparison compared = comparePreviewWithPaper(preview, k % preview.sheetCount(), pdf, k + 1, Dpi);
+            EXPECT_EQ(compared.size, QSize(1275, 1650));
+            EXPECT_GT(compared.dark, 5000) << "the sheet holds its print";
+            EXPECT_EQ(compared.difference.unmatched, 0)
+                << "first at " << compared.difference.first.x() << "," << compared.difference.first.y();
             if (c.inkTolerance >= 0) {
-                EXPECT_NEAR(double(inkOf(shown)) / double(inkOf(paper)), 1.0, c.inkTolerance);
+                EXPECT_NEAR(compared.inkRatio, 1.0, c.inkTolerance);
             }
         }
     }

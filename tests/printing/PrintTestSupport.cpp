@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "printing/SheetPreview.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QPrinterInfo>
@@ -295,6 +297,35 @@ qint64 darkPixels(const QImage &grey, int below)
             count += line[x] < below ? 1 : 0;
     }
     return count;
+}
+
+namespace {
+
+qint64 inkOf(const QImage &grey)
+{
+    qint64 ink = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ink += 255 - line[x];
+    }
+    return ink;
+}
+
+} // namespace
+
+PaperComparison comparePreviewWithPaper(const SheetPreview &preview, int sheet, const QString &pdf, int page,
+                                        int dpi)
+{
+    const QImage paper = PdfRaster(pdf, dpi, page, true).image();
+    const QImage shown = preview.sheet(sheet, dpi).convertToFormat(QImage::Format_Grayscale8);
+    PaperComparison result;
+    result.size = shown.size();
+    result.dark = darkPixels(shown);
+    result.difference = compareGreyImages(shown, paper, 128, 1);
+    const qint64 paperInk = inkOf(paper);
+    result.inkRatio = paperInk > 0 ? double(inkOf(shown)) / double(paperInk) : 0;
+    return result;
 }
 
 bool cupsPdfQueueExists()

@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPoint>
 #include <QPointF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
@@ -113,6 +114,24 @@ struct ImageDifference
 ImageDifference compareGreyImages(const QImage &a, const QImage &b, int tolerance, int reach);
 // The number of pixels darker than below.
 qint64 darkPixels(const QImage &grey, int below = 128);
+
+// Page page (from 1) of a printed PDF against sheet sheet of a preview, both at dpi:
+// the preview's sheet, its dark pixels, how the two differ (compareGreyImages within
+// 128 grey levels and one pixel) and the sheet's ink (the sum of its darkness) over the
+// page's. Both are smoothed as a screen shows them; the two rasterisers (Qt's and
+// poppler's) smooth glyph edges and lines thinner than a pixel a little differently,
+// which this much tolerance absorbs, while a label two pixels off its place, missing,
+// extra or in another size leaves thousands of pixels unmatched.
+struct PaperComparison
+{
+    QSize size;
+    qint64 dark = 0;
+    ImageDifference difference;
+    double inkRatio = 0;
+};
+class SheetPreview;
+PaperComparison comparePreviewWithPaper(const SheetPreview &preview, int sheet, const QString &pdf, int page,
+                                        int dpi);
 
 // True when the cups-pdf queue "PDF" made by scripts/setup.sh --printing exists; its
 // files land in $QUILLANE_CUPS_PDF_DIR, by default ~/PDF.
