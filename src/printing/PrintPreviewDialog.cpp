@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -115,7 +116,7 @@ void PrintPreviewDialog::buildControls()
     bar->addWidget(m_outlinesCheck);
     bar->addStretch(1);
 
-    m_printButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("&Print"), this);
+    m_printButton = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("&Print"), this);
     m_printButton->setObjectName(QStringLiteral("printButton"));
     m_printButton->setAutoDefault(false);
     m_printButton->setEnabled(false);
