@@ -51,7 +51,7 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     m_copiesSpin = new QSpinBox(this);
     m_copiesSpin->setObjectName(QStringLiteral("CopiesSpin"));
     m_copiesSpin->setRange(1, 999);
-    m_previewButton = new QPushButton(QStringLiteral("Pre&view..."), this);
+    m_previewButton = new QPushButton(QStringLiteral("Pre&view"), this);
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
     m_previewButton->setToolTip(QStringLiteral("See the filled sheets as they will print"));
     m_previewButton->setAutoDefault(false);
@@ -71,7 +71,7 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     grid->addWidget(m_folderEdit, 3, 1);
     grid->addWidget(m_folderBrowseButton, 3, 2);
 
-    m_pdfRadio = new QRadioButton(QStringLiteral("Write a P&DF file:"), this);
+    m_pdfRadio = new QRadioButton(QStringLiteral("Write P&DF"), this);
     m_pdfRadio->setObjectName(QStringLiteral("pdfRadio"));
     m_pdfRadio->setToolTip(QStringLiteral("Every sheet a page of one PDF file, at the layout's places"));
     m_pdfFileEdit = new QLineEdit(this);

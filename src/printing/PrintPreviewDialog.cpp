@@ -306,7 +306,7 @@ void PrintPreviewDialog::updateControls()
     m_previousButton->setEnabled(m_sheet > 0);
     m_nextButton->setEnabled(m_sheet + 1 < count);
     m_lastButton->setEnabled(m_sheet + 1 < count);
-    m_copiesLabel->setText(QStringLiteral("\u00d7 %1").arg(m_copies));
+    m_copiesLabel->setText(QStringLiteral("x %1").arg(m_copies));
     m_copiesLabel->setToolTip(QStringLiteral("Each sheet prints %1 times").arg(m_copies));
     m_copiesLabel->setVisible(m_copies > 1);
     m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));

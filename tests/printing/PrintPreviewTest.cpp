@@ -229,7 +229,7 @@ TEST_F(PreviewDialog, CopiesAreMarkedNotRepeated)
     dialog->setCopies(3);
     EXPECT_EQ(dialog->sheetCount(), 2);
     EXPECT_TRUE(copies->isVisibleTo(dialog.get()));
-    EXPECT_EQ(copies->text(), QStringLiteral("\u00d7 3"));
+    EXPECT_EQ(copies->text(), QStringLiteral("x 3"));
     EXPECT_EQ(copies->toolTip(), QStringLiteral("Each sheet prints 3 times"));
 }
 
