@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "platform/CommandGuard.h"
 #include "platform/Cursors.h"
 #include "platform/Help.h"
 #include "platform/Prompts.h"
@@ -110,7 +111,9 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     connect(m_pdfBrowseButton, &QPushButton::clicked, this, &FillFromListDialog::browseForPdf);
     connect(m_printRadio, &QRadioButton::toggled, this, &FillFromListDialog::updateOutputControls);
     connect(m_pagesRadio, &QRadioButton::toggled, this, &FillFromListDialog::updateOutputControls);
-    connect(m_previewButton, &QPushButton::clicked, this, &FillFromListDialog::previewFill);
+    // The preview's errors (a printer that cannot take the paper) are reported; the
+    // dialog stays.
+    connect(m_previewButton, &QPushButton::clicked, this, guarded(this, &FillFromListDialog::previewFill));
     connect(m_okButton, &QPushButton::clicked, this, &FillFromListDialog::acceptFill);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -39,9 +39,9 @@ struct PrintSource
 void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
                int copies, const std::function<bool()> &newPage);
 
-// The resolution and the printable area's offsets of a printer as it is set up now. The
-// printer is used in its normal (not full-page) mode: its coordinates start at the
-// printable area, which is why the offsets are subtracted.
+// The resolution and the printable area's offsets and size of a printer as it is set up
+// now. The printer is used in its normal (not full-page) mode: its coordinates start at
+// the printable area, which is why the offsets are subtracted.
 PrinterMetrics metricsOf(const QPrinter &printer);
 
 // Paints the sheets of one print document: called with the painter on the first sheet,
