@@ -216,6 +216,8 @@ void MainWindow::updateControls()
     m_layoutInfoAction->setEnabled(page);
     m_printSetupAction->setEnabled(page);
     m_printPageAction->setEnabled(page && m_printer.available);
+    m_printPreviewAction->setEnabled(page);
+    m_exportPdfAction->setEnabled(page);
     m_fillFromListAction->setEnabled(page);
     m_changeLayoutAction->setEnabled(page);
     m_clearAllAction->setEnabled(page);

@@ -28,6 +28,7 @@ class QKeyEvent;
 class QWidget;
 class RichText;
 class RichTextEditor;
+class FilledSheets;
 class FormattingToolBar;
 class RecentFiles;
 class LabelPage;
@@ -154,6 +155,10 @@ public:
     void changeLayout();
     void newLayout();
     void printPage();
+    // The label selection, then the sheets as they will print, with Print.
+    void printPreview();
+    // The label selection, then the PDF file's name, then the file.
+    void exportPdf();
     void fillFromAddressList();
     void insertSymbol();
     // Asks for a PNG, JPEG or SVG file and puts the picture at the editor's caret.
@@ -261,6 +266,8 @@ private:
     QAction *m_clearAllAction = nullptr;
     QAction *m_defaultFontAction = nullptr;
     QAction *m_printPageAction = nullptr;
+    QAction *m_printPreviewAction = nullptr;
+    QAction *m_exportPdfAction = nullptr;
     QAction *m_fillFromListAction = nullptr;
     QAction *m_printSetupAction = nullptr;
     QAction *m_fineTuningAction = nullptr;
@@ -312,6 +319,8 @@ private:
     enum class SaveAsResult { Saved, Cancelled, Failed };
     // Save As's dialog loop; failedPath gets the name that could not be written.
     SaveAsResult runSaveAsDialog(QString *failedPath = nullptr);
+    // The filled sheets as they will print, copies times; true when its Print printed them.
+    bool previewFilledSheets(const FilledSheets &filled, int copies);
     // savePageFile, telling whether the file was written.
     bool savePageFileReportingResult(const QString &path);
 };

@@ -158,6 +158,8 @@ void MainWindow::buildMenus()
     m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N5"));
     m_printPageAction = menuItem(m_fileMenu, "printPageAction", QStringLiteral("P&rint Page"));
     m_printPageAction->setShortcuts(standardKeys(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
+    m_printPreviewAction = menuItem(m_fileMenu, "printPreviewAction", QStringLiteral("Print Pre&view..."));
+    m_exportPdfAction = menuItem(m_fileMenu, "exportPdfAction", QStringLiteral("&Export as PDF..."));
     m_fillFromListAction = menuItem(m_fileMenu, "fillFromListAction", QStringLiteral("Fill from Address List..."));
     m_printSetupAction = menuItem(m_fileMenu, "printSetupAction", QStringLiteral("Print Set&up"));
     m_fineTuningAction = menuItem(m_fileMenu, "fineTuningAction", QStringLiteral("Printer Fine Tuning"));
@@ -258,6 +260,8 @@ void MainWindow::connectCommands()
     connect(m_aboutAction, &QAction::triggered, this, [this] { showAboutBox(this); });
     connect(m_websiteAction, &QAction::triggered, this, [] { openMakerWebsite(); });
     connect(m_printPageAction, &QAction::triggered, this, guarded(this, &MainWindow::printPage));
+    connect(m_printPreviewAction, &QAction::triggered, this, guarded(this, &MainWindow::printPreview));
+    connect(m_exportPdfAction, &QAction::triggered, this, guarded(this, &MainWindow::exportPdf));
     connect(m_fillFromListAction, &QAction::triggered, this, guarded(this, &MainWindow::fillFromAddressList));
     connect(m_printButton, &QToolButton::clicked, this, guarded(this, &MainWindow::onPrintButtonClicked));
     connect(m_printSetupAction, &QAction::triggered, this, guarded(this, &MainWindow::printSetup));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 
 #include "fill/AddressList.h"
 #include "fill/FilledSheets.h"
@@ -12,7 +13,10 @@
 #include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
 #include "platform/QuillaneError.h"
+#include "printing/PdfExport.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrintPreviewDialog.h"
+#include "printing/SheetPreview.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
@@ -56,6 +60,9 @@ void MainWindow::fillFromAddressList()
 
     FillFromListDialog dialog(m_page->labelsPerPage(), m_printer.available, startFolder, this);
     dialog.setListFileName(storedAddressList());
+    dialog.setPdfFileName(QDir(startFolder).filePath(
+        (m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName() : QStringLiteral("Labels"))
+        + QStringLiteral(".pdf")));
     // The list is read and checked against the model while the dialog is open, so that a
     // bad list or model is reported there and the user can choose again.
     FilledSheets filled;
@@ -69,13 +76,18 @@ void MainWindow::fillFromAddressList()
             throw QuillaneError(QFileInfo(d.listFileName()).fileName() + QStringLiteral(": ") + error.message());
         }
     });
+    // The sheets as they will print, after the same check; its Print prints them.
+    dialog.setPreview([&](const FillFromListDialog &d) { return previewFilledSheets(filled, d.copies()); });
     dialog.adjustSize(); // its size comes from its layout, needed for centring
     centerForm(&dialog);
-    if (Prompts::current().runDialog(dialog) != QDialog::Accepted)
+    const int result = Prompts::current().runDialog(dialog);
+    if (result != QDialog::Accepted && result != FillFromListDialog::PrintedResult)
         return;
     const QString listFile = dialog.listFileName();
     const QString listName = QFileInfo(listFile).fileName();
     storeAddressList(QFileInfo(listFile).absoluteFilePath());
+    if (result == FillFromListDialog::PrintedResult)
+        return;
 
     const int sheets = filled.sheetCount();
     QString question = QStringLiteral("%1 holds %2; starting at label %3 they fill %4 of %5.")
@@ -87,7 +99,11 @@ void MainWindow::fillFromAddressList()
     const QString baseName = m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName()
                                                    : QFileInfo(listFile).completeBaseName();
     const QString folder = dialog.folder();
-    if (dialog.writePages()) {
+    const QString pdf = dialog.pdfFileName();
+    if (dialog.writePdf()) {
+        question += CR + QString(CR) + QStringLiteral("Write ") + (sheets == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                    + QStringLiteral(" to ") + QDir::toNativeSeparators(pdf) + QLatin1Char('?');
+    } else if (dialog.writePages()) {
         const QString first = FilledSheets::sheetFileName(baseName, 1, sheets);
         const QString last = FilledSheets::sheetFileName(baseName, sheets, sheets);
         question += CR + QString(CR) + QStringLiteral("Write ")
@@ -99,6 +115,24 @@ void MainWindow::fillFromAddressList()
     }
     if (!Prompts::current().confirm(this, question, FillCaption))
         return;
+
+    if (dialog.writePdf()) {
+        if (QFileInfo::exists(pdf)
+            && !Prompts::current().confirm(this, QDir::toNativeSeparators(pdf) + QStringLiteral(" exists already. Replace it?"),
+                                           FillCaption))
+            return;
+        // The layout's own places, as Export as PDF writes a page.
+        PrintDocument document = filled.document(PrinterNudges{}, 1);
+        document.title = baseName;
+        {
+            BusyCursor busy;
+            PdfExport::write(document, pdf);
+        }
+        Prompts::current().inform(this, QStringLiteral("Wrote %1 to %2.")
+                                            .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
+                                                 QDir::toNativeSeparators(pdf)));
+        return;
+    }
 
     if (dialog.writePages()) {
         const QStringList existing = filled.existingPageFiles(folder, baseName);
@@ -125,4 +159,29 @@ void MainWindow::fillFromAddressList()
     }
     BusyCursor busy;
     filled.print(currentPrinter(), programNudges(), dialog.copies());
+}
+
+bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies)
+{
+    const PrinterNudges nudges = programNudges();
+    QPrinter paper(QPrinter::HighResolution);
+    if (!m_printer.available)
+        setUpPdfPrinter(paper);
+    QPrinter &device = m_printer.available ? currentPrinter() : paper;
+    PrintPreviewDialog preview(SheetPreview(filled.document(nudges, 1), printerMetricsFor(device, filled.layout)),
+                               this);
+    preview.setOutlines(filled.layout, nudges);
+    preview.setCopies(copies);
+    bool printed = false;
+    if (m_printer.available) {
+        preview.setPrint([&] {
+            filled.print(currentPrinter(), nudges, copies);
+            printed = true;
+        });
+    } else {
+        preview.setPrint({}, QStringLiteral("No printer is available"));
+    }
+    centerForm(&preview);
+    Prompts::current().runDialog(preview);
+    return printed;
 }

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "platform/CommandGuard.h"
 #include "platform/Cursors.h"
 #include "platform/Help.h"
 #include "platform/Prompts.h"
@@ -52,8 +53,14 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     m_copiesSpin = new QSpinBox(this);
     m_copiesSpin->setObjectName(QStringLiteral("CopiesSpin"));
     m_copiesSpin->setRange(1, 999);
+    m_previewButton = new QPushButton(QStringLiteral("Pre&view"), this);
+    m_previewButton->setObjectName(QStringLiteral("previewButton"));
+    m_previewButton->setToolTip(QStringLiteral("See the filled sheets as they will print"));
+    m_previewButton->setAutoDefault(false);
+    m_previewButton->hide();
     grid->addWidget(m_printRadio, 2, 0);
     grid->addWidget(m_copiesSpin, 2, 1, Qt::AlignLeft);
+    grid->addWidget(m_previewButton, 2, 2);
 
     m_pagesRadio = new QRadioButton(QStringLiteral("&Write label page files to:"), this);
     m_pagesRadio->setObjectName(QStringLiteral("PagesRadio"));
@@ -65,6 +72,18 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     grid->addWidget(m_pagesRadio, 3, 0);
     grid->addWidget(m_folderEdit, 3, 1);
     grid->addWidget(m_folderBrowseButton, 3, 2);
+
+    m_pdfRadio = new QRadioButton(QStringLiteral("Write P&DF"), this);
+    m_pdfRadio->setObjectName(QStringLiteral("pdfRadio"));
+    m_pdfRadio->setToolTip(QStringLiteral("Every sheet a page of one PDF file, at the layout's places"));
+    m_pdfFileEdit = new QLineEdit(this);
+    m_pdfFileEdit->setObjectName(QStringLiteral("pdfFileEdit"));
+    m_pdfBrowseButton = new QPushButton(QStringLiteral("Br&owse..."), this);
+    m_pdfBrowseButton->setObjectName(QStringLiteral("pdfBrowseButton"));
+    m_pdfBrowseButton->setAutoDefault(false);
+    grid->addWidget(m_pdfRadio, 4, 0);
+    grid->addWidget(m_pdfFileEdit, 4, 1);
+    grid->addWidget(m_pdfBrowseButton, 4, 2);
 
     auto *buttons = new QHBoxLayout;
     m_okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Ok"), this);
@@ -80,7 +99,7 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_helpButton);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(buttons, 5, 0, 1, 3);
 
     m_printRadio->setEnabled(canPrint);
     (canPrint ? m_printRadio : m_pagesRadio)->setChecked(true);
@@ -90,9 +109,25 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     addHelpKey(this, FillHelpContext);
     connect(m_listBrowseButton, &QPushButton::clicked, this, &FillFromListDialog::browseForList);
     connect(m_folderBrowseButton, &QPushButton::clicked, this, &FillFromListDialog::browseForFolder);
+    connect(m_pdfBrowseButton, &QPushButton::clicked, this, &FillFromListDialog::browseForPdf);
     connect(m_printRadio, &QRadioButton::toggled, this, &FillFromListDialog::updateOutputControls);
+    connect(m_pagesRadio, &QRadioButton::toggled, this, &FillFromListDialog::updateOutputControls);
+    // The preview's errors (a printer that cannot take the paper) are reported; the
+    // dialog stays.
+    connect(m_previewButton, &QPushButton::clicked, this, guarded(this, &FillFromListDialog::previewFill));
     connect(m_okButton, &QPushButton::clicked, this, &FillFromListDialog::acceptFill);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FillFromListDialog::setPreview(Preview preview)
+{
+    m_preview = std::move(preview);
+    m_previewButton->setVisible(bool(m_preview));
+}
+
+void FillFromListDialog::setPdfFileName(const QString &path)
+{
+    m_pdfFileEdit->setText(QDir::toNativeSeparators(path));
 }
 
 void FillFromListDialog::setListFileName(const QString &path)
@@ -115,6 +150,16 @@ bool FillFromListDialog::writePages() const
     return m_pagesRadio->isChecked();
 }
 
+bool FillFromListDialog::writePdf() const
+{
+    return m_pdfRadio->isChecked();
+}
+
+QString FillFromListDialog::pdfFileName() const
+{
+    return QDir::fromNativeSeparators(m_pdfFileEdit->text().trimmed());
+}
+
 int FillFromListDialog::copies() const
 {
     return m_copiesSpin->value();
@@ -130,6 +175,8 @@ void FillFromListDialog::updateOutputControls()
     m_copiesSpin->setEnabled(m_printRadio->isChecked());
     m_folderEdit->setEnabled(m_pagesRadio->isChecked());
     m_folderBrowseButton->setEnabled(m_pagesRadio->isChecked());
+    m_pdfFileEdit->setEnabled(m_pdfRadio->isChecked());
+    m_pdfBrowseButton->setEnabled(m_pdfRadio->isChecked());
 }
 
 void FillFromListDialog::browseForList()
@@ -153,19 +200,50 @@ void FillFromListDialog::browseForFolder()
         m_folderEdit->setText(QDir::toNativeSeparators(*folder));
 }
 
+void FillFromListDialog::browseForPdf()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Write the Sheets to a PDF File");
+    const QFileInfo current(pdfFileName());
+    request.directory = pdfFileName().isEmpty() ? folder() : current.absolutePath();
+    request.fileName = pdfFileName().isEmpty() ? QString() : current.fileName();
+    request.filter = QStringLiteral("PDF files (*.pdf)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    if (const std::optional<QString> path = Prompts::current().saveFileName(this, request))
+        m_pdfFileEdit->setText(QDir::toNativeSeparators(*path));
+}
+
 void FillFromListDialog::acceptFill()
+{
+    if (choiceIsComplete(true))
+        accept();
+}
+
+void FillFromListDialog::previewFill()
+{
+    // A preview needs no folder or file: it writes nothing.
+    if (m_preview && choiceIsComplete(false) && m_preview(*this))
+        done(PrintedResult);
+}
+
+bool FillFromListDialog::choiceIsComplete(bool output)
 {
     if (listFileName().isEmpty() || !QFileInfo(listFileName()).isFile()) {
         Prompts::current().inform(this, listFileName().isEmpty()
                                             ? QStringLiteral("Choose the address list to fill the labels from.")
                                             : QStringLiteral("File: ") + listFileName() + QStringLiteral("\rdoes not exist"));
         m_listFileEdit->setFocus();
-        return;
+        return false;
     }
-    if (writePages() && folder().isEmpty()) {
+    if (output && writePages() && folder().isEmpty()) {
         Prompts::current().inform(this, QStringLiteral("Choose the folder for the label page files."));
         m_folderEdit->setFocus();
-        return;
+        return false;
+    }
+    if (output && writePdf() && pdfFileName().isEmpty()) {
+        Prompts::current().inform(this, QStringLiteral("Choose the PDF file to write the sheets to."));
+        m_pdfFileEdit->setFocus();
+        return false;
     }
     if (m_check) {
         try {
@@ -174,8 +252,8 @@ void FillFromListDialog::acceptFill()
         } catch (const QuillaneError &error) {
             Prompts::current().inform(this, error.message());
             m_listFileEdit->setFocus();
-            return;
+            return false;
         }
     }
-    accept();
+    return true;
 }

@@ -145,9 +145,9 @@ QStringList FilledSheets::writePages(const QString &folder, const QString &baseN
     return written;
 }
 
-void FilledSheets::print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
+PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies) const
 {
-    printSheetsOn(printer, layout, sheetCount(), [&](int index) {
+    return sheetsDocument(layout, sheetCount(), [this, nudges](int index) {
         // The source keeps its sheet alive for as long as the print loop uses it.
         const auto sheet = std::make_shared<const PageContents>(sheetAt(index));
         PrintSource source;
@@ -159,4 +159,9 @@ void FilledSheets::print(QPrinter &printer, const PrinterNudges &nudges, int cop
         source.cellText = [sheet](int n) { return &sheet->cells[std::size_t(n - 1)]; };
         return source;
     }, copies);
+}
+
+void FilledSheets::print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
+{
+    printDocumentOn(printer, document(nudges, copies));
 }

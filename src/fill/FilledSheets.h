@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/PrinterNudges.h"
+#include "printing/PrintPage.h"
 #include "sheet/LabelPageFile.h"
 #include "sheet/LabelLayout.h"
 
@@ -57,8 +58,11 @@ public:
     // "Cannot create file <path>".
     QStringList writePages(const QString &folder, const QString &baseName) const;
 
-    // Prints every sheet on the layout's paper, the whole set copies times, through the
-    // print loop.
+    // Every sheet on the layout's paper with these nudges, the whole set copies times, as
+    // a print document of the print loop; each sheet is filled when its turn comes. The
+    // document uses this object, which must outlive it.
+    PrintDocument document(const PrinterNudges &nudges, int copies) const;
+    // Prints document(nudges, copies).
     void print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;
 
 private:

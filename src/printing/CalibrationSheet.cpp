@@ -256,8 +256,8 @@ void paint(QPainter &painter, const PrinterMetrics &metrics, const LabelLayout &
     if (metrics.dpiX <= 0 || metrics.dpiY <= 0)
         return;
     const QPaintDevice *device = painter.device();
-    const double pageWidth = device ? device->width() : 0;
-    const double pageHeight = device ? device->height() : 0;
+    const double pageWidth = metrics.width > 0 ? metrics.width : device ? device->width() : 0;
+    const double pageHeight = metrics.height > 0 ? metrics.height : device ? device->height() : 0;
     // About a third of a millimetre: visible on any printer, thin enough to measure by.
     const double thin = std::max(1.0, std::round(metrics.dpiX / 300.0));
     const std::vector<PrinterCell> cells = determinePrinterCells(layout, nudges, metrics);
@@ -281,11 +281,20 @@ void paint(QPainter &painter, const PrinterMetrics &metrics, const LabelLayout &
     painter.restore();
 }
 
+PrintDocument document(const LabelLayout &layout, const PrinterNudges &nudges)
+{
+    PrintDocument sheet;
+    sheet.paper = layout;
+    sheet.sheets = 1;
+    sheet.paint = [layout, nudges](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &) {
+        paint(painter, metrics, layout, nudges);
+    };
+    return sheet;
+}
+
 void printOn(QPrinter &printer, const LabelLayout &layout, const PrinterNudges &nudges)
 {
-    printDocumentOn(printer, layout, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &) {
-        paint(painter, metrics, layout, nudges);
-    });
+    printDocumentOn(printer, document(layout, nudges));
 }
 
 } // namespace CalibrationSheet

@@ -2,6 +2,7 @@
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
+#include "printing/PrintPage.h"
 #include "sheet/LabelLayout.h"
 
 class QPainter;
@@ -25,8 +26,10 @@ constexpr double CrossArm = 0.1;
 void paint(QPainter &painter, const PrinterMetrics &metrics, const LabelLayout &layout,
            const PrinterNudges &nudges);
 
-// One document of one sheet on the printer, on the layout's paper. Failures as
-// printDocumentOn.
+// The sheet as a print document of one sheet on the layout's paper.
+PrintDocument document(const LabelLayout &layout, const PrinterNudges &nudges);
+
+// The document on the printer. Failures as printDocumentOn.
 void printOn(QPrinter &printer, const LabelLayout &layout, const PrinterNudges &nudges);
 
 } // namespace CalibrationSheet

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <cmath>
@@ -13,7 +14,11 @@
 #include "platform/CommandGuard.h"
 #include "platform/Cursors.h"
 #include "platform/Help.h"
+#include "platform/CenterForm.h"
+#include "platform/Prompts.h"
 #include "printing/CalibrationSheet.h"
+#include "printing/PrintPreviewDialog.h"
+#include "printing/SheetPreview.h"
 #include "printing/SpinButtonPair.h"
 
 namespace {
@@ -134,13 +139,18 @@ FineTuningDialog::FineTuningDialog(QWidget *parent)
     // In the free space between Default and Help.
     m_testPrintButton = button(bar, "TestPrintButton", QStringLiteral("Test Print"), 290,
                                "Print a calibration sheet with these settings");
-    m_testPrintButton->resize(69, 33);
+    // Test Print over its preview.
+    m_testPrintButton->setGeometry(290, 4, 69, 22);
+    m_previewButton = button(bar, "previewButton", QStringLiteral("Preview"), 290,
+                             "See the calibration sheet as it will print");
+    m_previewButton->setGeometry(290, 28, 69, 21);
     connect(ok, &QPushButton::clicked, this, &FineTuningDialog::acceptNudges);
     connect(cancel, &QPushButton::clicked, this, &FineTuningDialog::rejectNudges);
     connect(defaults, &QPushButton::clicked, this, &FineTuningDialog::resetNudges);
     connect(help, &QPushButton::clicked, this, &FineTuningDialog::showHelp);
     addHelpKey(this, 1003);
     connect(m_testPrintButton, &QPushButton::clicked, this, guarded(this, &FineTuningDialog::testPrint));
+    connect(m_previewButton, &QPushButton::clicked, this, guarded(this, &FineTuningDialog::previewTestPrint));
     buildMeasurePanel();
 
     initialize();
@@ -217,6 +227,7 @@ void FineTuningDialog::setCalibration(const LabelLayout *layout, QPrinter *print
 void FineTuningDialog::updateCalibrationControls()
 {
     m_testPrintButton->setEnabled(m_layout && m_printer);
+    m_previewButton->setEnabled(m_layout.has_value());
     m_measurePanel->setEnabled(m_layout.has_value());
     // With one column (one row) the last label's cross tells nothing about the spacing.
     m_offsetFields[2]->setEnabled(m_layout && m_layout->numberAcross > 1);
@@ -350,6 +361,25 @@ void FineTuningDialog::testPrint()
     }
     defaultCursor();
     m_printedWith = working;
+}
+
+void FineTuningDialog::previewTestPrint()
+{
+    if (!m_layout)
+        return;
+    QPrinter paper(QPrinter::HighResolution);
+    if (!m_printer)
+        setUpPdfPrinter(paper);
+    QPrinter &device = m_printer ? *m_printer : paper;
+    PrintPreviewDialog dialog(SheetPreview(CalibrationSheet::document(*m_layout, workingValues()),
+                                           printerMetricsFor(device, *m_layout)),
+                              this);
+    if (m_printer)
+        dialog.setPrint([this] { testPrint(); });
+    else
+        dialog.setPrint({}, QStringLiteral("No printer is available"));
+    centerForm(&dialog);
+    Prompts::current().runDialog(dialog);
 }
 
 CalibrationOffsets FineTuningDialog::measuredOffsets() const

@@ -69,6 +69,9 @@ public:
     void showHelp();
     // Prints the calibration sheet with the working values; stores nothing.
     void testPrint();
+    // Shows that sheet as it would print (on the layout's paper alone without a
+    // printer); its Print is Test Print.
+    void previewTestPrint();
     void setMeasureUnit(int unit);
     // The working values from the measured offsets and the nudges printed with.
     void computeNudges();
@@ -92,6 +95,7 @@ private:
     PrinterNudges m_printedWith;
     MeasureUnit m_unit = Thousandths;
     QPushButton *m_testPrintButton = nullptr;
+    QPushButton *m_previewButton = nullptr;
     QFrame *m_measurePanel = nullptr;
     // First x, first y, last x, last y.
     std::array<QDoubleSpinBox *, 4> m_offsetFields{};

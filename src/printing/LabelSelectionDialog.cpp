@@ -1,5 +1,6 @@
 #include "printing/LabelSelectionDialog.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -100,6 +102,7 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     connect(none, &QToolButton::clicked, this, &LabelSelectionDialog::selectNone);
 
     auto *bar = new QFrame(this);
+    m_buttonBar = bar;
     bar->setObjectName(QStringLiteral("buttonBar"));
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
@@ -108,6 +111,8 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
                                    QStringLiteral("Click to print"));
     QPushButton *setup = barButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("&Setup"), 101, 6,
         QStringLiteral("Click to set up the printer, and select the number of copies to print"));
+    m_printButton = print;
+    m_setupButton = setup;
     QPushButton *cancel = barButton(bar, QStringLiteral("BitBtn3"), QStringLiteral("&Cancel"), 186, 6,
                                     QStringLiteral("Click to cancel"));
     QPushButton *help = barButton(bar, QStringLiteral("Helpbutton"), QStringLiteral("&Help"), 271, 5, QString());
@@ -138,6 +143,51 @@ void LabelSelectionDialog::setPageLayout(const LabelLayout &layout)
     pageHeight = layout.pageHeight;
     columnGap = layout.columnGap;
     rowGap = layout.rowGap;
+}
+
+void LabelSelectionDialog::setPurpose(Purpose purpose)
+{
+    m_purpose = purpose;
+    if (purpose == Purpose::Preview) {
+        setWindowTitle(QStringLiteral("Print Preview"));
+        m_printButton->setText(QStringLiteral("&Preview"));
+        m_printButton->setToolTip(QStringLiteral("Click to see the sheets as they will print"));
+        return;
+    }
+    if (purpose != Purpose::ExportPdf)
+        return;
+    setWindowTitle(QStringLiteral("Export as PDF"));
+    m_pageLabel->setText(QStringLiteral(" Select Labels To Export"));
+    m_printButton->setText(QStringLiteral("&Export"));
+    m_printButton->setToolTip(QStringLiteral("Click to choose the PDF file and write it"));
+    // The copies are sheets of the file: a number of its own, no printer to set up.
+    m_setupButton->hide();
+    auto *copiesLabel = new QLabel(QStringLiteral("C&opies:"), m_buttonBar);
+    copiesLabel->setGeometry(101, 4, 74, 14);
+    m_copiesSpin = new QSpinBox(m_buttonBar);
+    m_copiesSpin->setObjectName(QStringLiteral("copiesSpin"));
+    m_copiesSpin->setRange(1, 999);
+    m_copiesSpin->setToolTip(QStringLiteral("Each copy is a page of the file"));
+    m_copiesSpin->setGeometry(101, 19, 74, 22);
+    copiesLabel->setBuddy(m_copiesSpin);
+    // Above the button bar, which moves down to make room.
+    setFixedSize(width(), height() + 22);
+    m_buttonBar->move(0, height() - m_buttonBar->height());
+    m_applyNudgesCheck = new QCheckBox(QStringLiteral("Apply the printer &nudges"), this);
+    m_applyNudgesCheck->setObjectName(QStringLiteral("applyNudgesCheck"));
+    m_applyNudgesCheck->setToolTip(
+        QStringLiteral("Move the labels as the printer fine tuning moves them on paper; off: the layout's own places"));
+    m_applyNudgesCheck->setGeometry(69, m_buttonBar->y() - 22, 220, 20);
+}
+
+int LabelSelectionDialog::copies() const
+{
+    return m_copiesSpin ? m_copiesSpin->value() : m_copies;
+}
+
+bool LabelSelectionDialog::applyNudges() const
+{
+    return m_applyNudgesCheck && m_applyNudgesCheck->isChecked();
 }
 
 int LabelSelectionDialog::m(double thousandths) const

@@ -7,8 +7,10 @@
 
 #include "sheet/PageGeometry.h"
 
+class QCheckBox;
 class QFrame;
 class QLabel;
+class QSpinBox;
 class QPrinter;
 class QPushButton;
 class QToolButton;
@@ -18,6 +20,10 @@ struct LabelLayout;
 // every label drawn light red (to be printed) or white, toggled by a press on it, All and
 // None, the printer's dialog for the printer and the number of copies. Closes with
 // PrintResult only while at least one label with text is selected.
+//
+// Print Preview and Export as PDF choose their labels here too: for a preview its button
+// reads Preview; for a PDF it reads Export, the copies are a number of the dialog's own
+// instead of the printer's, and a check box says whether the printer's nudges apply.
 class LabelSelectionDialog final : public QDialog
 {
     Q_OBJECT
@@ -27,6 +33,8 @@ public:
     static constexpr int PrintResult = 99;
     static constexpr int CancelResult = 2;
     static constexpr int FlagCount = 501;
+
+    enum class Purpose { Print, Preview, ExportPdf };
 
     // printer: the printer the run will use; Setup changes it, and its copy count is read
     // back as Copies().
@@ -46,13 +54,19 @@ public:
     double columnGap = 0;
     double rowGap = 0;
     void setPageLayout(const LabelLayout &layout);
+    // Print unless set; set before the dialog is shown.
+    void setPurpose(Purpose purpose);
+    Purpose purpose() const { return m_purpose; }
 
     int screenPPI() const { return m_screenPPI; }
     // Index r x numberAcross + c, i.e. cell number - 1.
     std::array<bool, FlagCount> m_labelChecked{};
     const std::array<CellRect, FlagCount> &labelRects() const { return m_labelRects; }
-    // The copies chosen in the printer's dialog (1 unless changed there).
-    int copies() const { return m_copies; }
+    // The copies chosen in the printer's dialog (1 unless changed there); for a PDF, in
+    // the dialog's own copies field.
+    int copies() const;
+    // For a PDF: whether the printer's nudges move the labels (off unless checked).
+    bool applyNudges() const;
     // Which labels hold no text (index as m_labelChecked; none unless set): Print refuses a
     // selection of empty labels alone, which would print a blank sheet.
     void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }
@@ -92,4 +106,10 @@ private:
     QLabel *m_pageLabel = nullptr;
     QWidget *m_paintBox = nullptr;
     QFrame *m_pageBottomPanel = nullptr;
+    QFrame *m_buttonBar = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_setupButton = nullptr;
+    Purpose m_purpose = Purpose::Print;
+    QSpinBox *m_copiesSpin = nullptr;     // for a PDF only
+    QCheckBox *m_applyNudgesCheck = nullptr; // for a PDF only
 };

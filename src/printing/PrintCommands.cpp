@@ -1,6 +1,7 @@
 #include "printing/PrintCommands.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -10,10 +11,13 @@
 #include "platform/Cursors.h"
 #include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
-#include "printing/LayoutPaper.h"
-#include "printing/PrintPage.h"
-#include "printing/LabelSelectionDialog.h"
 #include "printing/FineTuningDialog.h"
+#include "printing/LabelSelectionDialog.h"
+#include "printing/LayoutPaper.h"
+#include "printing/PdfExport.h"
+#include "printing/PrintPage.h"
+#include "printing/PrintPreviewDialog.h"
+#include "printing/SheetPreview.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
 
@@ -41,36 +45,131 @@ QPrinter &currentPrinter()
     return *printer;
 }
 
+namespace {
+
+// The labels chosen in the label selection dialog (flag n for cell n) and the copies.
+struct LabelChoice
+{
+    std::array<bool, PrintSource::FlagCount> labels{};
+    int copies = 0;
+    bool applyNudges = false;
+};
+
+std::optional<LabelChoice> chooseLabels(QWidget *parent, const LabelPage &page, QPrinter &printer,
+                                        LabelSelectionDialog::Purpose purpose)
+{
+    LabelSelectionDialog dialog(printer, parent);
+    dialog.setPurpose(purpose);
+    dialog.setPageLayout(page.layout());
+    std::array<bool, LabelSelectionDialog::FlagCount> empty{};
+    for (int n = 1; n <= page.labelsPerPage() && n <= LabelSelectionDialog::FlagCount; ++n) {
+        const RichText *text = page.cellText(n);
+        empty[std::size_t(n - 1)] = !text || text->isEmpty();
+    }
+    dialog.setEmptyLabels(empty);
+    centerForm(&dialog);
+    if (Prompts::current().runDialog(dialog) != LabelSelectionDialog::PrintResult || dialog.copies() < 1)
+        return std::nullopt;
+    LabelChoice choice;
+    for (std::size_t i = 0; i + 1 < choice.labels.size(); ++i)
+        choice.labels[i + 1] = dialog.m_labelChecked[i];
+    choice.copies = dialog.copies();
+    choice.applyNudges = dialog.applyNudges();
+    return choice;
+}
+
+// The print run of the choice: the choice and the program's nudges go into the page,
+// which then prints with the busy cursor.
+void printChoice(LabelPage &page, QPrinter &printer, const LabelChoice &choice)
+{
+    BusyCursor busy;
+    page.labelsToPrint() = choice.labels;
+    page.setPrintNudges(programNudges());
+    printPageOn(printer, PrintSource::fromPage(page), choice.copies);
+}
+
+} // namespace
+
 bool runPrintPage(QWidget *parent, LabelPage &page, QPrinter &printer)
 {
     // The layout's paper is shown by the dialog's Setup; the run sets it again, after
     // anything the user chose there, and says so when the printer cannot take it.
     LayoutPaper::apply(printer, page.layout());
-    int copies = 0;
-    {
-        LabelSelectionDialog dialog(printer, parent);
-        dialog.setPageLayout(page.layout());
-        std::array<bool, LabelSelectionDialog::FlagCount> empty{};
-        for (int n = 1; n <= page.labelsPerPage() && n <= LabelSelectionDialog::FlagCount; ++n) {
-            const RichText *text = page.cellText(n);
-            empty[std::size_t(n - 1)] = !text || text->isEmpty();
-        }
-        dialog.setEmptyLabels(empty);
-        centerForm(&dialog);
-        if (Prompts::current().runDialog(dialog) != LabelSelectionDialog::PrintResult)
-            return false;
-        auto &flags = page.labelsToPrint();
-        for (std::size_t i = 0; i + 1 < flags.size(); ++i)
-            flags[i + 1] = dialog.m_labelChecked[i];
-        copies = dialog.copies();
-    }
-    if (copies < 1)
+    const std::optional<LabelChoice> choice = chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Print);
+    if (!choice)
+        return false;
+    printChoice(page, printer, *choice);
+    return true;
+}
+
+bool runPrintPreview(QWidget *parent, LabelPage &page, QPrinter &printer, bool printerAvailable)
+{
+    if (printerAvailable)
+        LayoutPaper::apply(printer, page.layout());
+    const std::optional<LabelChoice> choice =
+        chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Preview);
+    if (!choice)
         return false;
 
+    // What printChoice will print: the page with the choice and the program's nudges, one
+    // sheet per copy (shown once, marked with the copies).
+    PrintSource source = PrintSource::fromPage(page);
+    source.labelsToPrint = choice->labels;
+    source.nudges = programNudges();
+    std::optional<SheetPreview> preview;
+    if (printerAvailable) {
+        preview.emplace(pageDocument(source, 1), printerMetricsFor(printer, page.layout()));
+    } else {
+        QPrinter paper(QPrinter::HighResolution);
+        setUpPdfPrinter(paper);
+        preview.emplace(pageDocument(source, 1), printerMetricsFor(paper, page.layout()));
+    }
+    PrintPreviewDialog dialog(std::move(*preview), parent);
+    dialog.setOutlines(page.layout(), source.nudges);
+    dialog.setCopies(choice->copies);
+    bool printed = false;
+    if (printerAvailable) {
+        dialog.setPrint([&] {
+            printChoice(page, printer, *choice);
+            printed = true;
+        });
+    } else {
+        dialog.setPrint({}, QStringLiteral("No printer is available"));
+    }
+    centerForm(&dialog);
+    Prompts::current().runDialog(dialog);
+    return printed;
+}
+
+std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, const QString &proposedPath,
+                                    const QString &title)
+{
+    // The dialog's printer is only where it would read copies from; the PDF has its own.
+    QPrinter unused(QPrinter::HighResolution);
+    setUpPdfPrinter(unused);
+    const std::optional<LabelChoice> choice =
+        chooseLabels(parent, page, unused, LabelSelectionDialog::Purpose::ExportPdf);
+    if (!choice)
+        return std::nullopt;
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export as PDF");
+    request.directory = QFileInfo(proposedPath).absolutePath();
+    request.fileName = QFileInfo(proposedPath).fileName();
+    request.filter = QStringLiteral("PDF files (*.pdf)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const std::optional<QString> path = Prompts::current().saveFileName(parent, request);
+    if (!path)
+        return std::nullopt;
+
+    PrintSource source = PrintSource::fromPage(page);
+    source.labelsToPrint = choice->labels;
+    source.nudges = choice->applyNudges ? programNudges() : PrinterNudges{};
+    PrintDocument document = pageDocument(source, choice->copies);
+    document.title = title;
     BusyCursor busy;
-    page.setPrintNudges(programNudges());
-    printPageOn(printer, PrintSource::fromPage(page), copies);
-    return true;
+    PdfExport::write(document, *path);
+    return path;
 }
 
 bool runPrintSetup(QWidget *parent, QPrinter &printer, const LabelLayout *pageLayout)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class QPrinter;
 class QWidget;
 class LabelPage;
@@ -17,6 +21,23 @@ QPrinter &currentPrinter();
 // then). A printer that cannot take the paper, or fails, is thrown as QuillaneError (the
 // document aborted, the cursor restored).
 bool runPrintPage(QWidget *parent, LabelPage &page, QPrinter &printer);
+
+// Print Preview: asks which labels and how many copies as Print Page does (the label
+// selection dialog, its button reading Preview), then shows the sheets as the print run
+// draws them with the program's nudges: on the printer's paper and geometry when
+// printerAvailable, otherwise on the layout's paper alone (Print is disabled then). The
+// preview's Print prints that choice as Print Page does (the choice and the nudges copied
+// into the page). Returns true when it printed. Errors as runPrintPage.
+bool runPrintPreview(QWidget *parent, LabelPage &page, QPrinter &printer, bool printerAvailable);
+
+// Export as PDF: asks which labels, how many copies and whether the printer's nudges
+// apply (the label selection dialog, its button reading Export; the nudges are off unless
+// chosen), then the file (the save dialog, proposing proposedPath), and writes the PDF
+// through PdfExport::write with the title. The page does not change. Returns the path
+// written, nothing when the user cancelled. Throws QuillaneError when the file cannot be
+// written (no file is left under its name).
+std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, const QString &proposedPath,
+                                    const QString &title);
 
 // Print Setup: the printer dialog for choosing the printer and its settings, showing the
 // paper of pageLayout (the page shown, null when none is). Returns true when the user

@@ -7,13 +7,18 @@
 #include "sheet/LabelLayout.h"
 
 // What the print run needs to know of the printer's drawing surface: its resolution on
-// each axis and where its printable area starts on the paper, in printer pixels.
+// each axis, where its printable area starts on the paper and how large it is, in printer
+// pixels.
 struct PrinterMetrics
 {
     int dpiX = 600;
     int dpiY = 600;
     int offsetX = 0;
     int offsetY = 0;
+    // The printable area's size; 0: the size of the device painted on. A preview, which
+    // paints the printer's pixels scaled onto a smaller image, gives it.
+    int width = 0;
+    int height = 0;
 };
 
 // One cell on the printer page, in printer pixels relative to the top left of the

@@ -55,25 +55,62 @@ PrinterMetrics metricsOf(const QPrinter &printer)
         metrics.offsetX = qRound(printable.left());
         metrics.offsetY = qRound(printable.top());
     }
+    metrics.width = printer.width();
+    metrics.height = printer.height();
     return metrics;
 }
 
-void printDocumentOn(QPrinter &printer, const LabelLayout &paper, const PrintDocumentPainter &paint)
+PrintDocument pageDocument(const PrintSource &source, int copies)
 {
-    LayoutPaper::require(printer, paper);
+    PrintDocument document;
+    document.paper = source.layout;
+    document.sheets = std::max(0, copies);
+    document.paint = [source, copies](QPainter &painter, const PrinterMetrics &metrics,
+                                      const std::function<bool()> &newPage) {
+        PrintPage(painter, metrics, source, copies, newPage);
+    };
+    return document;
+}
+
+PrintDocument sheetsDocument(const LabelLayout &paper, int sheetCount, std::function<PrintSource(int)> sheet,
+                             int copies)
+{
+    PrintDocument document;
+    document.paper = paper;
+    document.sheets = copies < 1 || sheetCount < 1 ? 0 : sheetCount * copies;
+    document.paint = [sheetCount, sheet = std::move(sheet), copies](
+                         QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
+        bool first = true;
+        for (int copy = 1; copy <= copies; ++copy) {
+            for (int index = 0; index < sheetCount; ++index) {
+                if (!first && !newPage())
+                    throw QuillaneError(QStringLiteral("The printer did not accept a new page."));
+                first = false;
+                PrintPage(painter, metrics, sheet(index), 1, newPage);
+            }
+        }
+    };
+    return document;
+}
+
+void printDocumentOn(QPrinter &printer, const PrintDocument &document)
+{
+    if (document.sheets < 1 || !document.paint)
+        return;
+    LayoutPaper::require(printer, document.paper);
     const QString name = printer.outputFormat() == QPrinter::PdfFormat
         ? printer.outputFileName() : printer.printerName();
     const auto failure = [&name](const QString &what) {
         return QuillaneError(QStringLiteral("Printing on ") + name + QStringLiteral(" failed: ") + what);
     };
-    printer.setDocName(QString());
+    printer.setDocName(document.title);
     printer.setCopyCount(1);
     printer.setFullPage(false);
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
         throw failure(QStringLiteral("the printer could not start the document."));
     try {
-        paint(painter, metricsOf(printer), [&printer] { return printer.newPage(); });
+        document.paint(painter, metricsOf(printer), [&printer] { return printer.newPage(); });
     } catch (const QuillaneError &error) {
         printer.abort();
         painter.end();
@@ -89,28 +126,11 @@ void printDocumentOn(QPrinter &printer, const LabelLayout &paper, const PrintDoc
 
 void printPageOn(QPrinter &printer, const PrintSource &source, int copies)
 {
-    if (copies < 1)
-        return;
-    printDocumentOn(printer, source.layout, [&](QPainter &painter, const PrinterMetrics &metrics,
-                                                const std::function<bool()> &newPage) {
-        PrintPage(painter, metrics, source, copies, newPage);
-    });
+    printDocumentOn(printer, pageDocument(source, copies));
 }
 
 void printSheetsOn(QPrinter &printer, const LabelLayout &paper, int sheetCount,
                    const std::function<PrintSource(int)> &sheet, int copies)
 {
-    if (copies < 1 || sheetCount < 1)
-        return;
-    printDocumentOn(printer, paper, [&](QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
-        bool first = true;
-        for (int copy = 1; copy <= copies; ++copy) {
-            for (int index = 0; index < sheetCount; ++index) {
-                if (!first && !newPage())
-                    throw QuillaneError(QStringLiteral("The printer did not accept a new page."));
-                first = false;
-                PrintPage(painter, metrics, sheet(index), 1, newPage);
-            }
-        }
-    });
+    printDocumentOn(printer, sheetsDocument(paper, sheetCount, sheet, copies));
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 
+#include <QString>
+
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
 #include "sheet/LabelLayout.h"
@@ -37,30 +39,49 @@ struct PrintSource
 void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
                int copies, const std::function<bool()> &newPage);
 
-// The resolution and the printable area's offsets of a printer as it is set up now. The
-// printer is used in its normal (not full-page) mode: its coordinates start at the
-// printable area, which is why the offsets are subtracted.
+// The resolution and the printable area's offsets and size of a printer as it is set up
+// now. The printer is used in its normal (not full-page) mode: its coordinates start at
+// the printable area, which is why the offsets are subtracted.
 PrinterMetrics metricsOf(const QPrinter &printer);
 
-// One print document on the printer: sets the paper to the page of the layout paper
-// (LayoutPaper::require: a printer that cannot take it is a QuillaneError saying so, and
-// no document is begun), begins the document (no title, the printer's own copy count set
-// to 1, coordinates from the printable area), calls paint with the painter on the first
-// sheet, the printer's metrics and a way to start the next sheet, and ends it. On any
-// failure the document is aborted and QuillaneError is thrown with a message naming the
-// printer.
+// Paints the sheets of one print document: called with the painter on the first sheet,
+// the metrics of the device and a way to start the next sheet (false when the device
+// refuses). Each sheet sets what it draws with: after newPage the painter may start
+// afresh (a preview begins it on a new image).
 using PrintDocumentPainter = std::function<void(QPainter &, const PrinterMetrics &, const std::function<bool()> &)>;
-void printDocumentOn(QPrinter &printer, const LabelLayout &paper, const PrintDocumentPainter &paint);
 
-// One print document on the printer, on the paper of the source's layout: nothing at all
-// when copies < 1; otherwise begins the document (the printer's own copy count set to 1:
-// the copies are made here, one sheet each), runs the loop and ends it. Fails as
-// printDocumentOn does.
+// What a print command puts on paper: sheets of the layout's paper (pageWidth x
+// pageHeight, upright), how many, and the painter that draws them. The printer and the
+// preview take the same document, so a preview cannot disagree with the paper.
+struct PrintDocument
+{
+    LabelLayout paper;
+    int sheets = 0;
+    PrintDocumentPainter paint;
+    // The document's name on the printer and in a PDF's properties; empty: none.
+    QString title;
+};
+
+// The page printed copies times, one sheet each, through the print loop.
+PrintDocument pageDocument(const PrintSource &source, int copies);
+
+// Several sheets of the layout paper, each on a sheet of paper of its own, the whole set
+// printed copies times one after the other. sheet(i) gives sheet i (from 0) when its turn
+// comes, so the sheets need not all be held at once.
+PrintDocument sheetsDocument(const LabelLayout &paper, int sheetCount, std::function<PrintSource(int)> sheet,
+                             int copies);
+
+// One print document on the printer: nothing at all when it has no sheets; otherwise sets
+// the paper to the document's (LayoutPaper::require: a printer that cannot take it is a
+// QuillaneError saying so, and no document is begun), begins the document (its title, the
+// printer's own copy count set to 1: copies are sheets of the document, coordinates from
+// the printable area), paints it and ends it. On any failure the document is aborted and
+// QuillaneError is thrown with a message naming the printer.
+void printDocumentOn(QPrinter &printer, const PrintDocument &document);
+
+// printDocumentOn(printer, pageDocument(source, copies)).
 void printPageOn(QPrinter &printer, const PrintSource &source, int copies);
 
-// Several sheets of the layout paper in one print document, each on a sheet of paper of
-// its own, the whole set printed copies times one after the other. sheet(i) gives sheet i
-// (from 0) when its turn comes, so the sheets need not all be held at once. Nothing at all
-// when copies < 1 or sheetCount < 1; fails as printDocumentOn does.
+// printDocumentOn(printer, sheetsDocument(...)).
 void printSheetsOn(QPrinter &printer, const LabelLayout &paper, int sheetCount,
                    const std::function<PrintSource(int)> &sheet, int copies);

@@ -25,7 +25,7 @@ QByteArray wrap(const QByteArray &topics, const QByteArray &contents = "a")
 TEST(HelpFile, EveryContextTheProgramUsesHasATopic)
 {
     const HelpFile help = builtHelp();
-    for (const int context : {1001, 1002, 1003, 1004, 1005, 1006, 1015, 911}) {
+    for (const int context : {1001, 1002, 1003, 1004, 1005, 1006, 1008, 1009, 1015, 1020, 911}) {
         const HelpFile::Topic *topic = help.topicForContext(context);
         ASSERT_NE(topic, nullptr) << context;
         EXPECT_FALSE(topic->title.isEmpty()) << context;

@@ -47,7 +47,7 @@ TEST(HelpWindow, OpensTopicsContentsSearchAndItsOwnHelp)
 
     window.showFile(help.helpPath(), 0);
     EXPECT_EQ(window.currentPage(), QStringLiteral("contents"));
-    EXPECT_EQ(child<QListWidget>(window, "TopicList")->count(), 15);
+    EXPECT_EQ(child<QListWidget>(window, "TopicList")->count(), 17);
 
     // The search starts with an empty field, even after an earlier search.
     auto *field = child<QLineEdit>(window, "SearchField");

@@ -59,6 +59,8 @@ TEST_F(HelpTopics, NameEveryMenuCommandAsTheMenuShowsIt)
     // The printing commands are among those the topics name.
     EXPECT_TRUE(named.contains(QStringLiteral("Print Page")));
     EXPECT_TRUE(named.contains(QStringLiteral("Printer Fine Tuning")));
+    EXPECT_TRUE(named.contains(QStringLiteral("Print Preview")));
+    EXPECT_TRUE(named.contains(QStringLiteral("Export as PDF")));
 }
 
 } // namespace

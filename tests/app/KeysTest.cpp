@@ -18,8 +18,10 @@
 #include "fill/FillFromListDialog.h"
 #include "platform/Help.h"
 #include "printing/LabelSelectionDialog.h"
+#include "printing/CalibrationSheet.h"
 #include "printing/FineTuningDialog.h"
 #include "richtext/BarcodeDialog.h"
+#include "printing/PrintPreviewDialog.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
@@ -150,6 +152,12 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
          FillFromListDialog::FillHelpContext},
         {"barcode", [] { return std::make_unique<BarcodeDialog>(nullptr, Barcode{}, false); },
          BarcodeDialog::HelpContext},
+        {"print preview",
+         [&] {
+             return std::make_unique<PrintPreviewDialog>(
+                 SheetPreview(CalibrationSheet::document(m_form->page().layout(), {}), PrinterMetrics{}));
+         },
+         PrintPreviewDialog::PreviewHelpContext},
     };
     for (const Case &c : cases) {
         RecordingHelp help;

@@ -13,6 +13,7 @@
 #include "fill/FilledSheets.h"
 #include "platform/QuillaneError.h"
 #include "printing/PrintGeometry.h"
+#include "printing/SheetPreview.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
 #include "sheet/FilerReader.h"
@@ -216,6 +217,41 @@ TEST(FilledSheets, PrintedOnTheLayoutsPaperWhateverTheQueueDefaultsTo)
     const QString pdf = waitForCupsPdfWith(started, mark);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
     EXPECT_EQ(pdfPageSizes(pdf), (std::vector<QSizeF>{QSizeF(612, 792)}));
+}
+
+// The preview of filled sheets against their print through the cups-pdf queue, sheet by
+// sheet at 150 dpi, as PreviewAndPaper compares a page (tests/printing): each preview
+// sheet is filled when its turn comes, and copies repeat the whole set.
+TEST(FilledSheets, PreviewedSheetsAreThePrintedPages)
+{
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
+    if (queue.isNull())
+        GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
+    const QString mark = uniqueMark(QStringLiteral("Fill"));
+    QByteArray csv = "Name,Street\n" + mark.toUtf8() + ",1 Oak Road\n";
+    for (int r = 2; r <= 30; ++r)
+        csv += "Name" + QByteArray::number(r) + ",Street" + QByteArray::number(r) + '\n';
+    const FilledSheets filled = FilledSheets::fill(thirtyLabelLayout(), nameModel(), AddressList::read(csv), 25);
+    ASSERT_EQ(filled.sheetCount(), 2);
+    const PrinterNudges nudges{-10, 25, 2, -3};
+
+    QPrinter printer(queue, QPrinter::HighResolution);
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    filled.print(printer, nudges, 2);
+    const QString pdf = waitForCupsPdfWith(started, mark);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+    ASSERT_EQ(pdfPageSizes(pdf).size(), 4u);
+
+    const SheetPreview preview(filled.document(nudges, 1), printerMetricsFor(printer, filled.layout));
+    ASSERT_EQ(preview.sheetCount(), 2);
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const PaperComparison compared = comparePreviewWithPaper(preview, (page - 1) % 2, pdf, page, 150);
+        EXPECT_GT(compared.dark, 1000);
+        EXPECT_EQ(compared.difference.unmatched, 0)
+            << "first at " << compared.difference.first.x() << "," << compared.difference.first.y();
+        EXPECT_NEAR(compared.inkRatio, 1.0, 0.01);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "printing/SheetPreview.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QPrinterInfo>
@@ -7,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTextItem>
 #include <QThread>
+
+#include <cstring>
 
 LabelLayout thirtyLabelLayout()
 {
@@ -135,6 +139,15 @@ std::vector<QSizeF> pdfPageSizes(const QString &pdf)
     return sizes;
 }
 
+QString pdfTitle(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    process.waitForFinished(30000);
+    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"), QRegularExpression::MultilineOption);
+    return title.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).trimmed();
+}
+
 QString pdfText(const QString &pdf, int page)
 {
     QProcess process;
@@ -152,14 +165,15 @@ QString pdfPlainText(const QString &pdf)
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
 
-PdfRaster::PdfRaster(const QString &pdf, int dpi)
+PdfRaster::PdfRaster(const QString &pdf, int dpi, int page, bool smooth)
     : m_dpi(dpi)
 {
+    const QString aa = smooth ? QStringLiteral("yes") : QStringLiteral("no");
     QProcess process;
     process.start(QStringLiteral("pdftoppm"),
                   {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-aa"),
-                   QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), pdf});
+                   QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-aa"), aa,
+                   QStringLiteral("-aaVector"), aa, pdf});
     process.waitForFinished(60000);
     const QByteArray data = process.readAllStandardOutput();
     // P5 <width> <height> <maxval> then one byte per pixel.
@@ -175,6 +189,14 @@ PdfRaster::PdfRaster(const QString &pdf, int dpi)
     m_width = width;
     m_height = height;
     m_pixels = data.mid(start, qint64(width) * height);
+}
+
+QImage PdfRaster::image() const
+{
+    QImage image(m_width, m_height, QImage::Format_Grayscale8);
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(image.scanLine(y), m_pixels.constData() + qsizetype(y) * m_width, std::size_t(m_width));
+    return image;
 }
 
 int PdfRaster::grey(int x, int y) const
@@ -214,6 +236,96 @@ int PdfRaster::darkestRow(int from, int to, int left, int right, int below) cons
         }
     }
     return best;
+}
+
+namespace {
+
+// True when grey image b has a pixel within reach of (x, y) whose grey lies within
+// tolerance of value.
+bool hasNear(const QImage &b, int x, int y, int value, int tolerance, int reach)
+{
+    for (int dy = -reach; dy <= reach; ++dy) {
+        const int yy = y + dy;
+        if (yy < 0 || yy >= b.height())
+            continue;
+        const uchar *line = b.constScanLine(yy);
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int xx = x + dx;
+            if (xx >= 0 && xx < b.width() && std::abs(int(line[xx]) - value) <= tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+void countUnmatched(const QImage &a, const QImage &b, int tolerance, int reach, ImageDifference &difference)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *line = a.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            if (hasNear(b, x, y, line[x], tolerance, reach))
+                continue;
+            if (difference.unmatched++ == 0)
+                difference.first = QPoint(x, y);
+        }
+    }
+}
+
+} // namespace
+
+ImageDifference compareGreyImages(const QImage &a, const QImage &b, int tolerance, int reach)
+{
+    ImageDifference difference;
+    if (a.size() != b.size()) {
+        difference.unmatched = std::max(qint64(a.width()) * a.height(), qint64(b.width()) * b.height());
+        return difference;
+    }
+    const QImage greyA = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage greyB = b.convertToFormat(QImage::Format_Grayscale8);
+    countUnmatched(greyA, greyB, tolerance, reach, difference);
+    countUnmatched(greyB, greyA, tolerance, reach, difference);
+    return difference;
+}
+
+qint64 darkPixels(const QImage &grey, int below)
+{
+    const QImage image = grey.convertToFormat(QImage::Format_Grayscale8);
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            count += line[x] < below ? 1 : 0;
+    }
+    return count;
+}
+
+namespace {
+
+qint64 inkOf(const QImage &grey)
+{
+    qint64 ink = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ink += 255 - line[x];
+    }
+    return ink;
+}
+
+} // namespace
+
+PaperComparison comparePreviewWithPaper(const SheetPreview &preview, int sheet, const QString &pdf, int page,
+                                        int dpi)
+{
+    const QImage paper = PdfRaster(pdf, dpi, page, true).image();
+    const QImage shown = preview.sheet(sheet, dpi).convertToFormat(QImage::Format_Grayscale8);
+    PaperComparison result;
+    result.size = shown.size();
+    result.dark = darkPixels(shown);
+    result.difference = compareGreyImages(shown, paper, 128, 1);
+    const qint64 paperInk = inkOf(paper);
+    result.inkRatio = paperInk > 0 ? double(inkOf(shown)) / double(paperInk) : 0;
+    return result;
 }
 
 bool cupsPdfQueueExists()

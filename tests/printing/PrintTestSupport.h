@@ -2,12 +2,15 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPoint>
 #include <QPointF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
 
 #include <QDateTime>
+#include <QImage>
 
 #include <memory>
 #include <vector>
@@ -60,18 +63,23 @@ struct PdfWord
 std::vector<PdfWord> readWords(const QString &pdf);
 // The size of every page of a PDF in points (its MediaBox, as poppler's pdfinfo reads it).
 std::vector<QSizeF> pdfPageSizes(const QString &pdf);
+// The title in a PDF's properties, as pdfinfo reads it.
+QString pdfTitle(const QString &pdf);
 // The text of one page of a PDF (pages counted from 1), as pdftotext lays it out.
 QString pdfText(const QString &pdf, int page);
 // The text of a PDF in reading order with runs of white space made single spaces.
 QString pdfPlainText(const QString &pdf);
 
-// The first page of a PDF rendered by poppler's pdftoppm in grey, without smoothing, so
-// a line is a run of pixels of its own colour where it was drawn.
+// A page of a PDF rendered by poppler's pdftoppm in grey, by default without smoothing,
+// so a line is a run of pixels of its own colour where it was drawn.
 class PdfRaster
 {
 public:
-    // Empty (width 0) when the PDF could not be rendered.
-    PdfRaster(const QString &pdf, int dpi);
+    // Empty (width 0) when the PDF could not be rendered. Pages are counted from 1;
+    // smooth: antialiased, as a screen shows it.
+    PdfRaster(const QString &pdf, int dpi, int page = 1, bool smooth = false);
+    // The page as an 8-bit grey image.
+    QImage image() const;
     int width() const { return m_width; }
     int height() const { return m_height; }
     int dpi() const { return m_dpi; }
@@ -93,6 +101,37 @@ private:
     int m_height = 0;
     QByteArray m_pixels;
 };
+
+// How two grey images of one sheet differ: the pixels of either for which the other has
+// no pixel of a grey within tolerance at most reach pixels away (in x and in y), counted
+// both ways, and where the first of them lies. Images of different sizes differ in every
+// pixel of the larger.
+struct ImageDifference
+{
+    qint64 unmatched = 0;
+    QPoint first{-1, -1};
+};
+ImageDifference compareGreyImages(const QImage &a, const QImage &b, int tolerance, int reach);
+// The number of pixels darker than below.
+qint64 darkPixels(const QImage &grey, int below = 128);
+
+// Page page (from 1) of a printed PDF against sheet sheet of a preview, both at dpi:
+// the preview's sheet, its dark pixels, how the two differ (compareGreyImages within
+// 128 grey levels and one pixel) and the sheet's ink (the sum of its darkness) over the
+// page's. Both are smoothed as a screen shows them; the two rasterisers (Qt's and
+// poppler's) smooth glyph edges and lines thinner than a pixel a little differently,
+// which this much tolerance absorbs, while a label two pixels off its place, missing,
+// extra or in another size leaves thousands of pixels unmatched.
+struct PaperComparison
+{
+    QSize size;
+    qint64 dark = 0;
+    ImageDifference difference;
+    double inkRatio = 0;
+};
+class SheetPreview;
+PaperComparison comparePreviewWithPaper(const SheetPreview &preview, int sheet, const QString &pdf, int page,
+                                        int dpi);
 
 // True when the cups-pdf queue "PDF" made by scripts/setup.sh --printing exists; its
 // files land in $QUILLANE_CUPS_PDF_DIR, by default ~/PDF.
