@@ -97,12 +97,12 @@ double nearestStep(double value, double origin, double step)
 // finer printer). toDevice maps the drawing's modules to device pixels at the barcode's
 // nominal size and keeps axes. Along the bars (the drawing's x) a module becomes its
 // nominal size rounded to whole steps, and the cells of a 2-D code as many down as their
-// own device axis gives; the heights of bars stay as they are. The symbol's top left
-// corner moves to the nearest grid point, so every edge the drawing has at a whole module
-// lies on the grid: after rounding, each bar and gap of n modules is exactly n modules of
-// steps wide, wherever it stands, and stays so when the printer rasterises the page at
-// 300 or 600 dpi. The symbol ends up at most half a step per module larger or smaller than
-// nominal, growing or shrinking to the right and down.
+// own device axis gives; the heights of bars stay as they are. The corner of the bars (zint
+// gives some quiet zones in fractions of a module) moves to the nearest grid point, so
+// every bar edge, whole modules from it, lies on the grid: each bar and gap of n modules is
+// exactly n modules of steps wide, wherever it stands, and stays so when the printer
+// rasterises the page at 300 or 600 dpi. The symbol ends up at most half a step per module
+// larger or smaller than nominal, growing or shrinking to the right and down.
 QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice, const DeviceGrid &grid)
 {
     // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy: (m11, m12) is where a module
@@ -112,9 +112,13 @@ QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice, 
     const double m21 = drawing.squareModules ? wholeSteps(toDevice.m21(), grid.stepX) : toDevice.m21();
     const double m22 = drawing.squareModules ? wholeSteps(toDevice.m22(), grid.stepY) : toDevice.m22();
     const QTransform whole(m11, m12, m21, m22, 0, 0);
-    const QRectF area(QPointF(0, 0), drawing.size);
-    const QPointF nominal = toDevice.mapRect(area).topLeft();
-    const QPointF placed = whole.mapRect(area).topLeft();
+    QRectF bars;
+    for (const QRectF &rect : drawing.rectangles)
+        bars |= rect;
+    if (bars.isEmpty())
+        bars = QRectF(QPointF(0, 0), drawing.size);
+    const QPointF nominal = toDevice.mapRect(bars).topLeft();
+    const QPointF placed = whole.mapRect(bars).topLeft();
     return whole * QTransform::fromTranslate(nearestStep(nominal.x(), grid.origin.x(), grid.stepX) - placed.x(),
                                              nearestStep(nominal.y(), grid.origin.y(), grid.stepY) - placed.y());
 }

@@ -185,8 +185,8 @@ int modulePixels(double nominal, int step)
 // turned every way: each module is the nominal module rounded to whole grid steps, so bars
 // and gaps of the same number of modules are the same number of pixels all along (no bar a
 // pixel wider than its like). 2-D cells are whole and square down their columns too. The
-// symbol keeps its place, its corner on the grid, growing or shrinking by the rounding
-// alone.
+// corner of the bars keeps its place to the nearest grid point, the symbol growing or
+// shrinking by the rounding alone.
 TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfTheDevicesGrid)
 {
     const BarcodeRotation rotations[] = {BarcodeRotation::Upright, BarcodeRotation::Clockwise90,
@@ -223,18 +223,15 @@ TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfTheDevicesGrid)
                 paintBarcode(painter, drawing, target, rotation);
                 painter.end();
 
-                // Anchored at its top left corner, within a step plus the rounding of the
-                // quiet zone before the first bar; the corner on the grid.
+                // Anchored at the corner of its bars, within half a step of its nominal
+                // place and on the grid.
                 const QRect bounds = blackBounds(image);
                 const QPointF corner = QPointF(cell) + target.topLeft() * scale;
+                EXPECT_EQ(bounds.left() % grid.step, 0);
+                EXPECT_EQ(bounds.top() % grid.step, 0);
                 if (rotation == BarcodeRotation::Upright) {
-                    EXPECT_NEAR(bounds.left(), corner.x() + extent.left() * nominal,
-                                grid.step + extent.left() * std::abs(whole - nominal));
+                    EXPECT_NEAR(bounds.left(), corner.x() + extent.left() * nominal, grid.step / 2.0 + 0.5);
                     EXPECT_EQ(bounds.width(), std::lround(extent.width() * whole));
-                    const double quietZone = extent.left() * whole;
-                    if (quietZone == std::floor(quietZone)) {
-                        EXPECT_EQ((bounds.left() - long(quietZone)) % grid.step, 0);
-                    }
                 }
 
                 const QTransform turnBack = QTransform().rotate(-rotationDegrees(rotation));
