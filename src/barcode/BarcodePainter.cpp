@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -40,37 +42,85 @@ bool keepsAxes(const QTransform &transform)
     return (transform.m12() == 0 && transform.m21() == 0) || (transform.m11() == 0 && transform.m22() == 0);
 }
 
-// A scale of at least one device pixel per module made a whole number of pixels; below a
-// pixel a module cannot be whole without making the barcode up to twice its size, so it
-// stays as it is (a small preview on screen).
-double wholePixels(double scale)
+// Printers rasterise at 300 or 600 dpi whatever resolution the program paints at (1200 dpi
+// on CUPS queues): modules and the symbol's corner are put on whole 300 dpi dots so that
+// every bar and gap keeps its width at each of these rasterisations.
+constexpr int CoarseGridDpi = 300;
+
+// The grid bars are aligned to, in device pixels: step pixels along each device axis from
+// origin, the paper's top left corner.
+struct DeviceGrid
+{
+    QPointF origin;
+    double stepX = 1;
+    double stepY = 1;
+};
+
+// A device at a multiple of 300 dpi above it gets whole 1/300 inch steps; any other
+// resolution (screens, images, 203 and 300 dpi printers) whole pixels.
+double gridStep(int dpi)
+{
+    return dpi > CoarseGridDpi && dpi % CoarseGridDpi == 0 ? dpi / CoarseGridDpi : 1;
+}
+
+// A printer or PDF writer places its coordinates' origin at the printable area's corner;
+// the grid is counted from the paper's corner, where the printer's own dots start.
+DeviceGrid deviceGrid(const QPaintDevice *device)
+{
+    DeviceGrid grid;
+    if (!device || device->devicePixelRatio() != 1)
+        return grid;
+    grid.stepX = gridStep(device->logicalDpiX());
+    grid.stepY = gridStep(device->logicalDpiY());
+    if (const auto *paged = dynamic_cast<const QPagedPaintDevice *>(device))
+        grid.origin = -QPointF(paged->pageLayout().paintRectPixels(device->logicalDpiX()).topLeft());
+    return grid;
+}
+
+// A scale of at least one grid step per module made a whole number of steps; below a step
+// a module cannot be whole steps without making the barcode up to twice its size, so it
+// becomes whole pixels, and below a pixel it stays as it is (a small preview on screen).
+double wholeSteps(double scale, double step)
 {
     const double magnitude = std::abs(scale);
+    if (magnitude >= step)
+        return std::copysign(std::round(magnitude / step) * step, scale);
     return magnitude < 1 ? scale : std::copysign(std::round(magnitude), scale);
 }
 
-// The drawing's modules on the device's pixel grid. toDevice maps the drawing's modules
-// to device pixels at the barcode's nominal size and keeps axes. Along the bars (the
-// drawing's x) a module becomes round(nominal pixels per module) pixels, and the cells of
-// a 2-D code as many down as their own device axis gives; the heights of bars stay as
-// they are. The symbol keeps its top left corner, moved to the nearest device pixel, so
-// every edge the drawing has at a whole module lies the same fraction of a pixel past a
-// multiple of the module: after rounding, each bar and gap of n modules is exactly n
-// modules of pixels wide, wherever it stands. The symbol ends up at most half a pixel
-// per module larger or smaller than nominal, growing or shrinking to the right and down.
-QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice)
+double nearestStep(double value, double origin, double step)
+{
+    return origin + std::round((value - origin) / step) * step;
+}
+
+// The drawing's modules on the device's grid (whole pixels, or whole 1/300 inch steps of a
+// finer printer). toDevice maps the drawing's modules to device pixels at the barcode's
+// nominal size and keeps axes. Along the bars (the drawing's x) a module becomes its
+// nominal size rounded to whole steps, and the cells of a 2-D code as many down as their
+// own device axis gives; the heights of bars stay as they are. The corner of the bars (zint
+// gives some quiet zones in fractions of a module) moves to the nearest grid point, so
+// every bar edge, whole modules from it, lies on the grid: each bar and gap of n modules is
+// exactly n modules of steps wide, wherever it stands, and stays so when the printer
+// rasterises the page at 300 or 600 dpi. The symbol ends up at most half a step per module
+// larger or smaller than nominal, growing or shrinking to the right and down.
+QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice, const DeviceGrid &grid)
 {
     // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy: (m11, m12) is where a module
     // along the drawing's x goes, one of them 0 for a transform that keeps axes.
-    const double m11 = wholePixels(toDevice.m11());
-    const double m12 = wholePixels(toDevice.m12());
-    const double m21 = drawing.squareModules ? wholePixels(toDevice.m21()) : toDevice.m21();
-    const double m22 = drawing.squareModules ? wholePixels(toDevice.m22()) : toDevice.m22();
+    const double m11 = wholeSteps(toDevice.m11(), grid.stepX);
+    const double m12 = wholeSteps(toDevice.m12(), grid.stepY);
+    const double m21 = drawing.squareModules ? wholeSteps(toDevice.m21(), grid.stepX) : toDevice.m21();
+    const double m22 = drawing.squareModules ? wholeSteps(toDevice.m22(), grid.stepY) : toDevice.m22();
     const QTransform whole(m11, m12, m21, m22, 0, 0);
-    const QRectF area(QPointF(0, 0), drawing.size);
-    const QPointF nominal = toDevice.mapRect(area).topLeft();
-    const QPointF placed = whole.mapRect(area).topLeft();
-    return whole * QTransform::fromTranslate(std::round(nominal.x()) - placed.x(), std::round(nominal.y()) - placed.y());
+    QRectF bars;
+    for (const QRectF &rect : drawing.rectangles)
+        bars |= rect;
+    if (bars.isEmpty())
+        bars = QRectF(QPointF(0, 0), drawing.size);
+    const QPointF nominal = toDevice.mapRect(bars).topLeft();
+    const QPointF placed = whole.mapRect(bars).topLeft();
+    return whole * QTransform::fromTranslate(nearestStep(nominal.x(), grid.origin.x(), grid.stepX) - placed.x(),
+                                             nearestStep(nominal.y(), grid.origin.y(), grid.stepY) - placed.y());
 }
 
 // Makes the painter's coordinates map through toDevice onto device pixels, whatever view,
@@ -99,7 +149,7 @@ std::pair<int, int> pixelSpan(double from, double to)
     return {middle, middle + 1};
 }
 
-// Bars and cells: on the device's pixel grid (toDevice from pixelGrid) with their edges
+// Bars and cells: on the device's grid (toDevice from pixelGrid) with their edges
 // rounded there, so that no edge lands between pixels; without one (turned by an odd
 // angle) as they come.
 void paintRectangles(QPainter &painter, const BarcodeDrawing &drawing, const QTransform &toTarget,
@@ -175,12 +225,12 @@ void paintBarcode(QPainter &painter, const BarcodeDrawing &drawing, const QRectF
     if (drawing.size.isEmpty() || target.isEmpty())
         return;
     const QTransform toTarget = drawingTransform(drawing, target, rotation);
-    // The pixel grid is kept wherever the drawing lands on it square: scaled, mirrored or
+    // The grid is kept wherever the drawing lands on it square: scaled, mirrored or
     // turned by quarters.
     const QTransform nominal = toTarget * painter.deviceTransform();
     std::optional<QTransform> toDevice;
     if (keepsAxes(nominal))
-        toDevice = pixelGrid(drawing, nominal);
+        toDevice = pixelGrid(drawing, nominal, deviceGrid(painter.device()));
     paintRectangles(painter, drawing, toTarget, toDevice, colour);
     if (drawing.hexagons.empty() && drawing.circles.empty() && drawing.texts.empty())
         return;

@@ -14,15 +14,18 @@ class QPainter;
 QSizeF rotatedSize(const BarcodeDrawing &drawing, BarcodeRotation rotation);
 
 // Paints drawing turned by rotation so that it fills target (in the painter's current
-// coordinates), in colour on a transparent background. On the device's pixels (printer
-// dots, or a screen's pixels through any scale or device pixel ratio) each module is
-// round(its nominal size in device pixels) whole pixels along the bars, and down the
-// cells of a 2-D code, from the device pixel nearest target's top left: every bar and gap
-// of the same number of modules is the same number of pixels, the edges sharp, and the
-// symbol differs from target's size by that rounding alone (less than half a pixel per
-// module). A module smaller than a pixel is drawn in proportion, a bar thinner than a
-// pixel one pixel wide rather than lost. Turned by other than quarter turns, the shapes
-// are drawn as they come.
+// coordinates), in colour on a transparent background. Each module is its nominal size
+// rounded to whole steps of the device's grid along the bars, and down the cells of a 2-D
+// code, the corner of the bars on the grid point nearest its place in target. The grid is
+// the device's pixels (screens through any scale or device pixel ratio, images, 203 and
+// 300 dpi printers); on a device at a multiple of 300 dpi above it (600, 1200, 2400) it is
+// whole 1/300 inch steps counted from the paper's corner, so that a page painted at 1200
+// dpi keeps every bar and gap of the same number of modules the same width when a printer
+// rasterises it at 300 or 600 dpi. The edges are sharp and the symbol differs from
+// target's size by that rounding alone (less than half a step per module). A module
+// smaller than a step is whole pixels, one smaller than a pixel drawn in proportion, a bar
+// thinner than a pixel one pixel wide rather than lost. Turned by other than quarter
+// turns, the shapes are drawn as they come.
 void paintBarcode(QPainter &painter, const BarcodeDrawing &drawing, const QRectF &target,
                   BarcodeRotation rotation = BarcodeRotation::Upright,
                   const QColor &colour = Qt::black);

@@ -51,7 +51,7 @@ FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model
     result.firstLabel = firstLabel;
     result.records = int(list.records.size());
     result.m_records = list.records;
-    result.m_fill = std::make_shared<const LabelFill>(model, list.columns);
+    result.m_fill = std::make_shared<const LabelFill>(model, list.columns, layout.textRight - layout.textLeft);
 
     const std::vector<CellRect> rects = determinePrinterRectangles(layout, PrinterNudges{}, PrinterMetrics{});
     const CellRect &cell = rects.at(1);

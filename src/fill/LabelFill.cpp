@@ -1,6 +1,7 @@
 #include "fill/LabelFill.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -87,6 +88,14 @@ QList<char32_t> characters(const QString &text)
     return characters;
 }
 
+// A length in the units the locale measures in: "2.40 in" or "61.0 mm".
+QString lengthText(double inches)
+{
+    if (QLocale().measurementSystem() == QLocale::MetricSystem)
+        return QString::number(inches * 25.4, 'f', 1) + QStringLiteral(" mm");
+    return QString::number(inches, 'f', 2) + QStringLiteral(" in");
+}
+
 void addOnce(QString &list, char32_t character)
 {
     const QString text = QString::fromUcs4(&character, 1);
@@ -165,9 +174,20 @@ QString LabelFill::barcodeError(const Barcode &barcode)
     return error.isEmpty() ? QStringLiteral("the barcode is larger than a label can be") : error;
 }
 
-LabelFill::LabelFill(const RichText &model, const QStringList &columns)
+QString LabelFill::widthError(const Barcode &barcode, int textWidth)
+{
+    const std::optional<QSize> size = LabelBarcodes::sizeTwips(barcode);
+    constexpr int TwipsPerInch = 1440;
+    if (textWidth <= 0 || !size || qint64(size->width()) * 1000 <= qint64(textWidth) * TwipsPerInch)
+        return QString();
+    return QStringLiteral("the barcode is wider than the label (%1, the label takes %2)")
+        .arg(lengthText(double(size->width()) / TwipsPerInch), lengthText(textWidth / 1000.0));
+}
+
+LabelFill::LabelFill(const RichText &model, const QStringList &columns, int textWidth)
     : m_model(model)
     , m_columns(columns)
+    , m_textWidth(textWidth)
     , m_fields(findFields(model))
     , m_barcodes(findBarcodeFields(model))
 {
@@ -214,7 +234,9 @@ RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowabl
         for (auto field = model.fields.rbegin(); field != model.fields.rend(); ++field)
             barcode.data.replace(field->position, field->length, valueOf(*field, values));
         Place place{model.position, 1, QString(), QTextCharFormat(), -1};
-        const QString error = barcodeError(barcode);
+        QString error = barcodeError(barcode);
+        if (error.isEmpty())
+            error = widthError(barcode, m_textWidth);
         if (error.isEmpty()) {
             place.text = QString(QChar::ObjectReplacementCharacter);
             place.format = m_barcodeFormats[b];

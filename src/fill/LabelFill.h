@@ -21,8 +21,9 @@
 //
 // A barcode's data may hold fields written the same way («Tracking»«Zip»): each filled
 // label gets its own barcode with the record's values in its data. When those data do
-// not fit the barcode's kind the label goes without it, and a line left with nothing else
-// disappears as an empty one does. A barcode without fields is copied as it is.
+// not fit the barcode's kind, or make it wider than the label's text, the label goes
+// without it, and a line left with nothing else disappears as an empty one does. A barcode
+// without fields is copied as it is.
 class LabelFill
 {
 public:
@@ -51,19 +52,22 @@ public:
         QList<Field> fields;     // positions in the data
     };
 
-    // A barcode whose data, with one record's values, do not fit its kind.
+    // A barcode whose data, with one record's values, do not fit its kind or the label.
     struct UnfitBarcode
     {
         BarcodeKind kind = BarcodeKind::Code128;
         QString data;
-        QString error;           // zint's words: "Invalid character in data (digits only)"
+        QString error;           // zint's words: "Invalid character in data (digits only)", or
+                                 // "the barcode is wider than the label (...)"
     };
 
     // Finds the model's fields, those of the text and those in barcode data, and matches
     // each to a column (compared without regard to case and to surrounding blanks).
     // Throws QuillaneError naming the first field whose column the list lacks, and when
-    // the model holds no field at all.
-    LabelFill(const RichText &model, const QStringList &columns);
+    // the model holds no field at all. A filled barcode wider than textWidth (thousandths of
+    // an inch, the width of the label's text; 0 for no limit) is left out as unfit: it
+    // would print over the next label.
+    LabelFill(const RichText &model, const QStringList &columns, int textWidth = 0);
 
     const QList<Field> &fields() const { return m_fields; }
     const QList<BarcodeFields> &barcodes() const { return m_barcodes; }
@@ -86,12 +90,16 @@ public:
     // kind; empty when it can. Encoding goes through the shared cache of drawings, so the
     // label's layout and painting do not encode it again.
     static QString barcodeError(const Barcode &barcode);
+    // Why a barcode that encodes cannot stand on a label textWidth (thousandths of an inch)
+    // wide, with both widths in the units of the locale; empty when it fits.
+    static QString widthError(const Barcode &barcode, int textWidth);
 
 private:
     bool shows(const QFont &font, char32_t character) const;
 
     RichText m_model;
     QStringList m_columns;
+    int m_textWidth = 0;
     QList<Field> m_fields;
     QList<QTextCharFormat> m_formats; // per field
     QList<BarcodeFields> m_barcodes;

@@ -82,9 +82,9 @@ TEST(BarcodePainterTest, Code128KeepsEveryBarSharpAtWholeAndFractionalPixelSizes
         EXPECT_TRUE(onlyBlackAndWhite(image));
         const std::vector<BlackRun> runs = blackRuns(image, int(target.center().y()));
         ASSERT_EQ(int(runs.size()), bars);
-        // The 10-module quiet zone before the first bar.
+        // The first bar where the 10-module quiet zone puts it, moved to the nearest pixel.
         const long whole = std::lround(pixelsPerModule);
-        EXPECT_NEAR(runs.front().start - target.left(), 10 * whole, 1.0);
+        EXPECT_NEAR(runs.front().start - target.left(), 10 * pixelsPerModule, 0.5);
         // Bars are 1 to 4 modules of whole pixels wide.
         for (const BlackRun &run : runs) {
             EXPECT_GE(run.length, whole);
@@ -97,7 +97,8 @@ TEST(BarcodePainterTest, Code128KeepsEveryBarSharpAtWholeAndFractionalPixelSizes
 TEST(BarcodePainterTest, NoBarIsLostBelowOnePixelPerModule)
 {
     // A label seen small on screen: a module is less than a pixel, yet each bar still
-    // marks the pixels it lies on.
+    // marks the pixels it lies on, the bars moved by less than half a pixel to put their
+    // corner on one.
     const BarcodeDrawing drawing = drawingOf(BarcodeKind::Code128, QStringLiteral("Hello"));
     for (const double pixelsPerModule : {0.7, 0.45}) {
         SCOPED_TRACE(pixelsPerModule);
@@ -108,7 +109,7 @@ TEST(BarcodePainterTest, NoBarIsLostBelowOnePixelPerModule)
             const double left = target.left() + rect.left() * pixelsPerModule;
             const double right = target.left() + rect.right() * pixelsPerModule;
             bool marked = false;
-            for (int x = int(std::floor(left)); x < int(std::ceil(right)); ++x)
+            for (int x = int(std::floor(left - 0.5)); x < int(std::ceil(right + 0.5)); ++x)
                 marked = marked || image.pixel(x, row) == qRgb(0, 0, 0);
             EXPECT_TRUE(marked) << "bar at module " << rect.left();
         }

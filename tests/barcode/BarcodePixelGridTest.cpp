@@ -164,13 +164,30 @@ const PixelCase PixelCases[] = {
     {BarcodeKind::Pdf417, "Hello, world", 0},
 };
 
-// A barcode printed at 203 (thermal label printers), 300 and 600 dpi, at a place off the
-// printer's pixel grid and turned every way: each module is round(module width x dpi)
-// printer pixels, so bars and gaps of the same number of modules are the same number of
-// pixels all along (no bar a pixel wider than its like). 2-D cells are whole and square
-// down their columns too. The symbol keeps its place, growing or shrinking by the rounding
-// alone.
-TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfPrinterPixels)
+// The device resolutions a barcode is painted at and the grid its modules keep there, in
+// device pixels: whole pixels at 203 (thermal label printers) and 300 dpi, whole 1/300 inch
+// steps where the device is finer by a whole factor, so that a printer rasterising the page
+// at 300 or 600 dpi keeps every bar and gap as wide as its like.
+struct GridCase
+{
+    int dpi;
+    int step;
+};
+const GridCase GridCases[] = {{203, 1}, {300, 1}, {600, 2}, {1200, 4}};
+
+// Device pixels per module: the nominal size rounded to whole steps.
+int modulePixels(double nominal, int step)
+{
+    return int(std::lround(nominal / step)) * step;
+}
+
+// A barcode painted on an image of each resolution, at a place off the device's grid and
+// turned every way: each module is the nominal module rounded to whole grid steps, so bars
+// and gaps of the same number of modules are the same number of pixels all along (no bar a
+// pixel wider than its like). 2-D cells are whole and square down their columns too. The
+// corner of the bars keeps its place to the nearest grid point, the symbol growing or
+// shrinking by the rounding alone.
+TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfTheDevicesGrid)
 {
     const BarcodeRotation rotations[] = {BarcodeRotation::Upright, BarcodeRotation::Clockwise90,
                                          BarcodeRotation::UpsideDown, BarcodeRotation::Clockwise270};
@@ -184,9 +201,10 @@ TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfPrinterPixels)
         const BarcodeDrawing &drawing = encoding.drawing;
         const QRectF extent = rectanglesExtent(drawing);
         const QSizeF size = barcodeSize(barcode, drawing) * (LayoutDpi / 1000);   // upright, layout units
-        for (const int dpi : {203, 300, 600}) {
+        for (const GridCase &grid : GridCases) {
+            const int dpi = grid.dpi;
             const double nominal = effectiveModuleWidth(barcode) * dpi / 1000.0;
-            const int whole = int(std::lround(nominal));
+            const int whole = modulePixels(nominal, grid.step);
             for (const BarcodeRotation rotation : rotations) {
                 SCOPED_TRACE(std::string(sample.data) + " at " + std::to_string(dpi) + " dpi, turned "
                              + std::to_string(rotationDegrees(rotation)));
@@ -195,6 +213,9 @@ TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfPrinterPixels)
                 const QRectF target(QPointF(13.37, 5.81), quarterTurn(rotation) ? size.transposed() : size);
                 const QPoint farCorner = (target.bottomRight() * scale * 1.2).toPoint() + QPoint(60, 60);
                 QImage image(QSize(farCorner.x(), farCorner.y()), QImage::Format_RGB32);
+                image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+                image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+                ASSERT_EQ(image.logicalDpiX(), dpi);
                 image.fill(Qt::white);
                 QPainter painter(&image);
                 painter.translate(cell);
@@ -202,13 +223,14 @@ TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfPrinterPixels)
                 paintBarcode(painter, drawing, target, rotation);
                 painter.end();
 
-                // Anchored at its top left corner, within a pixel plus the rounding of the
-                // quiet zone before the first bar.
+                // Anchored at the corner of its bars, within half a step of its nominal
+                // place and on the grid.
                 const QRect bounds = blackBounds(image);
                 const QPointF corner = QPointF(cell) + target.topLeft() * scale;
+                EXPECT_EQ(bounds.left() % grid.step, 0);
+                EXPECT_EQ(bounds.top() % grid.step, 0);
                 if (rotation == BarcodeRotation::Upright) {
-                    EXPECT_NEAR(bounds.left(), corner.x() + extent.left() * nominal,
-                                1 + extent.left() * std::abs(whole - nominal));
+                    EXPECT_NEAR(bounds.left(), corner.x() + extent.left() * nominal, grid.step / 2.0 + 0.5);
                     EXPECT_EQ(bounds.width(), std::lround(extent.width() * whole));
                 }
 

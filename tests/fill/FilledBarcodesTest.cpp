@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -228,6 +229,50 @@ TEST(FilledBarcodes, ARecordWhoseDataDoNotFitIsAWarningAndTheRunGoesOn)
             EXPECT_LT(mostBars, 40);
         else
             EXPECT_EQ(mostBars, 65);
+    }
+}
+
+// A barcode whose filled data encode but make it wider than the label's text would print
+// over the next label: that label goes without it, with a warning naming the record's line
+// and both widths in the units of the locale. A record whose barcode fits keeps it.
+TEST(FilledBarcodes, ABarcodeWiderThanTheLabelIsLeftOutWithAWarning)
+{
+    const QLocale before;
+    const AddressList list = AddressList::read("Name,Tracking,Zip,City\n"
+                                               "Ann,QL-1,,\n"
+                                               "Bob,QL-TRACKING-0002,,\n");
+    const QByteArray model = "<<Name>>\\par " + barcodeField("<<Tracking>>", "CODE128");
+    const struct
+    {
+        const char *name;
+        QLocale locale;
+        LabelLayout layout;
+        QStringList warnings;
+        QStringList labels;
+    } cases[] = {
+        {"in inches where the locale measures in them", QLocale(QLocale::English, QLocale::UnitedStates),
+         thirtyLabelLayout(),
+         {QStringLiteral("line 3: Code 128: the barcode is wider than the label (2.86 in, the label takes 2.48 in); "
+                         "the barcode is left out")},
+         {QStringLiteral("Ann\n[DISPLAYBARCODE \"QL-1\" CODE128]"), QStringLiteral("Bob")}},
+        {"in millimetres where the locale measures in them", QLocale(QLocale::German, QLocale::Germany),
+         thirtyLabelLayout(),
+         {QStringLiteral("line 3: Code 128: the barcode is wider than the label (72.6 mm, the label takes 62.9 mm); "
+                         "the barcode is left out")},
+         {QStringLiteral("Ann\n[DISPLAYBARCODE \"QL-1\" CODE128]"), QStringLiteral("Bob")}},
+        {"a wider label takes both", QLocale(QLocale::English, QLocale::UnitedStates), fourInchLayout(), {},
+         {QStringLiteral("Ann\n[DISPLAYBARCODE \"QL-1\" CODE128]"),
+          QStringLiteral("Bob\n[DISPLAYBARCODE \"QL-TRACKING-0002\" CODE128]")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(c.locale);
+        const FilledSheets filled = FilledSheets::fill(c.layout, modelLabel(model.constData()), list, 1);
+        QLocale::setDefault(before);
+        EXPECT_EQ(filled.warnings, c.warnings);
+        const PageContents sheet = filled.sheetAt(0);
+        for (int n = 0; n < 2; ++n)
+            EXPECT_EQ(shown(sheet.cells[std::size_t(n)]), c.labels[n]);
     }
 }
 

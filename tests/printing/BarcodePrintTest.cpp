@@ -133,8 +133,12 @@ struct PrintKey
     }
 };
 
-// The page printed through Print Page on the cups-pdf queue at a printer resolution and
-// with the program's nudges; each print is made once for all the tests that read it.
+// The resolution QPrinter::HighResolution gives a CUPS queue, which the program prints at.
+constexpr int DefaultDpi = 1200;
+
+// The page printed through Print Page on the cups-pdf queue at a printer resolution (0: the
+// printer's own, DefaultDpi) and with the program's nudges; each print is made once for all
+// the tests that read it.
 QString printedPdf(int dpi, const PrinterNudges &nudges = {})
 {
     static std::map<PrintKey, QString> printed;
@@ -146,7 +150,8 @@ QString printedPdf(int dpi, const PrinterNudges &nudges = {})
     fillPage(page, mark);
     programNudges() = nudges;
     QPrinter printer(QPrinterInfo::printerInfo(QStringLiteral("PDF")), QPrinter::HighResolution);
-    printer.setResolution(dpi);
+    if (dpi > 0)
+        printer.setResolution(dpi);
     ScriptedPrompts::instance().reset();
     ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
         static_cast<LabelSelectionDialog &>(d).printChosen();
@@ -156,7 +161,7 @@ QString printedPdf(int dpi, const PrinterNudges &nudges = {})
     const bool ran = runPrintPage(nullptr, page, printer);
     programNudges() = {};
     EXPECT_TRUE(ran);
-    EXPECT_EQ(printer.resolution(), dpi);
+    EXPECT_EQ(printer.resolution(), dpi > 0 ? dpi : DefaultDpi);
     const QString pdf = ran ? waitForCupsPdfWith(started, mark) : QString();
     printed[key] = pdf;
     return pdf;
@@ -333,75 +338,117 @@ protected:
     void TearDown() override { programNudges() = {}; }
 };
 
-// Each barcode printed through Print Page on the cups-pdf queue at 300 and 600 dpi and
-// rasterised at the same resolution decodes back to its data.
-TEST_F(BarcodePrint, PrintedBarcodesDecodeToTheirData)
+// Printer pixels per module where the page is rasterised at dpi (300 or 600), whatever
+// resolution it was printed at: a module is whole 1/300 inch steps.
+long printedModule(const Barcode &barcode, int dpi)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
-        GTEST_SKIP() << "zbarimg missing (zbar-tools, installed by scripts/setup.sh)";
-    for (const int dpi : {300, 600}) {
-        SCOPED_TRACE(std::to_string(dpi) + " dpi");
-        const QString pdf = printedPdf(dpi);
-        ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-        const PdfRaster raster(pdf, dpi);
-        ASSERT_GT(raster.width(), 0) << "pdftoppm could not render the PDF";
-        QTemporaryDir dir;
-        QStringList files;
-        std::map<QString, const PrintedBarcode *> printedIn;
-        for (int n = 1; n <= BarcodeCount; ++n) {
-            const PrintedBarcode &printed = Barcodes[n - 1];
-            if (printed.check != Check::Decode)
-                continue;
-            const QString file = dir.filePath(QStringLiteral("label-%1.png").arg(n));
-            ASSERT_TRUE(rasterCrop(raster, labelArea(n, dpi)).save(file));
-            files.append(file);
-            printedIn[file] = &printed;
-        }
-        const std::map<QString, QStringList> decoded = zbarDecode(files);
-        for (const auto &[file, printed] : printedIn) {
-            SCOPED_TRACE(printed->data);
-            const auto it = decoded.find(file);
-            ASSERT_NE(it, decoded.end()) << "zbarimg did not read " << file.toStdString();
-            EXPECT_EQ(it->second.join(QLatin1Char(' ')).toStdString(), printed->decoded);
+    return std::lround(effectiveModuleWidth(barcode) * 300 / 1000.0) * (dpi / 300);
+}
+
+// The barcodes zbarimg reads of the page printed in pdf, rasterised at dpi, decode back to
+// their data.
+void expectDecodedAt(const QString &pdf, int dpi)
+{
+    SCOPED_TRACE("rasterised at " + std::to_string(dpi) + " dpi");
+    const PdfRaster raster(pdf, dpi);
+    ASSERT_GT(raster.width(), 0) << "pdftoppm could not render the PDF";
+    QTemporaryDir dir;
+    QStringList files;
+    std::map<QString, const PrintedBarcode *> printedIn;
+    for (int n = 1; n <= BarcodeCount; ++n) {
+        const PrintedBarcode &printed = Barcodes[n - 1];
+        if (printed.check != Check::Decode)
+            continue;
+        const QString file = dir.filePath(QStringLiteral("label-%1.png").arg(n));
+        ASSERT_TRUE(rasterCrop(raster, labelArea(n, dpi)).save(file));
+        files.append(file);
+        printedIn[file] = &printed;
+    }
+    const std::map<QString, QStringList> decoded = zbarDecode(files);
+    for (const auto &[file, printed] : printedIn) {
+        SCOPED_TRACE(printed->data);
+        const auto it = decoded.find(file);
+        ASSERT_NE(it, decoded.end()) << "zbarimg did not read " << file.toStdString();
+        EXPECT_EQ(it->second.join(QLatin1Char(' ')).toStdString(), printed->decoded);
+    }
+}
+
+// The postal 4-state codes and POSTNET of the page printed in pdf, rasterised at dpi: the
+// bars read from the raster, full, ascender, descender or tracker, are zint's bars in
+// order. Every bar and every gap is its modules times printedModule pixels, so no bar is a
+// pixel wider than its neighbours: the pitch postal scanners measure is even all along.
+void expectBarsWithoutJitterAt(const QString &pdf, int dpi)
+{
+    SCOPED_TRACE("rasterised at " + std::to_string(dpi) + " dpi");
+    const PdfRaster raster(pdf, dpi);
+    ASSERT_GT(raster.width(), 0) << "pdftoppm could not render the PDF";
+    for (int n = 1; n <= BarcodeCount; ++n) {
+        const PrintedBarcode &printed = Barcodes[n - 1];
+        if (printed.check != Check::Bars)
+            continue;
+        SCOPED_TRACE(printed.data);
+        const Barcode barcode = barcodeOf(printed);
+        const BarcodeEncoding encoding = encodeBarcode(barcode);
+        ASSERT_TRUE(encoding.isValid());
+        const std::vector<Bar> drawn = drawnBars(encoding.drawing);
+        int ragged = 0;
+        const std::vector<Bar> bars = printedBars(rasterCrop(raster, labelArea(n, dpi)), &ragged);
+        EXPECT_EQ(ragged, 0) << "bars whose columns end at different heights";
+        EXPECT_EQ(barSequence(bars, 1), barSequence(drawn, 1e-6));
+        ASSERT_EQ(bars.size(), drawn.size());
+        const long module = printedModule(barcode, dpi);
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            SCOPED_TRACE("bar " + std::to_string(i));
+            EXPECT_EQ(bars[i].right - bars[i].left, std::lround(drawn[i].right - drawn[i].left) * module);
+            if (i > 0) {
+                EXPECT_EQ(bars[i].left - bars[i - 1].right, std::lround(drawn[i].left - drawn[i - 1].right) * module);
+            }
         }
     }
 }
 
-// The postal 4-state codes and POSTNET printed at 300 and 600 dpi: the bars read from the
-// raster, full, ascender, descender or tracker, are zint's bars in order. Every bar and
-// every gap is its modules times round(module width x dpi) pixels, so no bar is a pixel
-// wider than its neighbours: the pitch postal scanners measure is even all along.
+bool zbarMissing()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
+}
+
+// Each barcode printed through Print Page on the cups-pdf queue at 300 and 600 dpi and
+// rasterised at the same resolution decodes back to its data.
+TEST_F(BarcodePrint, PrintedBarcodesDecodeToTheirData)
+{
+    if (zbarMissing())
+        GTEST_SKIP() << "zbarimg missing (zbar-tools, installed by scripts/setup.sh)";
+    for (const int dpi : {300, 600}) {
+        SCOPED_TRACE("printed at " + std::to_string(dpi) + " dpi");
+        const QString pdf = printedPdf(dpi);
+        ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+        expectDecodedAt(pdf, dpi);
+    }
+}
+
+// The postal codes printed at 300 and 600 dpi and rasterised at the same resolution print
+// as zint draws them, without jitter.
 TEST_F(BarcodePrint, FourStateBarsPrintAsZintDrawsThemWithoutJitter)
 {
     for (const int dpi : {300, 600}) {
-        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        SCOPED_TRACE("printed at " + std::to_string(dpi) + " dpi");
         const QString pdf = printedPdf(dpi);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-        const PdfRaster raster(pdf, dpi);
-        ASSERT_GT(raster.width(), 0) << "pdftoppm could not render the PDF";
-        for (int n = 1; n <= BarcodeCount; ++n) {
-            const PrintedBarcode &printed = Barcodes[n - 1];
-            if (printed.check != Check::Bars)
-                continue;
-            SCOPED_TRACE(printed.data);
-            const Barcode barcode = barcodeOf(printed);
-            const BarcodeEncoding encoding = encodeBarcode(barcode);
-            ASSERT_TRUE(encoding.isValid());
-            const std::vector<Bar> drawn = drawnBars(encoding.drawing);
-            int ragged = 0;
-            const std::vector<Bar> bars = printedBars(rasterCrop(raster, labelArea(n, dpi)), &ragged);
-            EXPECT_EQ(ragged, 0) << "bars whose columns end at different heights";
-            EXPECT_EQ(barSequence(bars, 1), barSequence(drawn, 1e-6));
-            ASSERT_EQ(bars.size(), drawn.size());
-            const long module = std::lround(effectiveModuleWidth(barcode) * dpi / 1000.0);
-            for (std::size_t i = 0; i < bars.size(); ++i) {
-                SCOPED_TRACE("bar " + std::to_string(i));
-                EXPECT_EQ(bars[i].right - bars[i].left, std::lround(drawn[i].right - drawn[i].left) * module);
-                if (i > 0) {
-                    EXPECT_EQ(bars[i].left - bars[i - 1].right, std::lround(drawn[i].left - drawn[i - 1].right) * module);
-                }
-            }
-        }
+        expectBarsWithoutJitterAt(pdf, dpi);
+    }
+}
+
+// The program prints at the queue's own resolution, 1200 dpi, while a laser or inkjet
+// printer rasterises the page at 300 or 600 dpi: modules of whole 1/300 inch steps keep
+// every bar and gap as wide as its like at both, and every code still reads.
+TEST_F(BarcodePrint, PrintedAtTheQueuesResolutionBarsKeepTheirWidthsAt300And600Dpi)
+{
+    const QString pdf = printedPdf(0);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
+    for (const int dpi : {300, 600}) {
+        expectBarsWithoutJitterAt(pdf, dpi);
+        if (!zbarMissing())
+            expectDecodedAt(pdf, dpi);
     }
 }
 
