@@ -32,8 +32,11 @@ bool isUndoKey(const QKeyEvent *event)
 bool isRedoKey(const QKeyEvent *event)
 {
     return event->matches(QKeySequence::Redo)
-           || event->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+           || event->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)
+           || event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
 }
+
+const QString TypingStep = QStringLiteral("Typing");
 
 const QString RtfClipboardFormat = QStringLiteral("Rich Text Format");
 const QString RtfMimeType = QStringLiteral("text/rtf");
@@ -81,6 +84,8 @@ void RichTextEditor::attachDocument()
     m_item->setTextInteractionFlags(m_readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                                : Qt::TextEditorInteraction);
     connect(&document, &QTextDocument::contentsChanged, this, &RichTextEditor::onContentsChanged);
+    connect(&document, &QTextDocument::undoCommandAdded, this, &RichTextEditor::onUndoCommandAdded);
+    m_stepNames.clear();
     applyLayoutWidth();
     QTextCursor cursor(&document);
     m_item->setTextCursor(cursor);
@@ -165,6 +170,7 @@ void RichTextEditor::clearText()
     m_silent = true;
     m_text.clear();
     m_silent = false;
+    clearUndoHistory();
     QTextCursor cursor(&m_text.document());
     cursor.setCharFormat(m_text.defaultCharFormat());
     m_item->setTextCursor(cursor);
@@ -248,6 +254,7 @@ void RichTextEditor::copySelectionToClipboard()
 void RichTextEditor::cutSelectionToClipboard()
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Cut"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -261,6 +268,7 @@ void RichTextEditor::cutSelectionToClipboard()
 void RichTextEditor::pasteFromClipboard()
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Paste"));
     if (m_readOnly)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
@@ -300,6 +308,56 @@ void RichTextEditor::redo()
     QTextCursor cursor = textCursor();
     m_text.document().redo(&cursor);
     setTextCursor(cursor);
+}
+
+bool RichTextEditor::isUndoAvailable() const
+{
+    return m_text.document().isUndoAvailable();
+}
+
+bool RichTextEditor::isRedoAvailable() const
+{
+    return m_text.document().isRedoAvailable();
+}
+
+QString RichTextEditor::undoStepName() const
+{
+    const int step = m_text.document().availableUndoSteps() - 1;
+    return step >= 0 && step < m_stepNames.size() ? m_stepNames.at(step) : TypingStep;
+}
+
+QString RichTextEditor::redoStepName() const
+{
+    const int step = m_text.document().availableUndoSteps();
+    return step >= 0 && step < m_stepNames.size() ? m_stepNames.at(step) : TypingStep;
+}
+
+void RichTextEditor::nameNextStep(const QString &name)
+{
+    m_stepName = name;
+}
+
+void RichTextEditor::nameStep(const QString &name)
+{
+    if (m_stepName.isEmpty())
+        m_stepName = name;
+}
+
+void RichTextEditor::clearUndoHistory()
+{
+    m_text.document().clearUndoRedoStacks();
+    m_stepNames.clear();
+}
+
+// A new step drops the steps that were undone; its name is the edit's.
+void RichTextEditor::onUndoCommandAdded()
+{
+    const int steps = m_text.document().availableUndoSteps();
+    while (m_stepNames.size() > qMax(0, steps - 1))
+        m_stepNames.removeLast();
+    while (m_stepNames.size() < steps - 1)
+        m_stepNames.append(TypingStep);
+    m_stepNames.append(m_stepName.isEmpty() ? TypingStep : m_stepName);
 }
 
 void RichTextEditor::insertRichText(const RichText &pasted)
@@ -342,6 +400,7 @@ CharAttributes RichTextEditor::insertionAttributes() const
 void RichTextEditor::setInsertionAttributes(const CharAttributes &attributes)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Formatting"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -355,6 +414,7 @@ void RichTextEditor::setInsertionAttributes(const CharAttributes &attributes)
 void RichTextEditor::setParagraphAlignment(Qt::Alignment alignment)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Formatting"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -425,6 +485,7 @@ void RichTextEditor::setPageSizeAndMargins(int left, int right, int top, int bot
 void RichTextEditor::setParagraphIndents(int firstIndent, int leftIndent, int rightIndent)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Formatting"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -464,7 +525,10 @@ RichTextEditor::EditScope::EditScope(RichTextEditor &editor)
 
 RichTextEditor::EditScope::~EditScope()
 {
-    if (--m_editor.m_editDepth == 0 && m_editor.m_changePending) {
+    if (--m_editor.m_editDepth > 0)
+        return;
+    m_editor.m_stepName.clear();
+    if (m_editor.m_changePending) {
         m_editor.m_changePending = false;
         Q_EMIT m_editor.Changed();
     }
@@ -482,6 +546,18 @@ void RichTextEditor::onContentsChanged()
 
 bool RichTextEditor::event(QEvent *event)
 {
+    if (m_undoKeysHandedOn && event->type() == QEvent::KeyPress) {
+        // Outside any edit of the editor's: whoever undoes may reload the text.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isUndoKey(key) || isRedoKey(key)) {
+            if (isUndoKey(key))
+                Q_EMIT undoRequested();
+            else
+                Q_EMIT redoRequested();
+            event->accept();
+            return true;
+        }
+    }
     const EditScope scope(*this);
     if (event->type() == QEvent::ShortcutOverride) {
         // The label's own undo and redo, whatever the window's keys.

@@ -102,6 +102,7 @@ LabelPicture RichTextEditor::fittedPicture(LabelPicture picture) const
 void RichTextEditor::insertPicture(const LabelPicture &given)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Insert Picture"));
     if (m_readOnly || !given.isValid())
         return;
     const LabelPicture picture = fittedPicture(given);
@@ -125,6 +126,7 @@ std::optional<LabelPicture> RichTextEditor::selectedPicture() const
 void RichTextEditor::resizeSelectedPicture(int widthTwips, int heightTwips)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Picture Size"));
     std::optional<LabelPicture> picture = selectedPicture();
     if (m_readOnly || !picture || widthTwips <= 0 || heightTwips <= 0)
         return;
