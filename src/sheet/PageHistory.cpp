@@ -13,15 +13,16 @@
 
 namespace {
 
-// What a text held by a step costs, roughly: the document and its tables, each
-// paragraph's layout and formats, two bytes a character; pictures are added once per step.
-constexpr qint64 TextBytes = 4096;
-constexpr qint64 ParagraphBytes = 512;
+// What a text held by a step costs, as measured on the heap: some 15 KB for the document
+// with its first paragraph and formats, 150 bytes a further paragraph, two bytes a
+// character; pictures are added once per step.
+constexpr qint64 TextBytes = 15'000;
+constexpr qint64 ParagraphBytes = 150;
 constexpr qint64 CharacterBytes = 2;
 
 qint64 heldBytes(const RichText &text, QSet<const char *> &pictures)
 {
-    qint64 bytes = TextBytes;
+    qint64 bytes = TextBytes - ParagraphBytes;
     const QTextDocument &document = text.document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         bytes += ParagraphBytes + qint64(block.length()) * CharacterBytes;

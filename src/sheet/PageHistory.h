@@ -26,9 +26,9 @@ struct PagePlace
 // page's, so that undo and redo copy nothing and put back the very texts that were there.
 //
 // The history keeps at most stepLimit steps and, beyond the newest step, which always
-// stays, no more than byteLimit bytes of text (characters at two bytes, a small allowance
-// per text and paragraph for its formatting, each picture's bytes once per step); older
-// steps are dropped.
+// stays, no more than byteLimit bytes of text as the texts take them in memory (some 15 KB
+// a text for its document, a little more a paragraph, two bytes a character, each
+// picture's bytes once per step); older steps are dropped.
 class PageHistory final : public QObject
 {
     Q_OBJECT

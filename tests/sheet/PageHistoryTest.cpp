@@ -245,18 +245,20 @@ TEST_F(PageHistoryTest, TheStepLimitDropsTheOldestSteps)
 }
 
 // Steps that hold more than the byte limit together lose the oldest; the newest stays even
-// alone over the limit. Copies of a text share its picture's bytes, counted once.
+// alone over the limit. Copies of a text share its picture's bytes, counted once. (A limit
+// of 5 MB here; the window's is 50 MB.)
 TEST_F(PageHistoryTest, TheByteLimitDropsOlderStepsButKeepsTheNewest)
 {
-    constexpr qsizetype Huge = 30'000'000;
-    PageHistory history(page);
+    constexpr qint64 Limit = 5'000'000;
+    constexpr qsizetype Huge = 3'000'000;
+    PageHistory history(page, nullptr, PageHistory::StepLimit, Limit);
     page.setCellText(1, pictureText(Huge, 'a'));
     history.replaceCellTexts(QStringLiteral("Clear 1"), texts({1}, RichText()), {}, {});
     EXPECT_GT(history.byteCount(), Huge);
     page.setCellText(2, pictureText(Huge, 'b'));
     history.replaceCellTexts(QStringLiteral("Clear 2"), texts({2}, RichText()), {}, {});
     EXPECT_EQ(history.undoSteps(), 1);
-    EXPECT_LE(history.byteCount(), Huge + 1'000'000);
+    EXPECT_LE(history.byteCount(), Huge + 100'000);
     history.undo();
     EXPECT_FALSE(history.canUndo());
     EXPECT_EQ(page.cellText(2)->plainText(), QString(QChar::ObjectReplacementCharacter));
@@ -279,7 +281,7 @@ TEST_F(PageHistoryTest, TheByteLimitDropsOlderStepsButKeepsTheNewest)
                              {}, {});
     history.replaceCellTexts(QStringLiteral("Copy"), texts({1}, labelText(1)), {}, {});
     EXPECT_EQ(history.undoSteps(), 2);
-    EXPECT_LT(history.byteCount(), PageHistory::ByteLimit);
+    EXPECT_LT(history.byteCount(), Limit);
 }
 
 } // namespace
