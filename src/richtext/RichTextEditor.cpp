@@ -36,8 +36,6 @@ bool isRedoKey(const QKeyEvent *event)
            || event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
 }
 
-const QString TypingStep = QStringLiteral("Typing");
-
 const QString RtfClipboardFormat = QStringLiteral("Rich Text Format");
 const QString RtfMimeType = QStringLiteral("text/rtf");
 const QString RtfApplicationMimeType = QStringLiteral("application/rtf");
@@ -288,76 +286,6 @@ void RichTextEditor::pasteFromClipboard()
         return;
     if (mime->hasText())
         insertTextAtCaret(mime->text());
-}
-
-void RichTextEditor::undo()
-{
-    const EditScope scope(*this);
-    if (m_readOnly)
-        return;
-    QTextCursor cursor = textCursor();
-    m_text.document().undo(&cursor);
-    setTextCursor(cursor);
-}
-
-void RichTextEditor::redo()
-{
-    const EditScope scope(*this);
-    if (m_readOnly)
-        return;
-    QTextCursor cursor = textCursor();
-    m_text.document().redo(&cursor);
-    setTextCursor(cursor);
-}
-
-bool RichTextEditor::isUndoAvailable() const
-{
-    return m_text.document().isUndoAvailable();
-}
-
-bool RichTextEditor::isRedoAvailable() const
-{
-    return m_text.document().isRedoAvailable();
-}
-
-QString RichTextEditor::undoStepName() const
-{
-    const int step = m_text.document().availableUndoSteps() - 1;
-    return step >= 0 && step < m_stepNames.size() ? m_stepNames.at(step) : TypingStep;
-}
-
-QString RichTextEditor::redoStepName() const
-{
-    const int step = m_text.document().availableUndoSteps();
-    return step >= 0 && step < m_stepNames.size() ? m_stepNames.at(step) : TypingStep;
-}
-
-void RichTextEditor::nameNextStep(const QString &name)
-{
-    m_stepName = name;
-}
-
-void RichTextEditor::nameStep(const QString &name)
-{
-    if (m_stepName.isEmpty())
-        m_stepName = name;
-}
-
-void RichTextEditor::clearUndoHistory()
-{
-    m_text.document().clearUndoRedoStacks();
-    m_stepNames.clear();
-}
-
-// A new step drops the steps that were undone; its name is the edit's.
-void RichTextEditor::onUndoCommandAdded()
-{
-    const int steps = m_text.document().availableUndoSteps();
-    while (m_stepNames.size() > qMax(0, steps - 1))
-        m_stepNames.removeLast();
-    while (m_stepNames.size() < steps - 1)
-        m_stepNames.append(TypingStep);
-    m_stepNames.append(m_stepName.isEmpty() ? TypingStep : m_stepName);
 }
 
 void RichTextEditor::insertRichText(const RichText &pasted)

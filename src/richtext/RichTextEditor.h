@@ -52,7 +52,8 @@ public:
     void setScreenPpi(qreal ppi);
     qreal screenPpi() const { return m_screenPpi; }
 
-    // Clear text: empties the text; the insertion attributes return to Arial 10 pt black.
+    // Clear text: empties the text and forgets its undo history; the insertion
+    // attributes return to Arial 10 pt black.
     void clearText();
     // Insert text at caret (E): an 8-bit string (Windows-1252; in a symbol font the bytes
     // are the font's character codes) with the current insertion attributes.
@@ -72,9 +73,9 @@ public:
     // Paste from clipboard (E): RTF first, then an image (as a picture), then plain text,
     // then nothing.
     void pasteFromClipboard();
-    // Undo and redo (E) the edits made since the text was set. Ctrl+Z, Ctrl+Shift+Z and
-    // Ctrl+Y (and the keyboard scheme's own undo and redo keys) do the same, unless the keys
-    // are handed on (setUndoKeysHandedOn).
+    // Undo and redo (E) the edits made since the text was set (RichTextEditorUndo.cpp).
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (and the keyboard scheme's own undo and redo keys)
+    // do the same, unless the keys are handed on (setUndoKeysHandedOn).
     void undo();
     void redo();
     bool isUndoAvailable() const;
