@@ -118,7 +118,7 @@ void QuietPrompts::inform(QWidget *, const QString &text)
 
 bool QuietPrompts::confirm(QWidget *, const QString &, const QString &)
 {
-    return false;
+    return agree;
 }
 
 void QuietPrompts::error(QWidget *, const QString &text)

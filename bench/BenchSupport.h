@@ -42,10 +42,11 @@ private:
 };
 
 // Answers every modal question without showing it (a message goes to stderr), so that a
-// main window never blocks a benchmark.
+// main window never blocks a benchmark. Questions are answered No unless agree is set.
 class QuietPrompts final : public Prompts
 {
 public:
+    bool agree = false;
     QuietPrompts();
     ~QuietPrompts() override;
     void inform(QWidget *parent, const QString &text) override;

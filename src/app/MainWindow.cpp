@@ -197,6 +197,11 @@ bool MainWindow::isEditorShown() const
 
 void MainWindow::setModified(bool value)
 {
+    // Saved or discarded: the history's present step is the one the page file has.
+    if (!value && m_history) {
+        endLabelEdit();
+        m_history->setClean();
+    }
     if (m_document.setModified(value))
         updateControls();
 }
@@ -212,6 +217,9 @@ void MainWindow::updateControls()
     m_copyToNextButton->setEnabled(m_formattingToolBar->isEnabled());
     m_copyToAllButton->setEnabled(m_formattingToolBar->isEnabled());
     m_symbolButton->setEnabled(m_formattingToolBar->isEnabled());
+    for (QAction *labelCommand : {m_clearContentsAction, m_copyToNextLabelAction, m_copyToAllLabelsAction,
+                                  m_insertSymbolAction})
+        labelCommand->setEnabled(m_formattingToolBar->isEnabled());
     m_saveAsAction->setEnabled(page);
     m_layoutInfoAction->setEnabled(page);
     m_printSetupAction->setEnabled(page);
@@ -228,6 +236,7 @@ void MainWindow::updateControls()
     m_emptyPageHint->setVisible(!page);
     m_saveButton->setVisible(m_document.isModified());
     m_cancelButton->setVisible(m_document.isModified() && titled);
+    updateUndoActions();
 }
 
 void MainWindow::updateCaption()

@@ -16,6 +16,7 @@
 #include "richtext/CharAttributes.h"
 #include "sheet/LayoutTable.h"
 #include "sheet/PageGeometry.h"
+#include "sheet/PageHistory.h"
 
 class QAction;
 class QLabel;
@@ -41,6 +42,7 @@ class SymbolPicker;
 //   MainWindowDocument.cpp     New, Open, Save, Save As, Cancel Changes, zoom, recent files
 //   MainWindowPageFile.cpp     opening and saving label page files
 //   MainWindowEditing.cpp      the in-place editor over the selected label
+//   MainWindowHistory.cpp      Undo and Redo: the page's history and the editor's own steps
 //   MainWindowPictures.cpp     pictures in the label: Insert Picture, Picture Size
 //   MainWindowBarcodes.cpp     barcodes in the label: Insert Barcode, changing one
 //   MainWindowPreferences.cpp  preferences file
@@ -68,6 +70,8 @@ public:
     // --- what the window shows, for its users and tests
     // The page document: its layout and the labels' texts.
     LabelPage &page() const { return *m_page; }
+    // The page's undo history.
+    PageHistory &history() const { return *m_history; }
     // The layouts read at start-up, which New and Change Layout list first.
     const LayoutTable &layouts() const { return m_layouts; }
     // Every sheet New and Change Layout offer: the layout table, then the catalogs. Read
@@ -181,6 +185,10 @@ public:
     void copyToAllLabels();
     void clearLabel();
     void clearAllLabels();
+    // Undo and Redo: inside the label being edited the editor's own steps first, then the
+    // steps of the page.
+    void undo();
+    void redo();
     void chooseDefaultFont();
     void onEditorChanged();
     void onEditorEntered();
@@ -204,6 +212,10 @@ private:
         RichText *text = nullptr; // the cell's text the editor writes into
         bool loaded = false; // the cell's text is in the editor: changes may be taken
         bool inChange = false; // onEditorChanged is running: no re-entry
+        bool stepping = false; // the editor is undoing or redoing one of its own steps
+        // The editor's own steps reach back to the start of the label's open step in the
+        // page's history (no refused change put the text back in between).
+        bool stepsFromStart = false;
         int caret = 0; // the caret and insertion attributes of the last accepted change
         CharAttributes attributes{};
 
@@ -288,6 +300,13 @@ private:
     QAction *m_copyToAllAction = nullptr;
     QAction *m_pictureSizeAction = nullptr;
     QAction *m_barcodeAction = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QAction *m_clearContentsAction = nullptr;
+    QAction *m_copyToNextLabelAction = nullptr;
+    QAction *m_copyToAllLabelsAction = nullptr;
+    QAction *m_insertSymbolAction = nullptr;
+    PageHistory *m_history = nullptr; // the page's undo history, a child of the window
     QString m_pictureFolder; // where the last picture was inserted from
     Barcode m_lastBarcode; // the settings a new barcode starts with
 
@@ -306,6 +325,18 @@ private:
     void connectCommands();
     void applyHintSetting();
     void reopenEditorOnCurrentLabel();
+    // The editor goes without writing its text back (the page holds it, or a newer one).
+    void hideEditor();
+    // --- the page's history (MainWindowHistory.cpp)
+    PagePlace currentPlace() const;
+    // The open step of the label is complete; the editor's own steps go with it.
+    void endLabelEdit();
+    bool editorCanStep(bool back) const;
+    void stepEditor(bool back);
+    void applyPageStep(bool back);
+    void restorePlace(const PagePlace &place, bool wasOverLabel, int caret);
+    void onHistoryChanged();
+    void updateUndoActions();
     // The editor back over the current cell of the page shown, the caret where it was,
     // after a command that closed it did not go on.
     void reopenEditor();

@@ -14,6 +14,7 @@ void MainWindow::insertSymbol()
     if (!runSymbolPicker(m_symbolPicker, this))
         return;
     m_editor->setFocus();
+    m_editor->nameNextStep(QStringLiteral("Insert Symbol"));
     m_editor->pasteFromClipboard();
     onEditorChanged();
     m_editor->setInsertionAttributes(labelFont);

@@ -194,20 +194,38 @@ void MainWindow::buildMenus()
     m_barcodeAction = menuItem(m_editorMenu, "barcodeAction", QStringLiteral("Barcode..."));
 }
 
-// The label editor's commands, shared with the formatting toolbar: they carry its keys,
-// and are enabled with it.
+// Undo and Redo, the page's, say what they would undo or redo and are enabled when there is
+// something. The label editor's commands follow, shared with the formatting toolbar: they
+// carry its keys and are enabled with it, as are the label commands of the button bar.
 void MainWindow::buildEditMenu()
 {
     m_editMenu = new QMenu(QStringLiteral("&Edit"), this);
     m_editMenu->setObjectName(QStringLiteral("editMenu"));
     menuBar()->insertMenu(m_helpMenu->menuAction(), m_editMenu);
-    m_editMenu->addAction(m_formattingToolBar->undoAction());
-    m_editMenu->addAction(m_formattingToolBar->redoAction());
+    m_undoAction = menuItem(m_editMenu, "undoAction", QStringLiteral("&Undo"));
+    m_undoAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"),
+                                           QIcon(QStringLiteral(":/richtext/icons/edit-undo.svg"))));
+    m_undoAction->setShortcuts(standardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    m_redoAction = menuItem(m_editMenu, "redoAction", QStringLiteral("&Redo"));
+    m_redoAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"),
+                                           QIcon(QStringLiteral(":/richtext/icons/edit-redo.svg"))));
+    QList<QKeySequence> redoKeys = standardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_redoAction->setShortcuts(redoKeys);
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_formattingToolBar->cutAction());
     m_editMenu->addAction(m_formattingToolBar->copyAction());
     m_editMenu->addAction(m_formattingToolBar->pasteAction());
     m_editMenu->addAction(m_formattingToolBar->selectAllAction());
+    m_editMenu->addSeparator();
+    m_clearContentsAction = menuItem(m_editMenu, "clearContentsAction", QStringLiteral("Clear Co&ntents"));
+    m_copyToNextLabelAction = menuItem(m_editMenu, "copyToNextLabelAction", QStringLiteral("Copy to Ne&xt Label"));
+    m_copyToAllLabelsAction = menuItem(m_editMenu, "copyToAllLabelsAction", QStringLiteral("Copy to All Label&s"));
+    m_editMenu->addSeparator();
+    m_insertSymbolAction = menuItem(m_editMenu, "insertSymbolAction", QStringLiteral("Insert S&ymbol..."));
+    m_editMenu->addAction(m_formattingToolBar->insertPictureAction());
+    m_editMenu->addAction(m_formattingToolBar->insertBarcodeAction());
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_formattingToolBar->boldAction());
     m_editMenu->addAction(m_formattingToolBar->italicAction());
@@ -216,9 +234,6 @@ void MainWindow::buildEditMenu()
     m_editMenu->addAction(m_formattingToolBar->leftAction());
     m_editMenu->addAction(m_formattingToolBar->centerAction());
     m_editMenu->addAction(m_formattingToolBar->rightAction());
-    m_editMenu->addSeparator();
-    m_editMenu->addAction(m_formattingToolBar->insertPictureAction());
-    m_editMenu->addAction(m_formattingToolBar->insertBarcodeAction());
     m_editorMenu->insertAction(m_pictureSizeAction, m_formattingToolBar->insertPictureAction());
     m_editorMenu->insertAction(m_pictureSizeAction, m_formattingToolBar->insertBarcodeAction());
 }
@@ -244,6 +259,12 @@ void MainWindow::connectCommands()
     connect(m_copyToAllButton, &QToolButton::clicked, this, guarded(this, &MainWindow::copyToAllLabels));
     connect(m_copyToAllAction, &QAction::triggered, this, guarded(this, &MainWindow::copyToAllLabels));
     connect(m_clearLabelAction, &QAction::triggered, this, guarded(this, &MainWindow::clearLabel));
+    connect(m_undoAction, &QAction::triggered, this, guarded(this, &MainWindow::undo));
+    connect(m_redoAction, &QAction::triggered, this, guarded(this, &MainWindow::redo));
+    connect(m_clearContentsAction, &QAction::triggered, this, guarded(this, &MainWindow::clearLabel));
+    connect(m_copyToNextLabelAction, &QAction::triggered, this, guarded(this, &MainWindow::copyToNextLabel));
+    connect(m_copyToAllLabelsAction, &QAction::triggered, this, guarded(this, &MainWindow::copyToAllLabels));
+    connect(m_insertSymbolAction, &QAction::triggered, this, guarded(this, &MainWindow::insertSymbol));
     connect(m_symbolButton, &QToolButton::clicked, this, guarded(this, &MainWindow::insertSymbol));
     connect(m_formattingToolBar->insertPictureAction(), &QAction::triggered, this,
             guarded(this, &MainWindow::insertPictureFromFile));

@@ -13,6 +13,7 @@
 #include "platform/RecentFiles.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPage.h"
+#include "sheet/PageHistory.h"
 #include "sheet/PagePanel.h"
 
 namespace {
@@ -54,6 +55,7 @@ void MainWindow::startNewPage(std::optional<int> selectedSheet)
     m_document.setUntitled();
     m_page->resetAllCells();
     m_page->applyLayout(*layout, false);
+    m_history->clear();
     m_pagePanel->show();
     m_document.setCurrentCell(1);
     m_pagePanel->setSelectedCell(1);
@@ -282,6 +284,7 @@ void MainWindow::toggleHints()
 
 void MainWindow::changeLayout()
 {
+    const PagePlace before = currentPlace();
     const std::optional<LabelLayout> layout = LayoutChooser::chooseLayout(
         sheetCatalog(), this, [this](QWidget *parent) { return designLayout(parent); });
     if (!layout)
@@ -292,7 +295,7 @@ void MainWindow::changeLayout()
     closeEditor();
     defaultCursor();
     // A layout the page cannot hold is refused before anything changes.
-    m_page->applyLayout(*layout, true);
+    m_history->applyLayout(QStringLiteral("Change Layout"), *layout, true, before, PagePlace{before.cell, false});
     // The same document in a new layout: it keeps its file, and Save writes it there.
     setModified(true);
     m_pagePanel->show();

@@ -12,11 +12,14 @@
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPage.h"
+#include "sheet/PageHistory.h"
 #include "sheet/PagePanel.h"
 
 #include <QScopeGuard>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 void MainWindow::buildEditor(QVBoxLayout *column)
 {
@@ -27,12 +30,16 @@ void MainWindow::buildEditor(QVBoxLayout *column)
     column->addWidget(m_formattingToolBar);
 
     m_page = new LabelPage(this);
+    m_history = new PageHistory(*m_page, this);
+    m_history->setObjectName(QStringLiteral("history"));
+    connect(m_history, &PageHistory::changed, this, &MainWindow::onHistoryChanged);
     m_pagePanel = new PagePanel(m_page, m_scrollContents);
     m_pagePanel->setObjectName(QStringLiteral("pagePanel"));
 
     m_editor = new RichTextEditor(m_scrollContents);
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->hide();
+    m_editor->setUndoKeysHandedOn(true); // the window's Undo reaches past the label
     m_formattingToolBar->setEditor(m_editor);
 
     connect(m_pagePanel, &PagePanel::cellClicked, this,
@@ -49,6 +56,8 @@ void MainWindow::buildEditor(QVBoxLayout *column)
     connect(m_editor, &RichTextEditor::clicked, this, guarded(this, &MainWindow::onEditorClicked));
     connect(m_editor, &RichTextEditor::objectDoubleClicked, this,
             guarded(this, &MainWindow::onEditorObjectDoubleClicked));
+    connect(m_editor, &RichTextEditor::undoRequested, this, guarded(this, &MainWindow::undo));
+    connect(m_editor, &RichTextEditor::redoRequested, this, guarded(this, &MainWindow::redo));
     connect(m_editor, &RichTextEditor::contextMenuRequested, this,
             [this](const QPoint &position) { m_editorMenu->popup(position); });
 }
@@ -87,6 +96,8 @@ void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
     if (!m_editor->hasFocus())
         onEditorEntered(); // offscreen or inactive window: entering happens all the same
     m_editor->caretToStart();
+    // What loading did (the default font of an empty label) is no step of the user's.
+    m_editor->clearUndoHistory();
     m_editing.loaded = true;
     updateControls();
 }
@@ -151,15 +162,30 @@ void MainWindow::onEditorChanged()
     if (m_editor->formattedTextHeight() > m_editor->height()) {
         m_editor->setText(m_editing.text ? *m_editing.text : RichText());
         m_editing.restoreCaret(*m_editor);
+        // The editor's own steps begin again here.
+        m_editing.stepsFromStart = false;
         QApplication::beep();
+        updateUndoActions();
         return;
     }
-    if (m_editing.text)
-        *m_editing.text = m_editor->Text();
+    const int cell = m_document.currentCell();
+    if (m_editing.text) {
+        RichText before = std::exchange(*m_editing.text, m_editor->Text());
+        if (!m_history->isEditingLabel(cell)) {
+            // The first change since the editor came to the label (or since the last
+            // command): the label's step begins, and the editor's steps with it.
+            m_history->beginLabelEdit(cell, std::move(before), currentPlace());
+            m_editing.stepsFromStart = true;
+        } else if (!m_editing.stepping) {
+            // A change after Undo in the label: what was undone there cannot come back.
+            m_history->dropLabelEditTip();
+        }
+    }
     m_editing.keepCaret(*m_editor);
     setModified(true);
-    m_page->notifyCellChanged(m_document.currentCell());
+    m_page->notifyCellChanged(cell);
     m_pagePanel->requestRepaint();
+    updateUndoActions();
 }
 
 void MainWindow::onEditorClicked()
@@ -172,10 +198,17 @@ void MainWindow::closeEditor()
     if (!m_editing.open || !m_editing.text)
         return;
     *m_editing.text = m_editor->Text();
+    hideEditor();
+}
+
+void MainWindow::hideEditor()
+{
+    endLabelEdit();
     m_editor->hide();
     m_editing.open = false;
     m_formattingToolBar->setEnabled(false);
     m_pagePanel->requestRepaint();
+    updateControls();
 }
 
 void MainWindow::storeEditorText()
@@ -189,8 +222,11 @@ void MainWindow::copyToNextLabel()
     if (m_document.currentCell() >= m_page->labelsPerPage())
         return;
     storeEditorText();
-    if (RichText *next = m_page->cellText(m_document.currentCell() + 1))
-        *next = m_editor->Text();
+    endLabelEdit();
+    std::vector<CellText> texts;
+    texts.push_back(CellText{m_document.currentCell() + 1, m_editor->Text()});
+    m_history->replaceCellTexts(QStringLiteral("Copy to Next Label"), std::move(texts), currentPlace(),
+                                currentPlace());
     m_pagePanel->requestRepaint();
     setModified(true);
     m_editor->setFocus();
@@ -201,15 +237,16 @@ void MainWindow::copyToNextLabel()
 void MainWindow::copyToAllLabels()
 {
     storeEditorText();
+    endLabelEdit();
     const RichText text = m_editor->Text();
-    for (int cell = m_document.currentCell() + 1; cell <= m_page->labelsPerPage(); ++cell) {
-        if (RichText *target = m_page->cellText(cell))
-            *target = text;
+    std::vector<CellText> texts;
+    for (int cell = 1; cell <= m_page->labelsPerPage(); ++cell) {
+        if (cell != m_document.currentCell())
+            texts.push_back(CellText{cell, text});
     }
-    for (int cell = 1; cell < m_document.currentCell(); ++cell) {
-        if (RichText *target = m_page->cellText(cell))
-            *target = text;
-    }
+    if (!texts.empty())
+        m_history->replaceCellTexts(QStringLiteral("Copy to All Labels"), std::move(texts), currentPlace(),
+                                    currentPlace());
     setModified(true);
     m_pagePanel->requestRepaint();
     m_editor->setFocus();
@@ -219,8 +256,14 @@ void MainWindow::copyToAllLabels()
 
 void MainWindow::clearLabel()
 {
+    endLabelEdit();
     m_editor->clearText();
-    storeEditorText();
+    if (m_editing.open && m_editing.text) {
+        std::vector<CellText> texts;
+        texts.push_back(CellText{m_document.currentCell(), m_editor->Text()});
+        m_history->replaceCellTexts(QStringLiteral("Clear Contents"), std::move(texts), currentPlace(),
+                                    currentPlace());
+    }
     setModified(true);
     m_pagePanel->requestRepaint();
 }
@@ -229,8 +272,13 @@ void MainWindow::clearAllLabels()
 {
     if (!confirm(QStringLiteral("Clear all contents?"), QStringLiteral("CANCEL")))
         return;
+    const PagePlace before = currentPlace();
     closeEditor();
-    m_page->resetAllCells();
+    std::vector<CellText> texts;
+    for (int cell = 1; cell <= m_page->labelsPerPage(); ++cell)
+        texts.push_back(CellText{cell, m_page->emptyText()});
+    m_history->replaceCellTexts(QStringLiteral("Clear All Cell Contents"), std::move(texts), before,
+                                PagePlace{before.cell, false});
     m_pagePanel->requestRepaint();
     setModified(true);
 }

@@ -11,6 +11,7 @@
 #include "platform/QuillaneError.h"
 #include "platform/RecentFiles.h"
 #include "sheet/LabelPage.h"
+#include "sheet/PageHistory.h"
 #include "sheet/PagePanel.h"
 
 bool MainWindow::openPageFile(const QString &fileName)
@@ -41,6 +42,7 @@ bool MainWindow::openPageFile(const QString &fileName)
         return false;
     }
 
+    m_history->clear(); // its steps were the previous page's
     m_document.setTitled(path);
     std::optional<QuillaneError> notRemembered;
     try {

@@ -127,21 +127,6 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
                                  QStringLiteral("Insert Barc&ode..."),
                                  QStringLiteral("Insert a barcode into the label"), false);
 
-    m_undo = new QAction(themeIcon(QStringLiteral("edit-undo")), QStringLiteral("&Undo"), this);
-    m_undo->setObjectName(QStringLiteral("UndoAction"));
-    m_undo->setShortcuts(standardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
-    m_redo = new QAction(themeIcon(QStringLiteral("edit-redo")), QStringLiteral("&Redo"), this);
-    m_redo->setObjectName(QStringLiteral("RedoAction"));
-    m_redo->setShortcuts(standardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
-    connect(m_undo, &QAction::triggered, this, [this] {
-        if (m_editor)
-            m_editor->undo();
-    });
-    connect(m_redo, &QAction::triggered, this, [this] {
-        if (m_editor)
-            m_editor->redo();
-    });
-
     connect(m_bold, &QAction::toggled, this, [this](bool on) { applyStyle(CharAttributes::Bold, on); });
     connect(m_italic, &QAction::toggled, this, [this](bool on) { applyStyle(CharAttributes::Italic, on); });
     connect(m_underline, &QAction::toggled, this,
@@ -184,7 +169,7 @@ void FormattingToolBar::changeEvent(QEvent *event)
     if (event->type() != QEvent::EnabledChange)
         return;
     for (QAction *action : {m_bold, m_italic, m_underline, m_left, m_right, m_center, m_copy, m_cut, m_paste,
-                            m_selectAll, m_insertPicture, m_insertBarcode, m_undo, m_redo}) {
+                            m_selectAll, m_insertPicture, m_insertBarcode}) {
         if (action)
             action->setEnabled(isEnabled());
     }

@@ -12,8 +12,9 @@ class RichTextEditor;
 // bold, italic, underline, left, right, centre, copy, cut, paste, select all, insert
 // picture and insert barcode (which the window answers, as they ask for more), acting
 // on one editor and showing the attributes at its caret. The main window enables it while
-// an editor is open (toolbar enabled); its actions, undo and redo among them, are enabled
-// with it, so that their keys and menu items act only on an open editor.
+// an editor is open (toolbar enabled); its actions are enabled with it, so that their keys
+// and menu items act only on an open editor. Undo and redo are the window's: they reach
+// past the label into the page's history.
 //
 // The buttons show the desktop theme's icons, or the program's own where the theme has
 // none, with the hints as tooltips.
@@ -47,9 +48,6 @@ public:
     QAction *selectAllAction() const { return m_selectAll; }
     QAction *insertPictureAction() const { return m_insertPicture; }
     QAction *insertBarcodeAction() const { return m_insertBarcode; }
-    // Not on the toolbar: for the menus and the keys.
-    QAction *undoAction() const { return m_undo; }
-    QAction *redoAction() const { return m_redo; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -77,7 +75,5 @@ private:
     QAction *m_selectAll = nullptr;
     QAction *m_insertPicture = nullptr;
     QAction *m_insertBarcode = nullptr;
-    QAction *m_undo = nullptr;
-    QAction *m_redo = nullptr;
     bool m_updating = false;
 };

@@ -33,7 +33,8 @@ bool isUndoKey(const QKeyEvent *event)
 bool isRedoKey(const QKeyEvent *event)
 {
     return event->matches(QKeySequence::Redo)
-           || event->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+           || event->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)
+           || event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
 }
 
 const QString RtfClipboardFormat = QStringLiteral("Rich Text Format");
@@ -82,6 +83,8 @@ void RichTextEditor::attachDocument()
     m_item->setTextInteractionFlags(m_readOnly ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                                : Qt::TextEditorInteraction);
     connect(&document, &QTextDocument::contentsChanged, this, &RichTextEditor::onContentsChanged);
+    connect(&document, &QTextDocument::undoCommandAdded, this, &RichTextEditor::onUndoCommandAdded);
+    m_stepNames.clear();
     applyLayoutWidth();
     QTextCursor cursor(&document);
     m_item->setTextCursor(cursor);
@@ -166,6 +169,7 @@ void RichTextEditor::clearText()
     m_silent = true;
     m_text.clear();
     m_silent = false;
+    clearUndoHistory();
     QTextCursor cursor(&m_text.document());
     cursor.setCharFormat(m_text.defaultCharFormat());
     m_item->setTextCursor(cursor);
@@ -253,6 +257,7 @@ void RichTextEditor::copySelectionToClipboard()
 void RichTextEditor::cutSelectionToClipboard()
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Cut"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -266,6 +271,7 @@ void RichTextEditor::cutSelectionToClipboard()
 void RichTextEditor::pasteFromClipboard()
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Paste"));
     if (m_readOnly)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
@@ -285,26 +291,6 @@ void RichTextEditor::pasteFromClipboard()
         return;
     if (mime->hasText())
         insertTextAtCaret(mime->text());
-}
-
-void RichTextEditor::undo()
-{
-    const EditScope scope(*this);
-    if (m_readOnly)
-        return;
-    QTextCursor cursor = textCursor();
-    m_text.document().undo(&cursor);
-    setTextCursor(cursor);
-}
-
-void RichTextEditor::redo()
-{
-    const EditScope scope(*this);
-    if (m_readOnly)
-        return;
-    QTextCursor cursor = textCursor();
-    m_text.document().redo(&cursor);
-    setTextCursor(cursor);
 }
 
 void RichTextEditor::insertRichText(const RichText &pasted)
@@ -347,6 +333,7 @@ CharAttributes RichTextEditor::insertionAttributes() const
 void RichTextEditor::setInsertionAttributes(const CharAttributes &attributes)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Formatting"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -360,6 +347,7 @@ void RichTextEditor::setInsertionAttributes(const CharAttributes &attributes)
 void RichTextEditor::setParagraphAlignment(Qt::Alignment alignment)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Formatting"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -430,6 +418,7 @@ void RichTextEditor::setPageSizeAndMargins(int left, int right, int top, int bot
 void RichTextEditor::setParagraphIndents(int firstIndent, int leftIndent, int rightIndent)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Formatting"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -469,7 +458,10 @@ RichTextEditor::EditScope::EditScope(RichTextEditor &editor)
 
 RichTextEditor::EditScope::~EditScope()
 {
-    if (--m_editor.m_editDepth == 0 && m_editor.m_changePending) {
+    if (--m_editor.m_editDepth > 0)
+        return;
+    m_editor.m_stepName.clear();
+    if (m_editor.m_changePending) {
         m_editor.m_changePending = false;
         Q_EMIT m_editor.Changed();
     }
@@ -487,6 +479,18 @@ void RichTextEditor::onContentsChanged()
 
 bool RichTextEditor::event(QEvent *event)
 {
+    if (m_undoKeysHandedOn && event->type() == QEvent::KeyPress) {
+        // Outside any edit of the editor's: whoever undoes may reload the text.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isUndoKey(key) || isRedoKey(key)) {
+            if (isUndoKey(key))
+                Q_EMIT undoRequested();
+            else
+                Q_EMIT redoRequested();
+            event->accept();
+            return true;
+        }
+    }
     const EditScope scope(*this);
     if (event->type() == QEvent::ShortcutOverride) {
         // The label's own undo and redo, whatever the window's keys.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -51,7 +53,8 @@ public:
     void setScreenPpi(qreal ppi);
     qreal screenPpi() const { return m_screenPpi; }
 
-    // Clear text: empties the text; the insertion attributes return to Arial 10 pt black.
+    // Clear text: empties the text and forgets its undo history; the insertion
+    // attributes return to Arial 10 pt black.
     void clearText();
     // Insert text at caret (E): an 8-bit string (Windows-1252; in a symbol font the bytes
     // are the font's character codes) with the current insertion attributes.
@@ -71,10 +74,25 @@ public:
     // Paste from clipboard (E): RTF first, then an image (as a picture), then plain text,
     // then nothing.
     void pasteFromClipboard();
-    // Undo and redo (E) the edits made since the text was set. Ctrl+Z and Ctrl+Shift+Z
-    // (and the keyboard scheme's own undo and redo keys) do the same.
+    // Undo and redo (E) the edits made since the text was set (RichTextEditorUndo.cpp).
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y (and the keyboard scheme's own undo and redo keys)
+    // do the same, unless the keys are handed on (setUndoKeysHandedOn).
     void undo();
     void redo();
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+    // What the next undo or redo would take back or do again: "Typing", "Formatting",
+    // "Paste", "Cut", "Insert Picture", "Picture Size", or the name given to the step.
+    QString undoStepName() const;
+    QString redoStepName() const;
+    // The next edit, until the editing operation that makes it ends, is one step under
+    // this name (as "Insert Symbol" for a symbol pasted in).
+    void nameNextStep(const QString &name);
+    // Forgets the edits made so far: nothing to undo or redo.
+    void clearUndoHistory();
+    // When on, the undo and redo keys raise undoRequested and redoRequested instead of
+    // undoing in the editor, so that the window's own Undo and Redo decide.
+    void setUndoKeysHandedOn(bool handedOn) { m_undoKeysHandedOn = handedOn; }
 
     // Get / set insertion attributes (set is E): the attributes at the caret; setting
     // applies them to the selection, or to the insertion point without one.
@@ -153,6 +171,9 @@ Q_SIGNALS:
     void contextMenuRequested(const QPoint &globalPosition);
     // A picture or barcode was double-clicked; it is selected.
     void objectDoubleClicked();
+    // An undo or redo key was pressed while the keys are handed on.
+    void undoRequested();
+    void redoRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -195,6 +216,9 @@ private:
     std::optional<QSize> objectSizeTwips(int position) const;
     // Draws the selected barcode untinted with its outline; false when none is selected.
     bool drawSelectedBarcode(QPainter &painter);
+    // The edit being made is one undo step under this name, unless one was given before.
+    void nameStep(const QString &name);
+    void onUndoCommandAdded();
 
     // Declared before the scene so that the scene, and the text item in it, go first.
     RichText m_text;
@@ -212,6 +236,9 @@ private:
     bool m_silent = false;
     int m_editDepth = 0;
     bool m_changePending = false;
+    bool m_undoKeysHandedOn = false;
+    QString m_stepName; // the name of the edit being made; empty: typing
+    QStringList m_stepNames; // one per undo step of the document, oldest first
     class EditScope
     {
     public:

@@ -15,6 +15,7 @@
 void RichTextEditor::insertBarcode(const Barcode &barcode)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Insert Barcode"));
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
@@ -40,6 +41,7 @@ std::optional<Barcode> RichTextEditor::selectedBarcode() const
 void RichTextEditor::replaceSelectedBarcode(const Barcode &barcode)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Change Barcode"));
     const std::optional<Barcode> selected = selectedBarcode();
     if (m_readOnly || !selected || *selected == barcode)
         return;

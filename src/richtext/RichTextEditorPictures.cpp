@@ -96,6 +96,7 @@ LabelPicture RichTextEditor::fittedPicture(LabelPicture picture) const
 void RichTextEditor::insertPicture(const LabelPicture &given)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Insert Picture"));
     if (m_readOnly || !given.isValid())
         return;
     const LabelPicture picture = fittedPicture(given);
@@ -119,6 +120,7 @@ std::optional<LabelPicture> RichTextEditor::selectedPicture() const
 void RichTextEditor::resizeSelectedPicture(int widthTwips, int heightTwips)
 {
     const EditScope scope(*this);
+    nameStep(QStringLiteral("Picture Size"));
     std::optional<LabelPicture> picture = selectedPicture();
     if (m_readOnly || !picture || widthTwips <= 0 || heightTwips <= 0)
         return;

@@ -1,7 +1,9 @@
 #include "sheet/LabelPage.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
@@ -99,6 +101,41 @@ void LabelPage::resetAllCells()
         }
     }
     Q_EMIT cellsCleared();
+}
+
+void LabelPage::exchangeCellTexts(std::vector<CellText> &texts)
+{
+    for (CellText &entry : texts) {
+        if (RichText *cell = cellText(entry.cell)) {
+            std::swap(*cell, entry.text);
+            Q_EMIT cellChanged(entry.cell);
+        }
+    }
+}
+
+void LabelPage::exchangeContents(LabelLayout &layout, std::vector<RichText> &cells)
+{
+    layout.checkFitsOnPanel();
+    if (qint64(cells.size()) != layout.cellCount())
+        throw QuillaneError(QStringLiteral("The layout %1 has %2 labels, not %3.")
+                                .arg(layout.name)
+                                .arg(layout.cellCount())
+                                .arg(cells.size()));
+    const int oldCount = m_labelsPerPage;
+    const int newCount = int(cells.size());
+    // The holders stay where they are (the editor may point at one): only their texts move.
+    for (int k = 1; k <= newCount; ++k) {
+        if (!m_cells[k])
+            m_cells[k] = std::make_unique<RichText>();
+        std::swap(*m_cells[k], cells[k - 1]);
+    }
+    // Entries past the old count now hold the empty texts of holders the page did not show.
+    cells.erase(cells.begin() + std::min(oldCount, newCount), cells.end());
+    for (int k = newCount + 1; k <= oldCount; ++k)
+        cells.push_back(std::exchange(*m_cells[k], RichText()));
+    std::swap(m_layout, layout);
+    m_labelsPerPage = newCount;
+    Q_EMIT layoutChanged();
 }
 
 QByteArray LabelPage::writeBytes() const

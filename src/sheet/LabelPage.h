@@ -6,12 +6,20 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/PrinterNudges.h"
+#include "richtext/RichText.h"
 #include "sheet/LabelLayout.h"
 
 class LayoutTable;
-class RichText;
+
+// A label's text handed to the page or taken from it whole, for cell number cell.
+struct CellText
+{
+    int cell = 0;
+    RichText text;
+};
 
 // The page being edited, apart from any view of it: the current layout, one rich-text
 // holder per cell (slots 1 to labelsPerPage), the empty text, the per-cell print flags,
@@ -56,6 +64,16 @@ public:
     void resetCellsFrom(int k);
     // Clears cells 1 to labelsPerPage.
     void resetAllCells();
+    // Swaps each cell's text with the one given, without copying either: afterwards the
+    // entries hold what the cells held. Entries for cells the page lacks are left alone.
+    // Signals cellChanged for every cell swapped.
+    void exchangeCellTexts(std::vector<CellText> &texts);
+    // Swaps the layout and the cells' texts with the ones given (cells[k - 1] for cell k,
+    // one per cell of the layout): afterwards they hold the page's previous layout and
+    // texts, and the page has the layout's number of cells. A layout with more cells than
+    // a page holds, or a count of texts that does not match it, is refused with a
+    // QuillaneError and nothing changes. Signals layoutChanged.
+    void exchangeContents(LabelLayout &layout, std::vector<RichText> &cells);
 
     // --- printing --------------------------------------------------------------------
     // Entry n for cell n; written by the print command, read by the print run.

@@ -209,7 +209,9 @@ TEST_F(Keys, FormattingKeysActOnTheLabel)
     EXPECT_TRUE(m_form->isModified());
 }
 
-TEST_F(Keys, UndoAndRedoStayInsideTheLabel)
+// Inside the label being edited the undo and redo keys take the editor's own steps; once
+// those are used up, they go on with the page's steps, each in the label it was made in.
+TEST_F(Keys, UndoAndRedoGoThroughTheLabelThenThePage)
 {
     QTest::keyClicks(m_form->editor(), QStringLiteral("Jane"));
     press(Qt::Key_Return);
@@ -221,12 +223,15 @@ TEST_F(Keys, UndoAndRedoStayInsideTheLabel)
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
 
-    // A label opened again starts with nothing to undo.
+    // Back in a label after typing in another: Undo takes the other label's step.
     press(Qt::Key_Tab);
     QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
     press(Qt::Key_Tab, Qt::ShiftModifier);
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
+    EXPECT_TRUE(m_form->page().cellText(2)->isEmpty());
+    EXPECT_EQ(m_form->currentCell(), 2);
+    press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Cell(2), QStringLiteral("two"));
 
     // Undoing everything typed into an empty label leaves it in the default editor font.
@@ -235,9 +240,9 @@ TEST_F(Keys, UndoAndRedoStayInsideTheLabel)
     m_form->setDefaultFont(font);
     m_form->pagePanel()->activateCell(3);
     QTest::keyClicks(m_form->editor(), QStringLiteral("x"));
-    for (int i = 0; i < 5; ++i)
-        press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(m_form->page().cellText(3)->isEmpty());
+    EXPECT_EQ(Cell(2), QStringLiteral("two"));
     QTest::keyClicks(m_form->editor(), QStringLiteral("y"));
     EXPECT_TRUE(editor().insertionAttributes().styles & CharAttributes::Bold);
     EXPECT_EQ(m_form->currentCell(), 3);
