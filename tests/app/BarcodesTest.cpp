@@ -239,16 +239,21 @@ TEST_F(Barcodes, ADoubleClickChangesTheBarcodeAsOneUndoStep)
     EXPECT_TRUE(barcodesOf(cell(1)).isEmpty());
     EXPECT_TRUE(cell(1).isEmpty());
 
-    // The context menu: Barcode... only for a selected barcode.
+    // Redo brings the label's whole edit back: the changed barcode and the typing.
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(barcodesOf(cell(1)).size(), 1);
+    EXPECT_EQ(barcodesOf(cell(1))[0].data, QStringLiteral("second"));
+    EXPECT_EQ(cell(1).plainText(), QStringLiteral("\ufffc Acme"));
+
+    // The context menu: Barcode... only for a selected barcode.
     QAction *change = control<QAction>(*m_form, "barcodeAction");
     QMenu &context = menu("editorMenu");
     editor().setCaretPosition(1);
     context.popup(QPoint(0, 0));
     EXPECT_FALSE(change->isEnabled());
     context.hide();
-    QTest::mouseClick(editor().viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseClick(editor().viewport(), Qt::LeftButton, {},
+                      firstObjectRect(barcodesOf(cell(1))[0]).center());
     ASSERT_TRUE(editor().selectedBarcode().has_value());
     context.popup(QPoint(0, 0));
     EXPECT_TRUE(change->isEnabled());

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFont>
 #include <QImage>
 #include <QMenu>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "MainWindowTestFixture.h"
+#include "barcode/Barcode.h"
+#include "richtext/BarcodeDialog.h"
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
@@ -144,6 +148,21 @@ TEST_F(Undo, EveryCommandUndoesAndRedoesExactly)
          [&] {
              m_prompts.openAnswers = {writePicture()};
              m_form->formattingToolBar()->insertPictureAction()->trigger();
+             panel().activateCell(7);
+         },
+         3, true},
+        {"Edit of Label 3",
+         [&] {
+             m_prompts.dialogAnswers.push_back([](QDialog &shown) {
+                 auto *dialog = qobject_cast<BarcodeDialog *>(&shown);
+                 if (!dialog)
+                     return int(QDialog::Rejected);
+                 dialog->kindList()->setCurrentIndex(dialog->kindList()->findData(int(BarcodeKind::QrCode)));
+                 dialog->dataEdit()->setText(QStringLiteral("undo me"));
+                 dialog->okButton()->click();
+                 return dialog->result();
+             });
+             m_form->formattingToolBar()->insertBarcodeAction()->trigger();
              panel().activateCell(7);
          },
          3, true},
@@ -302,7 +321,8 @@ TEST_F(Undo, TheEditMenuLiesBetweenFileAndHelp)
                                   QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Select All"),
                                   QStringLiteral("Clear Contents"), QStringLiteral("Copy to Next Label"),
                                   QStringLiteral("Copy to All Labels"), QStringLiteral("Insert Symbol..."),
-                                  QStringLiteral("Insert Picture...")};
+                                  QStringLiteral("Insert Picture..."),
+                                  QStringLiteral("Insert Barcode...")};
     EXPECT_EQ(items.mid(0, expected.size()), expected);
     // The label commands are off without a label being edited.
     m_form->closeEditor();
