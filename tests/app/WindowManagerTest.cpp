@@ -433,7 +433,7 @@ protected:
 
     void expectFillsTheScreen()
     {
-        EXPECT_TRUE(waitUntil([this] { return fillsTheScreen(); }, 5000))
+        EXPECT_TRUE(waitUntil([this] { return fillsTheScreen(); }))
             << "window " << m_form->frameGeometry().width() << "x" << m_form->frameGeometry().height()
             << " on screen " << m_form->screen()->availableGeometry().width() << "x"
             << m_form->screen()->availableGeometry().height() << ", X window " << xWindowSize(m_form->winId()).width()
