@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -84,6 +85,20 @@ std::optional<Barcode> fromFormat(const QTextFormat &format)
     barcode.showText = format.boolProperty(ShowTextProperty);
     barcode.rotation = BarcodeRotation(rotation);
     return barcode;
+}
+
+QList<Barcode> barcodesIn(const QTextDocument &document)
+{
+    QList<Barcode> barcodes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (const std::optional<Barcode> barcode = fromFormat(it.fragment().charFormat())) {
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    barcodes.append(*barcode);
+            }
+        }
+    }
+    return barcodes;
 }
 
 std::optional<BarcodeDrawing> drawing(const Barcode &barcode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QTextFormat>
 
@@ -32,6 +33,8 @@ enum Property {
 
 QTextCharFormat format(const Barcode &barcode);
 std::optional<Barcode> fromFormat(const QTextFormat &format);
+// The barcodes of a document, in the order of the text.
+QList<Barcode> barcodesIn(const QTextDocument &document);
 
 // The drawing of a barcode whose data fit its kind, from a cache shared by all texts;
 // nothing when they do not fit.

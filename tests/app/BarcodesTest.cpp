@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -28,19 +27,9 @@
 
 namespace {
 
-// The barcodes of a text, in order.
 QList<Barcode> barcodesOf(const RichText &text)
 {
-    QList<Barcode> barcodes;
-    for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(it.fragment().charFormat())) {
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    barcodes.append(*barcode);
-            }
-        }
-    }
-    return barcodes;
+    return LabelBarcodes::barcodesIn(text.document());
 }
 
 Barcode makeBarcode(BarcodeKind kind, const QString &data)

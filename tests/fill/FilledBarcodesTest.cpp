@@ -45,16 +45,7 @@ QString shown(const RichText &text)
 
 QList<Barcode> barcodesIn(const RichText &text)
 {
-    QList<Barcode> barcodes;
-    for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(it.fragment().charFormat())) {
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    barcodes.append(*barcode);
-            }
-        }
-    }
-    return barcodes;
+    return LabelBarcodes::barcodesIn(text.document());
 }
 
 // A barcode field of a model label's RTF (<< and >> stand for the guillemets); the

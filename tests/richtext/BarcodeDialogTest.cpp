@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -35,19 +34,9 @@ Barcode makeBarcode(BarcodeKind kind, const QString &data)
     return barcode;
 }
 
-// The barcodes of a text, in order.
 QList<Barcode> barcodesOf(const RichText &text)
 {
-    QList<Barcode> barcodes;
-    for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(it.fragment().charFormat())) {
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    barcodes.append(*barcode);
-            }
-        }
-    }
-    return barcodes;
+    return LabelBarcodes::barcodesIn(text.document());
 }
 
 struct Ink
