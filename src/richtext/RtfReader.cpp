@@ -137,10 +137,11 @@ private:
         if (closing.destination == Destination::Picture && parent == Destination::Text && !closing.chr.hidden
             && !m_stack.empty())
             finishPicture();
+        // A field that closes the outermost group, like a picture, has no text to go into.
         if (closing.destination == Destination::FieldInstruction && parent == Destination::Text) {
-            if (m_fields.finishInstruction(m_stack.empty() || State().chr.hidden))
+            if (m_fields.finishInstruction(m_stack.empty() || State().chr.hidden) && !m_stack.empty())
                 State().barcodeField = true;
-        } else if (closing.barcodeField) {
+        } else if (closing.barcodeField && !m_stack.empty()) {
             insertBarcode(); // a barcode field without a result
         }
     }
