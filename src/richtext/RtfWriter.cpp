@@ -139,7 +139,15 @@ void appendPicture(QByteArray &out, const LabelPicture &picture)
 void appendBarcode(QByteArray &out, const Barcode &barcode)
 {
     out += "{\\field{\\*\\fldinst ";
-    appendText(out, BarcodeField::instruction(barcode), false);
+    // Characters beyond ASCII as \uN: a code page byte would be read back in the charset of
+    // the font in force, which need not be the one it was written in.
+    for (const QChar c : BarcodeField::instruction(barcode)) {
+        const bool keyword = c == QChar::LineSeparator || c == QChar::Nbsp || c.unicode() == 0x00AD || c.unicode() == 0x2011;
+        if (c.unicode() >= 0x80 && !keyword)
+            appendUnicode(out, c.unicode());
+        else
+            appendText(out, QString(c), false);
+    }
     out += "}{\\fldrslt ";
     if (const std::optional<LabelPicture> picture = LabelBarcodes::picture(barcode))
         appendPicture(out, *picture);
