@@ -71,10 +71,14 @@ int paint(QPainter &painter, const RichText &text, int left, int top, int width,
     const qreal clipBottom = firstNotPainted == 0 ? paintedBottom + 1e6 : paintedBottom - 0.5;
     context.clip = QRectF(-1e6, -1e6, 2e6 + document.textWidth(), clipBottom + 1e6);
     // Objects that show only on the screen (a barcode's placeholder) learn where they go.
-    QTextDocument *target = layout->document();
-    if (paintOptions == PrinterOutput)
+    // Screen paints leave the document as it is.
+    QTextDocument *target = paintOptions == PrinterOutput ? layout->document() : nullptr;
+    if (target != nullptr)
         target->setProperty(LabelBarcodes::PrinterOutputProperty, true);
-    const auto unmark = qScopeGuard([target] { target->setProperty(LabelBarcodes::PrinterOutputProperty, QVariant()); });
+    const auto unmark = qScopeGuard([target] {
+        if (target != nullptr)
+            target->setProperty(LabelBarcodes::PrinterOutputProperty, QVariant());
+    });
     layout->draw(&painter, context);
     painter.restore();
     return firstNotPainted;
