@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libzint-dev libzip-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libzint-dev libzip-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev valgrind
   xvfb xauth imagemagick xdotool x11-utils openbox poppler-utils zbar-tools

@@ -8,7 +8,6 @@
 #include "fill/FilledSheets.h"
 #include "fill/FillFromListDialog.h"
 #include "platform/CenterForm.h"
-#include "platform/Cursors.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
@@ -17,6 +16,7 @@
 #include "printing/PrintCommands.h"
 #include "printing/PrintPreviewDialog.h"
 #include "printing/SheetPreview.h"
+#include "printing/SheetProgressDialog.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
@@ -43,6 +43,26 @@ QString warningLines(const QStringList &warnings)
     if (warnings.size() > ShownWarnings)
         text += CR + QStringLiteral("and %1 more").arg(warnings.size() - ShownWarnings);
     return text;
+}
+
+// The filled sheets on the printer with a progress dialog; false when the user stopped
+// them, which is then said (nothing reaches the printer).
+bool printWithProgress(QWidget *parent, QPrinter &printer, const FilledSheets &filled, const PrinterNudges &nudges,
+                       int copies)
+{
+    const QString name = printer.outputFormat() == QPrinter::PdfFormat ? QDir::toNativeSeparators(printer.outputFileName())
+                                                                       : printer.printerName();
+    PrintOutcome outcome = PrintOutcome::Finished;
+    {
+        SheetProgressDialog progress(FillCaption, QStringLiteral("Printing on ") + name, parent);
+        outcome = printDocumentOn(printer, filled.document(nudges, copies), progress.progress());
+    }
+    if (outcome == PrintOutcome::Cancelled) {
+        Prompts::current().inform(parent, QStringLiteral("Printing was stopped; nothing was sent to ") + name
+                                              + QLatin1Char('.'));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -124,9 +144,18 @@ void MainWindow::fillFromAddressList()
         // The layout's own places, as Export as PDF writes a page.
         PrintDocument document = filled.document(PrinterNudges{}, 1);
         document.title = baseName;
+        const bool replacing = QFileInfo::exists(pdf);
+        PrintOutcome outcome = PrintOutcome::Finished;
         {
-            BusyCursor busy;
-            PdfExport::write(document, pdf);
+            SheetProgressDialog progress(FillCaption, QStringLiteral("Writing ") + QDir::toNativeSeparators(pdf), this);
+            outcome = PdfExport::write(document, pdf, progress.progress());
+        }
+        if (outcome == PrintOutcome::Cancelled) {
+            Prompts::current().inform(this, QStringLiteral("Writing the PDF was stopped; ")
+                                                + QDir::toNativeSeparators(pdf)
+                                                + (replacing ? QStringLiteral(" was left as it was.")
+                                                             : QStringLiteral(" was not written.")));
+            return;
         }
         Prompts::current().inform(this, QStringLiteral("Wrote %1 to %2.")
                                             .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
@@ -147,9 +176,27 @@ void MainWindow::fillFromAddressList()
             return;
         }
         QStringList written;
+        bool stopped = false;
         {
-            BusyCursor busy;
-            written = filled.writePages(folder, baseName);
+            SheetProgressDialog progress(FillCaption, QStringLiteral("Writing label page files in ")
+                                                          + QDir::toNativeSeparators(folder), this);
+            written = filled.writePages(folder, baseName, progress.progress());
+            stopped = progress.wasCancelled() && written.size() < sheets;
+        }
+        if (stopped) {
+            // The files written are whole sheets; they stay, named, so the user knows
+            // which sheets are done.
+            const QString first = QFileInfo(written.first()).fileName();
+            const QString last = QFileInfo(written.last()).fileName();
+            Prompts::current().inform(
+                this, QStringLiteral("Writing the label page files was stopped. %1 of %2 %3 written in %4 (%5); "
+                                     "the other sheets were not written.")
+                          .arg(written.size())
+                          .arg(count(sheets, QStringLiteral("file"), QStringLiteral("files")),
+                               written.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+                               QDir::toNativeSeparators(folder),
+                               written.size() == 1 ? first : first + QStringLiteral(" to ") + last));
+            return;
         }
         Prompts::current().inform(this, QStringLiteral("Wrote %1 in %2.")
                                             .arg(count(int(written.size()), QStringLiteral("label page file"),
@@ -157,8 +204,7 @@ void MainWindow::fillFromAddressList()
                                                  QDir::toNativeSeparators(folder)));
         return;
     }
-    BusyCursor busy;
-    filled.print(currentPrinter(), programNudges(), dialog.copies());
+    printWithProgress(this, currentPrinter(), filled, programNudges(), dialog.copies());
 }
 
 bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies)
@@ -174,10 +220,7 @@ bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies)
     preview.setCopies(copies);
     bool printed = false;
     if (m_printer.available) {
-        preview.setPrint([&] {
-            filled.print(currentPrinter(), nudges, copies);
-            printed = true;
-        });
+        preview.setPrint([&] { printed = printWithProgress(&preview, currentPrinter(), filled, nudges, copies); });
     } else {
         preview.setPrint({}, QStringLiteral("No printer is available"));
     }

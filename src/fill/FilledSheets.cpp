@@ -126,7 +126,8 @@ QStringList FilledSheets::existingPageFiles(const QString &folder, const QString
     return existing;
 }
 
-QStringList FilledSheets::writePages(const QString &folder, const QString &baseName) const
+QStringList FilledSheets::writePages(const QString &folder, const QString &baseName,
+                                     const PrintProgress &progress) const
 {
     if (!QDir().mkpath(folder))
         throw QuillaneError(QStringLiteral("Cannot create folder ") + folder);
@@ -141,6 +142,8 @@ QStringList FilledSheets::writePages(const QString &folder, const QString &baseN
         const QString path = dir.filePath(sheetFileName(baseName, n, count));
         LabelPageFile::saveBytes(path, LabelPageFile::write(sheet.layout, cells));
         written.append(path);
+        if (progress && !progress(n, count))
+            break;
     }
     return written;
 }

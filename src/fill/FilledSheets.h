@@ -55,8 +55,9 @@ public:
     // One label page file per sheet in the folder (made when missing), each written
     // through a temporary file so an old file of that name survives a failure. Returns
     // the paths written; throws "Cannot create folder <path>" and the page file's
-    // "Cannot create file <path>".
-    QStringList writePages(const QString &folder, const QString &baseName) const;
+    // "Cannot create file <path>". progress is told after each file; a cancel stops
+    // there, the files written so far kept (each is whole).
+    QStringList writePages(const QString &folder, const QString &baseName, const PrintProgress &progress = {}) const;
 
     // Every sheet on the layout's paper with these nudges, the whole set copies times, as
     // a print document of the print loop; each sheet is filled when its turn comes. The

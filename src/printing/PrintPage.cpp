@@ -5,6 +5,7 @@
 
 #include "platform/QuillaneError.h"
 #include "printing/LayoutPaper.h"
+#include "printing/PrinterJob.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
@@ -93,10 +94,10 @@ PrintDocument sheetsDocument(const LabelLayout &paper, int sheetCount, std::func
     return document;
 }
 
-void printDocumentOn(QPrinter &printer, const PrintDocument &document)
+PrintOutcome printDocumentOn(QPrinter &printer, const PrintDocument &document, const PrintProgress &progress)
 {
     if (document.sheets < 1 || !document.paint)
-        return;
+        return PrintOutcome::Finished;
     LayoutPaper::require(printer, document.paper);
     const QString name = printer.outputFormat() == QPrinter::PdfFormat
         ? printer.outputFileName() : printer.printerName();
@@ -106,22 +107,47 @@ void printDocumentOn(QPrinter &printer, const PrintDocument &document)
     printer.setDocName(document.title);
     printer.setCopyCount(1);
     printer.setFullPage(false);
+    PrinterJob job(printer);
+    if (!job.isReady())
+        throw failure(QStringLiteral("the printer could not start the document."));
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
         throw failure(QStringLiteral("the printer could not start the document."));
-    try {
-        document.paint(painter, metricsOf(printer), [&printer] { return printer.newPage(); });
-    } catch (const QuillaneError &error) {
+
+    // A sheet is done when the next one is asked for, and the last when the painter
+    // returns. A cancel refuses the next sheet, which ends the painter with an error.
+    int done = 0;
+    bool cancelled = false;
+    const auto sheetDone = [&] {
+        ++done;
+        cancelled = progress && !progress(std::min(done, document.sheets), document.sheets);
+        return !cancelled;
+    };
+    const auto stop = [&] {
         printer.abort();
         painter.end();
+    };
+    try {
+        document.paint(painter, metricsOf(printer), [&] { return sheetDone() && printer.newPage(); });
+        if (!cancelled)
+            sheetDone();
+    } catch (const QuillaneError &error) {
+        stop();
+        if (cancelled)
+            return PrintOutcome::Cancelled;
         throw failure(error.message());
     } catch (const std::exception &error) {
-        printer.abort();
-        painter.end();
+        stop();
         throw failure(QString::fromLocal8Bit(error.what()));
+    }
+    if (cancelled) {
+        stop();
+        return PrintOutcome::Cancelled;
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw failure(QStringLiteral("the document could not be completed."));
+    job.submit(failure);
+    return PrintOutcome::Finished;
 }
 
 void printPageOn(QPrinter &printer, const PrintSource &source, int copies)

@@ -7,6 +7,7 @@
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
+#include "printing/PrintProgress.h"
 #include "sheet/LabelLayout.h"
 
 class QPainter;
@@ -75,9 +76,13 @@ PrintDocument sheetsDocument(const LabelLayout &paper, int sheetCount, std::func
 // the paper to the document's (LayoutPaper::require: a printer that cannot take it is a
 // QuillaneError saying so, and no document is begun), begins the document (its title, the
 // printer's own copy count set to 1: copies are sheets of the document, coordinates from
-// the printable area), paints it and ends it. On any failure the document is aborted and
-// QuillaneError is thrown with a message naming the printer.
-void printDocumentOn(QPrinter &printer, const PrintDocument &document);
+// the printable area), paints it and ends it. progress, when given, is told after every
+// sheet and may cancel the run. On any failure the document is aborted and QuillaneError
+// is thrown with a message naming the printer; a cancelled run returns Cancelled. Aborted
+// or cancelled, nothing reaches a printer queue: the job is handed to the queue only once
+// it is whole (PrinterJob). A PDF printer's file, though, may hold what was drawn before
+// the end: PdfExport::write keeps such a file from its target.
+PrintOutcome printDocumentOn(QPrinter &printer, const PrintDocument &document, const PrintProgress &progress = {});
 
 // printDocumentOn(printer, pageDocument(source, copies)).
 void printPageOn(QPrinter &printer, const PrintSource &source, int copies);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +11,14 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "MainWindowTestFixture.h"
 #include "../printing/PrintTestSupport.h"
 #include "fill/FillFromListDialog.h"
 #include "platform/Identity.h"
 #include "printing/PrintCommands.h"
+#include "printing/SheetProgressDialog.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/FilerReader.h"
@@ -322,6 +325,83 @@ TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
                            QStringLiteral("Inform: File: ") + filePath(QStringLiteral("missing.csv"))
                                + QStringLiteral("\rdoes not exist"),
                            QStringLiteral("Inform: Choose the folder for the label page files.")}));
+}
+
+// A long fill shows its progress, and Cancel there stops it cleanly: a PDF is not
+// written at all, page files written before the Cancel stay (each a whole sheet) and
+// the message names them.
+TEST_F(FillFromList, CancelInTheProgressDialogStopsTheFill)
+{
+    QByteArray bytes = "Name;Street;City\n";
+    for (int n = 1; n <= 300; ++n)
+        bytes += "Person " + QByteArray::number(n) + ";" + QByteArray::number(n) + " Oak Road;Springfield\n";
+    const QString longList = filePath(QStringLiteral("long.csv"));
+    writeFileBytes(longList, bytes);
+    const QString out = filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString native = QDir::toNativeSeparators(out);
+    const QString pdf = out + QStringLiteral("/long.pdf");
+
+    const struct
+    {
+        const char *name;
+        bool pdf;
+        QString message;
+        QStringList files;
+    } cases[] = {
+        {"Write PDF", true,
+         QStringLiteral("Inform: Writing the PDF was stopped; %1 was not written.").arg(QDir::toNativeSeparators(pdf)),
+         {}},
+        {"Write pages", false,
+         QStringLiteral("Inform: Writing the label page files was stopped. 1 of 10 files was written in %1 "
+                        "(Xmas-001.QLN); the other sheets were not written.")
+             .arg(native),
+         {QStringLiteral("Xmas-001.QLN")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompts.reset();
+        m_prompts.dialogAnswers.push_back([&](QDialog &d) {
+            auto &dialog = dynamic_cast<FillFromListDialog &>(d);
+            dialog.setListFileName(longList);
+            if (c.pdf) {
+                dialog.m_pdfRadio->setChecked(true);
+                dialog.setPdfFileName(pdf);
+            } else {
+                dialog.m_pagesRadio->setChecked(true);
+                dialog.m_folderEdit->setText(out);
+            }
+            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
+            return dialog.result();
+        });
+        m_prompts.confirmAnswers = {true};
+        // The user presses Cancel once the dialog shows a sheet done.
+        QString shown;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<SheetProgressDialog *>(window);
+                if (!progress || !progress->isVisible() || progress->m_progressBar->value() < 1)
+                    continue;
+                shown = progress->windowTitle() + QLatin1Char('|') + progress->m_whatLabel->text() + QLatin1Char('|')
+                        + progress->m_sheetLabel->text();
+                QTest::mouseClick(progress->m_cancelButton, Qt::LeftButton);
+                user.stop();
+            }
+        });
+        user.start(0);
+        control<QAction>(*m_form, "fillFromListAction")->trigger();
+        user.stop();
+
+        EXPECT_EQ(shown, Caption + QLatin1Char('|')
+                             + (c.pdf ? QStringLiteral("Writing ") + QDir::toNativeSeparators(pdf)
+                                      : QStringLiteral("Writing label page files in ") + native)
+                             + QStringLiteral("|Sheet 1 of 10"));
+        EXPECT_EQ(m_prompts.log.last(), c.message);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), c.files);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<SheetProgressDialog *>(window), nullptr) << "the progress dialog is gone";
+    }
 }
 
 } // namespace

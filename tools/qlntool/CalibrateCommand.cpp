@@ -1,7 +1,5 @@
 #include "CalibrateCommand.h"
 
-#include <QPrinter>
-
 #include <cstdio>
 #include <optional>
 
@@ -31,8 +29,7 @@ int calibrateLayout(const QStringList &args)
     const LabelLayout layout = namedLayout(*layoutName);
     layout.checkFitsOnPanel();
     const PrinterNudges used = nudges ? *nudges : storedNudges();
-    const std::unique_ptr<QPrinter> printer = outputPrinter(pdf, queue);
-    CalibrationSheet::printOn(*printer, layout, used);
+    printDocumentTo(CalibrationSheet::document(layout, used), pdf, queue);
     std::printf("printed the calibration sheet of %s with nudges %d,%d,%d,%d to %s\n",
                 layout.name.toLocal8Bit().constData(), used.topMarginNudge, used.leftMarginNudge,
                 used.verticalSpacing, used.horizontalSpacing, (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());

@@ -1,12 +1,12 @@
 #include "FillCommand.h"
 
 #include <QFileInfo>
-#include <QPrinter>
 
 #include <cstdio>
 #include <optional>
 
 #include "PrintCommand.h"
+#include "TerminalProgress.h"
 #include "fill/AddressList.h"
 #include "fill/FilledSheets.h"
 #include "platform/QuillaneError.h"
@@ -46,6 +46,8 @@ int FillFromList(const QStringList &args)
     if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
         fail(QStringLiteral("fill needs the model label page file first"));
     const QString modelFile = args[0];
+    QStringList options = args;
+    const bool quiet = takeFlag(options, 1, QStringLiteral("--quiet"));
     QString listFile;
     QString pdf;
     QString queue;
@@ -54,7 +56,7 @@ int FillFromList(const QStringList &args)
     std::optional<int> copies;
     std::optional<PrinterNudges> nudges;
     AddressListOptions listOptions;
-    readOptions(args, 1,
+    readOptions(options, 1,
                 {{QStringLiteral("--list"), [&](const QString &v) { listFile = v; }},
                  {QStringLiteral("--sheet"), [&](const QString &v) { listOptions.sheet = v; }},
                  {QStringLiteral("--address"), [&](const QString &v) { listOptions.contactAddress = contactAddress(v); }},
@@ -103,14 +105,34 @@ int FillFromList(const QStringList &args)
                                 .arg(sheets)
                                 .arg(filled.firstLabel);
     if (!pagesDir.isEmpty()) {
-        const QStringList written = filled.writePages(pagesDir, QFileInfo(modelFile).completeBaseName());
+        QStringList written;
+        {
+            const InterruptCatcher interrupts;
+            TerminalProgress progress(quiet);
+            written = filled.writePages(pagesDir, QFileInfo(modelFile).completeBaseName(), progress.callback());
+        }
+        if (written.size() < sheets) {
+            say(stderr, QStringLiteral("qlntool: interrupted after writing %1 of %2 page files in %3")
+                            .arg(written.size()).arg(sheets).arg(pagesDir));
+            return InterruptCatcher::exitCode();
+        }
         say(stdout, summary);
         for (const QString &path : written)
             say(stdout, QStringLiteral("wrote ") + path);
         return 0;
     }
-    const std::unique_ptr<QPrinter> printer = outputPrinter(pdf, queue);
-    filled.print(*printer, nudges ? *nudges : storedNudges(), copies.value_or(1));
+    PrintOutcome outcome = PrintOutcome::Finished;
+    {
+        const InterruptCatcher interrupts;
+        TerminalProgress progress(quiet);
+        outcome = printDocumentTo(filled.document(nudges ? *nudges : storedNudges(), copies.value_or(1)), pdf,
+                                  queue, progress.callback());
+    }
+    if (outcome == PrintOutcome::Cancelled) {
+        say(stderr, QStringLiteral("qlntool: interrupted; nothing was ")
+                        + (queue.isEmpty() ? QStringLiteral("written to ") + pdf : QStringLiteral("sent to ") + queue));
+        return InterruptCatcher::exitCode();
+    }
     say(stdout, summary + QStringLiteral("; printed %1 cop%2 to %3")
                               .arg(copies.value_or(1))
                               .arg(copies.value_or(1) == 1 ? QStringLiteral("y") : QStringLiteral("ies"),

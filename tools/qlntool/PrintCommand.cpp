@@ -8,6 +8,7 @@
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/QuillaneError.h"
+#include "printing/PdfExport.h"
 #include "printing/PrintPage.h"
 #include "richtext/RichText.h"
 #include "sheet/FilerReader.h"
@@ -93,6 +94,15 @@ std::unique_ptr<QPrinter> outputPrinter(const QString &pdf, const QString &queue
     return printer;
 }
 
+PrintOutcome printDocumentTo(const PrintDocument &document, const QString &pdf, const QString &queue,
+                             const PrintProgress &progress)
+{
+    if (!pdf.isEmpty())
+        return PdfExport::write(document, pdf, progress, 600);
+    const std::unique_ptr<QPrinter> printer = outputPrinter(QString(), queue);
+    return printDocumentOn(*printer, document, progress);
+}
+
 QList<int> parseLabels(const QString &text, int labelsPerPage)
 {
     QList<int> labels;
@@ -166,8 +176,7 @@ int printPageFile(const QStringList &args)
         fail(QStringLiteral("nothing to print: the chosen labels are empty"));
     source.cellText = [&page](int n) { return &page.cells[std::size_t(n - 1)]; };
 
-    const std::unique_ptr<QPrinter> printer = outputPrinter(pdf, queue);
-    printPageOn(*printer, source, copies);
+    printDocumentTo(pageDocument(source, copies), pdf, queue);
     std::printf("printed %d label(s), %d cop%s, to %s\n", int(labels.size()), copies, copies == 1 ? "y" : "ies",
                 (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
     return 0;

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "platform/PrinterNudges.h"
+#include "printing/PrintProgress.h"
 
 class QPrinter;
+struct PrintDocument;
 
 // qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]
 //               [--nudges TOP,LEFT,VERT,HORZ]
@@ -34,4 +36,9 @@ PrinterNudges parseNudges(const QString &text);
 // The printer for --pdf OUT.pdf (600 dpi, whole page printable) or --printer QUEUE. The
 // print run sets the paper from the layout.
 std::unique_ptr<QPrinter> outputPrinter(const QString &pdf, const QString &queue);
+// The document to --pdf OUT.pdf (600 dpi, whole page printable, written through
+// PdfExport: a failed or interrupted run leaves no part of a file under that name) or
+// to --printer QUEUE. Cancelled when progress says so.
+PrintOutcome printDocumentTo(const PrintDocument &document, const QString &pdf, const QString &queue,
+                             const PrintProgress &progress = {});
 }
