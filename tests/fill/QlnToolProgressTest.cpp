@@ -138,7 +138,8 @@ TEST_F(QlnToolProgress, CtrlCLeavesNoPdf)
     ASSERT_TRUE(terminal.waitForFinished(30000));
     shown += terminal.readAllStandardOutput();
     EXPECT_EQ(terminal.exitCode(), 130) << shown.constData();
-    EXPECT_TRUE(shown.contains("qlntool: interrupted; nothing was written to " + pdf.toUtf8())) << shown.constData();
+    const QByteArray message = "qlntool: interrupted; nothing was written to " + pdf.toUtf8();
+    EXPECT_TRUE(shown.contains(message)) << shown.constData();
     EXPECT_EQ(outputs(), QStringList());
 }
 

@@ -116,8 +116,9 @@ TEST(PrintProgress, ACancelledPdfLeavesNeitherTargetNorScratchFile)
         EXPECT_EQ(PdfExport::write(sheets.document(1), pdf, log.progress()), PrintOutcome::Cancelled);
         EXPECT_EQ(log.calls, countUpTo(c.cancelAfter, 6));
         EXPECT_EQ(filesIn(dir.path()), c.previousFile ? QStringList{QStringLiteral("labels.pdf")} : QStringList());
-        if (c.previousFile)
+        if (c.previousFile) {
             EXPECT_EQ(readFileBytes(pdf), previous);
+        }
     }
 }
 

@@ -145,7 +145,7 @@ TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
         {{layout, kThirty, QStringLiteral("--printer"), QStringLiteral("No-Such-Queue")},
          "no printer queue named No-Such-Queue"},
         {{layout, kThirty, QStringLiteral("--pdf"), QStringLiteral("/nonexistent-folder/x.pdf")},
-         "Printing on /nonexistent-folder/x.pdf failed"},
+         "Cannot create file /nonexistent-folder/x.pdf"},
         {{layout, kThirty, QStringLiteral("--copies"), QStringLiteral("2")}, "unknown option --copies"},
         {{layout}, "missing value after --layout"},
     };
