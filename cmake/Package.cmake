@@ -8,12 +8,13 @@ set(CPACK_PACKAGE_VENDOR "Caldora Software")
 set(CPACK_PACKAGE_CONTACT "Caldora Software <support@caldora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design and print pages of mailing labels")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quillane for Mailing Labels lays out a page of self-adhesive labels for a chosen\n\
-label sheet (the sheets of the shipped layout table and of gLabels' template\n\
-catalog, or one you describe), lets you type formatted text, pictures and\n\
-barcodes into each label on a picture of the page, saves the page as a label\n\
-page file and prints all of it, or the labels you choose, as often as you like.\n\
-Labels can also be filled from an address list (CSV, vCard, spreadsheets).\n\
+    "Quillane for Mailing Labels lays out a page of self-adhesive labels for a\n\
+chosen label sheet (the sheets of the shipped layout table and of gLabels'\n\
+template catalog, or one you describe), lets you type formatted text,\n\
+pictures and barcodes into each label on a picture of the page, saves the\n\
+page as a label page file and prints all of it, or the labels you choose, as\n\
+often as you like. Labels can also be filled from an address list (CSV,\n\
+vCard, spreadsheets).\n\
 .\n\
 The package holds the program and qlntool, which lists the sheets and makes,\n\
 prints and fills label page files from the command line.")

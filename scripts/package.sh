@@ -11,5 +11,5 @@ cmake --build "$build" -j "$(nproc)" --target quillane qlntool quillane_layout_f
   quillane_install_files
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/quillane_*_amd64.deb)
-lintian --fail-on error --suppress-tags lintian-should-not-be-run-as-root "$deb"
+lintian --fail-on error "$deb"
 echo "package: $deb"

@@ -53,8 +53,11 @@ QString iniFileName()
     const QString name = GlobalApplicationPrefix + QStringLiteral(".ini");
     if (isPortableInstallation())
         return programDirectory() + name;
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-           + QStringLiteral("quillane/") + name;
+    // The folder is made when the program first needs it; the file when it is written.
+    const QString folder = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                           + QStringLiteral("quillane/");
+    QDir().mkpath(folder);
+    return folder + name;
 }
 
 QString documentsDirectory()

@@ -18,7 +18,8 @@ QString programDirectory();
 // when portable, the installation's data folder (/usr/share/quillane/) when installed.
 QString dataDirectory();
 // The preferences file: programDirectory() + GlobalApplicationPrefix + ".ini" when
-// portable, $XDG_CONFIG_HOME/quillane/QLNML.ini when installed.
+// portable, $XDG_CONFIG_HOME/quillane/QLNML.ini when installed (the folder is made on
+// the way).
 QString iniFileName();
 // Where untitled pages are proposed and the page dialogs start at first, ending with "/":
 // the program folder when portable, the user's documents folder (else the home folder)

@@ -2,9 +2,7 @@
 
 #include "platform/QuillaneError.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -245,8 +243,6 @@ void ProfileFile::eraseSection(const QString &section)
 
 void ProfileFile::save() const
 {
-    // The preferences folder under $XDG_CONFIG_HOME may not exist yet.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     // A folder that refuses new files may still hold a writable preferences file.
     file.setDirectWriteFallback(true);

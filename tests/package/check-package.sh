@@ -53,7 +53,8 @@ export XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
 bin=$root/usr/bin
 [ "$("$bin/qlntool" --version)" = "qlntool $version" ] || fail "qlntool --version"
-layout=$("$bin/qlntool" layouts | head -n 1 | cut -f 1)
+"$bin/qlntool" layouts >"$work/layouts" || fail "qlntool layouts failed"
+layout=$(head -n 1 "$work/layouts" | cut -f 1)
 [ -n "$layout" ] || fail "the installed qlntool lists no layouts"
 page=$work/Page.QLN
 "$bin/qlntool" make "$page" --layout "$layout" --cell 1=Hello >/dev/null
@@ -77,6 +78,6 @@ said=$("$bin/qlntool" calibrate --layout "$layout" --pdf "$work/calibration.pdf"
 [[ $said == *"with nudges 7,-3,0,0"* ]] || fail "qlntool did not read the stored nudges: $said"
 
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --suppress-tags lintian-should-not-be-run-as-root "$deb" || fail "lintian found errors"
+  lintian --fail-on error "$deb" || fail "lintian found errors"
 fi
 echo "package check: $(basename "$deb") passed"

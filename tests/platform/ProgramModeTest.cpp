@@ -86,7 +86,7 @@ TEST_F(ProgramMode, TheBinFolderOfAPrefixWithOurDataIsAnInstallation)
     EXPECT_EQ(iniFileName(), path(QStringLiteral("home/config/quillane/QLNML.ini")));
     EXPECT_EQ(documentsDirectory(), path(QStringLiteral("home/Documents/")));
 
-    // The preferences folder is made by the first write; the keys are the same.
+    // The preferences folder is there to be written into; the keys are the same.
     ProfileFile(iniFileName()).writeInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 120);
     EXPECT_EQ(readFileBytes(path(QStringLiteral("home/config/quillane/QLNML.ini"))), "[Zooming]\nMain=120\n");
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("usr/bin/QLNML.ini"))));
