@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/TestSupport.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
@@ -57,7 +59,9 @@ public:
         const LabelLayout layout = loadLayoutFile(QStringLiteral(LAYOUT_FILE)).layout(1);
         const RichText label = RichText::fromPlainText(text);
         const QString file = path(QStringLiteral("pages/")) + name;
-        LabelPageFile::saveBytes(file, LabelPageFile::write(layout, {&label}));
+        std::vector<const RichText *> cells(std::size_t(layout.cellCount()), nullptr);
+        cells[0] = &label;
+        LabelPageFile::saveBytes(file, LabelPageFile::write(layout, cells));
         return file;
     }
 
@@ -66,6 +70,7 @@ public:
         process.setProcessEnvironment(m_environment);
         process.setWorkingDirectory(path(QStringLiteral("pages")));
         process.start(m_program, arguments);
+        process.waitForStarted(10000);
     }
 
     // The newest entry of the recent-files list, written after every page opened.
@@ -125,7 +130,11 @@ TEST(CommandLine, HelpVersionAndWrongArguments)
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString() + ": " + err.toStdString());
         EXPECT_EQ(process.exitCode(), c.exitCode);
         EXPECT_TRUE(out.contains(QLatin1String(c.out))) << out.toStdString();
-        EXPECT_TRUE(err.startsWith(QLatin1String(c.err)));
+        // (Qt may warn about the environment first.)
+        if (*c.err)
+            EXPECT_TRUE(err.contains(QLatin1String(c.err)));
+        else
+            EXPECT_TRUE(err.isEmpty());
     }
 }
 
@@ -145,7 +154,13 @@ TEST(CommandLine, TheFileNamedOpensAndASecondCopyHandsItsFileToTheFirst)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(copy.waitUntilOpened(first, bravo)) << first.readAllStandardError().toStdString();
-    EXPECT_EQ(ProfileFile(copy.ini()).readString(QStringLiteral("MRU"), QStringLiteral("F1"), QString()), alpha);
+    // The list is written key by key: the older page follows the newer one.
+    QString older;
+    for (int i = 0; i < 50 && older != alpha; ++i) {
+        first.waitForFinished(100);
+        older = ProfileFile(copy.ini()).readString(QStringLiteral("MRU"), QStringLiteral("F1"), QString());
+    }
+    EXPECT_EQ(older, alpha);
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     first.waitForFinished(5000);

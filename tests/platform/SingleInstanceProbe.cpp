@@ -1,6 +1,7 @@
 // A stand-in program for the single-instance tests: takes the lock under the given name,
 // prints "first" or "second", and as the first copy prints "activated" each time a later
-// copy asks it to come forward, or "opened PATH" when that copy was started with a file.
+// copy asks it to come forward, or "opened PATH" when that copy was started with a file
+// (a line break in PATH printed as \n).
 // Arguments: NAME [crash | FILE]. Exits when its standard input closes or after 20 s.
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
         if (fileToOpen.isEmpty())
             std::printf("activated\n");
         else
-            std::printf("opened %s\n", fileToOpen.toUtf8().constData());
+            // A line break in the name is shown as \n, so that one file is one line.
+            std::printf("opened %s\n", QString(fileToOpen).replace(QLatin1Char('\n'), QStringLiteral("\\n")).toUtf8().constData());
         std::fflush(stdout);
     });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -63,12 +63,7 @@ TEST(SingleInstance, SecondCopyHandsItsFileToTheFirst)
         ASSERT_TRUE(second.waitForFinished(10000));
         EXPECT_EQ(second.readAllStandardOutput().trimmed(), QByteArray("second"));
         EXPECT_EQ(second.exitCode(), 0);
-        // The probe prints the path as it came; a line break in it splits the line.
-        const QByteArray expected = "opened " + file.toUtf8();
-        QByteArray got = readLine(first);
-        while (got.size() < expected.trimmed().size() && first.waitForReadyRead(2000))
-            got += '\n' + first.readLine().trimmed();
-        EXPECT_EQ(got, expected);
+        EXPECT_EQ(readLine(first), "opened " + QString(file).replace(QLatin1Char('\n'), QStringLiteral("\\n")).toUtf8());
     }
 
     // A relative name is taken from the second copy's working folder.
