@@ -13,6 +13,7 @@ PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-wine fonts-symbola
   glabels-data
+  dpkg-dev file lintian
 )
 
 missing=()

@@ -119,7 +119,7 @@ void MainWindow::runStartUpOnce()
 
 void MainWindow::loadLayouts()
 {
-    m_layouts = loadLayoutFile(programDirectory() + GlobalLayoutFileName);
+    m_layouts = loadLayoutFile(dataDirectory() + GlobalLayoutFileName);
 }
 
 void MainWindow::startUp()
@@ -141,8 +141,13 @@ void MainWindow::startUp()
     updateControls();
     m_printer.available = printerAvailable(false);
     const QStringList &recent = m_recentFiles->items();
-    if (!recent.isEmpty() && QFileInfo(recent.constFirst()).isFile())
+    if (!m_startupFile.isEmpty()) {
+        // Named on the command line: opened instead of the most recent file (one that is
+        // not there is said to be missing).
+        openPageFile(m_startupFile);
+    } else if (!recent.isEmpty() && QFileInfo(recent.constFirst()).isFile()) {
         openPageFile(recent.constFirst());
+    }
     QApplication::processEvents();
     m_pagePanel->setVisible(m_document.isTitled());
     QApplication::processEvents();

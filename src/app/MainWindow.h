@@ -61,6 +61,13 @@ public:
 
     // A second copy of the program asked this one to come forward.
     void bringToFront();
+    // A page file named on the command line: start-up opens it instead of the most
+    // recent file. Set before the window is shown.
+    void setStartupFile(const QString &path) { m_startupFile = path; }
+    // A page file passed from outside (a second copy started with a file): the window
+    // comes forward and opens it as Open does, asking first to save changes. During
+    // start-up it replaces the file start-up opens.
+    void openFileFromOutside(const QString &path);
 
     // The zoom commands step by ZoomStep percent between these two.
     static constexpr int SmallestZoom = 60;
@@ -135,6 +142,12 @@ public:
     // when a fill reads it, never by savePreferences.
     QString storedAddressList() const;
     void storeAddressList(const QString &path);
+    // Where the Open and Save As dialogs start: the program folder in a portable
+    // installation; installed, the folder last used (kept in the preferences file), else
+    // the documents folder.
+    QString pageDialogFolder() const;
+    // Keeps the folder of a page chosen in a dialog (installed only).
+    void rememberPageFolder(const QString &pagePath);
 
     // --- editing
     void closeEditor();
@@ -308,6 +321,7 @@ private:
     QAction *m_insertSymbolAction = nullptr;
     PageHistory *m_history = nullptr; // the page's undo history, a child of the window
     QString m_pictureFolder; // where the last picture was inserted from
+    QString m_startupFile; // named on the command line: opened by start-up
     Barcode m_lastBarcode; // the settings a new barcode starts with
 
 

@@ -73,7 +73,7 @@ void MainWindow::openPage()
         return;
     FileDialogRequest request;
     request.title = QStringLiteral("Open ") + GlobalFileDescription;
-    request.directory = programDirectory();
+    request.directory = pageDialogFolder();
     request.filter = fileFilter();
     request.defaultSuffix = GlobalFileExtension;
     const std::optional<QString> path = Prompts::current().openFileName(this, request);
@@ -90,6 +90,7 @@ void MainWindow::openPage()
                + GlobalFileExtension + QLatin1Char(')'));
         return;
     }
+    rememberPageFolder(*path);
     openPageFile(*path);
 }
 
@@ -120,7 +121,7 @@ MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
     for (;;) {
         FileDialogRequest request;
         request.title = QStringLiteral("Save ") + GlobalFileDescription;
-        request.directory = programDirectory();
+        request.directory = pageDialogFolder();
         request.filter = fileFilter();
         request.defaultSuffix = GlobalFileExtension;
         request.confirmOverwrite = true;
@@ -135,6 +136,7 @@ MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
             inform(QStringLiteral("File extension must be: ") + GlobalFileExtension);
             continue;
         }
+        rememberPageFolder(*path);
         const bool saved = savePageFileReportingResult(*path);
         if (saved) {
             setModified(false);
@@ -155,7 +157,7 @@ void MainWindow::savePageAs()
 QString MainWindow::untitledFileName() const
 {
     for (int n = 0;; ++n) {
-        const QString candidate = programDirectory() + QStringLiteral("LF")
+        const QString candidate = documentsDirectory() + QStringLiteral("LF")
                                   + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'))
                                   + QLatin1Char('.') + GlobalFileExtension;
         if (!QFileInfo::exists(candidate))
@@ -272,6 +274,23 @@ void MainWindow::openRecentFile(const QString &fileName)
         inform(QStringLiteral("File: ") + fileName + QLatin1Char('\r') + QStringLiteral("no longer exists"));
         reopenEditor(); // the page shown stays as it was
     }
+}
+
+void MainWindow::openFileFromOutside(const QString &path)
+{
+    if (m_startupPending) {
+        m_startupFile = path; // start-up opens it, not the most recent file
+        return;
+    }
+    bringToFront();
+    if (QApplication::activeModalWidget()) {
+        // A dialog of this copy is open: the page cannot change under it.
+        QApplication::beep();
+        return;
+    }
+    if (!askToSaveChanges())
+        return;
+    openPageFile(path); // a missing or unreadable file leaves the page shown as it was
 }
 
 void MainWindow::toggleHints()

@@ -76,7 +76,7 @@ void MainWindow::fillFromAddressList()
     const LabelLayout layout = m_page->layout();
     const RichText model = m_page->cellText(1) ? *m_page->cellText(1) : RichText();
     const QString startFolder = m_document.isTitled() ? QFileInfo(m_document.fileName()).absolutePath()
-                                                      : programDirectory();
+                                                      : pageDialogFolder();
 
     FillFromListDialog dialog(m_page->labelsPerPage(), m_printer.available, startFolder, this);
     dialog.setListFileName(storedAddressList());

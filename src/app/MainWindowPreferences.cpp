@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
+#include "platform/ProgramMode.h"
 #include "platform/ProfileFile.h"
 #include "platform/QuillaneError.h"
 
@@ -18,6 +21,8 @@ const QString kDefaultFont = QStringLiteral("Default Font");
 const QString kHints = QStringLiteral("Hints");
 const QString kFill = QStringLiteral("Fill");
 const QString kAddressList = QStringLiteral("AddressList");
+const QString kFolders = QStringLiteral("Folders");
+const QString kPages = QStringLiteral("Pages");
 // Stored magnifications outside these are no magnifications at all; those above the
 // largest zoom step are taken as the largest.
 constexpr int kMinZoom = 10;
@@ -113,4 +118,23 @@ void MainWindow::applyHintSetting()
 {
     m_showHintsAction->setChecked(m_showHints);
     QApplication::instance()->setProperty("quillaneShowHints", m_showHints);
+}
+
+QString MainWindow::pageDialogFolder() const
+{
+    if (isPortableInstallation())
+        return programDirectory();
+    const QString stored = ProfileFile(iniFileName()).readString(kFolders, kPages, QString());
+    return !stored.isEmpty() && QDir(stored).exists() ? stored : documentsDirectory();
+}
+
+void MainWindow::rememberPageFolder(const QString &pagePath)
+{
+    if (isPortableInstallation())
+        return;
+    try {
+        ProfileFile(iniFileName()).writeString(kFolders, kPages, QFileInfo(pagePath).absolutePath());
+    } catch (const QuillaneError &) {
+        // A convenience for the next dialog: the command itself has done its work.
+    }
 }

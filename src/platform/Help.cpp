@@ -12,7 +12,7 @@ HelpViewer *g_viewer = nullptr;
 void show(int context)
 {
     if (g_viewer)
-        g_viewer->show(programDirectory() + QStringLiteral("QLN.HLP"), context);
+        g_viewer->show(dataDirectory() + QStringLiteral("QLN.HLP"), context);
 }
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The program's help: the help file QLN.HLP in the program folder, shown by the help
+// The program's help: the help file QLN.HLP in the data folder (dataDirectory()), shown by the help
 // viewer. Context numbers name its topics.
 void showHelpContext(int context);
 void showHelpContents();

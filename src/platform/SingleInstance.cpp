@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -10,8 +11,11 @@
 #include <unistd.h>
 
 namespace {
-const QByteArray kActivate = "activate\n";
-}
+const QByteArray kActivate = "activate";
+const QByteArray kOpen = "open ";
+// A line longer than this is no message of ours.
+constexpr qsizetype kLongestMessage = 64 * 1024;
+} // namespace
 
 QString SingleInstance::lockPath(const QString &name)
 {
@@ -26,7 +30,7 @@ QString SingleInstance::serverName(const QString &name)
     return name + QLatin1Char('-') + QString::number(getuid());
 }
 
-SingleInstance::SingleInstance(QString name, QObject *parent)
+SingleInstance::SingleInstance(QString name, const QString &fileToOpen, QObject *parent)
     : QObject(parent)
     , m_name(std::move(name))
     , m_lock(std::make_unique<QLockFile>(lockPath(m_name)))
@@ -36,7 +40,10 @@ SingleInstance::SingleInstance(QString name, QObject *parent)
     m_first = m_lock->tryLock(0);
     if (!m_first) {
         // The other copy may still be starting up and not yet listening: give it a moment.
-        askFirstCopyToActivate(serverName(m_name));
+        const QByteArray message = fileToOpen.isEmpty()
+                                       ? kActivate
+                                       : kOpen + QFileInfo(fileToOpen).absoluteFilePath().toUtf8().toPercentEncoding();
+        sendToFirstCopy(serverName(m_name), message + '\n');
         return;
     }
     m_server = new QLocalServer(this);
@@ -54,7 +61,7 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
-void SingleInstance::setActivationHandler(std::function<void()> handler)
+void SingleInstance::setActivationHandler(std::function<void(const QString &)> handler)
 {
     m_handler = std::move(handler);
 }
@@ -64,14 +71,32 @@ void SingleInstance::acceptConnection()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains("activate") && m_handler)
-                m_handler();
+            // The line may come in pieces: it is gathered until its end.
+            QByteArray received = socket->property("received").toByteArray() + socket->readAll();
+            const qsizetype end = received.indexOf('\n');
+            if (end < 0 && received.size() <= kLongestMessage) {
+                socket->setProperty("received", received);
+                return;
+            }
+            if (end >= 0)
+                handleMessage(received.left(end));
             socket->disconnectFromServer();
         });
     }
 }
 
-bool SingleInstance::askFirstCopyToActivate(const QString &serverName)
+void SingleInstance::handleMessage(const QByteArray &line)
+{
+    QString file;
+    if (line.startsWith(kOpen))
+        file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kOpen.size())));
+    else if (line != kActivate)
+        return; // not ours
+    if (m_handler)
+        m_handler(file);
+}
+
+bool SingleInstance::sendToFirstCopy(const QString &serverName, const QByteArray &message)
 {
     QElapsedTimer timer;
     timer.start();
@@ -79,7 +104,7 @@ bool SingleInstance::askFirstCopyToActivate(const QString &serverName)
         QLocalSocket socket;
         socket.connectToServer(serverName);
         if (socket.waitForConnected(500)) {
-            socket.write(kActivate);
+            socket.write(message);
             const bool sent = socket.waitForBytesWritten(1000);
             socket.waitForDisconnected(1000);
             return sent;

@@ -313,7 +313,8 @@ TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         const ToolRun run = tool(QStringList{QStringLiteral("fill")} + c.args);
-        EXPECT_EQ(run.exitCode, 1);
+        // An option fill does not have is a command line it cannot take.
+        EXPECT_EQ(run.exitCode, c.message.startsWith(QStringLiteral("unknown option")) ? 2 : 1);
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("qlntool: ") + c.message)) << run.err.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
     }

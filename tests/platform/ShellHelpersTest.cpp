@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
@@ -93,12 +95,14 @@ TEST_F(ShellHelpers, DefaultCursorAlwaysReturnsToNormal)
 TEST_F(ShellHelpers, IdentityValuesAndFileLocations)
 {
     EXPECT_EQ(GlobalApplicationName, QStringLiteral("Quillane for Mailing Labels"));
+    EXPECT_EQ(GlobalVersion, QStringLiteral(QUILLANE_VERSION));
     EXPECT_EQ(GlobalVersion, QStringLiteral("2.8b"));
     EXPECT_EQ(GlobalFileExtension, QStringLiteral("QLN"));
     EXPECT_TRUE(programDirectory().endsWith(QLatin1Char('/')));
     EXPECT_EQ(iniFileName(), programDirectory() + QStringLiteral("QLNML.ini"));
-    setProgramDirectory(QStringLiteral("/opt/labels"));
-    EXPECT_EQ(iniFileName(), QStringLiteral("/opt/labels/QLNML.ini"));
+    const QTemporaryDir other;
+    setProgramDirectory(other.path());
+    EXPECT_EQ(iniFileName(), other.path() + QStringLiteral("/QLNML.ini"));
     setProgramDirectory(QString());
 }
 

@@ -46,6 +46,36 @@ TEST(SingleInstance, SecondCopyActivatesFirstAndExitsWithZero)
     EXPECT_TRUE(first.waitForFinished(5000));
 }
 
+// The file a second copy was started with reaches the first as an absolute path, whatever
+// it holds: blanks, a line break, a percent sign, letters beyond ASCII.
+TEST(SingleInstance, SecondCopyHandsItsFileToTheFirst)
+{
+    const QString name = uniqueName();
+    QProcess first;
+    start(first, {name});
+    ASSERT_EQ(readLine(first), QByteArray("first"));
+
+    const QStringList files = {QStringLiteral("/tmp/labels/Christmas cards.QLN"),
+                               QStringLiteral("/tmp/100% Gr\u00fc\u00dfe.QLN"), QStringLiteral("/tmp/two\nlines.QLN")};
+    for (const QString &file : files) {
+        QProcess second;
+        start(second, {name, file});
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.readAllStandardOutput().trimmed(), QByteArray("second"));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(readLine(first), "opened " + QString(file).replace(QLatin1Char('\n'), QStringLiteral("\\n")).toUtf8());
+    }
+
+    // A relative name is taken from the second copy's working folder.
+    QProcess second;
+    second.setWorkingDirectory(QStringLiteral("/tmp"));
+    start(second, {name, QStringLiteral("page.QLN")});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(readLine(first), QByteArray("opened /tmp/page.QLN"));
+    first.closeWriteChannel();
+    EXPECT_TRUE(first.waitForFinished(5000));
+}
+
 TEST(SingleInstance, StaleLockOfACrashedCopyDoesNotBlockTheNextStart)
 {
     const QString name = uniqueName();

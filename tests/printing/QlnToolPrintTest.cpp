@@ -40,6 +40,8 @@ TEST_F(QlnToolPrint, PrintsTheChosenLabelsOnePagePerCopy)
                           QStringLiteral("1,4-5"), QStringLiteral("--copies"), QStringLiteral("3"),
                           QStringLiteral("--nudges"), QStringLiteral("10,0,0,-5")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Label 4 is empty: chosen, but not printed, and not counted.
+    EXPECT_EQ(run.out, QStringLiteral("printed 2 label(s), 3 copies, to ") + pdf + QLatin1Char('\n'));
     for (int p = 1; p <= 3; ++p) {
         const QString text = pdfText(pdf, p);
         EXPECT_TRUE(text.contains(QStringLiteral("Alpha")) && text.contains(QStringLiteral("Echo"))) << p;
@@ -51,6 +53,28 @@ TEST_F(QlnToolPrint, PrintsTheChosenLabelsOnePagePerCopy)
         EXPECT_EQ(size, QSizeF(612, 792));
 }
 
+TEST_F(QlnToolPrint, TheCountIsOfTheLabelsWithText)
+{
+    const QString pdf = dir.filePath(QStringLiteral("all.pdf"));
+    const struct
+    {
+        const char *labels; // empty: all
+        const char *says;
+    } cases[] = {
+        {"", "printed 3 label(s), 1 copy"},
+        {"1-30", "printed 3 label(s), 1 copy"},
+        {"1,1-2,2", "printed 2 label(s), 1 copy"}, // a label named twice prints once
+    };
+    for (const auto &c : cases) {
+        QStringList args{QStringLiteral("print"), page, QStringLiteral("--pdf"), pdf};
+        if (*c.labels)
+            args << QStringLiteral("--labels") << QString::fromLatin1(c.labels);
+        const ToolRun run = tool(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QLatin1String(c.says))) << c.labels << ": " << run.out.toStdString();
+    }
+}
+
 TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
 {
     const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
@@ -58,6 +82,7 @@ TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
     {
         QStringList args;
         const char *message;
+        int exitCode = 1;
     } cases[] = {
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral("5-2")}, "bad label range 5-2"},
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--labels"), QStringLiteral("31")}, "label 31 is outside 1 to 30"},
@@ -67,11 +92,13 @@ TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--copies"), QStringLiteral("0")}, "--copies must lie within"},
         {{QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("1,2,3")}, "--nudges takes four"},
         {{QStringLiteral("--printer"), QStringLiteral("No-Such-Queue")}, "no printer queue named No-Such-Queue"},
-        {{}, "exactly one of --pdf"},
+        {{}, "exactly one of --pdf", 2},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--pages"), QStringLiteral("2")}, "unknown option --pages", 2},
+        {{QStringLiteral("--pdf")}, "missing value after --pdf", 2},
     };
     for (const auto &c : cases) {
         const ToolRun run = tool(QStringList{QStringLiteral("print"), page} + c.args);
-        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
     }
     const ToolRun missing = tool({QStringLiteral("print"), dir.filePath(QStringLiteral("none.qln")),
@@ -131,13 +158,14 @@ TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
     {
         QStringList args;
         const char *message;
+        int exitCode = 1;
     } cases[] = {
-        {{QStringLiteral("--pdf"), pdf}, "calibrate needs --layout NAME"},
+        {{QStringLiteral("--pdf"), pdf}, "calibrate needs --layout NAME", 2},
         {{layout, QStringLiteral("No such sheet"), QStringLiteral("--pdf"), pdf},
          "no label sheet is called \"No such sheet\""},
-        {{layout, kThirty}, "calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"},
+        {{layout, kThirty}, "calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE", 2},
         {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--printer"), QStringLiteral("PDF")},
-         "calibrate needs exactly one of"},
+         "calibrate needs exactly one of", 2},
         {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,0,0,501")},
          "a nudge must lie within -500 to 500: 501"},
         {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,x,0,0")},
@@ -146,12 +174,12 @@ TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
          "no printer queue named No-Such-Queue"},
         {{layout, kThirty, QStringLiteral("--pdf"), QStringLiteral("/nonexistent-folder/x.pdf")},
          "Cannot create file /nonexistent-folder/x.pdf"},
-        {{layout, kThirty, QStringLiteral("--copies"), QStringLiteral("2")}, "unknown option --copies"},
-        {{layout}, "missing value after --layout"},
+        {{layout, kThirty, QStringLiteral("--copies"), QStringLiteral("2")}, "unknown option --copies", 2},
+        {{layout}, "missing value after --layout", 2},
     };
     for (const auto &c : cases) {
         const ToolRun run = tool(QStringList{QStringLiteral("calibrate")} + c.args);
-        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("qlntool: ") + QString::fromLatin1(c.message)))
             << run.err.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();

@@ -251,7 +251,8 @@ TEST(QlnTool, MakeThenDumpGivesTheLayoutAndTheCells)
               QStringLiteral("left"));
 }
 
-TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
+// Bad input fails with 1, a command line qlntool cannot take with 2; either way one line.
+TEST(QlnTool, BadInputGivesOneLineAndItsExitCode)
 {
     ScopedProgramDirectory dir;
     const QString out = dir.file(QStringLiteral("out.QLN"));
@@ -265,9 +266,10 @@ TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
         const char *what;
         QStringList args;
         const char *says;
+        int exitCode = 1;
     } cases[] = {
-        {"no command", {}, "usage"},
-        {"unknown command", {QStringLiteral("frobnicate")}, "unknown command"},
+        {"no command", {}, "usage", 2},
+        {"unknown command", {QStringLiteral("frobnicate")}, "unknown command", 2},
         {"missing file", {QStringLiteral("dump"), dir.file(QStringLiteral("none.QLN"))}, "Cannot open file"},
         {"damaged file", {QStringLiteral("dump"), damaged}, "Stream read error"},
         {"unknown layout", {QStringLiteral("make"), out, QStringLiteral("--layout"), QStringLiteral("No such")},
@@ -275,21 +277,69 @@ TEST(QlnTool, BadInputGivesOneLineAndExitCode1)
         {"cell 0", {QStringLiteral("make"), out, QStringLiteral("--layout"), name, QStringLiteral("--cell"), QStringLiteral("0=x")}, "outside"},
         {"cell past the page", {QStringLiteral("make"), out, QStringLiteral("--layout"), name, QStringLiteral("--cell"), QStringLiteral("201=x")}, "outside"},
         {"cell file missing", {QStringLiteral("make"), out, QStringLiteral("--layout"), name, QStringLiteral("--cell"), QStringLiteral("1=@/none.rtf")}, "Cannot open file"},
-        {"no layout option", {QStringLiteral("make"), out}, "--layout"},
+        {"no layout option", {QStringLiteral("make"), out}, "--layout", 2},
         {"unknown paper", {QStringLiteral("layouts"), QStringLiteral("--paper"), QStringLiteral("legal")},
          "--paper takes letter, a4, other or any: legal"},
-        {"search without text", {QStringLiteral("layouts"), QStringLiteral("--search")}, "missing value after --search"},
-        {"layouts option", {QStringLiteral("layouts"), QStringLiteral("--all")}, "unknown option --all"},
+        {"search without text", {QStringLiteral("layouts"), QStringLiteral("--search")}, "missing value after --search", 2},
+        {"layouts option", {QStringLiteral("layouts"), QStringLiteral("--all")}, "unknown option --all", 2},
     };
     for (const auto &c : cases) {
         const ToolRun r = runTool(c.args);
-        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
         EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << c.what << ": " << r.err.toStdString();
         if (qstrcmp(c.what, "no command") != 0) {
             EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << c.what << ": " << r.err.toStdString();
         }
     }
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(QlnTool, HelpAndVersionGoToStandardOutputAndSucceed)
+{
+    const struct
+    {
+        QStringList args;
+        const char *says;
+    } cases[] = {
+        {{QStringLiteral("--help")}, "usage: qlntool COMMAND [ARGUMENT]..."},
+        {{QStringLiteral("-h")}, "qlntool fill MODEL.QLN --list ADDRESSES"},
+        {{QStringLiteral("help")}, "Exit status: 0 done, 1 failed"},
+        {{QStringLiteral("help"), QStringLiteral("print")}, "usage: qlntool print FILE (--pdf OUT.pdf | --printer QUEUE)"},
+        {{QStringLiteral("print"), QStringLiteral("--help")}, "usage: qlntool print FILE"},
+        {{QStringLiteral("calibrate"), QStringLiteral("-h")}, "usage: qlntool calibrate --layout NAME"},
+        {{QStringLiteral("fill"), QStringLiteral("x.QLN"), QStringLiteral("--help")}, "usage: qlntool fill MODEL.QLN"},
+        {{QStringLiteral("layouts"), QStringLiteral("--help")}, "A layout NAME is a name of the layout table"},
+        {{QStringLiteral("--version")}, "qlntool 2.8b\n"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun r = runTool(c.args);
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String(c.says))) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+}
+
+TEST(QlnTool, AWrongCommandLineNamesTheProblemAndWhereHelpIs)
+{
+    const struct
+    {
+        QStringList args;
+        const char *err;
+    } cases[] = {
+        {{QStringLiteral("--frobnicate")}, "qlntool: unknown option --frobnicate (see qlntool --help)\n"},
+        {{QStringLiteral("help"), QStringLiteral("frobnicate")}, "qlntool: no command named frobnicate (see qlntool --help)\n"},
+        {{QStringLiteral("dump"), QStringLiteral("a"), QStringLiteral("b")},
+         "qlntool: dump takes one label page file (see qlntool dump --help)\n"},
+        {{QStringLiteral("print"), QStringLiteral("x.QLN"), QStringLiteral("--pfd"), QStringLiteral("x.pdf")},
+         "qlntool: unknown option --pfd (see qlntool print --help)\n"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.err;
+        EXPECT_EQ(r.err, QLatin1String(c.err));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 } // namespace

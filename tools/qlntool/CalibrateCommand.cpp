@@ -5,6 +5,7 @@
 
 #include "LayoutsCommand.h"
 #include "PrintCommand.h"
+#include "QlnTool.h"
 #include "platform/QuillaneError.h"
 #include "printing/CalibrationSheet.h"
 
@@ -22,9 +23,9 @@ int calibrateLayout(const QStringList &args)
                  {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
                  {QStringLiteral("--nudges"), [&](const QString &v) { nudges = parseNudges(v); }}});
     if (!layoutName)
-        throw QuillaneError(QStringLiteral("calibrate needs --layout NAME"));
+        throw UsageError(QStringLiteral("calibrate needs --layout NAME"));
     if (pdf.isEmpty() == queue.isEmpty())
-        throw QuillaneError(QStringLiteral("calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
+        throw UsageError(QStringLiteral("calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
 
     const LabelLayout layout = namedLayout(*layoutName);
     layout.checkFitsOnPanel();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "QlnTool.h"
 #include "catalog/SheetCatalog.h"
 #include "catalog/SheetSearch.h"
 #include "platform/Identity.h"
@@ -27,7 +28,7 @@ void print(const QByteArray &text)
 
 LayoutTable shippedLayouts()
 {
-    return loadLayoutFile(programDirectory() + GlobalLayoutFileName);
+    return loadLayoutFile(dataDirectory() + GlobalLayoutFileName);
 }
 
 // 2625 → 2.625"
@@ -124,9 +125,9 @@ int listLayouts(const QStringList &args)
             continue;
         }
         if (option != QStringLiteral("--search") && option != QStringLiteral("--paper"))
-            fail(QStringLiteral("unknown option ") + option);
+            throw QlnTool::UsageError(QStringLiteral("unknown option ") + option);
         if (i + 1 >= args.size())
-            fail(QStringLiteral("missing value after ") + option);
+            throw QlnTool::UsageError(QStringLiteral("missing value after ") + option);
         const QString &value = args[++i];
         if (option == QStringLiteral("--search"))
             search = value;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "QlnTool.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/QuillaneError.h"
@@ -29,11 +30,11 @@ void readOptions(const QStringList &args, int from, const OptionHandlers &handle
 {
     for (int i = from; i < args.size(); ++i) {
         const QString &option = args[i];
-        if (i + 1 >= args.size())
-            fail(QStringLiteral("missing value after ") + option);
         const auto handler = handlers.find(option);
         if (handler == handlers.end())
-            fail(QStringLiteral("unknown option ") + option);
+            throw UsageError(QStringLiteral("unknown option ") + option);
+        if (i + 1 >= args.size())
+            throw UsageError(QStringLiteral("missing value after ") + option);
         handler->second(args[++i]);
     }
 }
@@ -133,7 +134,7 @@ QList<int> parseLabels(const QString &text, int labelsPerPage)
 int printPageFile(const QStringList &args)
 {
     if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
-        fail(QStringLiteral("print needs a label page file first"));
+        throw UsageError(QStringLiteral("print needs a label page file first"));
     const QString file = args[0];
     QString pdf;
     QString queue;
@@ -147,7 +148,7 @@ int printPageFile(const QStringList &args)
                  {QStringLiteral("--copies"), [&](const QString &v) { copies = wholeNumber(v, QStringLiteral("--copies")); }},
                  {QStringLiteral("--nudges"), [&](const QString &v) { nudges = parseNudges(v); }}});
     if (pdf.isEmpty() == queue.isEmpty())
-        fail(QStringLiteral("print needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
+        throw UsageError(QStringLiteral("print needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
     if (copies < 1 || copies > 999)
         fail(QStringLiteral("--copies must lie within 1 to 999"));
 
@@ -167,17 +168,21 @@ int printPageFile(const QStringList &args)
     source.nudges = nudges ? *nudges : storedNudges();
     const QList<int> labels = labelsText.isEmpty() ? parseLabels(QStringLiteral("1-%1").arg(labelsPerPage), labelsPerPage)
                                                    : parseLabels(labelsText, labelsPerPage);
-    bool anyText = false;
+    // Empty labels are chosen but never printed: the count is of those with text.
+    int printedLabels = 0;
     for (int n : labels) {
+        if (source.labelsToPrint[std::size_t(n)])
+            continue; // named twice ("1-3,2")
         source.labelsToPrint[std::size_t(n)] = true;
-        anyText = anyText || !page.cells[std::size_t(n - 1)].isEmpty();
+        if (!page.cells[std::size_t(n - 1)].isEmpty())
+            ++printedLabels;
     }
-    if (!anyText)
+    if (printedLabels == 0)
         fail(QStringLiteral("nothing to print: the chosen labels are empty"));
     source.cellText = [&page](int n) { return &page.cells[std::size_t(n - 1)]; };
 
     printDocumentTo(pageDocument(source, copies), pdf, queue);
-    std::printf("printed %d label(s), %d cop%s, to %s\n", int(labels.size()), copies, copies == 1 ? "y" : "ies",
+    std::printf("printed %d label(s), %d cop%s, to %s\n", printedLabels, copies, copies == 1 ? "y" : "ies",
                 (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
     return 0;
 }

@@ -29,7 +29,8 @@ using OptionHandlers = std::map<QString, std::function<void(const QString &value
 void readOptions(const QStringList &args, int from, const OptionHandlers &handlers);
 // Shared with calibrate: a whole number, else "WHAT must be a whole number: TEXT".
 int wholeNumber(const QString &text, const QString &what);
-// The nudges in the preferences file of the program folder (0 where missing).
+// The nudges in the program's preferences file (iniFileName(): beside the program when it
+// is portable, else under $XDG_CONFIG_HOME/quillane), 0 where missing.
 PrinterNudges storedNudges();
 // A --nudges value TOP,LEFT,VERT,HORZ, each within -500 to 500.
 PrinterNudges parseNudges(const QString &text);

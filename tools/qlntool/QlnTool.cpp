@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+#include "platform/Identity.h"
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
@@ -23,23 +24,63 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: qlntool layouts [--search TEXT] [--paper letter|a4|other|any] [--json]\n"
-    "       qlntool dump FILE\n"
-    "       qlntool make OUT --layout NAME [--cell N=TEXT | --cell N=@FILE.rtf | --cell N=@FILE.txt]...\n"
-    "       qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]\n"
-    "                     [--nudges TOP,LEFT,VERT,HORZ]\n"
-    "       qlntool calibrate --layout NAME (--pdf OUT.pdf | --printer QUEUE) [--nudges TOP,LEFT,VERT,HORZ]\n"
-    "       qlntool fill MODEL.QLN --list ADDRESSES (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
-    "                    [--sheet NAME] [--address home|work] [--start N] [--copies N]\n"
-    "                    [--nudges TOP,LEFT,VERT,HORZ] [--quiet]\n"
-    "layouts lists the layout table and the sheet catalog; --paper defaults to any.\n"
-    "fill reads ADDRESSES as CSV (comma, semicolon or tab), vCard, .ods or .xlsx, known by content;\n"
-    "--sheet names a spreadsheet's sheet (default: the first), --address a contact's kind of address.\n"
-    "fill shows its progress on standard error while that is a terminal; --quiet keeps it silent.\n"
+// One entry per command: its synopsis and what it does, as --help prints them.
+struct CommandHelp
+{
+    const char *name;
+    const char *synopsis;
+    const char *description;
+};
+
+const CommandHelp kCommands[] = {
+    {"layouts", "qlntool layouts [--search TEXT] [--paper letter|a4|other|any] [--json]",
+     "Lists the layout table and the sheet catalog, one sheet a line (or a JSON array with\n"
+     "--json). --search filters as the program's layout chooser does; --paper defaults to any.\n"},
+    {"dump", "qlntool dump FILE",
+     "Writes the layout and the labels of a label page file as JSON.\n"},
+    {"make", "qlntool make OUT --layout NAME [--cell N=TEXT | --cell N=@FILE.rtf | --cell N=@FILE.txt]...",
+     "Writes a label page file on the layout NAME with the given labels' texts.\n"},
+    {"print",
+     "qlntool print FILE (--pdf OUT.pdf | --printer QUEUE) [--labels 1,3,5-9] [--copies N]\n"
+     "                   [--nudges TOP,LEFT,VERT,HORZ]",
+     "Prints the chosen labels of a label page file (all by default), N copies, to a PDF\n"
+     "file or a print queue. Without --nudges the stored printer nudges apply.\n"},
+    {"calibrate", "qlntool calibrate --layout NAME (--pdf OUT.pdf | --printer QUEUE) [--nudges TOP,LEFT,VERT,HORZ]",
+     "Prints the calibration sheet of a layout, for measuring the printer nudges.\n"},
+    {"fill",
+     "qlntool fill MODEL.QLN --list ADDRESSES (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
+     "                  [--sheet NAME] [--address home|work|preferred] [--start N] [--copies N]\n"
+     "                  [--nudges TOP,LEFT,VERT,HORZ] [--quiet]",
+     "Fills labels from an address list with label 1 of MODEL.QLN as the model, from label N\n"
+     "of the first sheet on, and prints the sheets or writes one page file per sheet.\n"
+     "ADDRESSES is CSV (comma, semicolon or tab), vCard, .ods or .xlsx, known by content;\n"
+     "--sheet names a spreadsheet's sheet (default: the first), --address a contact's kind\n"
+     "of address. The progress shows on standard error while that is a terminal; --quiet\n"
+     "keeps it silent.\n"},
+};
+
+const char kLayoutNames[] =
     "A layout NAME is a name of the layout table or a product: \"Avery 5160\", \"avery-us 5160\"\n"
     "(the template file's name instead of the brand), an equivalent part (\"Avery 8160\"), or a\n"
     "part alone when only one sheet has it (\"L7160\").\n";
+
+const char kExitStatus[] =
+    "Exit status: 0 done, 1 failed (bad input, a file that cannot be read or written, a\n"
+    "failed print), 2 the command line is wrong (unknown command or option, missing value).\n";
+
+const CommandHelp *commandHelp(const QString &name)
+{
+    for (const CommandHelp &command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+bool asksForHelp(const QStringList &args)
+{
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
 
 void print(const QByteArray &text)
 {
@@ -49,6 +90,11 @@ void print(const QByteArray &text)
 [[noreturn]] void fail(const QString &message)
 {
     throw QuillaneError(message);
+}
+
+[[noreturn]] void usageFailure(const QString &message)
+{
+    throw QlnTool::UsageError(message);
 }
 
 QString alignmentName(Qt::Alignment alignment)
@@ -103,7 +149,7 @@ QJsonObject cellJson(int number, const RichText &text)
 int dump(const QStringList &args)
 {
     if (args.size() != 1)
-        fail(QStringLiteral("dump takes one label page file"));
+        usageFailure(QStringLiteral("dump takes one label page file"));
     const QByteArray bytes = FilerReader::readFileBytes(args[0]);
     PageContents page;
     try {
@@ -151,7 +197,7 @@ RichText cellFromArgument(const QString &value)
 int make(const QStringList &args)
 {
     if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
-        fail(QStringLiteral("make needs the output file first"));
+        usageFailure(QStringLiteral("make needs the output file first"));
     const QString out = args[0];
     QString layoutName;
     bool layoutGiven = false;
@@ -159,7 +205,7 @@ int make(const QStringList &args)
     for (int i = 1; i < args.size(); ++i) {
         const QString &option = args[i];
         if (i + 1 >= args.size())
-            fail(QStringLiteral("missing value after ") + option);
+            usageFailure(QStringLiteral("missing value after ") + option);
         const QString &value = args[++i];
         if (option == QStringLiteral("--layout")) {
             layoutName = value;
@@ -170,11 +216,11 @@ int make(const QStringList &args)
                 fail(QStringLiteral("--cell takes N=TEXT, N=@FILE.rtf or N=@FILE.txt: ") + value);
             cellArguments.append({value.left(equals), value.mid(equals + 1)});
         } else {
-            fail(QStringLiteral("unknown option ") + option);
+            usageFailure(QStringLiteral("unknown option ") + option);
         }
     }
     if (!layoutGiven)
-        fail(QStringLiteral("make needs --layout NAME"));
+        usageFailure(QStringLiteral("make needs --layout NAME"));
     const LabelLayout layout = QlnTool::namedLayout(layoutName);
     layout.checkFitsOnPanel();
     const int count = int(layout.cellCount());
@@ -198,14 +244,57 @@ int make(const QStringList &args)
 
 namespace QlnTool {
 
+bool isCommand(const QString &name)
+{
+    return commandHelp(name) != nullptr;
+}
+
+QString usage(const QString &command)
+{
+    if (const CommandHelp *help = commandHelp(command)) {
+        QString text = QStringLiteral("usage: ") + QLatin1String(help->synopsis) + QStringLiteral("\n\n")
+                       + QLatin1String(help->description);
+        if (command != QLatin1String("dump") && command != QLatin1String("fill"))
+            text += QLatin1Char('\n') + QLatin1String(kLayoutNames);
+        return text + QLatin1Char('\n') + QLatin1String(kExitStatus);
+    }
+    QString text = QStringLiteral("usage: qlntool COMMAND [ARGUMENT]...\n"
+                                  "       qlntool COMMAND --help\n"
+                                  "       qlntool --help | --version\n\n"
+                                  "Label page files and the layout table from the command line.\n\n");
+    for (const CommandHelp &help : kCommands)
+        text += QLatin1String(help.synopsis) + QLatin1Char('\n');
+    text += QLatin1Char('\n') + QLatin1String(kLayoutNames) + QLatin1Char('\n') + QLatin1String(kExitStatus);
+    return text;
+}
+
 int run(const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
-        std::fputs(kUsage, stderr);
-        return 1;
+        std::fputs(usage().toLocal8Bit().constData(), stderr);
+        return UsageFailure;
     }
     const QString command = arguments[0];
     const QStringList rest = arguments.mid(1);
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h")
+        || (command == QStringLiteral("help") && rest.isEmpty())) {
+        print(usage().toLocal8Bit());
+        return Success;
+    }
+    if (command == QStringLiteral("help")) {
+        if (!commandHelp(rest[0]))
+            usageFailure(QStringLiteral("no command named ") + rest[0]);
+        print(usage(rest[0]).toLocal8Bit());
+        return Success;
+    }
+    if (command == QStringLiteral("--version") || command == QStringLiteral("-v")) {
+        print("qlntool " + GlobalVersion.toLocal8Bit() + '\n');
+        return Success;
+    }
+    if (commandHelp(command) && asksForHelp(rest)) {
+        print(usage(command).toLocal8Bit());
+        return Success;
+    }
     if (command == QStringLiteral("layouts"))
         return listLayouts(rest);
     if (command == QStringLiteral("dump"))
@@ -218,7 +307,9 @@ int run(const QStringList &arguments)
         return calibrateLayout(rest);
     if (command == QStringLiteral("fill"))
         return FillFromList(rest);
-    fail(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, calibrate, fill)"));
+    if (command.startsWith(QLatin1Char('-')))
+        usageFailure(QStringLiteral("unknown option ") + command);
+    usageFailure(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, calibrate, fill)"));
 }
 
 } // namespace QlnTool

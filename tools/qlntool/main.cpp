@@ -8,6 +8,8 @@
 
 #include "QlnTool.h"
 
+#include <QStringList>
+
 namespace {
 // Errors reach the user as one line of their own; Qt's chatter on a headless platform
 // would only bury it.
@@ -25,10 +27,18 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
     try {
-        return QlnTool::run(app.arguments().mid(1));
+        return QlnTool::run(arguments);
+    } catch (const QlnTool::UsageError &error) {
+        // Still one line: the problem, and where the right form is told.
+        const QByteArray help = !arguments.isEmpty() && QlnTool::isCommand(arguments[0])
+                                    ? "qlntool " + arguments[0].toLocal8Bit() + " --help"
+                                    : QByteArray("qlntool --help");
+        std::fprintf(stderr, "qlntool: %s (see %s)\n", error.what(), help.constData());
+        return QlnTool::UsageFailure;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "qlntool: %s\n", error.what());
-        return 1;
+        return QlnTool::Failure;
     }
 }
