@@ -32,10 +32,12 @@ const char kUsage[] =
     "       qlntool calibrate --layout NAME (--pdf OUT.pdf | --printer QUEUE) [--nudges TOP,LEFT,VERT,HORZ]\n"
     "       qlntool fill MODEL.QLN --list ADDRESSES (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
     "                    [--sheet NAME] [--address home|work] [--start N] [--copies N]\n"
-    "                    [--nudges TOP,LEFT,VERT,HORZ]\n"
+    "                    [--nudges TOP,LEFT,VERT,HORZ] [--records FROM-TO] [--split SHEETS]\n"
     "layouts lists the layout table and the sheet catalog; --paper defaults to any.\n"
     "fill reads ADDRESSES as CSV (comma, semicolon or tab), vCard, .ods or .xlsx, known by content;\n"
     "--sheet names a spreadsheet's sheet (default: the first), --address a contact's kind of address.\n"
+    "--records fills those records (from 1) on the sheets and labels a whole run gives them; --split\n"
+    "writes SHEETS sheets per PDF, OUT-001.pdf, OUT-002.pdf, ..., numbered as in a whole run.\n"
     "A layout NAME is a name of the layout table or a product: \"Avery 5160\", \"avery-us 5160\"\n"
     "(the template file's name instead of the brand), an equivalent part (\"Avery 8160\"), or a\n"
     "part alone when only one sheet has it (\"L7160\").\n";
