@@ -7,6 +7,12 @@
 #
 #   bash bench/compare-glabels.sh [RUNS]        (default 9)
 #
+# Then the merge of a long list: MERGE addresses (default 10,000, the same three fields)
+# merged into the same gLabels document and filled by `qlntool fill` from the same CSV
+# into a model page with the fields «Name», «Street» and «City», once each, timed by
+# /usr/bin/time (wall time and peak memory). gLabels gets 10 minutes; a run that does not
+# end by then is reported as "did not finish". MERGE=0 leaves the merge out.
+#
 # Installs Debian's glabels package when glabels-3-batch is missing (needs root).
 # QUILLANE_BUILD_DIR picks the build folder (default: build, RelWithDebInfo).
 set -euo pipefail
@@ -113,3 +119,39 @@ awk -v a="$ours_ms" -v b="$glabels_ms" 'BEGIN {
   r = a / b
   printf "Ratio qlntool / glabels-3-batch: %.3f (aim: 0.5 or less) - %s\n", r, r <= 0.5 ? "met" : "MISSED"
 }'
+
+merge=${MERGE:-10000}
+[ "$merge" -gt 0 ] || exit 0
+awk -v n="$merge" 'BEGIN { print "Name,Street,City"
+  for (i = 1; i <= n; i++) printf "Person %d,%d Main Street,Town %d\n", i, i, i % 997 }' >"$out/merge.csv"
+sed 's/src="addresses.csv"/src="merge.csv"/' "$compare/addresses.glabels" >"$out/merge.glabels"
+"$qlntool" make "$out/merge.QLN" --layout "$layout" \
+  --cell $'1=\u00abName\u00bb\n\u00abStreet\u00bb\n\u00abCity\u00bb' >/dev/null
+sheets=$(((merge + 29) / 30))
+report() { # label, time file, exit status, pdf
+  local label=$1 file=$2 status=$3 pdf=$4 pages
+  if [ "$status" = 124 ]; then
+    printf '  %-36s did not finish in 10 minutes\n' "$label"
+    return
+  fi
+  pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+  if [ "$status" != 0 ] || [ "${pages:-0}" != "$sheets" ]; then
+    printf '  %-36s failed (exit %s, %s page(s))\n' "$label" "$status" "${pages:-no}"
+    return
+  fi
+  awk -v label="$label" '/Elapsed \(wall clock\)/ { n = split($NF, t, ":"); s = 0
+      for (i = 1; i <= n; i++) s = s * 60 + t[i] }
+    /Maximum resident set size/ { kb = $NF }
+    END { printf "  %-36s %8.1f s  %8.0f MB\n", label, s, kb / 1024 }' "$file"
+}
+echo "$merge addresses merged onto $sheets sheets (Avery 5160), to a PDF; one run each:"
+status=0
+/usr/bin/time -v -o "$out/ours-merge.time" "$qlntool" fill "$out/merge.QLN" --list "$out/merge.csv" \
+  --pdf "$out/ours-merge.pdf" --nudges 0,0,0,0 >/dev/null 2>&1 || status=$?
+report "qlntool fill --pdf" "$out/ours-merge.time" "$status" "$out/ours-merge.pdf"
+status=0
+display=()
+declare -f theirs | grep -q xvfb-run && display=(xvfb-run -a)
+(cd "$out" && /usr/bin/time -v -o "$out/glabels-merge.time" timeout 600 "${display[@]}" glabels-3-batch \
+  -o "$out/glabels-merge.pdf" merge.glabels >/dev/null 2>&1) || status=$?
+report "glabels-3-batch" "$out/glabels-merge.time" "$status" "$out/glabels-merge.pdf"

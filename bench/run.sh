@@ -13,6 +13,6 @@ build=${QUILLANE_BUILD_DIR:-build}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_BENCHMARKS=ON >/dev/null
 fi
-cmake --build "$build" --target quillane_bench quillane quillane_layout_file
+cmake --build "$build" --target quillane_bench quillane qlntool quillane_layout_file
 exec env QT_QPA_PLATFORM=offscreen "$build/bin/quillane_bench" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

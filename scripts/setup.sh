@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libzint-dev libzip-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev valgrind
-  xvfb xauth imagemagick xdotool x11-utils openbox poppler-utils zbar-tools
+  xvfb xauth imagemagick xdotool x11-utils openbox poppler-utils zbar-tools parallel time
   cups cups-client cups-bsd printer-driver-cups-pdf
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-wine fonts-symbola
   glabels-data

@@ -58,8 +58,9 @@ struct AddressList
     static AddressList read(const QByteArray &bytes, const AddressListOptions &options = {});
     // Reads the file; throws "Cannot open file <path>" and read's errors.
     static AddressList readFile(const QString &path, const AddressListOptions &options = {});
-    // The kind of list the bytes hold, from their content alone.
-    static Format formatOf(const QByteArray &bytes);
+    // Whether read takes a list that begins with these bytes (its first 4 KB or all of
+    // it) for delimited text.
+    static bool isDelimited(const QByteArray &head);
     // Reads delimited text, whatever the bytes look like.
     static AddressList readDelimited(const QByteArray &bytes);
 

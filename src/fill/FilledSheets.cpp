@@ -2,6 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextDocument>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 #include "fill/AddressList.h"
 #include "fill/LabelFill.h"
@@ -36,6 +45,164 @@ int FilledSheets::sheetCount(int records, int firstLabel, int labelsPerPage)
 FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model, const AddressList &list,
                                 int firstLabel)
 {
+    FilledSheets result = fill(layout, model, AddressSources::fromList(list), firstLabel);
+    // The caller has the list's own warnings.
+    result.listWarnings.clear();
+    return result;
+}
+
+// What the fill of one record found that a warning names: characters its fonts lack and
+// barcodes left out. The rest (an empty label, an address taller than the label) is seen
+// on the filled text.
+struct FilledSheets::RecordCheck
+{
+    int cell = 0; // index into the sheet's cells
+    int line = 0;
+    QList<LabelFill::Unshowable> unshowable;
+    QList<LabelFill::UnfitBarcode> unfit;
+};
+
+struct FilledSheets::FilledSheet
+{
+    PageContents sheet;
+    bool checked = false;
+    QList<RecordCheck> checks;
+};
+
+// Warnings of checked records, at most MaxWarnings and a count of the rest.
+struct FilledSheets::Warnings
+{
+    QStringList lines;
+    qint64 more = 0;
+    int nextSheet = 0; // checking while printing: the first sheet not checked yet
+
+    void warn(const QString &warning)
+    {
+        if (lines.size() < MaxWarnings)
+            lines.append(warning);
+        else
+            ++more;
+    }
+    // The record's text as filled, checked against the label as a 600 dpi printer lays
+    // it out.
+    void check(const RichText &text, const RecordCheck &record, int width, int height)
+    {
+        for (const LabelFill::Unshowable &u : std::as_const(record.unshowable)) {
+            warn(QStringLiteral("line %1: %2 in column %3 cannot be shown in the font %4")
+                     .arg(record.line)
+                     .arg(quoted(u.characters), u.column, u.font));
+        }
+        for (const LabelFill::UnfitBarcode &u : std::as_const(record.unfit)) {
+            warn(QStringLiteral("line %1: %2: %3; the barcode is left out")
+                     .arg(record.line)
+                     .arg(QLatin1StringView(barcodeKindInfo(u.kind).name), u.error));
+        }
+        if (text.isEmpty()) {
+            // A label emptied by leaving out a barcode has that barcode's warning.
+            if (record.unfit.isEmpty()) {
+                warn(QStringLiteral("line %1: the label stays empty, every field it uses is empty")
+                         .arg(record.line));
+            }
+        } else if (CellPainter::formattedHeight(text, width, CheckDpi) > height) {
+            warn(QStringLiteral("line %1: the address is taller than the label; its last lines will not print")
+                     .arg(record.line));
+        }
+    }
+    QStringList finished() const
+    {
+        QStringList all = lines;
+        if (more > 0)
+            all.append(QStringLiteral("... and %1 more").arg(more));
+        return all;
+    }
+};
+
+// Fills the sheets from one on, in order, on a thread of its own, a few sheets ahead of
+// the print loop that takes them. The texts it makes are handed to the taking thread.
+class FilledSheets::SheetsAhead
+{
+public:
+    SheetsAhead(const FilledSheets &owner, int from, int to, int checkFrom)
+        : m_owner(owner)
+        , m_next(from)
+        , m_consumer(QThread::currentThread())
+    {
+        m_thread = std::thread([this, from, to, checkFrom] { run(from, to, checkFrom); });
+    }
+    ~SheetsAhead()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(SheetsAhead)
+
+    int next() const { return m_next; }
+    // The next sheet in order; rethrows what stopped the thread.
+    FilledSheet take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_error || m_done; });
+        if (m_ready.empty()) {
+            if (m_error)
+                std::rethrow_exception(m_error);
+            throw QuillaneError(QStringLiteral("the sheets ran out before the print did"));
+        }
+        FilledSheet sheet = std::move(m_ready.front());
+        m_ready.pop_front();
+        ++m_next;
+        lock.unlock();
+        m_changed.notify_all();
+        return sheet;
+    }
+
+private:
+    static constexpr std::size_t Depth = 3;
+
+    void run(int from, int to, int checkFrom)
+    {
+        try {
+            for (int index = from; index < to; ++index) {
+                FilledSheet sheet = m_owner.fillSheet(index, index >= checkFrom);
+                for (RichText &text : sheet.sheet.cells)
+                    text.document().moveToThread(m_consumer);
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_ready.size() < Depth; });
+                if (m_stop)
+                    return;
+                m_ready.push_back(std::move(sheet));
+                lock.unlock();
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(m_mutex);
+            m_error = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+    }
+
+    const FilledSheets &m_owner;
+    int m_next;
+    QThread *m_consumer;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<FilledSheet> m_ready;
+    bool m_stop = false;
+    bool m_done = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model, AddressSource source,
+                                int firstLabel, int fromRecord, int toRecord, Checking checking)
+{
     layout.checkFitsOnPanel();
     const int labelsPerPage = int(layout.cellCount());
     if (labelsPerPage < 1)
@@ -45,46 +212,78 @@ FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model
     if (model.isEmpty())
         throw QuillaneError(QStringLiteral("the model label is empty; write the address with fields such as "
                                            "\u00abName\u00bb into label 1"));
+    fromRecord = std::max(fromRecord, 1);
 
     FilledSheets result;
     result.layout = layout;
-    result.firstLabel = firstLabel;
-    result.records = int(list.records.size());
-    result.m_records = list.records;
-    result.m_fill = std::make_shared<const LabelFill>(model, list.columns, layout.textRight - layout.textLeft);
+    result.m_source = std::move(source);
+    // The list's faults come before the model's: the whole list is read once first,
+    // counting its records.
+    std::unique_ptr<AddressListReader> reader = result.m_source();
+    QStringList record;
+    RecordCheck check;
+    qint64 number = 0;
+    while (reader->next(record, check.line)) {
+        if (++number > std::numeric_limits<int>::max() - labelsPerPage)
+            throw QuillaneError(QStringLiteral("the list holds more addresses than can be filled at once"));
+    }
+    const QStringList columns = reader->columns();
+    result.listWarnings = reader->warnings();
+    reader.reset();
+    result.m_fill = std::make_shared<const LabelFill>(model, columns, layout.textRight - layout.textLeft);
 
     const std::vector<CellRect> rects = determinePrinterRectangles(layout, PrinterNudges{}, PrinterMetrics{});
     const CellRect &cell = rects.at(1);
-    const int width = cell.right - cell.left + 1;
-    const int height = cell.bottom - cell.top + 1;
-    for (int r = 0; r < result.records; ++r) {
-        const int line = list.recordLines.value(r);
-        QList<LabelFill::Unshowable> unshowable;
-        QList<LabelFill::UnfitBarcode> unfit;
-        const RichText text = result.m_fill->fill(list.records[r], &unshowable, &unfit);
-        for (const LabelFill::Unshowable &u : std::as_const(unshowable)) {
-            result.warnings.append(QStringLiteral("line %1: %2 in column %3 cannot be shown in the font %4")
-                                       .arg(line)
-                                       .arg(quoted(u.characters), u.column, u.font));
+    result.m_checkWidth = cell.right - cell.left + 1;
+    result.m_checkHeight = cell.bottom - cell.top + 1;
+    if (checking == Checking::Now && fromRecord <= number) {
+        Warnings warnings;
+        reader = result.m_source();
+        for (qint64 n = 1; (toRecord <= 0 || n <= toRecord) && reader->next(record, check.line); ++n) {
+            if (n < fromRecord)
+                continue;
+            check.unshowable.clear();
+            check.unfit.clear();
+            const RichText text = result.m_fill->fill(record, &check.unshowable, &check.unfit);
+            warnings.check(text, check, result.m_checkWidth, result.m_checkHeight);
         }
-        for (const LabelFill::UnfitBarcode &u : std::as_const(unfit)) {
-            result.warnings.append(QStringLiteral("line %1: %2: %3; the barcode is left out")
-                                       .arg(line)
-                                       .arg(QLatin1StringView(barcodeKindInfo(u.kind).name), u.error));
-        }
-        if (text.isEmpty()) {
-            // A label emptied by leaving out a barcode has that barcode's warning.
-            if (unfit.isEmpty()) {
-                result.warnings.append(QStringLiteral("line %1: the label stays empty, every field it uses is empty")
-                                           .arg(line));
-            }
-        } else if (CellPainter::formattedHeight(text, width, CheckDpi) > height) {
-            result.warnings.append(QStringLiteral("line %1: the address is taller than the label; its last "
-                                                  "lines will not print")
-                                       .arg(line));
-        }
+        result.warnings = warnings.finished();
+        reader.reset();
     }
+
+    result.listRecords = int(number);
+    if (fromRecord > result.listRecords) {
+        throw QuillaneError(QStringLiteral("the list holds %1 address(es); there is no record %2")
+                                .arg(result.listRecords)
+                                .arg(fromRecord));
+    }
+    const int lastRecord = toRecord > 0 ? std::min(toRecord, result.listRecords) : result.listRecords;
+    result.firstRecord = fromRecord;
+    result.records = std::max(0, lastRecord - fromRecord + 1);
+    const int slot = firstLabel - 1 + fromRecord - 1; // of the first record, over the whole list's sheets
+    result.firstLabel = slot % labelsPerPage + 1;
+    result.firstSheet = slot / labelsPerPage;
+    result.listSheets = sheetCount(result.listRecords, firstLabel, labelsPerPage);
+    if (checking == Checking::WhilePrinting)
+        result.m_printChecks = std::make_shared<Warnings>();
     return result;
+}
+
+void FilledSheets::finishChecking()
+{
+    if (!m_printChecks)
+        return;
+    const std::shared_ptr<Warnings> checks = std::move(m_printChecks);
+    for (int index = checks->nextSheet; index < sheetCount(); ++index)
+        takeChecks(*checks, fillSheet(index, true));
+    warnings = checks->finished();
+}
+
+void FilledSheets::takeChecks(Warnings &checks, const FilledSheet &sheet) const
+{
+    for (const RecordCheck &record : sheet.checks)
+        checks.check(sheet.sheet.cells[std::size_t(record.cell)], record, m_checkWidth, m_checkHeight);
+    ++checks.nextSheet;
 }
 
 int FilledSheets::sheetCount() const
@@ -92,18 +291,59 @@ int FilledSheets::sheetCount() const
     return sheetCount(records, firstLabel, labelsPerPage());
 }
 
+void FilledSheets::seek(qint64 index) const
+{
+    if (!m_cursor || m_cursor->next > index) {
+        m_cursor = std::make_shared<Cursor>();
+        m_cursor->reader = m_source();
+    }
+    QStringList record;
+    int line = 0;
+    while (m_cursor->next < index) {
+        if (!m_cursor->reader->next(record, line))
+            throw QuillaneError(QStringLiteral("the list has changed since it was read: it ends before record %1")
+                                    .arg(index + 1));
+        ++m_cursor->next;
+    }
+}
+
 PageContents FilledSheets::sheetAt(int index) const
 {
+    return fillSheet(index, false).sheet;
+}
+
+FilledSheets::FilledSheet FilledSheets::fillSheet(int index, bool check) const
+{
     const int labels = labelsPerPage();
-    PageContents sheet;
+    FilledSheet filled;
+    filled.checked = check;
+    PageContents &sheet = filled.sheet;
     sheet.layout = layout;
-    sheet.cells.resize(std::size_t(labels));
+    sheet.cells.reserve(std::size_t(labels));
+    QStringList record;
+    RecordCheck found;
     for (int n = 0; n < labels; ++n) {
         const qint64 r = qint64(index) * labels + n - (firstLabel - 1);
-        if (r >= 0 && r < records)
-            sheet.cells[std::size_t(n)] = m_fill->fill(m_records[r]);
+        if (r < 0 || r >= records) {
+            sheet.cells.emplace_back();
+            continue;
+        }
+        seek(firstRecord - 1 + r);
+        if (!m_cursor->reader->next(record, found.line))
+            throw QuillaneError(QStringLiteral("the list has changed since it was read: it ends before record %1")
+                                    .arg(firstRecord + r));
+        ++m_cursor->next;
+        if (!check) {
+            sheet.cells.push_back(m_fill->fill(record));
+            continue;
+        }
+        found.cell = n;
+        found.unshowable.clear();
+        found.unfit.clear();
+        sheet.cells.push_back(m_fill->fill(record, &found.unshowable, &found.unfit));
+        filled.checks.append(found);
     }
-    return sheet;
+    return filled;
 }
 
 QString FilledSheets::sheetFileName(const QString &baseName, int number, int count)
@@ -117,9 +357,8 @@ QStringList FilledSheets::existingPageFiles(const QString &folder, const QString
 {
     QStringList existing;
     const QDir dir(folder);
-    const int count = sheetCount();
-    for (int n = 1; n <= count; ++n) {
-        const QString path = dir.filePath(sheetFileName(baseName, n, count));
+    for (int n = 1; n <= sheetCount(); ++n) {
+        const QString path = dir.filePath(sheetFileName(baseName, firstSheet + n, listSheets));
         if (QFileInfo::exists(path))
             existing.append(path);
     }
@@ -139,7 +378,7 @@ QStringList FilledSheets::writePages(const QString &folder, const QString &baseN
         std::vector<const RichText *> cells;
         for (const RichText &text : sheet.cells)
             cells.push_back(&text);
-        const QString path = dir.filePath(sheetFileName(baseName, n, count));
+        const QString path = dir.filePath(sheetFileName(baseName, firstSheet + n, listSheets));
         LabelPageFile::saveBytes(path, LabelPageFile::write(sheet.layout, cells));
         written.append(path);
         if (progress && !progress(n, count))
@@ -150,9 +389,35 @@ QStringList FilledSheets::writePages(const QString &folder, const QString &baseN
 
 PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies) const
 {
-    return sheetsDocument(layout, sheetCount(), [this, nudges](int index) {
+    return document(nudges, copies, 0, sheetCount());
+}
+
+PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies, int first, int count, bool ahead) const
+{
+    // Sheets asked for out of order (a preview going back, the next copy) are filled
+    // anew from there.
+    auto sheetsAhead = std::make_shared<std::unique_ptr<SheetsAhead>>();
+    return sheetsDocument(layout, count, [this, nudges, first, count, ahead, sheetsAhead](int index) {
+        FilledSheet filled;
+        const int sheetIndex = first + index;
+        const bool check = m_printChecks && m_printChecks->nextSheet == sheetIndex;
+        if (ahead) {
+            std::unique_ptr<SheetsAhead> &fills = *sheetsAhead;
+            if (!fills || fills->next() != sheetIndex) {
+                fills.reset();
+                fills = std::make_unique<SheetsAhead>(*this, sheetIndex, first + count,
+                                                      m_printChecks ? m_printChecks->nextSheet : sheetCount());
+            }
+            filled = fills->take();
+            if (sheetIndex + 1 == first + count)
+                fills.reset(); // the thread ends with the last sheet
+        } else {
+            filled = fillSheet(sheetIndex, check);
+        }
+        if (check && filled.checked)
+            takeChecks(*m_printChecks, filled);
         // The source keeps its sheet alive for as long as the print loop uses it.
-        const auto sheet = std::make_shared<const PageContents>(sheetAt(index));
+        const auto sheet = std::make_shared<const PageContents>(std::move(filled.sheet));
         PrintSource source;
         source.layout = sheet->layout;
         source.nudges = nudges;
@@ -166,5 +431,5 @@ PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies) co
 
 void FilledSheets::print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
 {
-    printDocumentOn(printer, document(nudges, copies));
+    printDocumentOn(printer, document(nudges, copies, 0, sheetCount(), true));
 }

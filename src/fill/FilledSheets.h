@@ -10,27 +10,43 @@
 #include "sheet/LabelPageFile.h"
 #include "sheet/LabelLayout.h"
 
+#include "fill/AddressListReader.h"
+
 class LabelFill;
 class QPrinter;
 class RichText;
-struct AddressList;
 
 // The sheets an address list fills from a model label: record 1 on label firstLabel of
 // the first sheet (the labels before it are taken already and stay empty), the next
 // records on the labels after it, row by row, on as many sheets as they need.
 //
-// A sheet is filled when it is asked for, so a long list never holds more than one
-// sheet of formatted labels at a time.
+// A sheet is filled when it is asked for, its records read from the list's source then,
+// so a long list never holds more than one sheet of records and formatted labels at a
+// time, whatever its length.
+//
+// A range of the list's records fills the sheets those records take when the whole list
+// is filled: the sheets of several ranges put together are the sheets of the whole list.
 class FilledSheets
 {
 public:
+    static constexpr int MaxWarnings = 1000;
+
     LabelLayout layout;
-    int records = 0;
-    int firstLabel = 1;
+    int records = 0;      // filled here
+    int firstLabel = 1;   // of the first record filled here, on the first sheet
+    // The whole list: its records, its sheets from the first label asked for, and where
+    // the sheets filled here begin among them (from 0).
+    int listRecords = 0;
+    int firstRecord = 1;  // the list's number (from 1) of the first record filled here
+    int listSheets = 0;
+    int firstSheet = 0;
     // One line each, naming the line of the list: characters a label's font cannot
     // show, barcodes whose data do not fit their kind (zint's words; the barcode is left
-    // out), addresses taller than the label, records whose label stays empty.
+    // out), addresses taller than the label, records whose label stays empty. At most
+    // MaxWarnings, then one line "... and N more".
     QStringList warnings;
+    // What the list's reader left out (AddressList::warnings).
+    QStringList listWarnings;
 
     // Sheets needed for records starting at firstLabel on sheets of labelsPerPage.
     static int sheetCount(int records, int firstLabel, int labelsPerPage);
@@ -41,6 +57,20 @@ public:
     // without fields).
     static FilledSheets fill(const LabelLayout &layout, const RichText &model, const AddressList &list,
                              int firstLabel);
+    // The records fromRecord to toRecord (numbered from 1; toRecord 0 or beyond the end:
+    // to the end) of the list, record 1 on firstLabel of the first of the whole list's
+    // sheets. The checking pass reads the whole list once, to count it. Throws, besides the
+    // errors above and the source's, when the list ends before fromRecord.
+    //
+    // Checking::WhilePrinting leaves the check to the print: fill only counts the records,
+    // the first print of each sheet checks its records as it fills them, and
+    // finishChecking checks those not printed and gives the warnings.
+    enum class Checking { Now, WhilePrinting };
+    static FilledSheets fill(const LabelLayout &layout, const RichText &model, AddressSource source,
+                             int firstLabel, int fromRecord = 1, int toRecord = 0, Checking checking = Checking::Now);
+    // With Checking::WhilePrinting: checks the sheets not printed yet and sets warnings.
+    // Does nothing otherwise.
+    void finishChecking();
 
     int sheetCount() const;
     int labelsPerPage() const { return int(layout.cellCount()); }
@@ -63,10 +93,36 @@ public:
     // a print document of the print loop; each sheet is filled when its turn comes. The
     // document uses this object, which must outlive it.
     PrintDocument document(const PrinterNudges &nudges, int copies) const;
-    // Prints document(nudges, copies).
+    // The same for count sheets from sheet index first. ahead: the sheets are filled on a
+    // second thread, a few ahead of the one printing (the print loop asks for them in
+    // order; the texts are handed to the print loop's thread); the document then must not
+    // be used on two threads, nor this object while it prints.
+    PrintDocument document(const PrinterNudges &nudges, int copies, int first, int count, bool ahead = false) const;
+    // Prints document(nudges, copies), the sheets filled ahead.
     void print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;
 
 private:
+    // Reads the records of the sheets forwards; made again when a sheet before is asked for.
+    struct Cursor
+    {
+        std::unique_ptr<AddressListReader> reader;
+        qint64 next = 0; // the list's index (from 0) of the record next() gives
+    };
+    void seek(qint64 index) const;
+    struct RecordCheck;
+    struct FilledSheet;
+    struct Warnings;
+    class SheetsAhead;
+    // Sheet index with its records filled; with check, what their fill found for the
+    // warnings.
+    FilledSheet fillSheet(int index, bool check) const;
+    // The warnings of a sheet filled with check; the next sheet to check follows it.
+    void takeChecks(Warnings &checks, const FilledSheet &sheet) const;
+
     std::shared_ptr<const LabelFill> m_fill;
-    QList<QStringList> m_records;
+    AddressSource m_source;
+    mutable std::shared_ptr<Cursor> m_cursor;
+    int m_checkWidth = 0;  // of a label's text at 600 dpi, in pixels
+    int m_checkHeight = 0;
+    std::shared_ptr<Warnings> m_printChecks; // Checking::WhilePrinting until finished
 };

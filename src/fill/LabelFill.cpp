@@ -105,13 +105,18 @@ void addOnce(QString &list, char32_t character)
 
 } // namespace
 
-bool LabelFill::shows(const QFont &font, char32_t character) const
+const QRawFont &LabelFill::rawFont(const QFont &font) const
 {
+    // A font's key is slow to make; the fields of a label mostly share one font.
+    if (m_lastFont && *m_lastFont == font)
+        return m_lastRawFont;
     const QString key = font.key();
     auto it = m_fonts.find(key);
     if (it == m_fonts.end())
         it = m_fonts.insert(key, QRawFont::fromFont(font));
-    return it->isValid() && it->supportsCharacter(character);
+    m_lastFont = font;
+    m_lastRawFont = *it;
+    return m_lastRawFont;
 }
 
 QList<LabelFill::Field> LabelFill::findFields(const QString &data)
@@ -352,11 +357,12 @@ RichText LabelFill::fill(const QStringList &values, QList<Unshowable> *unshowabl
             if (it->text.isEmpty() || it->column < 0)
                 continue;
             const QFont font = it->format.font();
+            const QRawFont &raw = rawFont(font);
             QString missing;
             for (const char32_t character : characters(it->text)) {
                 if (QChar::isSpace(character) || QChar::category(character) == QChar::Other_Control)
                     continue;
-                if (!shows(font, character))
+                if (!raw.isValid() || !raw.supportsCharacter(character))
                     addOnce(missing, character);
             }
             if (missing.isEmpty())

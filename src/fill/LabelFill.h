@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextCharFormat>
 
+#include <optional>
+
 #include "barcode/Barcode.h"
 #include "richtext/RichText.h"
 
@@ -95,7 +97,8 @@ public:
     static QString widthError(const Barcode &barcode, int textWidth);
 
 private:
-    bool shows(const QFont &font, char32_t character) const;
+    // The font as the font system opens it, each opened once.
+    const QRawFont &rawFont(const QFont &font) const;
 
     RichText m_model;
     QStringList m_columns;
@@ -107,4 +110,6 @@ private:
     // The fonts asked about, each opened once: opening one is slow. Kept with the fill,
     // not for the whole run, so none outlives the application's font system.
     mutable QHash<QString, QRawFont> m_fonts;
+    mutable std::optional<QFont> m_lastFont;
+    mutable QRawFont m_lastRawFont;
 };

@@ -5,11 +5,13 @@
 #include <QCache>
 #include <QImage>
 #include <QImageWriter>
+#include <QMutex>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <atomic>
 #include <cmath>
 
 #include "barcode/BarcodeEncoder.h"
@@ -32,13 +34,21 @@ constexpr int MaxPictureSide = 2400;   // pixels
 constexpr int CachedDrawings = 512;
 constexpr int SmallDrawingKilobytes = 32;
 
-QCache<QString, std::optional<BarcodeDrawing>> &drawingCache()
+// Shared by every thread that lays out or paints labels: a fill checks its records on one
+// thread while another paints the sheets.
+struct DrawingCache
 {
-    static QCache<QString, std::optional<BarcodeDrawing>> cache(CachedDrawings * SmallDrawingKilobytes);
+    QMutex mutex;
+    QCache<QString, std::optional<BarcodeDrawing>> drawings{CachedDrawings * SmallDrawingKilobytes};
+};
+
+DrawingCache &drawingCache()
+{
+    static DrawingCache cache;
     return cache;
 }
 
-int g_encodeCount = 0;
+std::atomic<int> g_encodeCount = 0;
 
 int kilobytes(const std::optional<BarcodeDrawing> &drawing)
 {
@@ -106,15 +116,19 @@ std::optional<BarcodeDrawing> drawing(const Barcode &barcode)
     // The field instruction names every part of the barcode: a key that is one to one.
     const QString key = BarcodeField::instruction(barcode) + QLatin1Char('\n') + QString::number(barcode.height)
                         + QLatin1Char(' ') + QString::number(barcode.moduleWidth);
-    QCache<QString, std::optional<BarcodeDrawing>> &cache = drawingCache();
-    if (const std::optional<BarcodeDrawing> *cached = cache.object(key))
-        return *cached;
+    DrawingCache &cache = drawingCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (const std::optional<BarcodeDrawing> *cached = cache.drawings.object(key))
+            return *cached;
+    }
     ++g_encodeCount;
     BarcodeEncoding encoding = encodeBarcode(barcode);
     std::optional<BarcodeDrawing> result;
     if (encoding.isValid())
         result = std::move(encoding.drawing);
-    cache.insert(key, new std::optional<BarcodeDrawing>(result), kilobytes(result));
+    const QMutexLocker lock(&cache.mutex);
+    cache.drawings.insert(key, new std::optional<BarcodeDrawing>(result), kilobytes(result));
     return result;
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QStringEncoder>
 
 #include "fill/AddressList.h"
+#include "fill/AddressListReader.h"
+#include "fill/DelimitedListReader.h"
 #include "platform/QuillaneError.h"
 #include "../richtext/RichTextDescription.h"
 
@@ -148,6 +152,121 @@ TEST(AddressList, AnyBytesGiveAListOrAMessage)
                 ASSERT_EQ(record.size(), list.columns.size());
         } catch (const QuillaneError &error) {
             ASSERT_FALSE(error.message().isEmpty());
+        }
+    }
+}
+
+// Lists far longer than the reader's pieces of 64 KB, so that pieces end inside characters,
+// quoted fields, doubled quotes and CR LF pairs: every record and its line as written.
+TEST(AddressList, ALongListReadInPiecesGivesEveryRecordAndItsLine)
+{
+    struct Case
+    {
+        const char *name;
+        Encoding encoding;
+        const char *lineBreak;
+    };
+    const Case cases[] = {
+        {"UTF-8, LF", Encoding::Utf8, "\n"},
+        {"UTF-8 with mark, CR LF", Encoding::Utf8WithBom, "\r\n"},
+        {"UTF-16 little-endian, CR LF", Encoding::Utf16LE, "\r\n"},
+        {"UTF-16 big-endian, CR", Encoding::Utf16BE, "\r"},
+        {"Windows-1252: one byte that is no UTF-8, far down", Encoding::Windows1252, "\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString lineBreak = QString::fromLatin1(c.lineBreak);
+        QString text = QStringLiteral("Name;Street;Town") + lineBreak;
+        QList<QStringList> records;
+        QList<int> lines;
+        int line = 2;
+        for (int r = 1; r <= 6000; ++r) {
+            // Windows-1252: letters beyond ASCII in the last record only.
+            const bool plain = c.encoding == Encoding::Windows1252 && r < 6000;
+            QStringList record{(plain ? QStringLiteral("Zoe Astrom %1") : QStringLiteral("Zo\u00eb \u00c5str\u00f6m %1")).arg(r),
+                               QStringLiteral("%1 Elm St").arg(r),
+                               QStringLiteral("Town %1").arg(r % 13)};
+            QString row = record[0] + QLatin1Char(';');
+            if (r % 7 == 0) {
+                record[1] = QStringLiteral("c/o \"Baker\";\nFlat %1").arg(r);
+                row += QStringLiteral(" \"c/o \"\"Baker\"\";") + lineBreak + QStringLiteral("Flat %1\" ").arg(r);
+            } else {
+                row += record[1];
+            }
+            row += QLatin1Char(';') + record[2] + lineBreak;
+            if (r % 500 == 0)
+                row += lineBreak; // an empty row, skipped
+            records.append(record);
+            lines.append(line);
+            line += int(row.count(lineBreak));
+            text += row;
+        }
+        QByteArray bytes;
+        switch (c.encoding) {
+        case Encoding::Utf8: bytes = text.toUtf8(); break;
+        case Encoding::Utf8WithBom: bytes = "\xEF\xBB\xBF" + text.toUtf8(); break;
+        case Encoding::Utf16LE: bytes = utf16(text, true); break;
+        case Encoding::Utf16BE: bytes = utf16(text, false); break;
+        case Encoding::Windows1252: bytes = text.toLatin1(); break; // the same letters in 1252
+        }
+        ASSERT_GT(bytes.size(), 3 * 64 * 1024);
+
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        DelimitedListReader reader(std::move(buffer));
+        EXPECT_EQ(reader.encoding(), c.encoding);
+        EXPECT_EQ(reader.separator(), QLatin1Char(';'));
+        EXPECT_EQ(reader.columns(), (QStringList{QStringLiteral("Name"), QStringLiteral("Street"), QStringLiteral("Town")}));
+        QStringList record;
+        int at = 0;
+        qsizetype n = 0;
+        while (reader.next(record, at)) {
+            ASSERT_LT(n, records.size());
+            ASSERT_EQ(record, records[n]) << "record " << n + 1;
+            ASSERT_EQ(at, lines[n]) << "record " << n + 1;
+            ++n;
+        }
+        EXPECT_EQ(n, records.size());
+    }
+}
+
+// The reader reaches a fault far down the list only when it gets there; the fault is the
+// one a whole read names, and a file of a list is read as the bytes are.
+TEST(AddressList, ReadFromAFileAsFromItsBytes)
+{
+    QTemporaryDir dir;
+    QByteArray bytes = "Name,Town\n";
+    for (int r = 1; r <= 20000; ++r)
+        bytes += "Name " + QByteArray::number(r) + ",Town\n";
+    const QByteArray broken = bytes + "\"Unclosed,Town\n";
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    for (const QByteArray &content : {bytes, broken}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        QString whole;
+        qsizetype wholeRecords = 0;
+        try {
+            wholeRecords = AddressList::read(content).records.size();
+        } catch (const QuillaneError &error) {
+            whole = error.message();
+        }
+        QString streamed;
+        qsizetype streamedRecords = 0;
+        try {
+            const std::unique_ptr<AddressListReader> reader = AddressSources::fromFile(path)();
+            QStringList record;
+            int line = 0;
+            while (reader->next(record, line))
+                ++streamedRecords;
+        } catch (const QuillaneError &error) {
+            streamed = error.message();
+        }
+        EXPECT_EQ(streamed, whole);
+        if (whole.isEmpty()) {
+            EXPECT_EQ(streamedRecords, wholeRecords);
         }
     }
 }

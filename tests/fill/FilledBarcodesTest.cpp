@@ -11,6 +11,7 @@
 #include "fill/LabelFill.h"
 #include "platform/QuillaneError.h"
 #include "printing/PrintGeometry.h"
+#include "printing/PrintPage.h"
 #include "richtext/BarcodeField.h"
 #include "richtext/LabelBarcode.h"
 #include "sheet/FilerReader.h"
@@ -220,6 +221,57 @@ TEST(FilledBarcodes, ARecordWhoseDataDoNotFitIsAWarningAndTheRunGoesOn)
             EXPECT_LT(mostBars, 40);
         else
             EXPECT_EQ(mostBars, 65);
+    }
+}
+
+// Printing fills the sheets on a second thread, a few ahead, and qlntool checks the
+// records as the print fills them: the pages are those of sheets filled one by one on the
+// printing thread, pixel for pixel (barcodes drawn from the shared cache included), and the
+// warnings those of the check before the print.
+TEST(FilledBarcodes, SheetsFilledAheadOnASecondThreadPrintTheSamePagesAndWarnings)
+{
+    QByteArray csv = "Name,Tracking,Zip,City\n";
+    for (int r = 1; r <= 50; ++r) {
+        csv += "Name " + QByteArray::number(r) + ",002701234562008" + QByteArray::number(10000 + r)
+               + (r % 7 == 0 ? ",5370A," : ",62704,") + "Town " + QByteArray::number(r) + '\n';
+    }
+    const AddressList list = AddressList::read(csv);
+    const RichText model = modelLabel(mailingModel().constData());
+    const FilledSheets checked = FilledSheets::fill(fourInchLayout(), model, list, 3);
+    ASSERT_EQ(checked.warnings.size(), 7);
+    FilledSheets printed = FilledSheets::fill(fourInchLayout(), model, AddressSources::fromList(list), 3, 1, 0,
+                                              FilledSheets::Checking::WhilePrinting);
+    ASSERT_EQ(printed.sheetCount(), 3);
+    EXPECT_TRUE(printed.warnings.isEmpty());
+
+    QTemporaryDir dir;
+    const auto printTo = [&](const QString &pdf, const std::function<void(QPrinter &)> &print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(600);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+        print(printer);
+    };
+    const QString ahead = dir.filePath(QStringLiteral("ahead.pdf"));
+    const QString inTurn = dir.filePath(QStringLiteral("in-turn.pdf"));
+    printTo(ahead, [&](QPrinter &printer) { printed.print(printer, PrinterNudges{}, 2); });
+    printTo(inTurn, [&](QPrinter &printer) {
+        printDocumentOn(printer, checked.document(PrinterNudges{}, 2, 0, checked.sheetCount(), false));
+    });
+    printed.finishChecking();
+    EXPECT_EQ(printed.warnings, checked.warnings);
+
+    ASSERT_EQ(pdfPageSizes(ahead).size(), 6u);
+    ASSERT_EQ(pdfPageSizes(inTurn).size(), 6u);
+    for (int page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        const PdfRaster mine(ahead, 100, page);
+        const PdfRaster theirs(inTurn, 100, page);
+        ASSERT_GT(mine.width(), 0);
+        EXPECT_TRUE(mine.image() == theirs.image());
+        EXPECT_EQ(pdfText(ahead, page), pdfText(inTurn, page));
     }
 }
 

@@ -120,6 +120,71 @@ TEST(FilledSheets, WarnsOfUnshowableCharactersTallAddressesAndEmptyLabels)
               QStringList{QStringLiteral("line 13: the label stays empty, every field it uses is empty")});
 }
 
+TEST(FilledSheets, KeepsAThousandWarningsAndCountsTheRest)
+{
+    QByteArray csv = "Name,Street\n";
+    for (int r = 1; r <= 1234; ++r)
+        csv += "Name" + QByteArray::number(r) + ",\n";
+    const FilledSheets filled = FilledSheets::fill(thirtyLabelLayout(), modelLabel("<<Street>>"), AddressList::read(csv), 1);
+    ASSERT_EQ(filled.warnings.size(), FilledSheets::MaxWarnings + 1);
+    EXPECT_EQ(filled.warnings[FilledSheets::MaxWarnings - 1],
+              QStringLiteral("line 1001: the label stays empty, every field it uses is empty"));
+    EXPECT_EQ(filled.warnings.back(), QStringLiteral("... and 234 more"));
+}
+
+// Ranges of records fill the sheets and labels the whole list gives them, so sheets
+// filled in parts join into the sheets of one run; sheets are asked for in any order.
+TEST(FilledSheets, ARangeOfRecordsFillsTheirPlacesOfTheWholeRun)
+{
+    const AddressList list = numberedList(100);
+    const FilledSheets whole = FilledSheets::fill(thirtyLabelLayout(), nameModel(), list, 5);
+    ASSERT_EQ(whole.sheetCount(), 4);
+    const auto names = [](const PageContents &sheet) {
+        QStringList names;
+        for (const RichText &cell : sheet.cells)
+            names.append(cell.plainText().section(QLatin1Char('\n'), 0, 0));
+        return names;
+    };
+    struct Range
+    {
+        int from, to;
+        int records, firstLabel, firstSheet, sheets;
+    };
+    const Range ranges[] = {
+        {1, 26, 26, 5, 0, 1},     // exactly the first sheet
+        {27, 70, 44, 1, 1, 2},
+        {71, 0, 30, 15, 2, 2},    // to the end
+        {40, 40, 1, 14, 1, 1},
+        {90, 500, 11, 4, 3, 1},   // beyond the end: to the end
+    };
+    for (const Range &r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.from << "-" << r.to);
+        const FilledSheets part = FilledSheets::fill(thirtyLabelLayout(), nameModel(), AddressSources::fromList(list), 5,
+                                                     r.from, r.to);
+        EXPECT_EQ(part.records, r.records);
+        EXPECT_EQ(part.firstLabel, r.firstLabel);
+        EXPECT_EQ(part.firstSheet, r.firstSheet);
+        EXPECT_EQ(part.listRecords, 100);
+        EXPECT_EQ(part.listSheets, 4);
+        ASSERT_EQ(part.sheetCount(), r.sheets);
+        for (int k = part.sheetCount() - 1; k >= 0; --k) {
+            const QStringList wholeNames = names(whole.sheetAt(part.firstSheet + k));
+            const QStringList partNames = names(part.sheetAt(k));
+            for (int n = 0; n < 30; ++n) {
+                const int record = (part.firstSheet + k) * 30 + n + 1 - 4;
+                const bool inRange = record >= part.firstRecord && record < part.firstRecord + part.records;
+                EXPECT_EQ(partNames[n], inRange ? wholeNames[n] : QString()) << "sheet " << k << " label " << n + 1;
+            }
+        }
+    }
+    try {
+        FilledSheets::fill(thirtyLabelLayout(), nameModel(), AddressSources::fromList(list), 1, 101, 0);
+        FAIL() << "no error";
+    } catch (const QuillaneError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("the list holds 100 address(es); there is no record 101"));
+    }
+}
+
 TEST(FilledSheets, WritesOnePageFilePerSheetNamedAfterTheModel)
 {
     EXPECT_EQ(FilledSheets::sheetFileName(QStringLiteral("Xmas"), 7, 12), QStringLiteral("Xmas-007.QLN"));

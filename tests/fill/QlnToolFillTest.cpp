@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -268,6 +270,71 @@ TEST_F(QlnToolFill, ReadsSpreadsheetsAndContactsKnownByTheirContent)
     EXPECT_EQ(run.exitCode, 1);
 }
 
+// A mailing split into volumes of two sheets (60 records each), written once by one run
+// and once in parts by GNU parallel with two jobs, one record range a job, as the README's
+// recipe does it: the same files, page for page the same text. Ranges that are not whole
+// volumes fill their part of the sheets a whole run gives them.
+TEST_F(QlnToolFill, RecordRangesRunInParallelWriteTheVolumesOfOneRun)
+{
+    QByteArray csv = "Name,Street,Street 2,Zip,City\n";
+    for (int r = 1; r <= 250; ++r)
+        csv += "Person " + QByteArray::number(r) + "," + QByteArray::number(r) + " Elm St,,Z" + QByteArray::number(r) + ",Springfield\n";
+    writeFileBytes(list, csv);
+    QDir(dir.path()).mkpath(QStringLiteral("one"));
+    QDir(dir.path()).mkpath(QStringLiteral("parts"));
+    const ToolRun one = tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pdf"),
+                              filePath(QStringLiteral("one/mailing.pdf")), QStringLiteral("--split"), QStringLiteral("2"),
+                              QStringLiteral("--nudges"), QStringLiteral("0,0,0,0")});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    QString expected = QStringLiteral("filled 250 label(s) on 9 sheet(s), starting at label 1\n");
+    for (int v = 1; v <= 5; ++v)
+        expected += QStringLiteral("wrote %1/one/mailing-00%2.pdf\n").arg(dir.path()).arg(v);
+    EXPECT_EQ(one.out, expected);
+
+    // Records 91 to 100 alone: sheet 4 (volume 2), labels 1 to 10.
+    const ToolRun part = tool({QStringLiteral("fill"), model, QStringLiteral("--list"), list, QStringLiteral("--pdf"),
+                               filePath(QStringLiteral("part.pdf")), QStringLiteral("--split"), QStringLiteral("2"),
+                               QStringLiteral("--records"), QStringLiteral("91-100"), QStringLiteral("--nudges"),
+                               QStringLiteral("0,0,0,0")});
+    ASSERT_EQ(part.exitCode, 0) << part.err.toStdString();
+    EXPECT_EQ(part.out, QStringLiteral("filled 10 label(s) on 1 sheet(s), starting at label 1 (records 91 to 100 of "
+                                       "250, sheets 4 to 4 of 9)\nwrote %1/part-002.pdf\n")
+                            .arg(dir.path()));
+    const QString partText = pdfText(filePath(QStringLiteral("part-002.pdf")), 1);
+    EXPECT_TRUE(partText.contains(QStringLiteral("Person 91\n")) && partText.contains(QStringLiteral("Person 100\n")));
+    EXPECT_FALSE(partText.contains(QStringLiteral("Person 90\n")) || partText.contains(QStringLiteral("Person 101\n")));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("parallel")).isEmpty())
+        GTEST_SKIP() << "GNU parallel is not installed (bash scripts/setup.sh)";
+    // The README's recipe: ranges of volumes x sheet's labels records, one job each.
+    const QString recipe = QStringLiteral(
+        "set -e; per=$((2 * 30)); count=$(( $(wc -l < \"$LIST\") - 1 ));"
+        "awk -v n=$count -v per=$per 'BEGIN { for (f = 1; f <= n; f += per) print f \"-\" f + per - 1 }' |"
+        "  parallel --halt now,fail=1 -j2 \"$QLNTOOL\" fill \"$MODEL\" --list \"$LIST\" --pdf \"$OUT\" --split 2"
+        " --nudges 0,0,0,0 --records {}");
+    QProcess bash;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QLNTOOL"), QStringLiteral(QLNTOOL_PATH));
+    env.insert(QStringLiteral("MODEL"), model);
+    env.insert(QStringLiteral("LIST"), list);
+    env.insert(QStringLiteral("OUT"), filePath(QStringLiteral("parts/mailing.pdf")));
+    bash.setProcessEnvironment(env);
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), recipe});
+    ASSERT_TRUE(bash.waitForFinished(120000));
+    ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    const QStringList files = QDir(filePath(QStringLiteral("parts"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QDir(filePath(QStringLiteral("one"))).entryList(QDir::Files, QDir::Name));
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString mine = filePath(QStringLiteral("parts/") + file);
+        const QString theirs = filePath(QStringLiteral("one/") + file);
+        ASSERT_EQ(pdfPageSizes(mine).size(), pdfPageSizes(theirs).size());
+        for (int page = 1; page <= int(pdfPageSizes(mine).size()); ++page)
+            EXPECT_EQ(pdfText(mine, page), pdfText(theirs, page)) << "page " << page;
+    }
+    EXPECT_TRUE(pdfText(filePath(QStringLiteral("parts/mailing-005.pdf")), 1).contains(QStringLiteral("Person 250\n")));
+}
+
 TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
 {
     const QString pdf = filePath(QStringLiteral("x.pdf"));
@@ -309,6 +376,18 @@ TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
           QStringLiteral("1")},
          QStringLiteral("unknown option --labels")},
         {{QStringLiteral("--list"), list}, QStringLiteral("fill needs the model label page file first")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--records"),
+          QStringLiteral("4-")},
+         list + QStringLiteral(": the list holds 3 address(es); there is no record 4")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--records"),
+          QStringLiteral("3-2")},
+         QStringLiteral("--records must be FROM-TO with 1 <= FROM <= TO, or FROM-: 3-2")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pages"), dir.path(), QStringLiteral("--split"),
+          QStringLiteral("2")},
+         QStringLiteral("--split writes PDF files; it goes with --pdf OUT.pdf")},
+        {{model, QStringLiteral("--list"), list, QStringLiteral("--pdf"), pdf, QStringLiteral("--split"),
+          QStringLiteral("0")},
+         QStringLiteral("--split must be a number of sheets, 1 or more")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());

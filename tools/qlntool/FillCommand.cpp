@@ -1,15 +1,19 @@
 #include "FillCommand.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "PrintCommand.h"
 #include "TerminalProgress.h"
 #include "fill/AddressList.h"
+#include "fill/AddressListReader.h"
 #include "fill/FilledSheets.h"
 #include "platform/QuillaneError.h"
+#include "printing/PrintPage.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
 
@@ -39,6 +43,30 @@ ContactAddress contactAddress(const QString &kind)
     fail(QStringLiteral("--address must be home, work or preferred: ") + kind);
 }
 
+// "FROM-TO", "FROM-" (to the end) or "N" (that record alone), numbered from 1.
+std::pair<int, int> recordRange(const QString &text)
+{
+    const QString what = QStringLiteral("--records");
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    const int from = wholeNumber(dash < 0 ? text : text.left(dash), what);
+    const int to = dash < 0 ? from : text.mid(dash + 1).trimmed().isEmpty() ? 0 : wholeNumber(text.mid(dash + 1), what);
+    if (from < 1 || (dash >= 0 && !text.mid(dash + 1).trimmed().isEmpty() && to < from))
+        fail(QStringLiteral("--records must be FROM-TO with 1 <= FROM <= TO, or FROM-: ") + text);
+    return {from, to};
+}
+
+// "OUT.pdf" split into volumes: "OUT-001.pdf", "OUT-002.pdf", ..., at least three digits,
+// more when the whole run's count needs them.
+QString volumeFileName(const QString &pdf, int number, int count)
+{
+    QString stem = pdf;
+    if (stem.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        stem.chop(4);
+    const int digits = std::max(3, int(QString::number(count).size()));
+    return stem + QLatin1Char('-') + QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'))
+           + QStringLiteral(".pdf");
+}
+
 } // namespace
 
 int FillFromList(const QStringList &args)
@@ -53,6 +81,8 @@ int FillFromList(const QStringList &args)
     QString queue;
     QString pagesDir;
     int start = 1;
+    std::pair<int, int> range{1, 0};
+    std::optional<int> split;
     std::optional<int> copies;
     std::optional<PrinterNudges> nudges;
     AddressListOptions listOptions;
@@ -64,6 +94,8 @@ int FillFromList(const QStringList &args)
                  {QStringLiteral("--printer"), [&](const QString &v) { queue = v; }},
                  {QStringLiteral("--pages"), [&](const QString &v) { pagesDir = v; }},
                  {QStringLiteral("--start"), [&](const QString &v) { start = wholeNumber(v, QStringLiteral("--start")); }},
+                 {QStringLiteral("--records"), [&](const QString &v) { range = recordRange(v); }},
+                 {QStringLiteral("--split"), [&](const QString &v) { split = wholeNumber(v, QStringLiteral("--split")); }},
                  {QStringLiteral("--copies"), [&](const QString &v) { copies = wholeNumber(v, QStringLiteral("--copies")); }},
                  {QStringLiteral("--nudges"), [&](const QString &v) { nudges = parseNudges(v); }}});
     if (listFile.isEmpty())
@@ -72,11 +104,16 @@ int FillFromList(const QStringList &args)
         fail(QStringLiteral("fill needs exactly one of --pdf OUT.pdf, --printer QUEUE and --pages DIR"));
     if (!pagesDir.isEmpty() && (copies || nudges))
         fail(QStringLiteral("--copies and --nudges are for printing; --pages writes each sheet once"));
+    if (split && pdf.isEmpty())
+        fail(QStringLiteral("--split writes PDF files; it goes with --pdf OUT.pdf"));
+    if (split && *split < 1)
+        fail(QStringLiteral("--split must be a number of sheets, 1 or more"));
     if (copies && (*copies < 1 || *copies > 999))
         fail(QStringLiteral("--copies must lie within 1 to 999"));
 
     const QByteArray modelBytes = FilerReader::readFileBytes(modelFile);
-    const QByteArray listBytes = FilerReader::readFileBytes(listFile);
+    if (QFile listCheck(listFile); !listCheck.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot open file ") + listFile);
     PageContents model;
     try {
         model = LabelPageFile::read(modelBytes);
@@ -86,25 +123,46 @@ int FillFromList(const QStringList &args)
     if (model.cells.empty())
         fail(modelFile + QStringLiteral(": the page has no labels"));
 
-    AddressList list;
+    // The list is read as the sheets need it, never held whole.
     FilledSheets filled;
     try {
-        list = AddressList::read(listBytes, listOptions);
-        filled = FilledSheets::fill(model.layout, model.cells.front(), list, start);
+        // Printed sheets are checked as they are filled for the print; page files are
+        // written after the check.
+        filled = FilledSheets::fill(model.layout, model.cells.front(), AddressSources::fromFile(listFile, listOptions),
+                                    start, range.first, range.second,
+                                    pagesDir.isEmpty() ? FilledSheets::Checking::WhilePrinting
+                                                       : FilledSheets::Checking::Now);
     } catch (const QuillaneError &error) {
         fail(listFile + QStringLiteral(": ") + error.message());
     }
-    for (const QString &warning : std::as_const(list.warnings))
-        say(stderr, QStringLiteral("qlntool: warning: ") + listFile + QStringLiteral(": ") + warning);
-    for (const QString &warning : std::as_const(filled.warnings))
-        say(stderr, QStringLiteral("qlntool: warning: ") + listFile + QStringLiteral(": ") + warning);
+    const auto reportWarnings = [&] {
+        try {
+            filled.finishChecking();
+        } catch (const QuillaneError &error) {
+            fail(listFile + QStringLiteral(": ") + error.message());
+        }
+        for (const QString &warning : std::as_const(filled.listWarnings))
+            say(stderr, QStringLiteral("qlntool: warning: ") + listFile + QStringLiteral(": ") + warning);
+        for (const QString &warning : std::as_const(filled.warnings))
+            say(stderr, QStringLiteral("qlntool: warning: ") + listFile + QStringLiteral(": ") + warning);
+    };
 
     const int sheets = filled.sheetCount();
-    const QString summary = QStringLiteral("filled %1 label(s) on %2 sheet(s), starting at label %3")
-                                .arg(filled.records)
-                                .arg(sheets)
-                                .arg(filled.firstLabel);
+    QString summary = QStringLiteral("filled %1 label(s) on %2 sheet(s), starting at label %3")
+                          .arg(filled.records)
+                          .arg(sheets)
+                          .arg(filled.firstLabel);
+    if (filled.records != filled.listRecords) {
+        summary += QStringLiteral(" (records %1 to %2 of %3, sheets %4 to %5 of %6)")
+                       .arg(filled.firstRecord)
+                       .arg(filled.firstRecord + filled.records - 1)
+                       .arg(filled.listRecords)
+                       .arg(filled.firstSheet + 1)
+                       .arg(filled.firstSheet + sheets)
+                       .arg(filled.listSheets);
+    }
     if (!pagesDir.isEmpty()) {
+        reportWarnings();
         QStringList written;
         {
             const InterruptCatcher interrupts;
@@ -121,18 +179,49 @@ int FillFromList(const QStringList &args)
             say(stdout, QStringLiteral("wrote ") + path);
         return 0;
     }
-    PrintOutcome outcome = PrintOutcome::Finished;
-    {
-        const InterruptCatcher interrupts;
-        TerminalProgress progress(quiet);
-        outcome = printDocumentTo(filled.document(nudges ? *nudges : storedNudges(), copies.value_or(1)), pdf,
-                                  queue, progress.callback());
+    const PrinterNudges printNudges = nudges ? *nudges : storedNudges();
+    const InterruptCatcher interrupts;
+    TerminalProgress progress(quiet);
+    if (split) {
+        // Volumes numbered over the whole list's sheets, so runs over parts of the list
+        // write the files one run over all of it would.
+        const int volumes = (filled.listSheets + *split - 1) / *split;
+        const PrintProgress reportProgress = progress.callback();
+        QStringList written;
+        for (int sheet = 0; sheet < sheets;) {
+            const int volume = (filled.firstSheet + sheet) / *split;
+            const int count = std::min(sheets - sheet, (volume + 1) * *split - (filled.firstSheet + sheet));
+            const QString path = volumeFileName(pdf, volume + 1, volumes);
+            const int done = sheet;
+            const PrintProgress volumeProgress = [&reportProgress, done, sheets](int sheetsDone, int) {
+                return !reportProgress || reportProgress(done + sheetsDone, sheets);
+            };
+            if (printDocumentTo(filled.document(printNudges, copies.value_or(1), sheet, count, true), path, QString(),
+                                volumeProgress)
+                == PrintOutcome::Cancelled) {
+                progress.clear();
+                say(stderr, QStringLiteral("qlntool: interrupted; nothing was written to ") + path);
+                return InterruptCatcher::exitCode();
+            }
+            written.append(path);
+            sheet += count;
+        }
+        progress.clear();
+        reportWarnings();
+        say(stdout, summary);
+        for (const QString &path : std::as_const(written))
+            say(stdout, QStringLiteral("wrote ") + path);
+        return 0;
     }
+    const PrintOutcome outcome = printDocumentTo(
+        filled.document(printNudges, copies.value_or(1), 0, sheets, true), pdf, queue, progress.callback());
+    progress.clear();
     if (outcome == PrintOutcome::Cancelled) {
         say(stderr, QStringLiteral("qlntool: interrupted; nothing was ")
                         + (queue.isEmpty() ? QStringLiteral("written to ") + pdf : QStringLiteral("sent to ") + queue));
         return InterruptCatcher::exitCode();
     }
+    reportWarnings();
     say(stdout, summary + QStringLiteral("; printed %1 cop%2 to %3")
                               .arg(copies.value_or(1))
                               .arg(copies.value_or(1) == 1 ? QStringLiteral("y") : QStringLiteral("ies"),

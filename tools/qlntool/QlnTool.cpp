@@ -50,13 +50,15 @@ const CommandHelp kCommands[] = {
     {"fill",
      "qlntool fill MODEL.QLN --list ADDRESSES (--pdf OUT.pdf | --printer QUEUE | --pages DIR)\n"
      "                  [--sheet NAME] [--address home|work|preferred] [--start N] [--copies N]\n"
-     "                  [--nudges TOP,LEFT,VERT,HORZ] [--quiet]",
+     "                  [--nudges TOP,LEFT,VERT,HORZ] [--records FROM-TO] [--split SHEETS] [--quiet]",
      "Fills labels from an address list with label 1 of MODEL.QLN as the model, from label N\n"
      "of the first sheet on, and prints the sheets or writes one page file per sheet.\n"
      "ADDRESSES is CSV (comma, semicolon or tab), vCard, .ods or .xlsx, known by content;\n"
      "--sheet names a spreadsheet's sheet (default: the first), --address a contact's kind\n"
      "of address. The progress shows on standard error while that is a terminal; --quiet\n"
-     "keeps it silent.\n"},
+     "keeps it silent. --records fills those records (from 1) on the sheets and labels a whole\n"
+     "run gives them; --split writes SHEETS sheets per PDF, OUT-001.pdf, OUT-002.pdf, ...,\n"
+     "numbered as in a whole run.\n"},
 };
 
 const char kLayoutNames[] =

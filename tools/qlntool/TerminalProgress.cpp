@@ -60,10 +60,16 @@ TerminalProgress::TerminalProgress(bool quiet)
 
 TerminalProgress::~TerminalProgress()
 {
+    clear();
+}
+
+void TerminalProgress::clear()
+{
     if (m_lineOut) {
         // Back to the start of the line and cleared to its end.
         std::fputs("\r\x1b[K", stderr);
         std::fflush(stderr);
+        m_lineOut = false;
     }
 }
 

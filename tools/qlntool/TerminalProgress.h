@@ -37,6 +37,9 @@ public:
     TerminalProgress &operator=(const TerminalProgress &) = delete;
 
     bool report(int done, int total);
+    // Clears the line, so that other output starts at the line's beginning; the next
+    // report writes it again.
+    void clear();
     PrintProgress callback()
     {
         return [this](int done, int total) { return report(done, total); };

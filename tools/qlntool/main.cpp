@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <exception>
 
+#include <malloc.h>
+
 #include "QlnTool.h"
 
 #include <QStringList>
@@ -22,6 +24,11 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char **argv)
 {
+    // A fill makes and drops a few sheets of texts over and over: memory freed at the top
+    // of the heap is kept for the next sheet instead of being handed back and faulted in
+    // again (a fifth of a long fill's time went to the kernel). The peak stays the same.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     qInstallMessageHandler(quietMessages);
     // Text needs fonts, and fonts need a GUI platform; none needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
