@@ -253,7 +253,8 @@ TEST_F(RecoveryKills, EveryKillLeavesAWholeCopyWithTheKeysOlderThanTheDelay)
     for (int run = 0; run < kills; ++run) {
         const Moment moment = run % 5 == 4 ? Moment::DiskFull : run % 3 == 1 ? Moment::DuringWrite : Moment::Random;
         // With the disk full, long enough for a copy to fail.
-        const int randomDelay = int(random.bounded(2 * LongestDelay)) + (moment == Moment::DiskFull ? 2 * LongestDelay : 0);
+        const int randomDelay =
+            int(random.bounded(2 * LongestDelay)) + (moment == Moment::DiskFull ? 2 * LongestDelay : 0);
         SCOPED_TRACE(QStringLiteral("run %1, %2, %3 ms")
                          .arg(run)
                          .arg(moment == Moment::DiskFull ? QStringLiteral("disk full")
