@@ -23,7 +23,7 @@ QString recoveryFolder()
     if (isProgramDirectoryWritable())
         return programDirectory() + QStringLiteral("recovery/");
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification: a relative path is invalid and is ignored.
+    // XDG: a relative path is invalid and is ignored.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return QDir::cleanPath(state) + QStringLiteral("/quillane/recovery/");
