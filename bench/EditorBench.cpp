@@ -16,6 +16,7 @@
 #include "sheet/LabelPageFile.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
+#include "sheet/PageRecovery.h"
 
 namespace {
 
@@ -67,9 +68,17 @@ private:
 // insertion and the change handler (height check, copy into the cell's holder, page marked
 // modified, repaint request). The repaint itself runs afterwards, outside the figure.
 // Iterations alternate a letter and Backspace, so the label stays five lines.
+// recovery:1 is the program as it runs: each change noted for the recovery copy, whose
+// timer is armed throughout (its delays set beyond the run, so no copy is written inside
+// the figure); recovery:0 cuts the page off from the copy keeper, the keystroke as it was
+// before there were copies.
 void KeystrokeAccepted(benchmark::State &state)
 {
     EditingSession session(BenchPages::thirtyLabelLayout(), BenchPages::fiveLineAddress());
+    const bool recovery = state.range(0) != 0;
+    session.form().recovery().setDelays(3600 * 1000, 3600 * 1000);
+    if (!recovery)
+        QObject::disconnect(&session.form().page(), nullptr, &session.form().recovery(), nullptr);
     const QString original = session.cell1();
     int n = 0;
     for (auto _ : state) {
@@ -78,13 +87,15 @@ void KeystrokeAccepted(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    if (session.form().recovery().isPending() != recovery)
+        state.SkipWithError("the recovery timer is not as the case says");
     if (n % 2)
         QTest::keyClick(&session.editor(), Qt::Key_Backspace);
     if (session.cell1() != original || !session.form().isModified())
         state.SkipWithError("the keystrokes did not reach the cell");
     BenchSupport::timeBudget(state, 1.0);
 }
-BENCHMARK(KeystrokeAccepted)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(KeystrokeAccepted)->ArgNames({"recovery"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Return at the end of the five-line label: a sixth line is taller than the label, so
 // the change handler puts the last accepted text back (with the caret and attributes)

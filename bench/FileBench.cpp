@@ -9,6 +9,7 @@
 #include "richtext/RtfWriter.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
+#include "sheet/PageRecovery.h"
 
 namespace {
 
@@ -55,6 +56,27 @@ void SavePageFile(benchmark::State &state)
         BenchSupport::timeBudget(state, 20.0);
 }
 BENCHMARK(SavePageFile)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The recovery copy the timer writes while the page has unsaved changes: Save's work plus
+// the trailer and its SHA-256. It runs on the window's thread, so this is the pause a user
+// typing on may feel once in a while (5 s after the last key, at most every 30 s).
+void WriteRecoveryCopy(benchmark::State &state)
+{
+    const int labels = int(state.range(0));
+    LabelPage page;
+    BenchPages::loadPage(page, BenchPages::layoutFor(labels));
+    PageRecovery recovery(page, BenchPages::scratchFolder() + QStringLiteral("recovery/"));
+    recovery.setDocument([] { return true; }, [] { return QStringLiteral("/home/user/ADDRESS.QLN"); });
+    for (auto _ : state) {
+        if (!recovery.update())
+            state.SkipWithError("the copy could not be written");
+    }
+    state.counters["file_KB"] = double(QFile(recovery.copyPath()).size()) / 1e3;
+    recovery.discard();
+    if (labels == 200)
+        BenchSupport::timeBudget(state, 20.0);
+}
+BENCHMARK(WriteRecoveryCopy)->ArgNames({"labels"})->Arg(30)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WriteRtf(benchmark::State &state)
 {

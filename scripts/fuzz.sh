@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 seed=${2:-0}
 targets=(fuzz_label_page_file fuzz_layout_file fuzz_rtf fuzz_profile fuzz_address_list fuzz_template_file
-  fuzz_vcard fuzz_ods fuzz_xlsx)
+  fuzz_vcard fuzz_ods fuzz_xlsx fuzz_recovery_file)
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

@@ -24,6 +24,7 @@
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/PagePanel.h"
+#include "sheet/PageRecovery.h"
 
 static void initAppResources()
 {
@@ -128,30 +129,42 @@ void MainWindow::startUp()
         return;
     try {
         loadLayouts();
-    } catch (const QuillaneError &) {
+    } catch (const QuillaneError &error) {
         // Reported once; the program runs on with an empty layout table and the start-up
-        // steps are not tried again on later activations.
+        // steps are not tried again on later activations. A recovered page carries its
+        // own layout, so the recovery copies are still offered.
         m_startupPending = false;
         updateControls();
         updateCaption();
-        throw;
+        showDefaultErrorReport(error);
+        if (offerRecoveredPages()) {
+            updateControls();
+            updateCaption();
+        }
+        return;
     }
     loadWindowPlacement(this);
     loadPreferences();
     updateControls();
     m_printer.available = printerAvailable(false);
+    // Unsaved changes of a program that did not close normally come before the page used
+    // last: a recovered page is the one shown.
+    const bool recovered = offerRecoveredPages();
     const QStringList &recent = m_recentFiles->items();
     if (!m_startupFile.isEmpty()) {
         // Named on the command line: opened instead of the most recent file (one that is
-        // not there is said to be missing).
-        openPageFile(m_startupFile);
-    } else if (!recent.isEmpty() && QFileInfo(recent.constFirst()).isFile()) {
+        // not there is said to be missing); after a recovered page, once "Save changes?"
+        // is answered for it.
+        if (!recovered || askToSaveChanges())
+            openPageFile(m_startupFile);
+    } else if (!recovered && !recent.isEmpty() && QFileInfo(recent.constFirst()).isFile()) {
         openPageFile(recent.constFirst());
     }
     QApplication::processEvents();
-    m_pagePanel->setVisible(m_document.isTitled());
+    m_pagePanel->setVisible(recovered || m_document.isTitled());
     QApplication::processEvents();
-    setModified(false);
+    if (!recovered)
+        setModified(false);
     updateControls();
     updateCaption();
     m_startupPending = false;
@@ -175,8 +188,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::mayClose()
 {
     try {
-        return askToSaveChanges();
+        if (!askToSaveChanges())
+            return false;
+        // Saved, or given up when "Save changes?" was answered No.
+        m_recovery->discard();
+        return true;
     } catch (const std::exception &error) {
+        // The program closes; its recovery copy stays and is offered at the next start.
         showDefaultErrorReport(error);
         return true;
     }
@@ -207,6 +225,9 @@ void MainWindow::setModified(bool value)
         endLabelEdit();
         m_history->setClean();
     }
+    // Saved or given up: the page's recovery copy goes with its changes.
+    if (!value && m_recovery)
+        m_recovery->discard();
     if (m_document.setModified(value))
         updateControls();
 }

@@ -34,13 +34,16 @@ class FormattingToolBar;
 class RecentFiles;
 class LabelPage;
 class PagePanel;
+class PageRecovery;
 class SymbolPicker;
+struct RecoveryCopy;
 
 // The program's main window. Its work is spread over several units:
 //   MainWindow.cpp             start-up, closing, document state, caption, command states
 //   MainWindowControls.cpp     button bar, menus, toolbar and scroll box
 //   MainWindowDocument.cpp     New, Open, Save, Save As, Cancel Changes, zoom, recent files
 //   MainWindowPageFile.cpp     opening and saving label page files
+//   MainWindowRecovery.cpp     recovery copies of unsaved pages, offered at start-up
 //   MainWindowEditing.cpp      the in-place editor over the selected label
 //   MainWindowHistory.cpp      Undo and Redo: the page's history and the editor's own steps
 //   MainWindowPictures.cpp     pictures in the label: Insert Picture, Picture Size
@@ -79,6 +82,8 @@ public:
     LabelPage &page() const { return *m_page; }
     // The page's undo history.
     PageHistory &history() const { return *m_history; }
+    // The recovery copy of the page while it has unsaved changes.
+    PageRecovery &recovery() const { return *m_recovery; }
     // The layouts read at start-up, which New and Change Layout list first.
     const LayoutTable &layouts() const { return m_layouts; }
     // Every sheet New and Change Layout offer: the layout table, then the catalogs. Read
@@ -320,6 +325,7 @@ private:
     QAction *m_copyToAllLabelsAction = nullptr;
     QAction *m_insertSymbolAction = nullptr;
     PageHistory *m_history = nullptr; // the page's undo history, a child of the window
+    PageRecovery *m_recovery = nullptr; // the page's recovery copy, a child of the window
     QString m_pictureFolder; // where the last picture was inserted from
     QString m_startupFile; // named on the command line: opened by start-up
     Barcode m_lastBarcode; // the settings a new barcode starts with
@@ -368,4 +374,10 @@ private:
     bool previewFilledSheets(const FilledSheets &filled, int copies);
     // savePageFile, telling whether the file was written.
     bool savePageFileReportingResult(const QString &path);
+    // --- recovery copies (MainWindowRecovery.cpp)
+    void buildRecovery();
+    // Asks about each copy left by a program that did not close normally; true when one
+    // was recovered (the page shown is then that copy's, modified).
+    bool offerRecoveredPages();
+    bool recoverPage(const RecoveryCopy &copy);
 };

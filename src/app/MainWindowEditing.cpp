@@ -33,6 +33,7 @@ void MainWindow::buildEditor(QVBoxLayout *column)
     m_history = new PageHistory(*m_page, this);
     m_history->setObjectName(QStringLiteral("history"));
     connect(m_history, &PageHistory::changed, this, &MainWindow::onHistoryChanged);
+    buildRecovery();
     m_pagePanel = new PagePanel(m_page, m_scrollContents);
     m_pagePanel->setObjectName(QStringLiteral("pagePanel"));
 

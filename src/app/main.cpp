@@ -8,9 +8,13 @@
 #include "accessories/ConfigurationReport.h"
 #include "accessories/ProgramHelpViewer.h"
 #include "app/MainWindow.h"
+#include "app/ScriptedTyping.h"
 #include "platform/Identity.h"
 #include "platform/QuillaneApplication.h"
 #include "platform/SingleInstance.h"
+#include "sheet/PageRecovery.h"
+
+#include <memory>
 
 namespace {
 
@@ -112,6 +116,17 @@ int main(int argc, char **argv)
                 mainForm.openFileFromOutside(file);
         });
     });
+    // For the tests that kill the program while it types: shorter recovery delays
+    // ("quiet,longest" in ms) and a scripted typist. Users set neither.
+    const QStringList delays = qEnvironmentVariable("QUILLANE_RECOVERY_DELAYS").split(QLatin1Char(','));
+    if (delays.size() == 2)
+        mainForm.recovery().setDelays(delays.at(0).toInt(), delays.at(1).toInt());
+    std::unique_ptr<ScriptedTyping> typist;
+    if (qEnvironmentVariableIsSet("QUILLANE_TYPING_LOG")) {
+        const int interval = qEnvironmentVariableIntValue("QUILLANE_TYPING_INTERVAL");
+        typist = std::make_unique<ScriptedTyping>(mainForm, qEnvironmentVariable("QUILLANE_TYPING_LOG"),
+                                                  interval > 0 ? interval : 5);
+    }
     mainForm.show();
     return QuillaneApplication::exec();
 }

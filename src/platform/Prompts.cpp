@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/CenterForm.h"
 #include "platform/FontChoiceDialog.h"
@@ -70,6 +71,29 @@ int DialogPrompts::yesNoCancel(QWidget *parent, const QString &question, const Q
                     parentOrActive(parent));
     const int answer = runBox(box);
     return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
+}
+
+int Prompts::choose(QWidget *, const QString &, const QString &, const QStringList &)
+{
+    return -1;
+}
+
+int DialogPrompts::choose(QWidget *parent, const QString &question, const QString &caption,
+                          const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::NoButton, parentOrActive(parent));
+    QList<QAbstractButton *> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const auto role = i == 0 ? QMessageBox::AcceptRole
+                          : i == buttons.size() - 1 ? QMessageBox::RejectRole : QMessageBox::ActionRole;
+        added.append(box.addButton(buttons.at(i), role));
+    }
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+        box.setEscapeButton(added.constLast());
+    }
+    runBox(box);
+    return int(added.indexOf(box.clickedButton()));
 }
 
 namespace {

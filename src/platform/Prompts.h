@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,6 +39,11 @@ public:
     virtual void error(QWidget *parent, const QString &text) = 0;
     // Yes/No/Cancel; returns 1 Yes, 0 No, -1 Cancel.
     virtual int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) = 0;
+    // A question with buttons of its own: returns the number of the button chosen, from 0.
+    // The first button is the default; Escape and closing the box choose the last. A
+    // Prompts that does not ask answers -1.
+    virtual int choose(QWidget *parent, const QString &question, const QString &caption,
+                       const QStringList &buttons);
     virtual std::optional<QString> openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual std::optional<QString> saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // A font and a text colour; the dialog opens on `initial`.
@@ -63,6 +69,8 @@ public:
     bool confirm(QWidget *parent, const QString &question, const QString &caption) override;
     void error(QWidget *parent, const QString &text) override;
     int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
+    int choose(QWidget *parent, const QString &question, const QString &caption,
+               const QStringList &buttons) override;
     std::optional<QString> openFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<QString> saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) override;

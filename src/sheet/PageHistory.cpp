@@ -384,3 +384,12 @@ void PageHistory::clear()
     m_floor = 0;
     Q_EMIT changed();
 }
+
+void PageHistory::clearUnsaved()
+{
+    m_openEdit = nullptr;
+    m_stack.clear();
+    m_floor = 0;
+    m_stack.resetClean();
+    Q_EMIT changed();
+}

@@ -85,6 +85,9 @@ public:
     void setClean();
     // Forgets every step (a page opened or started); the page is then clean.
     void clear();
+    // Forgets every step of a page that differs from its file (a recovered page): no step
+    // is the saved one, so the page stays modified whatever Undo and Redo do.
+    void clearUnsaved();
 
     // The steps Undo can still take, and the bytes of text the history holds.
     int undoSteps() const { return m_stack.index() - m_floor; }

@@ -44,6 +44,7 @@ void ScriptedPrompts::reset()
     log.clear();
     confirmAnswers.clear();
     yesNoCancelAnswers.clear();
+    choiceAnswers.clear();
     openAnswers.clear();
     saveAnswers.clear();
     fontAnswers.clear();
@@ -72,6 +73,14 @@ int ScriptedPrompts::yesNoCancel(QWidget *, const QString &question, const QStri
 {
     log.append(QStringLiteral("YesNoCancel: ") + caption + QStringLiteral(": ") + question);
     return take(yesNoCancelAnswers, -1);
+}
+
+int ScriptedPrompts::choose(QWidget *, const QString &question, const QString &caption,
+                            const QStringList &buttons)
+{
+    log.append(QStringLiteral("Choose: ") + caption + QStringLiteral(": ") + question + QStringLiteral(" [")
+               + buttons.join(QLatin1Char('|')) + QLatin1Char(']'));
+    return take(choiceAnswers, -1);
 }
 
 std::optional<QString> ScriptedPrompts::openFileName(QWidget *, const FileDialogRequest &request)

@@ -23,6 +23,7 @@ public:
     QStringList log;
     std::deque<bool> confirmAnswers;             // default when empty: false (No)
     std::deque<int> yesNoCancelAnswers;          // default when empty: -1
+    std::deque<int> choiceAnswers;               // button numbers; default when empty: -1
     std::deque<std::optional<QString>> openAnswers;  // default when empty: cancelled
     std::deque<std::optional<QString>> saveAnswers;  // default when empty: cancelled
     std::deque<std::optional<FontChoice>> fontAnswers;
@@ -38,6 +39,9 @@ public:
     bool confirm(QWidget *parent, const QString &question, const QString &caption) override;
     void error(QWidget *parent, const QString &text) override;
     int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
+    // Logged as "Choose: caption: question [first|second|...]".
+    int choose(QWidget *parent, const QString &question, const QString &caption,
+               const QStringList &buttons) override;
     std::optional<QString> openFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<QString> saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) override;

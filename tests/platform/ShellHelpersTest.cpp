@@ -157,4 +157,46 @@ TEST_F(ShellHelpers, MessageBoxTitles)
     }
 }
 
+// The real box of a question with buttons of its own: the buttons as given, the first the
+// default, Escape choosing the last (for the recovery question: Later, which loses nothing).
+TEST_F(ShellHelpers, AQuestionWithItsOwnButtonsAnswersTheButtonChosen)
+{
+    DialogPrompts dialogs;
+    const QStringList buttons{QStringLiteral("Recover"), QStringLiteral("Discard"), QStringLiteral("Later")};
+    struct Case
+    {
+        const char *what;
+        std::function<void(QMessageBox &)> answer;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Enter", [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); }, 0},
+        {"the middle button",
+         [](QMessageBox &box) {
+             for (QAbstractButton *button : box.buttons()) {
+                 if (button->text() == QStringLiteral("Discard"))
+                     button->click();
+             }
+         },
+         1},
+        {"Escape", [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }, 2},
+    };
+    for (const Case &c : cases) {
+        QString title;
+        QString defaultButton;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            c.answer(*box);
+        });
+        EXPECT_EQ(dialogs.choose(nullptr, QStringLiteral("Recover?"), GlobalApplicationName, buttons), c.expected)
+            << c.what;
+        EXPECT_EQ(title, GlobalApplicationName) << c.what;
+        EXPECT_EQ(defaultButton, QStringLiteral("Recover")) << c.what;
+    }
+}
+
 } // namespace

@@ -1,0 +1,95 @@
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "platform/Identity.h"
+#include "platform/Prompts.h"
+#include "platform/QuillaneApplication.h"
+#include "platform/QuillaneError.h"
+#include "platform/RecentFiles.h"
+#include "platform/RecoveryFolder.h"
+#include "sheet/LabelPage.h"
+#include "sheet/PageHistory.h"
+#include "sheet/PagePanel.h"
+#include "sheet/PageRecovery.h"
+
+// While the page has unsaved changes, PageRecovery keeps a copy of it in the recovery
+// folder, a few seconds behind the user. The page always holds what the editor shows
+// (onEditorChanged copies every accepted change into the label's holder), so the copy has
+// the label being typed into as well. Saving, Cancel Changes, and New, Open or closing once
+// "Save changes?" is answered remove the copy (setModified(false), mayClose).
+
+void MainWindow::buildRecovery()
+{
+    m_recovery = new PageRecovery(*m_page, recoveryFolder(), this);
+    m_recovery->setObjectName(QStringLiteral("recovery"));
+    m_recovery->setDocument([this] { return m_document.isModified(); },
+                            [this] { return m_document.fileName(); });
+    // Every change of the page, whichever command or key made it.
+    connect(m_page, &LabelPage::cellChanged, m_recovery, &PageRecovery::noteChange);
+    connect(m_page, &LabelPage::layoutChanged, m_recovery, &PageRecovery::noteChange);
+    connect(m_page, &LabelPage::cellsCleared, m_recovery, &PageRecovery::noteChange);
+    connect(m_recovery, &PageRecovery::writeFailed, this, [](const QString &message) { inform(message); });
+}
+
+bool MainWindow::offerRecoveredPages()
+{
+    QStringList damaged;
+    const std::vector<RecoveryCopy> copies = m_recovery->findOrphans(&damaged);
+    for (const QString &path : damaged)
+        inform(QStringLiteral("A recovery copy of a page cannot be read. It was kept as ") + path
+               + QLatin1Char('.'));
+    bool recovered = false;
+    for (const RecoveryCopy &copy : copies) {
+        const QString name = copy.info.owner.isEmpty() ? QStringLiteral("an untitled page") : copy.info.owner;
+        const QString time = QLocale().toString(copy.info.written.toLocalTime(), QLocale::ShortFormat);
+        const int answer = Prompts::current().choose(
+            this,
+            GlobalApplicationName + QStringLiteral(" did not close normally. Recover the unsaved changes to ")
+                + name + QStringLiteral(" from ") + time + QLatin1Char('?'),
+            GlobalApplicationName,
+            {QStringLiteral("Recover"), QStringLiteral("Discard"), QStringLiteral("Later")});
+        if (answer == 0)
+            recovered = recoverPage(copy) || recovered;
+        else if (answer == 1)
+            QFile::remove(copy.path);
+        // Later (also Escape): the copy stays for the next start.
+    }
+    return recovered;
+}
+
+bool MainWindow::recoverPage(const RecoveryCopy &copy)
+{
+    // A page recovered before this one is asked about as Open asks: its changes are saved
+    // or given up only as the user says, and a Save As cancelled keeps this copy for later.
+    if (!askToSaveChanges())
+        return false;
+    try {
+        m_page->readBytes(PageRecovery::readPage(copy));
+    } catch (const QuillaneError &) {
+        inform(QStringLiteral("Unable to open ") + copy.path + QStringLiteral(". Possibly ") + QLatin1Char('\r')
+               + QStringLiteral("corrupted, possibly not a File Folder Label file"));
+        reopenEditor();
+        return false;
+    }
+    // Not a step of the history: Undo cannot take the page back to its file, and the page
+    // stays modified until it is saved or its changes are given up.
+    m_history->clearUnsaved();
+    if (copy.info.owner.isEmpty())
+        m_document.setUntitled();
+    else
+        m_document.setTitled(copy.info.owner); // Save writes the changes to their own file
+    m_pagePanel->show();
+    m_document.setCurrentCell(1);
+    m_pagePanel->setSelectedCell(1);
+    m_pagePanel->requestRepaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_pagePanel->activateCell(1);
+    m_recovery->adopt(copy);
+    updateControls();
+    updateCaption();
+    return true;
+}
