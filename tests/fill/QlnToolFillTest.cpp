@@ -392,8 +392,13 @@ TEST_F(QlnToolFill, BadRequestsFailWithOneLineNamingTheProblem)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         const ToolRun run = tool(QStringList{QStringLiteral("fill")} + c.args);
-        // An option fill does not have is a command line it cannot take.
-        EXPECT_EQ(run.exitCode, c.message.startsWith(QStringLiteral("unknown option")) ? 2 : 1);
+        // A command line of the wrong form ends with 2; a value out of range, a list or a
+        // page fill cannot use with 1.
+        const bool misuse = c.message.startsWith(QStringLiteral("unknown option"))
+                            || c.message.startsWith(QStringLiteral("fill needs"))
+                            || c.message.startsWith(QStringLiteral("--copies and --nudges"))
+                            || c.message.startsWith(QStringLiteral("--split writes"));
+        EXPECT_EQ(run.exitCode, misuse ? 2 : 1);
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("qlntool: ") + c.message)) << run.err.toStdString();
         EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
     }

@@ -26,6 +26,13 @@ namespace {
     throw QuillaneError(message);
 }
 
+// A command line of the wrong form (exit status 2, as for an unknown option); a value out
+// of its range is an error of the run (1), as in the other commands.
+[[noreturn]] void misuse(const QString &message)
+{
+    throw UsageError(message);
+}
+
 void say(FILE *stream, const QString &line)
 {
     std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
@@ -72,7 +79,7 @@ QString volumeFileName(const QString &pdf, int number, int count)
 int FillFromList(const QStringList &args)
 {
     if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
-        fail(QStringLiteral("fill needs the model label page file first"));
+        misuse(QStringLiteral("fill needs the model label page file first"));
     const QString modelFile = args[0];
     QStringList options = args;
     const bool quiet = takeFlag(options, 1, QStringLiteral("--quiet"));
@@ -99,13 +106,13 @@ int FillFromList(const QStringList &args)
                  {QStringLiteral("--copies"), [&](const QString &v) { copies = wholeNumber(v, QStringLiteral("--copies")); }},
                  {QStringLiteral("--nudges"), [&](const QString &v) { nudges = parseNudges(v); }}});
     if (listFile.isEmpty())
-        fail(QStringLiteral("fill needs --list ADDRESSES.csv"));
+        misuse(QStringLiteral("fill needs --list ADDRESSES.csv"));
     if (int(!pdf.isEmpty()) + int(!queue.isEmpty()) + int(!pagesDir.isEmpty()) != 1)
-        fail(QStringLiteral("fill needs exactly one of --pdf OUT.pdf, --printer QUEUE and --pages DIR"));
+        misuse(QStringLiteral("fill needs exactly one of --pdf OUT.pdf, --printer QUEUE and --pages DIR"));
     if (!pagesDir.isEmpty() && (copies || nudges))
-        fail(QStringLiteral("--copies and --nudges are for printing; --pages writes each sheet once"));
+        misuse(QStringLiteral("--copies and --nudges are for printing; --pages writes each sheet once"));
     if (split && pdf.isEmpty())
-        fail(QStringLiteral("--split writes PDF files; it goes with --pdf OUT.pdf"));
+        misuse(QStringLiteral("--split writes PDF files; it goes with --pdf OUT.pdf"));
     if (split && *split < 1)
         fail(QStringLiteral("--split must be a number of sheets, 1 or more"));
     if (copies && (*copies < 1 || *copies > 999))
