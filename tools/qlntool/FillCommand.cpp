@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "PrintCommand.h"
+#include "QlnTool.h"
 #include "TerminalProgress.h"
 #include "fill/AddressList.h"
 #include "fill/AddressListReader.h"
