@@ -114,6 +114,7 @@ for target in "${targets[@]}"; do
 
   echo "== $target: ${seconds} s"
   left=$seconds
+  runSeed=$seed
   run=0
   finds=0
   elapsed=0
@@ -122,7 +123,7 @@ for target in "${targets[@]}"; do
     log=$logs/run$run.log
     begun=$(date +%s)
     status=0
-    build-fuzz/bin/$target -max_total_time="$left" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+    build-fuzz/bin/$target -max_total_time="$left" -seed="$runSeed" -timeout=10 -rss_limit_mb=2048 \
       -dict="fuzz/dict/$reader.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
       "${inputs[@]}" >"$log" 2>&1 || status=$?
     took=$(($(date +%s) - begun))
@@ -137,7 +138,7 @@ for target in "${targets[@]}"; do
     if ((!campaign || finds >= maxFinds)); then
       break
     fi
-    ((seed)) && seed=$((seed + 1))
+    ((runSeed)) && runSeed=$((runSeed + 1))
   done
 
   executions=$(finalStat number_of_executed_units "$logs"/run*.log)
@@ -154,7 +155,11 @@ for target in "${targets[@]}"; do
     before=$(field corp "$(statusLine first "$logs/run1.log")")
     after=$(field corp "$last")
   fi
-  found=$(find "$artifacts" -type f -newer "$stamp" -printf '%p ' | sed 's/ $//')
+  # The finds by kind (crash, timeout, oom, leak: libFuzzer's file name prefixes) and
+  # their files.
+  found=$(find "$artifacts" -type f -newer "$stamp" | sort | awk '
+    { n = split($0, parts, "/"); kind = parts[n]; sub(/-.*/, "", kind); count[kind]++; files = files (files ? ", " : "") $0 }
+    END { for (kind in count) summary = summary (summary ? ", " : "") count[kind] " " kind; if (files) print summary ": " files }')
   [ -n "$found" ] && failed+=("$target")
   echo "$target: $executions executions, $rate per second, cov $coverage, ft $features, corpus $before -> $after${found:+, finds: $found}"
   rows+=("| $target | $elapsed | $executions | $rate | ${coverage:-?} | ${features:-?} | ${before:-?} | ${after:-?} | ${found:-none} |")
