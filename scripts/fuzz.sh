@@ -69,7 +69,7 @@ corpusSize() {
     files=$(find "$1" -maxdepth 1 -type f | wc -l)
     bytes=$(find "$1" -maxdepth 1 -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
   fi
-  awk -v f="$files" -v b="$bytes" 'BEGIN { printf "%d/%.0fKb", f, b / 1024 }'
+  awk -v f="$files" -v b="$bytes" 'BEGIN { if (b < 1024) printf "%d/%db", f, b; else printf "%d/%.0fKb", f, b / 1024 }'
 }
 
 # A value of libFuzzer's final statistics, summed over the logs given.
