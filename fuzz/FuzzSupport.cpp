@@ -5,10 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Damaged pictures make Qt's image readers warn once per input (libpng and libjpeg
+// messages); printed, they would cost the fuzzer a good part of its time and bury its
+// own lines. Critical and fatal messages are still printed.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 void ensureGuiApplication()
 {
     if (QCoreApplication::instance() != nullptr)
         return;
+    qInstallMessageHandler(quietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;

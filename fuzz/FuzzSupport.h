@@ -9,7 +9,7 @@
 // normal builds.
 
 // The readers lay text out with Qt's font machinery, which needs a GUI application; one
-// on the offscreen platform is made once per process.
+// on the offscreen platform is made once per process; it prints only critical messages.
 void ensureGuiApplication();
 
 // The input as a byte buffer (a deep copy, so the reader may keep it).

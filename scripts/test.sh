@@ -23,5 +23,5 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_WERROR=ON 
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
 
-echo "== fuzzing, 30 s a reader"
+echo "== fuzzing, 30 s a target"
 bash scripts/fuzz.sh 30 1

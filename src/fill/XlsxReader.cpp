@@ -246,6 +246,8 @@ public:
     {
     }
 
+    // Reads the rows of a sheetData element. A damaged sheet may hold more than one: the
+    // rows of a later one follow those already read, as rows out of order do.
     void readSheetData(QXmlStreamReader &reader, SheetListBuilder &builder);
 
 private:
@@ -256,6 +258,7 @@ private:
     const QStringList &m_strings;
     const Styles &m_styles;
     QHash<qint64, XlsxNumberFormat> m_formats;
+    qint64 m_lastRow = 0; // the number of the last row read
 };
 
 const XlsxNumberFormat &SheetReader::formatOf(qint64 style)
@@ -321,7 +324,6 @@ QString SheetReader::readCell(QXmlStreamReader &reader)
 void SheetReader::readSheetData(QXmlStreamReader &reader, SheetListBuilder &builder)
 {
     const qint64 pastLast = SheetListBuilder::MaxRows + 1;
-    qint64 lastRow = 0;
     while (reader.readNextStartElement()) {
         if (reader.name() != QLatin1String("row")) {
             reader.skipCurrentElement();
@@ -333,10 +335,10 @@ void SheetReader::readSheetData(QXmlStreamReader &reader, SheetListBuilder &buil
         qint64 row = number.size() <= 10 ? number.toLongLong(&ok) : pastLast;
         if (number.size() > 10)
             ok = true;
-        if (!ok || row <= lastRow)
-            row = lastRow + 1;
+        if (!ok || row <= m_lastRow)
+            row = m_lastRow + 1;
         row = std::min(row, pastLast);
-        lastRow = row;
+        m_lastRow = row;
         builder.startRow(row);
         qint64 column = -1;
         while (reader.readNextStartElement()) {

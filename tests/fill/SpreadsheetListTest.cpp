@@ -205,6 +205,13 @@ TEST(XlsxReader, ReadsTheSheetAsItIsDisplayed)
                           "<row r=\"5\"><c r=\"B5\"><v>12</v></c></row>"}},
               strings, styles),
          QStringLiteral("SECOND"), names("Label"), rows({"12"}), {5}},
+        {"a damaged sheet of two sheetData elements: the second's rows follow the first's",
+         xlsx({{"Sheet1", "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                          "<sheetData>" + header + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row></sheetData>"
+                          "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Eve</t></is></c></row>"
+                          "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row></sheetData></worksheet>"}},
+              strings, styles),
+         QString(), names("Name|City|Since"), rows({"1||", "Eve||", "|2|"}), {2, 3, 4}},
     };
     expectLists(cases, std::size(cases), AddressList::Format::OfficeOpenXml);
 }
