@@ -379,5 +379,8 @@ private:
     // Asks about each copy left by a program that did not close normally; true when one
     // was recovered (the page shown is then that copy's, modified).
     bool offerRecoveredPages();
+    // Shows the page panel with label 1 selected and its editor open (a page just opened
+    // or recovered).
+    void showFirstLabel();
     bool recoverPage(const RecoveryCopy &copy);
 };

@@ -54,12 +54,7 @@ bool MainWindow::openPageFile(const QString &fileName)
     // the page is being put in place.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     updateControls();
-    m_pagePanel->show();
-    m_document.setCurrentCell(1);
-    m_pagePanel->setSelectedCell(1);
-    m_pagePanel->requestRepaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_pagePanel->activateCell(1);
+    showFirstLabel();
     setModified(false);
     updateControls();
     defaultCursor();
@@ -94,4 +89,14 @@ bool MainWindow::savePageFileReportingResult(const QString &path)
 void MainWindow::savePageFile(const QString &path)
 {
     savePageFileReportingResult(path);
+}
+
+void MainWindow::showFirstLabel()
+{
+    m_pagePanel->show();
+    m_document.setCurrentCell(1);
+    m_pagePanel->setSelectedCell(1);
+    m_pagePanel->requestRepaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_pagePanel->activateCell(1);
 }

@@ -82,12 +82,7 @@ bool MainWindow::recoverPage(const RecoveryCopy &copy)
         m_document.setUntitled();
     else
         m_document.setTitled(copy.info.owner); // Save writes the changes to their own file
-    m_pagePanel->show();
-    m_document.setCurrentCell(1);
-    m_pagePanel->setSelectedCell(1);
-    m_pagePanel->requestRepaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_pagePanel->activateCell(1);
+    showFirstLabel();
     m_recovery->adopt(copy);
     updateControls();
     updateCaption();

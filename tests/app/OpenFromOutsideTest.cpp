@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "MainWindowTestFixture.h"
+#include "common/TestSupport.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecentFiles.h"
@@ -14,30 +15,6 @@
 #include "sheet/LabelPage.h"
 
 namespace {
-
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, const QString &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // A program laid out as the package installs it (usr/bin, usr/share/quillane) and a user
 // of its own, all under a scratch folder.

@@ -63,6 +63,21 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QString &value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 // Folder of the checked-in test fixtures.
 QString testDataPath(const QString &relative);
 
