@@ -227,6 +227,14 @@ protected:
                 wasWriting = writing;
                 writing = false;
             }
+        } else if (moment == Moment::DiskFull) {
+            // Killed a while after the program said a copy failed, however slowly it runs
+            // (a sanitizer build may take longer than the delay to write at all); the
+            // output is only looked at here, the log reads it whole afterwards.
+            while (waited.elapsed() < 20000 && process.state() == QProcess::Running
+                   && !process.peek(process.bytesAvailable()).contains("message "))
+                process.waitForReadyRead(10);
+            QTest::qSleep(randomDelay);
         } else {
             while (waited.elapsed() < 10000 && process.state() == QProcess::Running && !process.bytesAvailable())
                 process.waitForReadyRead(5);
@@ -252,9 +260,8 @@ TEST_F(RecoveryKills, EveryKillLeavesAWholeCopyWithTheKeysOlderThanTheDelay)
     int duringWrite = 0, beforeFirstCopy = 0, fullDiskMessages = 0, fullDiskRuns = 0, restarts = 0;
     for (int run = 0; run < kills; ++run) {
         const Moment moment = run % 5 == 4 ? Moment::DiskFull : run % 3 == 1 ? Moment::DuringWrite : Moment::Random;
-        // With the disk full, long enough for a copy to fail.
-        const int randomDelay =
-            int(random.bounded(2 * LongestDelay)) + (moment == Moment::DiskFull ? 2 * LongestDelay : 0);
+        // With the disk full, counted from the message of the failed copy.
+        const int randomDelay = int(random.bounded(2 * LongestDelay));
         SCOPED_TRACE(QStringLiteral("run %1, %2, %3 ms")
                          .arg(run)
                          .arg(moment == Moment::DiskFull ? QStringLiteral("disk full")
