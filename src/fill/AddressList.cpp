@@ -52,7 +52,7 @@ bool startsAsVCard(const QByteArray &bytes)
 
 // An OpenDocument spreadsheet names its kind in the part "mimetype"; files written
 // without it are known by their content.xml, Office Open XML workbooks by xl/workbook.xml.
-AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
+AddressList readSpreadsheet(const QByteArray &bytes, const QString &sheet)
 {
     const ZipArchive archive(bytes);
     if (archive.contains(QStringLiteral("mimetype"))) {
@@ -70,6 +70,18 @@ AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
         return OdsReader::read(archive, sheet);
     fail(QStringLiteral("the file is a zip archive, but neither an OpenDocument spreadsheet (.ods) nor an Office "
                         "Open XML workbook (.xlsx)"));
+}
+
+// A spreadsheet's messages quote what the file holds (part names from its relationships,
+// the XML parser's reading of damaged text): they are made one line here, as every
+// reader's are.
+AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
+{
+    try {
+        return readSpreadsheet(bytes, sheet);
+    } catch (const QuillaneError &error) {
+        throw QuillaneError(AddressList::oneLine(error.message()));
+    }
 }
 
 } // namespace
