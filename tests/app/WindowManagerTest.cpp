@@ -199,6 +199,37 @@ QSize xWindowSize(WId window)
     return QSize(width.captured(1).toInt(), height.captured(1).toInt());
 }
 
+// Where the window and its frame lie, as the X server and the window manager have them:
+// the window's own rectangle grown by the frame the manager draws (_NET_FRAME_EXTENTS).
+// Qt caches the frame's size and now and then misses the manager's change of it when a
+// window is maximised (openbox drops the borders), so Qt's frameGeometry() is not asked.
+QRect xFrameGeometry(WId window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!xwininfo.waitForFinished(5000) || !xprop.waitForFinished(5000))
+        return {};
+    const QString info = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+    const auto number = [&info](const char *name) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QLatin1String(name) + QStringLiteral(": *(-?\\d+)")).match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    const QRegularExpressionMatch extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                                                .match(QString::fromLatin1(xprop.readAllStandardOutput()));
+    if (!extents.hasMatch())
+        return {};
+    const int left = extents.captured(1).toInt();
+    const int right = extents.captured(2).toInt();
+    const int top = extents.captured(3).toInt();
+    const int bottom = extents.captured(4).toInt();
+    return QRect(number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top,
+                 number("Width") + left + right, number("Height") + top + bottom);
+}
+
 // The window the window manager has made the active one, as the X server has it.
 WId xActiveWindow()
 {
@@ -426,7 +457,7 @@ protected:
     bool fillsTheScreen() const
     {
         const MainWindow &form = *m_form;
-        return form.isMaximized() && form.frameGeometry() == form.screen()->availableGeometry()
+        return form.isMaximized() && xFrameGeometry(form.winId()) == form.screen()->availableGeometry()
                && xWindowSize(form.winId()) == form.size() && form.centralWidget()->geometry().right() == form.rect().right()
                && form.centralWidget()->geometry().bottom() == form.rect().bottom();
     }
@@ -434,7 +465,8 @@ protected:
     void expectFillsTheScreen()
     {
         EXPECT_TRUE(waitUntil([this] { return fillsTheScreen(); }))
-            << "window " << m_form->frameGeometry().width() << "x" << m_form->frameGeometry().height()
+            << "window " << xFrameGeometry(m_form->winId()).width() << "x" << xFrameGeometry(m_form->winId()).height()
+            << " (Qt: " << m_form->frameGeometry().width() << "x" << m_form->frameGeometry().height() << ")"
             << " on screen " << m_form->screen()->availableGeometry().width() << "x"
             << m_form->screen()->availableGeometry().height() << ", X window " << xWindowSize(m_form->winId()).width()
             << "x" << xWindowSize(m_form->winId()).height() << ", contents " << m_form->centralWidget()->width() << "x"
@@ -448,6 +480,10 @@ protected:
         command->trigger();
         EXPECT_TRUE(waitUntil([this] { return m_answerer.done(); }));
         EXPECT_TRUE(becomesActive(m_form.get())) << "main window " << m_form->winId() << "; " << activeWindows();
+        // Keys sent to the editor reach the label's text only while Qt has the window
+        // active; when Qt missed the manager's activation (see isActive), it is told.
+        if (!waitUntil([this] { return m_form->isActiveWindow(); }, 2000))
+            QApplication::setActiveWindow(m_form.get());
     }
 
     std::unique_ptr<ScopedProgramDirectory> m_folder;
@@ -482,7 +518,8 @@ TEST_P(UnderAWindowManager, OpeningPagesLeavesTheMaximisedWindowAndTheShownPageA
         SCOPED_TRACE("File > Open of a damaged page after a change");
         QTest::keyClick(form.editor(), Qt::Key_End);
         QTest::keyClicks(form.editor(), QStringLiteral(" and more"));
-        ASSERT_TRUE(form.isModified());
+        ASSERT_TRUE(form.isModified()) << "Qt active " << form.isActiveWindow() << ", editor's scene active "
+                                       << form.editor()->scene()->isActive() << "; " << activeWindows();
         const QString caption = form.windowTitle();
         m_answerer.expect(answer(QStringLiteral("Save changes?"), QMessageBox::No));
         m_answerer.expect(chooseFile(file(QStringLiteral("BAD.QLN"))));
