@@ -26,9 +26,13 @@ int main(int argc, char **argv)
 {
     // A fill makes and drops a few sheets of texts over and over: memory freed at the top
     // of the heap is kept for the next sheet instead of being handed back and faulted in
-    // again (a fifth of a long fill's time went to the kernel). The peak stays the same.
+    // again (a fifth of a long fill's time went to the kernel). The PDF writer's page
+    // buffers grow past glibc's usual 128 KB limit for mapping blocks of their own, which
+    // were mapped and unmapped for every sheet: they come from the heap too. The peak stays
+    // the same.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     qInstallMessageHandler(quietMessages);
     // Text needs fonts, and fonts need a GUI platform; none needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
