@@ -17,6 +17,7 @@
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
 #include "../printing/PrintTestSupport.h"
+#include "LetterPdf.h"
 #include "ModelLabel.h"
 
 namespace {
@@ -191,11 +192,7 @@ TEST(FilledBarcodes, ARecordWhoseDataDoNotFitIsAWarningAndTheRunGoesOn)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("mailing.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(600);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+    setUpLetterPdf(printer, pdf);
     filled.print(printer, PrinterNudges{}, 1);
     // Laid out and painted from the drawings the check made.
     EXPECT_EQ(LabelBarcodes::encodeCount() - encodedBefore, 4);
@@ -247,11 +244,7 @@ TEST(FilledBarcodes, SheetsFilledAheadOnASecondThreadPrintTheSamePagesAndWarning
     QTemporaryDir dir;
     const auto printTo = [&](const QString &pdf, const std::function<void(QPrinter &)> &print) {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(600);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+        setUpLetterPdf(printer, pdf);
         print(printer);
     };
     const QString ahead = dir.filePath(QStringLiteral("ahead.pdf"));

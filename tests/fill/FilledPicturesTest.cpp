@@ -12,6 +12,7 @@
 #include "printing/PrintGeometry.h"
 #include "richtext/LabelPicture.h"
 #include "../printing/PrintTestSupport.h"
+#include "LetterPdf.h"
 #include "ModelLabel.h"
 
 namespace {
@@ -61,11 +62,7 @@ TEST(FilledPictures, EveryLabelPrintsTheModelsLogoDecodedOnce)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("filled.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(600);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+    setUpLetterPdf(printer, pdf);
     filled.print(printer, PrinterNudges{}, 1);
     EXPECT_EQ(LabelPicture::decodeCount() - before, 1);
 

@@ -19,6 +19,7 @@
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
 #include "../printing/PrintTestSupport.h"
+#include "LetterPdf.h"
 #include "ModelLabel.h"
 
 namespace {
@@ -225,11 +226,7 @@ TEST(FilledSheets, PrintedSheetsCarryEachAddressInItsLabel)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("filled.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(600);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(), QPageLayout::Inch);
+    setUpLetterPdf(printer, pdf);
     const PrinterNudges nudges{20, -10, 0, 0};
 
     const int first = 27;
