@@ -2,15 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTextDocument>
-#include <QThread>
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "fill/AddressList.h"
 #include "fill/LabelFill.h"
@@ -65,7 +58,6 @@ struct FilledSheets::RecordCheck
 struct FilledSheets::FilledSheet
 {
     PageContents sheet;
-    bool checked = false;
     QList<RecordCheck> checks;
 };
 
@@ -115,89 +107,6 @@ struct FilledSheets::Warnings
             all.append(QStringLiteral("... and %1 more").arg(more));
         return all;
     }
-};
-
-// Fills the sheets from one on, in order, on a thread of its own, a few sheets ahead of
-// the print loop that takes them. The texts it makes are handed to the taking thread.
-class FilledSheets::SheetsAhead
-{
-public:
-    SheetsAhead(const FilledSheets &owner, int from, int to, int checkFrom)
-        : m_owner(owner)
-        , m_next(from)
-        , m_consumer(QThread::currentThread())
-    {
-        m_thread = std::thread([this, from, to, checkFrom] { run(from, to, checkFrom); });
-    }
-    ~SheetsAhead()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    Q_DISABLE_COPY_MOVE(SheetsAhead)
-
-    int next() const { return m_next; }
-    // The next sheet in order; rethrows what stopped the thread.
-    FilledSheet take()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_ready.empty() || m_error || m_done; });
-        if (m_ready.empty()) {
-            if (m_error)
-                std::rethrow_exception(m_error);
-            throw QuillaneError(QStringLiteral("the sheets ran out before the print did"));
-        }
-        FilledSheet sheet = std::move(m_ready.front());
-        m_ready.pop_front();
-        ++m_next;
-        lock.unlock();
-        m_changed.notify_all();
-        return sheet;
-    }
-
-private:
-    static constexpr std::size_t Depth = 3;
-
-    void run(int from, int to, int checkFrom)
-    {
-        try {
-            for (int index = from; index < to; ++index) {
-                FilledSheet sheet = m_owner.fillSheet(index, index >= checkFrom);
-                for (RichText &text : sheet.sheet.cells)
-                    text.document().moveToThread(m_consumer);
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_stop || m_ready.size() < Depth; });
-                if (m_stop)
-                    return;
-                m_ready.push_back(std::move(sheet));
-                lock.unlock();
-                m_changed.notify_all();
-            }
-        } catch (...) {
-            const std::lock_guard lock(m_mutex);
-            m_error = std::current_exception();
-        }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_changed.notify_all();
-    }
-
-    const FilledSheets &m_owner;
-    int m_next;
-    QThread *m_consumer;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<FilledSheet> m_ready;
-    bool m_stop = false;
-    bool m_done = false;
-    std::exception_ptr m_error;
-    std::thread m_thread;
 };
 
 FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model, AddressSource source,
@@ -316,7 +225,6 @@ FilledSheets::FilledSheet FilledSheets::fillSheet(int index, bool check) const
 {
     const int labels = labelsPerPage();
     FilledSheet filled;
-    filled.checked = check;
     PageContents &sheet = filled.sheet;
     sheet.layout = layout;
     sheet.cells.reserve(std::size_t(labels));
@@ -392,29 +300,13 @@ PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies) co
     return document(nudges, copies, 0, sheetCount());
 }
 
-PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies, int first, int count, bool ahead) const
+PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies, int first, int count) const
 {
-    // Sheets asked for out of order (a preview going back, the next copy) are filled
-    // anew from there.
-    auto sheetsAhead = std::make_shared<std::unique_ptr<SheetsAhead>>();
-    return sheetsDocument(layout, count, [this, nudges, first, count, ahead, sheetsAhead](int index) {
-        FilledSheet filled;
+    return sheetsDocument(layout, count, [this, nudges, first](int index) {
         const int sheetIndex = first + index;
         const bool check = m_printChecks && m_printChecks->nextSheet == sheetIndex;
-        if (ahead) {
-            std::unique_ptr<SheetsAhead> &fills = *sheetsAhead;
-            if (!fills || fills->next() != sheetIndex) {
-                fills.reset();
-                fills = std::make_unique<SheetsAhead>(*this, sheetIndex, first + count,
-                                                      m_printChecks ? m_printChecks->nextSheet : sheetCount());
-            }
-            filled = fills->take();
-            if (sheetIndex + 1 == first + count)
-                fills.reset(); // the thread ends with the last sheet
-        } else {
-            filled = fillSheet(sheetIndex, check);
-        }
-        if (check && filled.checked)
+        FilledSheet filled = fillSheet(sheetIndex, check);
+        if (check)
             takeChecks(*m_printChecks, filled);
         // The source keeps its sheet alive for as long as the print loop uses it.
         const auto sheet = std::make_shared<const PageContents>(std::move(filled.sheet));
@@ -431,5 +323,5 @@ PrintDocument FilledSheets::document(const PrinterNudges &nudges, int copies, in
 
 void FilledSheets::print(QPrinter &printer, const PrinterNudges &nudges, int copies) const
 {
-    printDocumentOn(printer, document(nudges, copies, 0, sheetCount(), true));
+    printDocumentOn(printer, document(nudges, copies));
 }

@@ -93,12 +93,12 @@ public:
     // a print document of the print loop; each sheet is filled when its turn comes. The
     // document uses this object, which must outlive it.
     PrintDocument document(const PrinterNudges &nudges, int copies) const;
-    // The same for count sheets from sheet index first. ahead: the sheets are filled on a
-    // second thread, a few ahead of the one printing (the print loop asks for them in
-    // order; the texts are handed to the print loop's thread); the document then must not
-    // be used on two threads, nor this object while it prints.
-    PrintDocument document(const PrinterNudges &nudges, int copies, int first, int count, bool ahead = false) const;
-    // Prints document(nudges, copies), the sheets filled ahead.
+    // The same for count sheets from sheet index first. Each sheet is filled on the thread
+    // that prints it, just before: a second thread filling ahead cost more than it gave
+    // (the texts changing threads, the two threads' heaps freeing each other's memory),
+    // and the text layouts, bound to their thread's fonts, cannot change threads.
+    PrintDocument document(const PrinterNudges &nudges, int copies, int first, int count) const;
+    // Prints document(nudges, copies).
     void print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;
 
 private:
@@ -112,7 +112,6 @@ private:
     struct RecordCheck;
     struct FilledSheet;
     struct Warnings;
-    class SheetsAhead;
     // Sheet index with its records filled; with check, what their fill found for the
     // warnings.
     FilledSheet fillSheet(int index, bool check) const;

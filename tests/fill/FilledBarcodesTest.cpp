@@ -221,11 +221,10 @@ TEST(FilledBarcodes, ARecordWhoseDataDoNotFitIsAWarningAndTheRunGoesOn)
     }
 }
 
-// Printing fills the sheets on a second thread, a few ahead, and qlntool checks the
-// records as the print fills them: the pages are those of sheets filled one by one on the
-// printing thread, pixel for pixel (barcodes drawn from the shared cache included), and the
-// warnings those of the check before the print.
-TEST(FilledBarcodes, SheetsFilledAheadOnASecondThreadPrintTheSamePagesAndWarnings)
+// qlntool checks the records as the print fills them: the pages are those of sheets
+// checked before the print, pixel for pixel (barcodes drawn from the drawings the check
+// made included), and so are the warnings.
+TEST(FilledBarcodes, SheetsCheckedWhilePrintingPrintTheSamePagesAndWarnings)
 {
     QByteArray csv = "Name,Tracking,Zip,City\n";
     for (int r = 1; r <= 50; ++r) {
@@ -247,24 +246,22 @@ TEST(FilledBarcodes, SheetsFilledAheadOnASecondThreadPrintTheSamePagesAndWarning
         setUpLetterPdf(printer, pdf);
         print(printer);
     };
-    const QString ahead = dir.filePath(QStringLiteral("ahead.pdf"));
-    const QString inTurn = dir.filePath(QStringLiteral("in-turn.pdf"));
-    printTo(ahead, [&](QPrinter &printer) { printed.print(printer, PrinterNudges{}, 2); });
-    printTo(inTurn, [&](QPrinter &printer) {
-        printDocumentOn(printer, checked.document(PrinterNudges{}, 2, 0, checked.sheetCount(), false));
-    });
+    const QString whilePrinting = dir.filePath(QStringLiteral("while-printing.pdf"));
+    const QString before = dir.filePath(QStringLiteral("before.pdf"));
+    printTo(whilePrinting, [&](QPrinter &printer) { printed.print(printer, PrinterNudges{}, 2); });
+    printTo(before, [&](QPrinter &printer) { checked.print(printer, PrinterNudges{}, 2); });
     printed.finishChecking();
     EXPECT_EQ(printed.warnings, checked.warnings);
 
-    ASSERT_EQ(pdfPageSizes(ahead).size(), 6u);
-    ASSERT_EQ(pdfPageSizes(inTurn).size(), 6u);
+    ASSERT_EQ(pdfPageSizes(whilePrinting).size(), 6u);
+    ASSERT_EQ(pdfPageSizes(before).size(), 6u);
     for (int page = 1; page <= 6; ++page) {
         SCOPED_TRACE(page);
-        const PdfRaster mine(ahead, 100, page);
-        const PdfRaster theirs(inTurn, 100, page);
+        const PdfRaster mine(whilePrinting, 100, page);
+        const PdfRaster theirs(before, 100, page);
         ASSERT_GT(mine.width(), 0);
         EXPECT_TRUE(mine.image() == theirs.image());
-        EXPECT_EQ(pdfText(ahead, page), pdfText(inTurn, page));
+        EXPECT_EQ(pdfText(whilePrinting, page), pdfText(before, page));
     }
 }
 

@@ -204,7 +204,7 @@ int FillFromList(const QStringList &args)
             const PrintProgress volumeProgress = [&reportProgress, done, sheets](int sheetsDone, int) {
                 return !reportProgress || reportProgress(done + sheetsDone, sheets);
             };
-            if (printDocumentTo(filled.document(printNudges, copies.value_or(1), sheet, count, true), path, QString(),
+            if (printDocumentTo(filled.document(printNudges, copies.value_or(1), sheet, count), path, QString(),
                                 volumeProgress)
                 == PrintOutcome::Cancelled) {
                 progress.clear();
@@ -222,7 +222,7 @@ int FillFromList(const QStringList &args)
         return 0;
     }
     const PrintOutcome outcome = printDocumentTo(
-        filled.document(printNudges, copies.value_or(1), 0, sheets, true), pdf, queue, progress.callback());
+        filled.document(printNudges, copies.value_or(1), 0, sheets), pdf, queue, progress.callback());
     progress.clear();
     if (outcome == PrintOutcome::Cancelled) {
         say(stderr, QStringLiteral("qlntool: interrupted; nothing was ")
