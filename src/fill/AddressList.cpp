@@ -52,7 +52,7 @@ bool startsAsVCard(const QByteArray &bytes)
 
 // An OpenDocument spreadsheet names its kind in the part "mimetype"; files written
 // without it are known by their content.xml, Office Open XML workbooks by xl/workbook.xml.
-AddressList readSpreadsheet(const QByteArray &bytes, const QString &sheet)
+AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
 {
     const ZipArchive archive(bytes);
     if (archive.contains(QStringLiteral("mimetype"))) {
@@ -75,10 +75,11 @@ AddressList readSpreadsheet(const QByteArray &bytes, const QString &sheet)
 // A spreadsheet's messages quote what the file holds (part names from its relationships,
 // the XML parser's reading of damaged text): they are made one line here, as every
 // reader's are.
-AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
+template <typename Read>
+AddressList readSpreadsheet(const Read &read)
 {
     try {
-        return readSpreadsheet(bytes, sheet);
+        return read();
     } catch (const QuillaneError &error) {
         throw QuillaneError(AddressList::oneLine(error.message()));
     }
@@ -163,13 +164,13 @@ bool AddressList::isDelimited(const QByteArray &head)
 AddressList AddressList::read(const QByteArray &bytes, const AddressListOptions &options)
 {
     if (isZipArchive(bytes))
-        return readZipArchive(bytes, options.sheet);
+        return readSpreadsheet([&] { return readZipArchive(bytes, options.sheet); });
     if (isLegacyWorkbook(bytes)) {
         fail(QStringLiteral("the file is an Excel 97-2003 workbook (.xls) or a workbook protected by a password, "
                             "which cannot be read: save the list as .xlsx, .ods or CSV"));
     }
     if (OdsReader::isFlat(bytes))
-        return OdsReader::readFlat(bytes, options.sheet);
+        return readSpreadsheet([&] { return OdsReader::readFlat(bytes, options.sheet); });
     const bool vCard = startsAsVCard(bytes);
     if (!options.sheet.isEmpty()) {
         fail(QStringLiteral("the list is not a spreadsheet, so it has no sheet \"%1\"").arg(oneLine(options.sheet)));

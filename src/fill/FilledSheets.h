@@ -94,9 +94,7 @@ public:
     // document uses this object, which must outlive it.
     PrintDocument document(const PrinterNudges &nudges, int copies) const;
     // The same for count sheets from sheet index first. Each sheet is filled on the thread
-    // that prints it, just before: a second thread filling ahead cost more than it gave
-    // (the texts changing threads, the two threads' heaps freeing each other's memory),
-    // and the text layouts, bound to their thread's fonts, cannot change threads.
+    // that prints it, just before it is drawn.
     PrintDocument document(const PrinterNudges &nudges, int copies, int first, int count) const;
     // Prints document(nudges, copies).
     void print(QPrinter &printer, const PrinterNudges &nudges, int copies) const;

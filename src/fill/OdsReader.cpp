@@ -209,7 +209,7 @@ AddressList readContent(QXmlStreamReader &reader, const QString &sheet, const QS
         fail(QStringLiteral("the spreadsheet is damaged: %1, line %2: %3")
                  .arg(partName)
                  .arg(reader.lineNumber())
-                 .arg(AddressList::oneLine(reader.errorString())));
+                 .arg(reader.errorString()));
     }
     if (builder)
         return builder->finish(names.back());

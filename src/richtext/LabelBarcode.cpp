@@ -5,13 +5,11 @@
 #include <QCache>
 #include <QImage>
 #include <QImageWriter>
-#include <QMutex>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <atomic>
 #include <cmath>
 
 #include "barcode/BarcodeEncoder.h"
@@ -34,21 +32,13 @@ constexpr int MaxPictureSide = 2400;   // pixels
 constexpr int CachedDrawings = 512;
 constexpr int SmallDrawingKilobytes = 32;
 
-// Shared by every thread that lays out or paints labels: a fill checks its records on one
-// thread while another paints the sheets.
-struct DrawingCache
+QCache<QString, std::optional<BarcodeDrawing>> &drawingCache()
 {
-    QMutex mutex;
-    QCache<QString, std::optional<BarcodeDrawing>> drawings{CachedDrawings * SmallDrawingKilobytes};
-};
-
-DrawingCache &drawingCache()
-{
-    static DrawingCache cache;
+    static QCache<QString, std::optional<BarcodeDrawing>> cache(CachedDrawings * SmallDrawingKilobytes);
     return cache;
 }
 
-std::atomic<int> g_encodeCount = 0;
+int g_encodeCount = 0;
 
 int kilobytes(const std::optional<BarcodeDrawing> &drawing)
 {
@@ -116,19 +106,15 @@ std::optional<BarcodeDrawing> drawing(const Barcode &barcode)
     // The field instruction names every part of the barcode: a key that is one to one.
     const QString key = BarcodeField::instruction(barcode) + QLatin1Char('\n') + QString::number(barcode.height)
                         + QLatin1Char(' ') + QString::number(barcode.moduleWidth);
-    DrawingCache &cache = drawingCache();
-    {
-        const QMutexLocker lock(&cache.mutex);
-        if (const std::optional<BarcodeDrawing> *cached = cache.drawings.object(key))
-            return *cached;
-    }
+    QCache<QString, std::optional<BarcodeDrawing>> &cache = drawingCache();
+    if (const std::optional<BarcodeDrawing> *cached = cache.object(key))
+        return *cached;
     ++g_encodeCount;
     BarcodeEncoding encoding = encodeBarcode(barcode);
     std::optional<BarcodeDrawing> result;
     if (encoding.isValid())
         result = std::move(encoding.drawing);
-    const QMutexLocker lock(&cache.mutex);
-    cache.drawings.insert(key, new std::optional<BarcodeDrawing>(result), kilobytes(result));
+    cache.insert(key, new std::optional<BarcodeDrawing>(result), kilobytes(result));
     return result;
 }
 

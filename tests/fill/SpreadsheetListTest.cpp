@@ -251,6 +251,10 @@ TEST(SpreadsheetLists, DamagedOrWrongSpreadsheetsGiveMessages)
          zipArchive({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet", false},
                      {QStringLiteral("content.xml"), "<?xml version=\"1.0\" encoding=\"x\ny\"?><a/>"}}),
          QString()},
+        {"the spreadsheet is damaged: the XML, line 2: x y is an invalid encoding name",
+         "<?xml version=\"1.0\" encoding=\"x\ny\"?><office:document "
+         "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"/>",
+         QString()},
         {"the spreadsheet is damaged: xl/worksheets/sheet1.xml, line 2: x y is an invalid encoding name",
          xlsx({{"Sheet1", "<?xml version=\"1.0\" encoding=\"x\ny\"?><worksheet/>"}}), QString()},
         // A part's name comes from the workbook's relationships.
