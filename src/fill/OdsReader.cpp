@@ -243,5 +243,5 @@ bool OdsReader::isFlat(const QByteArray &bytes)
         head.remove(0, 3);
     head = head.trimmed();
     return (head.startsWith("<?xml") || head.startsWith("<office:document")) && head.contains("<office:document")
-           && head.contains("<office:document") && head.contains("application/vnd.oasis.opendocument.spreadsheet");
+           && head.contains("application/vnd.oasis.opendocument.spreadsheet");
 }
