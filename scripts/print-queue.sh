@@ -80,9 +80,9 @@ queue_exists() {
 # A scheduler that has just been installed may be stopping or restarting as the package
 # set it up: it is asked again, and started again when it no longer answers.
 for attempt in 1 2 3; do
+  [ "$attempt" = 1 ] || sleep 1
   if ! scheduler_answers && ! start_scheduler; then
     echo "setup: the print scheduler is not running (try $attempt)" >&2
-    sleep 1
     continue
   fi
   queue_exists && break
@@ -94,7 +94,6 @@ for attempt in 1 2 3; do
   queue_exists && break
   echo "setup: print queue not made (try $attempt):" >&2
   sed 's/^/  /' <<<"${said:-lpadmin gave no reason}" >&2
-  sleep 1
 done
 
 if ! queue_exists; then
