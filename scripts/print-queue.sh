@@ -93,7 +93,7 @@ for attempt in 1 2 3; do
   said=$(lpadmin -p PDF -E -v cups-pdf:/ "${model[@]}" 2>&1) || true
   queue_exists && break
   echo "setup: print queue not made (try $attempt):" >&2
-  sed 's/^/  /' <<<"${said:-lpadmin gave no reason}" >&2
+  while IFS= read -r line; do echo "  $line"; done <<<"${said:-lpadmin gave no reason}" >&2
 done
 
 if ! queue_exists; then

@@ -15,8 +15,9 @@ fail() { echo "print queue check: $*" >&2; exit 1; }
 skip() { echo "print queue check skipped: $*"; exit 77; }
 [ "$(id -u)" = 0 ] || skip "the cups-pdf backend serves root only, and the set-up runs as root"
 cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
-[ -x "$cupsd" ] && command -v lpadmin >/dev/null && [ -e /usr/lib/cups/backend/cups-pdf ] \
-  || skip "CUPS or cups-pdf is not installed (scripts/setup.sh installs them)"
+if [ ! -x "$cupsd" ] || ! command -v lpadmin >/dev/null || [ ! -e /usr/lib/cups/backend/cups-pdf ]; then
+  skip "CUPS or cups-pdf is not installed (scripts/setup.sh installs them)"
+fi
 
 work=$(mktemp -d)
 running=() # the schedulers the script started and this check has not stopped yet
