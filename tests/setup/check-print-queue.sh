@@ -5,8 +5,8 @@
 # are never touched) that is not running and has no queue. It must start the scheduler,
 # make the PDF queue and make it the default; run again with the scheduler running and
 # another default chosen, it must start nothing, keep that default and make a deleted
-# queue again; with a scheduler that refuses new queues it must fail and give lpadmin's
-# reason. Each scheduler is stopped by the process id the script reported.
+# queue again; with a scheduler that lacks the cups-pdf backend, and so refuses the queue,
+# it must fail and give lpadmin's reason. Each scheduler is stopped by the process id the script reported.
 # Usage: check-print-queue.sh SOURCE_DIR
 set -euo pipefail
 script=$1/scripts/print-queue.sh
@@ -21,14 +21,14 @@ fi
 
 work=$(mktemp -d)
 running=() # the schedulers the script started and this check has not stopped yet
-running() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || echo Z)" != Z ]; }
+alive() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null || echo Z)" != Z ]; }
 stop_scheduler() {
   local left=()
   for p in "${running[@]}"; do [ "$p" = "$1" ] || left+=("$p"); done
   running=("${left[@]}")
   kill "$1"
   for _ in $(seq 1 100); do
-    running "$1" || return 0
+    alive "$1" || return 0
     sleep 0.1
   done
   fail "the scheduler (process $1) did not stop"
@@ -120,7 +120,7 @@ run_script
 [ -z "$pid" ] || fail "a second scheduler was started beside the running one: $said"
 lpstat -p PDF >/dev/null || fail "the deleted PDF queue was not made again: $said"
 [ "$(LC_ALL=C lpstat -d)" = "system default destination: Office" ] || fail "the chosen default was replaced: $(lpstat -d)"
-running "$first" || fail "the running scheduler was stopped"
+alive "$first" || fail "the running scheduler was stopped"
 
 stop_scheduler "$first"
 ! scheduler_answers || fail "a scheduler still answers once the one started was stopped"
