@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages (skipped when all
-# are present), exposes the symbol fonts to fontconfig and, when asked, starts CUPS
-# with a cups-pdf queue for the printing tests.
+# are present), exposes the symbol fonts to fontconfig and, with --printing, makes sure
+# CUPS runs with a cups-pdf queue for the printing tests (scripts/print-queue.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -35,34 +35,7 @@ if [ ! -d "$wine_fonts" ]; then
   fc-cache -f >/dev/null 2>&1 || true
 fi
 
-start_cups() {
-  lpstat -r >/dev/null 2>&1 && return 0
-  pkill -x cupsd 2>/dev/null || true
-  sleep 0.5
-  cupsd >/dev/null 2>&1 || /usr/sbin/cupsd >/dev/null 2>&1 || true
-  for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
-}
-
 if [ "${1:-}" = "--printing" ]; then
-  # A freshly installed package may have started (and be stopping) its own scheduler,
-  # so the queue is made in a few tries, restarting the scheduler between them.
-  for attempt in 1 2 3 4 5 6 7 8; do
-    start_cups || { sleep 1; continue; }
-    if lpstat -p PDF >/dev/null 2>&1; then break; fi
-    lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null \
-      || lpadmin -p PDF -E -v cups-pdf:/ -m everywhere 2>/dev/null \
-      || lpadmin -p PDF -E -v cups-pdf:/ 2>/dev/null || true
-    lpstat -p PDF >/dev/null 2>&1 && break
-    echo "setup: print queue not made (try $attempt), restarting the scheduler"
-    # A scheduler that answers lpstat may still refuse lpadmin (one the package started
-    # and is stopping): stop it, so that the next try starts a fresh one.
-    pkill -x cupsd 2>/dev/null || true
-    sleep 1
-  done
-  lpstat -d 2>/dev/null | grep -q 'PDF' || lpadmin -d PDF || true
-  # The default PostScript step would turn the text into unreadable glyph codes; the
-  # printing tests read the words back from the PDF the queue writes (to ~/PDF).
-  lpadmin -p PDF -o pdftops-renderer-default=pdftocairo 2>/dev/null || true
-  lpstat -p PDF >/dev/null 2>&1 || echo "setup: warning: the PDF print queue is missing"
+  # Without the queue the program still runs; the printing tests then say what is missing.
+  bash "$(dirname "$0")/print-queue.sh" || true
 fi

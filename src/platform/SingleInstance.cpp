@@ -1,13 +1,16 @@
 #include "platform/SingleInstance.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,26 +18,75 @@ const QByteArray kActivate = "activate";
 const QByteArray kOpen = "open ";
 // A line longer than this is no message of ours.
 constexpr qsizetype kLongestMessage = 64 * 1024;
+// A display name longer than this is replaced by a digest of it, so that the socket's
+// path stays within the 108 bytes a local socket's address holds.
+constexpr qsizetype kLongestDisplayName = 40;
+
+// The display this copy's windows go to, as a part of a file name: "wayland-0", ":0"
+// (":0.1" is the same display), "localhost:10". Empty without a display.
+QString sessionDisplay()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        display = qEnvironmentVariable("DISPLAY");
+        static const QRegularExpression screen(QStringLiteral("(:\\d+)\\.\\d+$"));
+        display.replace(screen, QStringLiteral("\\1"));
+    }
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._:-]"));
+    display.replace(unsafe, QStringLiteral("_"));
+    if (display.size() > kLongestDisplayName)
+        display = QString::fromLatin1(QCryptographicHash::hash(display.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    return display;
+}
 } // namespace
+
+QString SingleInstance::runtimeFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return {};
+    // Checked here as well as by Qt: the folder itself, not where a link points, must be
+    // this user's and closed to everyone else.
+    struct stat info = {};
+    if (lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != geteuid() || (info.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
+
+QString SingleInstance::pathInRuntimeFolder(const QString &name, const QString &suffix)
+{
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return {};
+    QString path = folder + QLatin1Char('/') + name;
+    const QString display = sessionDisplay();
+    if (!display.isEmpty())
+        path += QLatin1Char('@') + display;
+    return path + suffix;
+}
 
 QString SingleInstance::lockPath(const QString &name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QLatin1Char('/') + name + QStringLiteral(".lock");
+    return pathInRuntimeFolder(name, QStringLiteral(".lock"));
 }
 
-QString SingleInstance::serverName(const QString &name)
+QString SingleInstance::socketPath(const QString &name)
 {
-    return name + QLatin1Char('-') + QString::number(getuid());
+    return pathInRuntimeFolder(name, QStringLiteral(".socket"));
 }
 
 SingleInstance::SingleInstance(QString name, const QString &fileToOpen, QObject *parent)
     : QObject(parent)
     , m_name(std::move(name))
-    , m_lock(std::make_unique<QLockFile>(lockPath(m_name)))
 {
+    const QString lock = lockPath(m_name);
+    if (lock.isEmpty()) {
+        qWarning("%s: no private runtime folder (XDG_RUNTIME_DIR): this copy runs on its own", qPrintable(m_name));
+        m_first = true;
+        return;
+    }
+    m_lock = std::make_unique<QLockFile>(lock);
     // No age limit: a lock is stale only when its owner is gone (QLockFile checks the pid).
     m_lock->setStaleLockTime(0);
     m_first = m_lock->tryLock(0);
@@ -43,27 +95,38 @@ SingleInstance::SingleInstance(QString name, const QString &fileToOpen, QObject 
         const QByteArray message = fileToOpen.isEmpty()
                                        ? kActivate
                                        : kOpen + QFileInfo(fileToOpen).absoluteFilePath().toUtf8().toPercentEncoding();
-        sendToFirstCopy(serverName(m_name), message + '\n');
+        sendToFirstCopy(socketPath(m_name), message + '\n');
         return;
     }
-    m_server = new QLocalServer(this);
-    QLocalServer::removeServer(serverName(m_name));
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(serverName(m_name)))
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    listen(socketPath(m_name));
 }
 
 SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
-    if (m_first)
+    if (m_lock && m_first)
         m_lock->unlock();
 }
 
 void SingleInstance::setActivationHandler(std::function<void(const QString &)> handler)
 {
     m_handler = std::move(handler);
+}
+
+void SingleInstance::listen(const QString &socketPath)
+{
+    m_server = new QLocalServer(this);
+    // Only the copy holding the lock listens here, so a socket found in its place was
+    // left by a copy that has gone.
+    QLocalServer::removeServer(socketPath);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(socketPath)) {
+        qWarning("%s: later copies cannot reach this one: %s: %s", qPrintable(m_name), qPrintable(socketPath),
+                 qPrintable(m_server->errorString()));
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
 }
 
 void SingleInstance::acceptConnection()
@@ -96,13 +159,13 @@ void SingleInstance::handleMessage(const QByteArray &line)
         m_handler(file);
 }
 
-bool SingleInstance::sendToFirstCopy(const QString &serverName, const QByteArray &message)
+bool SingleInstance::sendToFirstCopy(const QString &socketPath, const QByteArray &message)
 {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 3000) {
         QLocalSocket socket;
-        socket.connectToServer(serverName);
+        socket.connectToServer(socketPath);
         if (socket.waitForConnected(500)) {
             socket.write(message);
             const bool sent = socket.waitForBytesWritten(1000);
