@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "barcode/BarcodeEncoder.h"
+#include "platform/CenterForm.h"
 #include "platform/Help.h"
 #include "richtext/BarcodeHints.h"
 #include "richtext/BarcodePreview.h"
@@ -129,7 +132,12 @@ void BarcodeDialog::buildControls()
         for (const QString &line : hintText(info.kind).split(QLatin1Char('\n')))
             hintWidth = qMax(hintWidth, m_hintLabel->fontMetrics().horizontalAdvance(line));
     }
-    m_hintLabel->setMinimumWidth(hintWidth);
+    // A screen narrower than that (a small one at a high device pixel ratio) gets the
+    // hints wrapped instead: the room beside the row captions and the scroll bar.
+    constexpr int CaptionsAndMargins = 160;
+    const int room = screen()->availableGeometry().width() - CaptionsAndMargins;
+    m_hintLabel->setWordWrap(true);
+    m_hintLabel->setMinimumWidth(qMax(100, qMin(hintWidth, room)));
 
     m_heightBox = new QDoubleSpinBox(this);
     m_heightBox->setObjectName(QStringLiteral("heightBox"));
@@ -181,11 +189,30 @@ void BarcodeDialog::buildControls()
     form->addRow(scaleLabel, scaleRow);
     form->addRow(QString(), m_showTextBox);
     form->addRow(QStringLiteral("&Rotation:"), m_rotationList);
-    auto *column = new QVBoxLayout(this);
+    // The controls scroll above the buttons where the screen is smaller than they need.
+    auto *controls = new QWidget;
+    controls->setObjectName(QStringLiteral("controls"));
+    auto *column = new QVBoxLayout(controls);
     column->addLayout(form);
     column->addWidget(m_preview, 1);
     column->addWidget(m_statusLabel);
-    column->addWidget(buttons);
+    auto *scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("controlsArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(controls);
+    auto *buttonRow = new QVBoxLayout;
+    buttonRow->setContentsMargins(column->contentsMargins().left(), 0, column->contentsMargins().right(),
+                                  column->contentsMargins().bottom());
+    buttonRow->addWidget(buttons);
+    auto *dialogColumn = new QVBoxLayout(this);
+    dialogColumn->setContentsMargins(0, 0, 0, 0);
+    dialogColumn->setSpacing(0);
+    dialogColumn->addWidget(scrollArea, 1);
+    dialogColumn->addLayout(buttonRow);
+    // The size the controls ask for, the screen permitting.
+    const QSize controlsSize = controls->sizeHint();
+    fitToScreen(this, QSize(controlsSize.width(), controlsSize.height() + buttonRow->sizeHint().height()));
 }
 
 BarcodeKind BarcodeDialog::currentKind() const

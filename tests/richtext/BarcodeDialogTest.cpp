@@ -131,6 +131,56 @@ TEST(BarcodeDialog, PreviewShowsTheBarcodeOrWhyTheDataDoNotFit)
     }
 }
 
+// The preview shows the whole barcode at any size it is given: its modules are whole
+// pixels, the fewer where more would run past its edge (an Intelligent Mail barcode of
+// 2.6 pixels a module used to be drawn 3 and lose its last bars at the right).
+TEST(BarcodePreview, ShowsTheWholeBarcodeAtEverySize)
+{
+    const struct
+    {
+        BarcodeKind kind;
+        const char *data;
+        int bars; // along the middle row
+    } barcodes[] = {
+        {BarcodeKind::IntelligentMail, "01234567094987654321-01234567891", 65},
+        {BarcodeKind::Code128, "Hello", 3 * 7 + 4},
+    };
+    for (const auto &b : barcodes) {
+        Barcode barcode = makeBarcode(b.kind, QString::fromUtf8(b.data));
+        barcode.showText = false;
+        const BarcodeEncoding encoding = encodeBarcode(barcode);
+        ASSERT_TRUE(encoding.isValid()) << encoding.error.toStdString();
+        // The dialog's preview is about 360 pixels wide; sizes around it land between
+        // whole pixels a module.
+        for (int width = 300; width <= 420; width += 7) {
+            SCOPED_TRACE(std::string(b.data) + " in " + std::to_string(width) + " pixels");
+            BarcodePreview preview;
+            preview.resize(width, 140);
+            preview.showBarcode(barcode, encoding.drawing);
+            const QImage image = preview.grab().toImage();
+            const QRect inside = image.rect().adjusted(1, 1, -1, -1);
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            }
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(inside.contains(ink)) << ink.left() << ".." << ink.right() << " of " << image.width();
+            int runs = 0;
+            bool inRun = false;
+            const int row = ink.center().y();
+            for (int x = 0; x < image.width(); ++x) {
+                const bool dark = qGray(image.pixel(x, row)) < 128;
+                runs += dark && !inRun ? 1 : 0;
+                inRun = dark;
+            }
+            EXPECT_EQ(runs, b.bars);
+        }
+    }
+}
+
 // Choosing another kind in the list checks the same data against it; the hint says what
 // the kind takes, and the height and text boxes are offered only where they mean something.
 TEST(BarcodeDialog, AnotherKindChecksTheDataAgainAndOffersItsSettings)
@@ -318,6 +368,27 @@ TEST(BarcodePlaceholder, TakesTheKindsSizeOnScreenAndNothingOnPaper)
         }
         // The screen's turn again: painting for the printer left no mark on the text.
         EXPECT_FALSE(text.document().property(LabelBarcodes::PrinterOutputProperty).toBool());
+    }
+}
+
+// On a screen of 1024 x 600 pixels at two device pixels per pixel (the run
+// richtext_small_screen; 512 x 300 for the program) the dialog fits the screen with its
+// buttons in view, its controls scrolling above them. On other screens it fits as well.
+TEST(SmallScreen, TheBarcodeDialogFitsTheScreen)
+{
+    BarcodeDialog dialog(nullptr, makeBarcode(BarcodeKind::QrCode, QStringLiteral("https://example.org")), false,
+                         BarcodeDialog::Units::Inches);
+    dialog.show();
+    QApplication::processEvents();
+    const QRect frame = dialog.frameGeometry();
+    const QRect available = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(frame)) << "frame " << frame.width() << " x " << frame.height() << " at "
+                                           << frame.x() << ", " << frame.y() << " on " << available.width() << " x "
+                                           << available.height();
+    for (QWidget *control : {static_cast<QWidget *>(dialog.okButton()), dialog.findChild<QWidget *>(QStringLiteral("helpButton")),
+                             static_cast<QWidget *>(dialog.dataEdit())}) {
+        const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(dialog.rect().contains(place)) << control->objectName().toStdString();
     }
 }
 
