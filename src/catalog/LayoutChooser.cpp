@@ -180,6 +180,7 @@ void LayoutChooser::buildControls()
     m_descriptionList->setItemDelegate(new WrappingDelegate(m_descriptionList));
     m_descriptionList->setTextElideMode(Qt::ElideNone);
     m_descriptionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QHeaderView *descriptionHeader = m_descriptionList->header();
     descriptionHeader->setStretchLastSection(false);
     descriptionHeader->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -239,7 +240,9 @@ void LayoutChooser::buildControls()
     column->addSpacing(4);
     column->addWidget(m_descriptionLabel);
     column->addLayout(descriptionRow, 2);
-    controls->setMinimumSize(600, 400);
+    // As tall as the dialog's least height gives them; their width is what they need,
+    // so that a narrow screen scrolls them up and down only.
+    controls->setMinimumHeight(400);
     auto *scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("controlsArea"));
     scrollArea->setFrameShape(QFrame::NoFrame);

@@ -6,12 +6,14 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -91,6 +93,7 @@ BarcodeDialog::BarcodeDialog(QWidget *parent, const Barcode &barcode, bool chang
     m_showTextBox->setChecked(hasText && barcode.showText);
     m_showTextBox->setEnabled(hasText);
     onKindChanged();
+    fitControlsToScreen();
 
     connect(m_kindList, &QComboBox::currentIndexChanged, this, [this] {
         // Heights differ from kind to kind: the new kind starts at its own.
@@ -196,23 +199,35 @@ void BarcodeDialog::buildControls()
     column->addLayout(form);
     column->addWidget(m_preview, 1);
     column->addWidget(m_statusLabel);
-    auto *scrollArea = new QScrollArea(this);
-    scrollArea->setObjectName(QStringLiteral("controlsArea"));
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setWidget(controls);
-    auto *buttonRow = new QVBoxLayout;
-    buttonRow->setContentsMargins(column->contentsMargins().left(), 0, column->contentsMargins().right(),
-                                  column->contentsMargins().bottom());
-    buttonRow->addWidget(buttons);
+    m_controlsArea = new QScrollArea(this);
+    m_controlsArea->setObjectName(QStringLiteral("controlsArea"));
+    m_controlsArea->setFrameShape(QFrame::NoFrame);
+    m_controlsArea->setWidgetResizable(true);
+    m_controlsArea->setWidget(controls);
+    m_buttonRow = new QVBoxLayout;
+    m_buttonRow->setContentsMargins(column->contentsMargins().left(), 0, column->contentsMargins().right(),
+                                    column->contentsMargins().bottom());
+    m_buttonRow->addWidget(buttons);
     auto *dialogColumn = new QVBoxLayout(this);
     dialogColumn->setContentsMargins(0, 0, 0, 0);
     dialogColumn->setSpacing(0);
-    dialogColumn->addWidget(scrollArea, 1);
-    dialogColumn->addLayout(buttonRow);
-    // The size the controls ask for, the screen permitting.
-    const QSize controlsSize = controls->sizeHint();
-    fitToScreen(this, QSize(controlsSize.width(), controlsSize.height() + buttonRow->sizeHint().height()));
+    dialogColumn->addWidget(m_controlsArea, 1);
+    dialogColumn->addLayout(m_buttonRow);
+}
+
+void BarcodeDialog::fitControlsToScreen()
+{
+    // The size the controls ask for with the kind's hint and message in them (wrapped
+    // labels as tall as they are at that width), the screen permitting, with room for the
+    // scroll bar that takes its width from them when the screen is too low for them.
+    QWidget *controls = m_controlsArea->widget();
+    // Until it is shown a widget's layout has not told it that its height follows its
+    // width.
+    controls->layout()->activate();
+    QSize controlsSize = controls->sizeHint().expandedTo(controls->minimumSizeHint());
+    controlsSize.setHeight(qMax(controlsSize.height(), controls->heightForWidth(controlsSize.width())));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_controlsArea);
+    fitToScreen(this, QSize(controlsSize.width() + scrollBar, controlsSize.height() + m_buttonRow->sizeHint().height()));
 }
 
 BarcodeKind BarcodeDialog::currentKind() const

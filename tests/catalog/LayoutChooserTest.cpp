@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QLabel>
@@ -46,6 +47,14 @@ void type(LayoutChooser &dialog, const QString &text)
     QTest::keyClicks(dialog.searchBox(), text);
 }
 
+// Each test has preferences of its own: the dialog opens on the paper stored there.
+class SelectLayout : public ::testing::Test
+{
+protected:
+    const ScopedProgramDirectory m_folder;
+};
+using SmallScreen = SelectLayout;
+
 // The first entry selected, described and drawn: what the dialog shows when it opens.
 void expectFirstTableEntryShown(const LayoutChooser &dialog, const char *when)
 {
@@ -54,10 +63,9 @@ void expectFirstTableEntryShown(const LayoutChooser &dialog, const char *when)
     EXPECT_EQ(dialog.miniature()->sheet(), thirtyUp()) << when;
 }
 
-TEST(SelectLayout, ListsTheTableOnAllPapersWhenNothingIsTypedOrChosen)
+TEST_F(SelectLayout, ListsTheTableOnAllPapersWhenNothingIsTypedOrChosen)
 {
     ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
-    const ScopedProgramDirectory folder; // no paper chosen before
     SheetCatalog catalog = testCatalog();
     LayoutChooser dialog(catalog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Layout"));
@@ -81,10 +89,9 @@ TEST(SelectLayout, ListsTheTableOnAllPapersWhenNothingIsTypedOrChosen)
 // The paper beside the search box narrows the table's entries as it narrows a search, so
 // the list never shows sheets of another paper than the one the box names; the paper the
 // user picks is the one the dialog opens on next time.
-TEST(SelectLayout, ThePaperChosenFiltersTheListAndIsRemembered)
+TEST_F(SelectLayout, ThePaperChosenFiltersTheListAndIsRemembered)
 {
     ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
-    const ScopedProgramDirectory folder;
     SheetCatalog catalog = testCatalog();
     {
         LayoutChooser dialog(catalog);
@@ -128,7 +135,7 @@ TEST(SelectLayout, ThePaperChosenFiltersTheListAndIsRemembered)
     EXPECT_EQ(LayoutChooser(catalog).paperFilter(), PaperFilter::Any);
 }
 
-TEST(SelectLayout, TypingFiltersTheTableAndTheCatalogTogether)
+TEST_F(SelectLayout, TypingFiltersTheTableAndTheCatalogTogether)
 {
     ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
     SheetCatalog catalog = testCatalog();
@@ -181,7 +188,7 @@ TEST(SelectLayout, TypingFiltersTheTableAndTheCatalogTogether)
     expectFirstTableEntryShown(dialog, "cleared");
 }
 
-TEST(SelectLayout, ArrowKeysInTheSearchBoxMoveThroughTheList)
+TEST_F(SelectLayout, ArrowKeysInTheSearchBoxMoveThroughTheList)
 {
     SheetCatalog catalog = testCatalog();
     LayoutChooser dialog(catalog);
@@ -194,7 +201,7 @@ TEST(SelectLayout, ArrowKeysInTheSearchBoxMoveThroughTheList)
     EXPECT_EQ(dialog.miniature()->sheet(), tenUp());
 }
 
-TEST(SelectLayout, ChooseGivesTheConfirmedRecordOnly)
+TEST_F(SelectLayout, ChooseGivesTheConfirmedRecordOnly)
 {
     SheetCatalog catalog = testCatalog();
     catalog.addTable([] {
@@ -249,7 +256,7 @@ TEST(SelectLayout, ChooseGivesTheConfirmedRecordOnly)
 
 // Ok with nothing to choose (a search that found nothing) used to close the dialog as if
 // cancelled: the user is told, and the dialog stays for another search.
-TEST(SelectLayout, OkWithNothingSelectedSaysSoAndStaysOpen)
+TEST_F(SelectLayout, OkWithNothingSelectedSaysSoAndStaysOpen)
 {
     SheetCatalog catalog = testCatalog();
     LayoutChooser dialog(catalog);
@@ -279,7 +286,7 @@ TEST(SelectLayout, OkWithNothingSelectedSaysSoAndStaysOpen)
 
 // Avery 5160 is also sold as thirty other numbers: their line wraps beside the
 // millimetres instead of pushing their column out of view.
-TEST(SelectLayout, ALongDescriptionLineWrapsAndTheMillimetresStayInView)
+TEST_F(SelectLayout, ALongDescriptionLineWrapsAndTheMillimetresStayInView)
 {
     ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
     SheetCatalog catalog;
@@ -323,7 +330,7 @@ TEST(SelectLayout, ALongDescriptionLineWrapsAndTheMillimetresStayInView)
     EXPECT_GE(cell.height(), wrapped.height());
 }
 
-TEST(SelectLayout, ACatalogSheetIsDescribedWithMillimetresAfterTheTableLines)
+TEST_F(SelectLayout, ACatalogSheetIsDescribedWithMillimetresAfterTheTableLines)
 {
     ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
     SheetCatalog catalog = testCatalog();
@@ -347,7 +354,7 @@ TEST(SelectLayout, ACatalogSheetIsDescribedWithMillimetresAfterTheTableLines)
     EXPECT_EQ(dialog.miniature()->sheet(), a4AddressSheet().layout);
 }
 
-TEST(SelectLayout, NewLayoutAddsTheDesignedSheetToTheCatalogAndSelectsIt)
+TEST_F(SelectLayout, NewLayoutAddsTheDesignedSheetToTheCatalogAndSelectsIt)
 {
     SheetCatalog catalog = testCatalog();
     const std::size_t held = catalog.sheets().size();
@@ -388,7 +395,7 @@ TEST(SelectLayout, NewLayoutAddsTheDesignedSheetToTheCatalogAndSelectsIt)
 // On a screen of 1024 x 600 pixels at two device pixels per pixel (the run
 // catalog_small_screen; 512 x 300 for the program) the dialog fits the screen with its
 // buttons in view, its controls scrolling above them. On other screens it fits as well.
-TEST(SmallScreen, TheLayoutChooserFitsTheScreen)
+TEST_F(SmallScreen, TheLayoutChooserFitsTheScreen)
 {
     SheetCatalog catalog = testCatalog();
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
@@ -396,21 +403,25 @@ TEST(SmallScreen, TheLayoutChooserFitsTheScreen)
     QRect frame;
     QRect available;
     QStringList outside;
+    int sideways = -1;
     prompts.dialogAnswers.push_back([&](QDialog &dialog) {
         dialog.show();
         QApplication::processEvents();
         frame = dialog.frameGeometry();
         available = dialog.screen()->availableGeometry();
-        for (const char *name : {"okbutton", "CancelButton", "Helpbutton", "searchBox"}) {
+        // Scrolled up and down, never sideways: the search box and the paper beside it in view.
+        for (const char *name : {"okbutton", "CancelButton", "Helpbutton", "searchBox", "paperFilterBox"}) {
             const auto *control = dialog.findChild<QWidget *>(QLatin1String(name));
             const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
             if (!dialog.rect().contains(place))
                 outside.append(QLatin1String(name));
         }
+        sideways = dialog.findChild<QScrollArea *>(QStringLiteral("controlsArea"))->horizontalScrollBar()->maximum();
         dialog.hide();
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(LayoutChooser::chooseLayout(catalog, nullptr), std::nullopt);
+    EXPECT_EQ(sideways, 0);
     EXPECT_TRUE(available.contains(frame)) << "frame " << frame.width() << " x " << frame.height() << " at "
                                            << frame.x() << ", " << frame.y() << " on " << available.width() << " x "
                                            << available.height();

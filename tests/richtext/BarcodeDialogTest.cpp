@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextCursor>
@@ -371,6 +374,22 @@ TEST(BarcodePlaceholder, TakesTheKindsSizeOnScreenAndNothingOnPaper)
     }
 }
 
+// Where the screen has room the dialog is as large as its controls, hints and messages
+// included: nothing scrolls.
+TEST(BarcodeDialog, ShowsEverythingUnscrolledWhereTheScreenHasRoom)
+{
+    for (const BarcodeKind kind : {BarcodeKind::Code128, BarcodeKind::Mailmark, BarcodeKind::QrCode}) {
+        BarcodeDialog dialog(nullptr, makeBarcode(kind, QString()), false, BarcodeDialog::Units::Inches);
+        dialog.show();
+        QApplication::processEvents();
+        const auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("controlsArea"));
+        ASSERT_NE(area, nullptr);
+        ASSERT_LT(dialog.frameGeometry().height(), dialog.screen()->availableGeometry().height());
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << int(kind);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << int(kind);
+    }
+}
+
 // On a screen of 1024 x 600 pixels at two device pixels per pixel (the run
 // richtext_small_screen; 512 x 300 for the program) the dialog fits the screen with its
 // buttons in view, its controls scrolling above them. On other screens it fits as well.
@@ -385,11 +404,16 @@ TEST(SmallScreen, TheBarcodeDialogFitsTheScreen)
     EXPECT_TRUE(available.contains(frame)) << "frame " << frame.width() << " x " << frame.height() << " at "
                                            << frame.x() << ", " << frame.y() << " on " << available.width() << " x "
                                            << available.height();
-    for (QWidget *control : {static_cast<QWidget *>(dialog.okButton()), dialog.findChild<QWidget *>(QStringLiteral("helpButton")),
-                             static_cast<QWidget *>(dialog.dataEdit())}) {
+    for (QWidget *control : {static_cast<QWidget *>(dialog.okButton()), dialog.findChild<QWidget *>(QStringLiteral("helpButton"))}) {
         const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
         EXPECT_TRUE(dialog.rect().contains(place)) << control->objectName().toStdString();
     }
+    // The controls scroll up and down, never sideways: the data box is in view across.
+    const auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("controlsArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    const QRect data(dialog.dataEdit()->mapTo(area->viewport(), QPoint(0, 0)), dialog.dataEdit()->size());
+    EXPECT_LE(data.right(), area->viewport()->rect().right());
 }
 
 // Inserting a barcode is one undo step; text typed after it is text; a selected barcode is
