@@ -227,7 +227,8 @@ void BarcodeDialog::fitControlsToScreen()
     QSize controlsSize = controls->sizeHint().expandedTo(controls->minimumSizeHint());
     controlsSize.setHeight(qMax(controlsSize.height(), controls->heightForWidth(controlsSize.width())));
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_controlsArea);
-    fitToScreen(this, QSize(controlsSize.width() + scrollBar, controlsSize.height() + m_buttonRow->sizeHint().height()));
+    fitToScreen(this,
+                QSize(controlsSize.width() + scrollBar, controlsSize.height() + m_buttonRow->sizeHint().height()));
 }
 
 BarcodeKind BarcodeDialog::currentKind() const

@@ -98,7 +98,8 @@ void BarcodePreview::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF area = QRectF(rect()).adjusted(Margin, Margin, -Margin, -Margin);
     if (m_drawing) {
-        const QRectF target = fittedInWholePixels(rotatedSize(*m_drawing, m_barcode.rotation), area, devicePixelRatioF());
+        const QRectF target =
+            fittedInWholePixels(rotatedSize(*m_drawing, m_barcode.rotation), area, devicePixelRatioF());
         if (!target.isEmpty())
             paintBarcode(painter, *m_drawing, target, m_barcode.rotation);
         return;

@@ -131,7 +131,8 @@ TEST_F(SelectLayout, ThePaperChosenFiltersTheListAndIsRemembered)
     EXPECT_EQ(ProfileFile(iniFileName()).readString(QStringLiteral("Layouts"), QStringLiteral("Paper"), QString()),
               QStringLiteral("A4"));
     // A value the dialog does not know opens it on All.
-    ProfileFile(iniFileName()).writeString(QStringLiteral("Layouts"), QStringLiteral("Paper"), QStringLiteral("Tabloid"));
+    ProfileFile(iniFileName())
+        .writeString(QStringLiteral("Layouts"), QStringLiteral("Paper"), QStringLiteral("Tabloid"));
     EXPECT_EQ(LayoutChooser(catalog).paperFilter(), PaperFilter::Any);
 }
 

@@ -131,7 +131,8 @@ TEST(SheetSearch, ShapeWordsFindTheShapeAndWordsMatchWhereTheyStart)
         shapedSheet("SheetLabels", "SL201", "Oval bottle labels", "elliptical-label", 3937, 1937, ellipse),
         shapedSheet("Online Labels", "OL320 (rectangle)", "Round and rectangular labels", "rectangle-label", 2125, 4250,
                     rectangle),
-        shapedSheet("Online Labels", "OL320 (round)", "Round and rectangular labels", "round-label", 5500, 5500, ellipse),
+        shapedSheet("Online Labels", "OL320 (round)", "Round and rectangular labels", "round-label", 5500, 5500,
+                    ellipse),
     });
     const SheetSearchIndex index(catalog);
     const QString allround = QStringLiteral("Herma 4606@catalog");
@@ -140,22 +141,23 @@ TEST(SheetSearch, ShapeWordsFindTheShapeAndWordsMatchWhereTheyStart)
     const QString oval = QStringLiteral("SheetLabels SL201@catalog");
     const QString mixedRectangle = QStringLiteral("Online Labels OL320 (rectangle)@catalog");
     const QString mixedRound = QStringLiteral("Online Labels OL320 (round)@catalog");
+    const PaperFilter any = PaperFilter::Any;
     const SearchCase cases[] = {
-        {"round labels, not the words holding \"round\"", QStringLiteral("round"), PaperFilter::Any, {round, mixedRound}},
-        {"shape words ignore case", QStringLiteral("ROUND"), PaperFilter::Any, {round, mixedRound}},
-        {"another word for round", QStringLiteral("circle"), PaperFilter::Any, {round, mixedRound}},
-        {"oval labels, not round ones", QStringLiteral("oval"), PaperFilter::Any, {oval}},
-        {"another word for oval", QStringLiteral("elliptical"), PaperFilter::Any, {oval}},
-        {"a shape and a size", QStringLiteral("round 2\""), PaperFilter::Any, {round}},
-        {"a shape and a word", QStringLiteral("round online"), PaperFilter::Any, {mixedRound}},
-        {"the whole word", QStringLiteral("allround"), PaperFilter::Any, {allround}},
-        {"a longer word is text", QStringLiteral("rounded"), PaperFilter::Any, {rounded}},
-        {"a word's start", QStringLiteral("rect"), PaperFilter::Any, {allround, rounded, mixedRectangle, mixedRound}},
-        {"after a hyphen", QStringLiteral("label"), PaperFilter::Any, {allround, rounded, round, oval, mixedRectangle, mixedRound}},
-        {"a category with the shape's word in it is text", QStringLiteral("round-label"), PaperFilter::Any, {round, mixedRound}},
-        {"a part as written", QStringLiteral("OL320 (round)"), PaperFilter::Any, {mixedRound}},
-        {"digits after letters start a number", QStringLiteral("320"), PaperFilter::Any, {mixedRectangle, mixedRound}},
-        {"inside a word", QStringLiteral("llround"), PaperFilter::Any, {}},
+        {"round labels, not the words holding \"round\"", QStringLiteral("round"), any, {round, mixedRound}},
+        {"shape words ignore case", QStringLiteral("ROUND"), any, {round, mixedRound}},
+        {"another word for round", QStringLiteral("circle"), any, {round, mixedRound}},
+        {"oval labels, not round ones", QStringLiteral("oval"), any, {oval}},
+        {"another word for oval", QStringLiteral("elliptical"), any, {oval}},
+        {"a shape and a size", QStringLiteral("round 2\""), any, {round}},
+        {"a shape and a word", QStringLiteral("round online"), any, {mixedRound}},
+        {"the whole word", QStringLiteral("allround"), any, {allround}},
+        {"a longer word is text", QStringLiteral("rounded"), any, {rounded}},
+        {"a word's start", QStringLiteral("rect"), any, {allround, rounded, mixedRectangle, mixedRound}},
+        {"after a hyphen", QStringLiteral("label"), any, {allround, rounded, round, oval, mixedRectangle, mixedRound}},
+        {"a category with the shape's word in it is text", QStringLiteral("round-label"), any, {round, mixedRound}},
+        {"a part as written", QStringLiteral("OL320 (round)"), any, {mixedRound}},
+        {"digits after letters start a number", QStringLiteral("320"), any, {mixedRectangle, mixedRound}},
+        {"inside a word", QStringLiteral("llround"), any, {}},
     };
     const auto listed = [](const QStringList &names) { return names.join(QStringLiteral(" | ")).toStdString(); };
     for (const SearchCase &c : cases)

@@ -404,7 +404,8 @@ TEST(SmallScreen, TheBarcodeDialogFitsTheScreen)
     EXPECT_TRUE(available.contains(frame)) << "frame " << frame.width() << " x " << frame.height() << " at "
                                            << frame.x() << ", " << frame.y() << " on " << available.width() << " x "
                                            << available.height();
-    for (QWidget *control : {static_cast<QWidget *>(dialog.okButton()), dialog.findChild<QWidget *>(QStringLiteral("helpButton"))}) {
+    for (QWidget *control :
+         {static_cast<QWidget *>(dialog.okButton()), dialog.findChild<QWidget *>(QStringLiteral("helpButton"))}) {
         const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
         EXPECT_TRUE(dialog.rect().contains(place)) << control->objectName().toStdString();
     }
