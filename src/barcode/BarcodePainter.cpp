@@ -102,8 +102,11 @@ double nearestStep(double value, double origin, double step)
 // every bar edge, whole modules from it, lies on the grid: each bar and gap of n modules is
 // exactly n modules of steps wide, wherever it stands, and stays so when the printer
 // rasterises the page at 300 or 600 dpi. The symbol ends up at most half a step per module
-// larger or smaller than nominal, growing or shrinking to the right and down.
-QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice, const DeviceGrid &grid)
+// larger or smaller than nominal, growing or shrinking to the right and down. With fit
+// FillTarget a symbol that would end up more than MaxScreenDrift pixels off its size
+// keeps toDevice as it is.
+QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice, const DeviceGrid &grid,
+                     BarcodeFit fit)
 {
     // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy: (m11, m12) is where a module
     // along the drawing's x goes, one of them 0 for a transform that keeps axes.
@@ -117,8 +120,16 @@ QTransform pixelGrid(const BarcodeDrawing &drawing, const QTransform &toDevice, 
         bars |= rect;
     if (bars.isEmpty())
         bars = QRectF(QPointF(0, 0), drawing.size);
-    const QPointF nominal = toDevice.mapRect(bars).topLeft();
-    const QPointF placed = whole.mapRect(bars).topLeft();
+    const QRectF nominalBars = toDevice.mapRect(bars);
+    const QRectF wholeBars = whole.mapRect(bars);
+    // On a screen the symbol keeps its size when whole pixels would change it visibly: its
+    // edges fall on the nearest pixels as they are drawn.
+    if (fit == BarcodeFit::FillTarget
+        && (std::abs(wholeBars.width() - nominalBars.width()) > MaxScreenDrift
+            || std::abs(wholeBars.height() - nominalBars.height()) > MaxScreenDrift))
+        return toDevice;
+    const QPointF nominal = nominalBars.topLeft();
+    const QPointF placed = wholeBars.topLeft();
     return whole * QTransform::fromTranslate(nearestStep(nominal.x(), grid.origin.x(), grid.stepX) - placed.x(),
                                              nearestStep(nominal.y(), grid.origin.y(), grid.stepY) - placed.y());
 }
@@ -220,7 +231,7 @@ QSizeF rotatedSize(const BarcodeDrawing &drawing, BarcodeRotation rotation)
 }
 
 void paintBarcode(QPainter &painter, const BarcodeDrawing &drawing, const QRectF &target,
-                  BarcodeRotation rotation, const QColor &colour)
+                  BarcodeRotation rotation, const QColor &colour, BarcodeFit fit)
 {
     if (drawing.size.isEmpty() || target.isEmpty())
         return;
@@ -230,7 +241,7 @@ void paintBarcode(QPainter &painter, const BarcodeDrawing &drawing, const QRectF
     const QTransform nominal = toTarget * painter.deviceTransform();
     std::optional<QTransform> toDevice;
     if (keepsAxes(nominal))
-        toDevice = pixelGrid(drawing, nominal, deviceGrid(painter.device()));
+        toDevice = pixelGrid(drawing, nominal, deviceGrid(painter.device()), fit);
     paintRectangles(painter, drawing, toTarget, toDevice, colour);
     if (drawing.hexagons.empty() && drawing.circles.empty() && drawing.texts.empty())
         return;

@@ -13,6 +13,19 @@ class QPainter;
 // quarter turn).
 QSizeF rotatedSize(const BarcodeDrawing &drawing, BarcodeRotation rotation);
 
+// How the modules meet the device's grid.
+enum class BarcodeFit {
+    // Every module whole steps of the grid, as paper needs them (below).
+    WholeModules,
+    // For a label seen on a screen at any zoom: whole pixels when that keeps the symbol
+    // within MaxScreenDrift device pixels of its size; otherwise every module in
+    // proportion, each edge on the pixel nearest its place, so that the symbol fills its
+    // target as the text beside it expects (a QR code of 1.5 pixels a module would shrink
+    // by a third as whole pixels).
+    FillTarget,
+};
+constexpr double MaxScreenDrift = 2;
+
 // Paints drawing turned by rotation so that it fills target (in the painter's current
 // coordinates), in colour on a transparent background. Each module is its nominal size
 // rounded to whole steps of the device's grid along the bars, and down the cells of a 2-D
@@ -25,7 +38,8 @@ QSizeF rotatedSize(const BarcodeDrawing &drawing, BarcodeRotation rotation);
 // target's size by that rounding alone (less than half a step per module). A module
 // smaller than a step is whole pixels, one smaller than a pixel drawn in proportion, a bar
 // thinner than a pixel one pixel wide rather than lost. Turned by other than quarter
-// turns, the shapes are drawn as they come.
+// turns, the shapes are drawn as they come. fit FillTarget trades the whole modules for
+// the symbol's size where they differ much (screens).
 void paintBarcode(QPainter &painter, const BarcodeDrawing &drawing, const QRectF &target,
                   BarcodeRotation rotation = BarcodeRotation::Upright,
-                  const QColor &colour = Qt::black);
+                  const QColor &colour = Qt::black, BarcodeFit fit = BarcodeFit::WholeModules);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -19,14 +20,58 @@
 #include "catalog/SheetListModel.h"
 #include "catalog/SheetMiniature.h"
 #include "catalog/SheetSearch.h"
+#include "catalog/WrappingDelegate.h"
 #include "platform/CenterForm.h"
 #include "platform/CommandGuard.h"
 #include "platform/Help.h"
+#include "platform/Identity.h"
+#include "platform/ProfileFile.h"
 #include "platform/Prompts.h"
+#include "platform/QuillaneError.h"
 
 namespace {
 
 constexpr int HelpContext = 1001;
+
+// The paper filter last chosen, in the preferences file: Letter, A4, Other or All.
+const QString PreferencesSection = QStringLiteral("Layouts");
+const QString PaperKey = QStringLiteral("Paper");
+
+const struct
+{
+    PaperFilter paper;
+    const char *name;
+} PaperNames[] = {
+    {PaperFilter::Letter, "Letter"},
+    {PaperFilter::A4, "A4"},
+    {PaperFilter::Other, "Other"},
+    {PaperFilter::Any, "All"},
+};
+
+// All until the user chooses a paper: the list then shows every sheet, as the filter says.
+PaperFilter storedPaperFilter()
+{
+    const QString stored = ProfileFile(iniFileName()).readString(PreferencesSection, PaperKey, QString());
+    for (const auto &paper : PaperNames) {
+        if (stored.compare(QLatin1String(paper.name), Qt::CaseInsensitive) == 0)
+            return paper.paper;
+    }
+    return PaperFilter::Any;
+}
+
+void storePaperFilter(PaperFilter filter)
+{
+    for (const auto &paper : PaperNames) {
+        if (paper.paper != filter)
+            continue;
+        try {
+            ProfileFile(iniFileName()).writeString(PreferencesSection, PaperKey, QLatin1String(paper.name));
+        } catch (const QuillaneError &) {
+            // Only a convenience for the next time: a preferences file that cannot be
+            // written does not stop the choice of a layout.
+        }
+    }
+}
 
 QPushButton *dialogButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &text)
 {
@@ -51,9 +96,12 @@ LayoutChooser::LayoutChooser(SheetCatalog &catalog, QWidget *parent, DesignFunct
 
     connect(m_searchBox, &QLineEdit::textChanged, this, &LayoutChooser::updateList);
     connect(m_paperFilterBox, &QComboBox::currentIndexChanged, this, &LayoutChooser::updateList);
+    // The paper the user picks is kept for the next time; one the dialog sets to show a
+    // sheet is not.
+    connect(m_paperFilterBox, &QComboBox::activated, this, [this] { storePaperFilter(paperFilter()); });
     connect(m_layoutList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LayoutChooser::onLayoutChosen);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, &LayoutChooser::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_newLayoutButton, &QPushButton::clicked, this, guarded(this, &LayoutChooser::onNewLayoutClicked));
     connect(m_helpButton, &QPushButton::clicked, this, [] { showHelpContext(HelpContext); });
@@ -76,12 +124,10 @@ void LayoutChooser::buildControls()
     paperLabel->setObjectName(QStringLiteral("paperLabel"));
     m_paperFilterBox = new QComboBox(this);
     m_paperFilterBox->setObjectName(QStringLiteral("paperFilterBox"));
-    m_paperFilterBox->setToolTip(QStringLiteral("The paper of the sheets a search finds"));
-    m_paperFilterBox->addItem(QStringLiteral("Letter"), int(PaperFilter::Letter));
-    m_paperFilterBox->addItem(QStringLiteral("A4"), int(PaperFilter::A4));
-    m_paperFilterBox->addItem(QStringLiteral("Other"), int(PaperFilter::Other));
-    m_paperFilterBox->addItem(QStringLiteral("All"), int(PaperFilter::Any));
-    m_paperFilterBox->setCurrentIndex(m_paperFilterBox->findData(int(defaultPaperFilter(QLocale()))));
+    m_paperFilterBox->setToolTip(QStringLiteral("The paper of the sheets listed"));
+    for (const auto &paper : PaperNames)
+        m_paperFilterBox->addItem(QLatin1String(paper.name), int(paper.paper));
+    m_paperFilterBox->setCurrentIndex(m_paperFilterBox->findData(int(storedPaperFilter())));
     paperLabel->setBuddy(m_paperFilterBox);
 
     m_layoutLabel = new QLabel(QStringLiteral("Available Layouts"), this);
@@ -126,10 +172,25 @@ void LayoutChooser::buildControls()
     m_descriptionList->setColumnCount(2);
     m_descriptionList->setHeaderHidden(true);
     m_descriptionList->setRootIsDecorated(false);
-    m_descriptionList->setUniformRowHeights(true);
     m_descriptionList->setSelectionMode(QAbstractItemView::NoSelection);
     m_descriptionList->setFocusPolicy(Qt::NoFocus);
-    m_descriptionList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The millimetres keep their column in view: a long line (the dozens of numbers a
+    // sheet is also sold as) wraps in the room the millimetres leave it.
+    m_descriptionList->setWordWrap(true);
+    m_descriptionList->setItemDelegate(new WrappingDelegate(m_descriptionList));
+    m_descriptionList->setTextElideMode(Qt::ElideNone);
+    m_descriptionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_descriptionList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView *descriptionHeader = m_descriptionList->header();
+    descriptionHeader->setStretchLastSection(false);
+    descriptionHeader->setSectionResizeMode(0, QHeaderView::Stretch);
+    descriptionHeader->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Wrapped rows take their height from their column's width: lay them out again when
+    // it changes.
+    connect(descriptionHeader, &QHeaderView::sectionResized, m_descriptionList, [this](int section) {
+        if (section == 0)
+            m_descriptionList->doItemsLayout();
+    });
     m_miniature = new SheetMiniature(this);
     m_miniature->setToolTip(QStringLiteral("The selected sheet: its labels to scale, the first label's text area shaded"));
     m_miniature->setFixedSize(150, 190);
@@ -159,7 +220,6 @@ void LayoutChooser::buildControls()
     descriptionRow->addWidget(m_descriptionList, 1);
     descriptionRow->addWidget(m_miniature, 0, Qt::AlignTop);
     auto *buttons = new QHBoxLayout(m_buttonPanel);
-    buttons->setContentsMargins(0, 9, 0, 8);
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_cancelButton);
     buttons->addStretch(1);
@@ -167,7 +227,10 @@ void LayoutChooser::buildControls()
     buttons->addSpacing(8);
     buttons->addWidget(m_helpButton);
 
-    auto *column = new QVBoxLayout(this);
+    // The controls scroll above the buttons where the screen is smaller than they need.
+    auto *controls = new QWidget;
+    controls->setObjectName(QStringLiteral("controls"));
+    auto *column = new QVBoxLayout(controls);
     column->setContentsMargins(14, 11, 14, 0);
     column->setSpacing(4);
     column->addLayout(searchRow);
@@ -177,11 +240,25 @@ void LayoutChooser::buildControls()
     column->addSpacing(4);
     column->addWidget(m_descriptionLabel);
     column->addLayout(descriptionRow, 2);
-    column->addWidget(m_buttonPanel);
+    // As tall as the dialog's least height gives them; their width is what they need,
+    // so that a narrow screen scrolls them up and down only.
+    controls->setMinimumHeight(400);
+    auto *scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("controlsArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(controls);
+    buttons->setContentsMargins(14, 9, 14, 8);
+
+    auto *dialogColumn = new QVBoxLayout(this);
+    dialogColumn->setContentsMargins(0, 0, 0, 0);
+    dialogColumn->setSpacing(0);
+    dialogColumn->addWidget(scrollArea, 1);
+    dialogColumn->addWidget(m_buttonPanel);
 
     setSizeGripEnabled(true);
     setMinimumSize(600, 460);
-    resize(760, 580);
+    fitToScreen(this, QSize(760, 580));
 }
 
 std::vector<int> LayoutChooser::tableSheets() const
@@ -199,8 +276,19 @@ void LayoutChooser::updateList()
 {
     const QString text = m_searchBox->text().trimmed();
     if (text.isEmpty()) {
-        m_model->setSheets(tableSheets());
+        std::vector<int> listed;
+        const std::vector<int> table = tableSheets();
+        for (const int sheet : table) {
+            if (paperPasses(paperFilter(), m_catalog.sheets()[std::size_t(sheet)].layout.paperSize))
+                listed.push_back(sheet);
+        }
+        m_model->setSheets(std::move(listed));
         m_matchCountLabel->clear();
+        // Say when the paper hides every layout of the table.
+        if (m_model->rowCount() == 0 && !table.empty())
+            m_matchCountLabel->setText(QStringLiteral("No ") + m_paperFilterBox->currentText()
+                                       + QStringLiteral(" layout; ") + QLocale().toString(qulonglong(table.size()))
+                                       + QStringLiteral(" on other paper (Paper: All)"));
     } else {
         if (!m_searchIndex)
             m_searchIndex = std::make_unique<SheetSearchIndex>(m_catalog);
@@ -223,6 +311,18 @@ void LayoutChooser::updateList()
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
     onLayoutChosen();
+}
+
+void LayoutChooser::accept()
+{
+    // Ok without a layout would close as if cancelled, leaving the user to wonder why the
+    // page did not change.
+    if (!chosenLayout()) {
+        Prompts::current().inform(this, QStringLiteral("No layout is selected. Select one in the list, or "
+                                                       "press Cancel to leave the layout as it is."));
+        return;
+    }
+    QDialog::accept();
 }
 
 void LayoutChooser::showEvent(QShowEvent *event)

@@ -24,11 +24,12 @@ enum class PaperFilter;
 
 // The layout selection dialog. With nothing typed in its search box it lists the layout
 // table's entries, the first one selected and described; what the user types filters the
-// table and the catalog's other sheets together, on the paper chosen beside the box. The
-// paper filter applies only to a search: the table is always listed whole, as the names
-// every page file and habit refers to. The selected sheet is described (with millimetres
-// beside the inches) and drawn beside its description. "New Layout..." asks the designer
-// for a sheet, adds it to the catalog and selects it.
+// table and the catalog's other sheets together. Either way the list holds the sheets on
+// the paper chosen beside the box: All until the user picks one, then the one picked last
+// (kept in the preferences). The selected sheet is described (with millimetres beside the
+// inches) and drawn beside its description. "New Layout..." asks the designer for a
+// sheet, adds it to the catalog and selects it. On a screen smaller than the dialog the
+// controls above the buttons scroll.
 class LayoutChooser final : public QDialog
 {
     Q_OBJECT
@@ -75,6 +76,11 @@ public:
     SheetMiniature *miniature() const { return m_miniature; }
     QPushButton *okButton() const { return m_okButton; }
     QPushButton *newLayoutButton() const { return m_newLayoutButton; }
+
+public Q_SLOTS:
+    // Closes the dialog with the selected layout; with none (a search that found nothing)
+    // it says so and stays open.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -257,10 +257,8 @@ SheetQuery::SheetQuery(const QString &typed)
             const Quantity b = readQuantity();
             // A pair typed as one word ("5x9") may also be part of a product's name
             // ("Russian A3 5x9").
-            if (firstWord == lastWord) {
+            if (firstWord == lastWord)
                 term.text = words[firstWord];
-                term.textStartsNumber = true;
-            }
             for (const Unit unit : readings(a, &b)) {
                 Size size = sizeIn(a, a.unit != Unit::None ? a.unit : unit);
                 const Size other = sizeIn(b, b.unit != Unit::None ? b.unit : unit);
@@ -277,10 +275,8 @@ SheetQuery::SheetQuery(const QString &typed)
         if (a.integer && a.unit == Unit::None) {
             term.text = a.text; // "5160": a part number, not a size
         } else {
-            if (!a.fraction && a.unit == Unit::None) {
+            if (!a.fraction && a.unit == Unit::None)
                 term.text = a.text;
-                term.textStartsNumber = true;
-            }
             for (const Unit unit : readings(a, nullptr))
                 term.sizes.push_back(sizeIn(a, unit));
         }

@@ -5,8 +5,8 @@
 #include <vector>
 
 // What the user typed into the sheet search, taken apart into terms that must all match.
-// A term is a word (matched as a substring of a sheet's text) or a label size the user
-// wrote in inches or millimetres, which may take several words ("2 5/8", "63.5 x 38.1").
+// A term is a word (matched where a word of a sheet's text starts) or a label size the
+// user wrote in inches or millimetres, which may take several words ("2 5/8", "63.5 x 38.1").
 class SheetQuery
 {
 public:
@@ -27,10 +27,9 @@ public:
     {
         // Lower case; empty for a size written with a unit or a fraction, which matches
         // by size only, unless it is a pair typed as one word ("5x9", part of names too).
+        // A plain decimal ("2.625", or a part number such as "3274.1") is a size and its
+        // text too.
         QString text;
-        // A plain decimal ("2.625", or a part number such as "3274.1") also matches its
-        // text, but only where a number starts, so "3.5" does not find "63.5".
-        bool textStartsNumber = false;
         // The readings of a size: a length without a unit is tried as inches and as
         // millimetres. Empty for a plain word.
         std::vector<Size> sizes;

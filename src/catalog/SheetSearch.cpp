@@ -1,5 +1,7 @@
 #include "catalog/SheetSearch.h"
 
+#include <optional>
+
 #include "catalog/SheetCatalog.h"
 #include "catalog/SheetQuery.h"
 
@@ -38,19 +40,58 @@ bool paperPasses(PaperFilter filter, int paperCode)
     return true;
 }
 
+LabelShape labelShape(const LabelLayout &layout)
+{
+    if (!layout.isEllipse())
+        return LabelShape::Rectangle;
+    return layout.labelWidth == layout.labelHeight ? LabelShape::Round : LabelShape::Oval;
+}
+
 namespace {
 
-// Whether the term's text occurs where a number starts: not after a digit or a point.
-bool containsAtNumberStart(const QString &text, const QString &number)
+// Whether a word or number starts at `at` of text: a letter not after a letter, a digit
+// or a decimal point not after a digit or a point (so "3.5" and ".5" are not found inside
+// "63.5"). A typed word that starts otherwise ("(round)", "#10") matches wherever it
+// occurs.
+bool startsWordAt(const QString &text, qsizetype at)
 {
-    for (qsizetype at = text.indexOf(number); at >= 0; at = text.indexOf(number, at + 1)) {
-        if (at == 0)
-            return true;
-        const QChar before = text.at(at - 1);
-        if (!before.isDigit() && before != QLatin1Char('.'))
+    if (at == 0)
+        return true;
+    const QChar first = text.at(at);
+    const QChar before = text.at(at - 1);
+    if (first.isLetter())
+        return !before.isLetter();
+    if (first.isDigit() || first == QLatin1Char('.'))
+        return !before.isDigit() && before != QLatin1Char('.');
+    return true;
+}
+
+bool containsAtWordStart(const QString &text, const QString &word)
+{
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        if (startsWordAt(text, at))
             return true;
     }
     return false;
+}
+
+// The shape a typed word names, if it names one.
+std::optional<LabelShape> shapeNamed(const QString &word)
+{
+    static const struct
+    {
+        const char *word;
+        LabelShape shape;
+    } names[] = {
+        {"round", LabelShape::Round},     {"circle", LabelShape::Round},
+        {"circular", LabelShape::Round},  {"oval", LabelShape::Oval},
+        {"ellipse", LabelShape::Oval},    {"elliptical", LabelShape::Oval},
+    };
+    for (const auto &name : names) {
+        if (word == QLatin1String(name.word))
+            return name.shape;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -67,6 +108,7 @@ SheetSearchIndex::SheetSearchIndex(const SheetCatalog &catalog)
         entry.labelWidth = sheet.layout.labelWidth;
         entry.labelHeight = sheet.layout.labelHeight;
         entry.paperCode = sheet.layout.paperSize;
+        entry.shape = labelShape(sheet.layout);
         m_entries.push_back(std::move(entry));
     }
 }
@@ -81,7 +123,11 @@ std::vector<int> SheetSearchIndex::search(const QString &text, PaperFilter paper
         }
         if (term.text.isEmpty())
             return false;
-        return term.textStartsNumber ? containsAtNumberStart(entry.text, term.text) : entry.text.contains(term.text);
+        if (term.sizes.empty()) {
+            if (const std::optional<LabelShape> shape = shapeNamed(term.text))
+                return entry.shape == *shape;
+        }
+        return containsAtWordStart(entry.text, term.text);
     };
     std::vector<int> found;
     for (int i = 0; i < int(m_entries.size()); ++i) {

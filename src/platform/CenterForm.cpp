@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -52,4 +53,26 @@ void centerForm(QWidget *form)
     // A form that can be maximised also gets its system menu.
     if (form->windowFlags() & Qt::WindowMaximizeButtonHint)
         form->setWindowFlag(Qt::WindowSystemMenuHint, true);
+}
+
+void fitToScreen(QWidget *form, const QSize &wanted)
+{
+    if (!form || !form->screen())
+        return;
+    // The frame is known once the window is shown; before, a title bar and thin borders
+    // are allowed for.
+    QMargins frame;
+    if (form->isVisible()) {
+        const QRect outer = form->frameGeometry();
+        const QRect inner = form->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    } else {
+        constexpr int Border = 4;
+        frame = QMargins(Border, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form) + Border, Border,
+                         Border);
+    }
+    const QSize room = form->screen()->availableGeometry().size().shrunkBy(frame);
+    form->setMinimumSize(form->minimumSize().boundedTo(room));
+    form->resize(wanted.boundedTo(room));
 }

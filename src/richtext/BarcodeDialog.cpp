@@ -6,15 +6,20 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "barcode/BarcodeEncoder.h"
+#include "platform/CenterForm.h"
 #include "platform/Help.h"
 #include "richtext/BarcodeHints.h"
 #include "richtext/BarcodePreview.h"
@@ -88,6 +93,7 @@ BarcodeDialog::BarcodeDialog(QWidget *parent, const Barcode &barcode, bool chang
     m_showTextBox->setChecked(hasText && barcode.showText);
     m_showTextBox->setEnabled(hasText);
     onKindChanged();
+    fitControlsToScreen();
 
     connect(m_kindList, &QComboBox::currentIndexChanged, this, [this] {
         // Heights differ from kind to kind: the new kind starts at its own.
@@ -129,7 +135,12 @@ void BarcodeDialog::buildControls()
         for (const QString &line : hintText(info.kind).split(QLatin1Char('\n')))
             hintWidth = qMax(hintWidth, m_hintLabel->fontMetrics().horizontalAdvance(line));
     }
-    m_hintLabel->setMinimumWidth(hintWidth);
+    // A screen narrower than that (a small one at a high device pixel ratio) gets the
+    // hints wrapped instead: the room beside the row captions and the scroll bar.
+    constexpr int CaptionsAndMargins = 160;
+    const int room = screen()->availableGeometry().width() - CaptionsAndMargins;
+    m_hintLabel->setWordWrap(true);
+    m_hintLabel->setMinimumWidth(qMax(100, qMin(hintWidth, room)));
 
     m_heightBox = new QDoubleSpinBox(this);
     m_heightBox->setObjectName(QStringLiteral("heightBox"));
@@ -181,11 +192,43 @@ void BarcodeDialog::buildControls()
     form->addRow(scaleLabel, scaleRow);
     form->addRow(QString(), m_showTextBox);
     form->addRow(QStringLiteral("&Rotation:"), m_rotationList);
-    auto *column = new QVBoxLayout(this);
+    // The controls scroll above the buttons where the screen is smaller than they need.
+    auto *controls = new QWidget;
+    controls->setObjectName(QStringLiteral("controls"));
+    auto *column = new QVBoxLayout(controls);
     column->addLayout(form);
     column->addWidget(m_preview, 1);
     column->addWidget(m_statusLabel);
-    column->addWidget(buttons);
+    m_controlsArea = new QScrollArea(this);
+    m_controlsArea->setObjectName(QStringLiteral("controlsArea"));
+    m_controlsArea->setFrameShape(QFrame::NoFrame);
+    m_controlsArea->setWidgetResizable(true);
+    m_controlsArea->setWidget(controls);
+    m_buttonRow = new QVBoxLayout;
+    m_buttonRow->setContentsMargins(column->contentsMargins().left(), 0, column->contentsMargins().right(),
+                                    column->contentsMargins().bottom());
+    m_buttonRow->addWidget(buttons);
+    auto *dialogColumn = new QVBoxLayout(this);
+    dialogColumn->setContentsMargins(0, 0, 0, 0);
+    dialogColumn->setSpacing(0);
+    dialogColumn->addWidget(m_controlsArea, 1);
+    dialogColumn->addLayout(m_buttonRow);
+}
+
+void BarcodeDialog::fitControlsToScreen()
+{
+    // The size the controls ask for with the kind's hint and message in them (wrapped
+    // labels as tall as they are at that width), the screen permitting, with room for the
+    // scroll bar that takes its width from them when the screen is too low for them.
+    QWidget *controls = m_controlsArea->widget();
+    // Until it is shown a widget's layout has not told it that its height follows its
+    // width.
+    controls->layout()->activate();
+    QSize controlsSize = controls->sizeHint().expandedTo(controls->minimumSizeHint());
+    controlsSize.setHeight(qMax(controlsSize.height(), controls->heightForWidth(controlsSize.width())));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_controlsArea);
+    fitToScreen(this,
+                QSize(controlsSize.width() + scrollBar, controlsSize.height() + m_buttonRow->sizeHint().height()));
 }
 
 BarcodeKind BarcodeDialog::currentKind() const

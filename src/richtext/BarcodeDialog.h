@@ -9,8 +9,10 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class BarcodePreview;
 
@@ -58,6 +60,8 @@ public:
 
 private:
     void buildControls();
+    // Sizes the dialog to its controls as they stand, within the screen.
+    void fitControlsToScreen();
     void onKindChanged();
     void updatePreview();
     BarcodeKind currentKind() const;
@@ -84,4 +88,6 @@ private:
     QLabel *m_statusLabel = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_helpButton = nullptr;
+    QScrollArea *m_controlsArea = nullptr; // all but the buttons, scrolled on a small screen
+    QLayout *m_buttonRow = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <cmath>
+
 #include "barcode/BarcodePainter.h"
 #include "richtext/BarcodePlaceholder.h"
 
@@ -18,6 +20,23 @@ QRectF fitted(const QSizeF &size, const QRectF &area)
     if (size.isEmpty() || area.isEmpty())
         return {};
     const QSizeF scaled = size.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRectF(area.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
+}
+
+// The largest rectangle of the proportions of a drawing of `modules` inside area whose
+// modules are whole device pixels, centred. paintBarcode makes each module whole pixels,
+// the nearest number: fitted to the area alone, a module of 2.6 pixels would be drawn 3
+// and a long barcode would run past the area's right end. Below a pixel a module is drawn
+// in proportion and the plain fit stands.
+QRectF fittedInWholePixels(const QSizeF &modules, const QRectF &area, qreal devicePixelRatio)
+{
+    const QRectF plain = fitted(modules, area);
+    if (plain.isEmpty())
+        return plain;
+    const qreal devicePixels = plain.width() / modules.width() * devicePixelRatio;
+    if (devicePixels < 1)
+        return plain;
+    const QSizeF scaled = modules * (std::floor(devicePixels) / devicePixelRatio);
     return QRectF(area.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
 }
 
@@ -79,7 +98,8 @@ void BarcodePreview::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF area = QRectF(rect()).adjusted(Margin, Margin, -Margin, -Margin);
     if (m_drawing) {
-        const QRectF target = fitted(rotatedSize(*m_drawing, m_barcode.rotation), area);
+        const QRectF target =
+            fittedInWholePixels(rotatedSize(*m_drawing, m_barcode.rotation), area, devicePixelRatioF());
         if (!target.isEmpty())
             paintBarcode(painter, *m_drawing, target, m_barcode.rotation);
         return;

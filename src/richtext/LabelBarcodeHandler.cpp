@@ -40,14 +40,15 @@ void LabelBarcodeHandler::drawObject(QPainter *painter, const QRectF &rect, QTex
     const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format);
     if (!barcode || painter == nullptr)
         return;
+    const bool printing = document != nullptr && document->property(LabelBarcodes::PrinterOutputProperty).toBool();
     if (LabelBarcodes::isPlaceholder(*barcode)) {
         // On paper the space stays blank: a box with a warning would be printed on every label.
-        const bool printing =
-            document != nullptr && document->property(LabelBarcodes::PrinterOutputProperty).toBool();
         if (!printing)
             paintBarcodePlaceholder(*painter, rect, *barcode);
         return;
     }
+    // Paper gets whole modules; a screen, at whatever zoom, the barcode in its place.
     if (const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(*barcode))
-        paintBarcode(*painter, *drawing, rect, barcode->rotation);
+        paintBarcode(*painter, *drawing, rect, barcode->rotation, Qt::black,
+                     printing ? BarcodeFit::WholeModules : BarcodeFit::FillTarget);
 }

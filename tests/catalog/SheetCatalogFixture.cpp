@@ -20,6 +20,12 @@ LabelLayout layout(const QString &name, int width, int height, int across, int d
     return l;
 }
 
+LabelLayout round(LabelLayout l)
+{
+    l.shape = LabelLayout::ShapeEllipse;
+    return l;
+}
+
 SheetTemplate sheet(const QString &brand, const QString &part, const QStringList &equivalents,
                     const QString &description, const QStringList &categories, LabelLayout l, SheetSource source,
                     const QString &origin)
@@ -62,7 +68,7 @@ SheetCatalog sheetCatalogFixture()
         sheet(QStringLiteral("Avery"), QStringLiteral("L7160"), {QStringLiteral("J8160")}, QStringLiteral("Address Labels"),
               address, layout({}, 2500, 1500, 3, 7, 1), SheetSource::Catalog, QStringLiteral(":/catalog/avery-iso-templates.xml")),
         sheet(QStringLiteral("Avery"), QStringLiteral("22807"), {}, QStringLiteral("Round Print-to-the-Edge Labels"),
-              {QStringLiteral("label"), QStringLiteral("round-label")}, layout({}, 2000, 2000, 3, 4, 0),
+              {QStringLiteral("label"), QStringLiteral("round-label")}, round(layout({}, 2000, 2000, 3, 4, 0)),
               SheetSource::Catalog, QStringLiteral(":/catalog/avery-us-templates.xml")),
         sheet(QStringLiteral("Zweckform"), QStringLiteral("3274.1"), {}, QStringLiteral("Universal Labels"), {QStringLiteral("label")},
               layout({}, 4134, 1457, 2, 8, 3), SheetSource::Catalog, QStringLiteral(":/catalog/zweckform-iso-templates.xml")),

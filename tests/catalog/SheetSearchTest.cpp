@@ -73,8 +73,12 @@ TEST(SheetSearch, FindsSheetsByWhatIsOnTheirBox)
         {"one millimetre length: width or height", QStringLiteral("38.1 mm"), any, {A4L7160, Mini, Mini, AveryL7160, Jars}},
         {"single millimetre length with a unit", QStringLiteral("63.5 mm"), any, size635x381},
         {"a decimal matches where a number starts, not inside 63.5", QStringLiteral("3.5"), any, {Dymo}},
+        {"a point and digits: not inside 63.5 either", QStringLiteral(".5"), any, {}},
+        {"a number matches where a number starts, not inside 5160", QStringLiteral("160"), any, {}},
+        {"a word matches where a word starts, not inside one", QStringLiteral("dress"), any, {}},
+        {"the end of a word is no word", QStringLiteral("ound"), any, {}},
         {"a part number with a point", QStringLiteral("3274.1"), any, {Zweckform}},
-        {"a size and a word", QStringLiteral("2\" round"), any, {Round}},
+        {"a size and a shape", QStringLiteral("2\" round"), any, {Round}},
         {"inch pair", QStringLiteral("1 x 2-5/8"), any, us5160Size},
         {"a zero denominator is no size", QStringLiteral("1/0"), any, {}},
         {"a whole number before x is a word", QStringLiteral("5160x"), any, {}},
@@ -92,6 +96,72 @@ TEST(SheetSearch, FindsSheetsByWhatIsOnTheirBox)
             << c.what << ": \"" << c.text.toStdString() << "\"";
         EXPECT_EQ(listed(describeSheets(catalog, searchSheets(catalog, c.text, c.paper))), listed(c.expected)) << c.what;
     }
+}
+
+// A sheet of the shape and text given, as the template reader makes it.
+SheetTemplate shapedSheet(const char *brand, const char *part, const char *description, const char *category,
+                          int width, int height, std::int32_t shape)
+{
+    SheetTemplate sheet;
+    sheet.brand = QLatin1String(brand);
+    sheet.part = QLatin1String(part);
+    sheet.description = QLatin1String(description);
+    sheet.categories = {QStringLiteral("label"), QLatin1String(category)};
+    sheet.layout.labelWidth = width;
+    sheet.layout.labelHeight = height;
+    sheet.layout.shape = shape;
+    sheet.layout.cornerRadius = shape == LabelLayout::ShapeRectangle ? 125 : 0;
+    sheet.layout.name = sheet.productName();
+    sheet.source = SheetSource::Catalog;
+    return sheet;
+}
+
+// The words of a label's shape find the sheets whose labels have it, whatever their text
+// says, and other words match where a word starts: the sheets of the template database
+// that "round" used to find by the letters inside their descriptions.
+TEST(SheetSearch, ShapeWordsFindTheShapeAndWordsMatchWhereTheyStart)
+{
+    const std::int32_t rectangle = LabelLayout::ShapeRectangle;
+    const std::int32_t ellipse = LabelLayout::ShapeEllipse;
+    SheetCatalog catalog;
+    catalog.addTemplates({
+        shapedSheet("Herma", "4606", "Allround Labels", "rectangle-label", 2756, 1378, rectangle),
+        shapedSheet("Begalabel", "RC-50", "Rounded rectangular labels", "rectangle-label", 1000, 500, rectangle),
+        shapedSheet("Avery", "22807", "Print-to-the-Edge Labels", "round-label", 2000, 2000, ellipse),
+        shapedSheet("SheetLabels", "SL201", "Oval bottle labels", "elliptical-label", 3937, 1937, ellipse),
+        shapedSheet("Online Labels", "OL320 (rectangle)", "Round and rectangular labels", "rectangle-label", 2125, 4250,
+                    rectangle),
+        shapedSheet("Online Labels", "OL320 (round)", "Round and rectangular labels", "round-label", 5500, 5500,
+                    ellipse),
+    });
+    const SheetSearchIndex index(catalog);
+    const QString allround = QStringLiteral("Herma 4606@catalog");
+    const QString rounded = QStringLiteral("Begalabel RC-50@catalog");
+    const QString round = QStringLiteral("Avery 22807@catalog");
+    const QString oval = QStringLiteral("SheetLabels SL201@catalog");
+    const QString mixedRectangle = QStringLiteral("Online Labels OL320 (rectangle)@catalog");
+    const QString mixedRound = QStringLiteral("Online Labels OL320 (round)@catalog");
+    const PaperFilter any = PaperFilter::Any;
+    const SearchCase cases[] = {
+        {"round labels, not the words holding \"round\"", QStringLiteral("round"), any, {round, mixedRound}},
+        {"shape words ignore case", QStringLiteral("ROUND"), any, {round, mixedRound}},
+        {"another word for round", QStringLiteral("circle"), any, {round, mixedRound}},
+        {"oval labels, not round ones", QStringLiteral("oval"), any, {oval}},
+        {"another word for oval", QStringLiteral("elliptical"), any, {oval}},
+        {"a shape and a size", QStringLiteral("round 2\""), any, {round}},
+        {"a shape and a word", QStringLiteral("round online"), any, {mixedRound}},
+        {"the whole word", QStringLiteral("allround"), any, {allround}},
+        {"a longer word is text", QStringLiteral("rounded"), any, {rounded}},
+        {"a word's start", QStringLiteral("rect"), any, {allround, rounded, mixedRectangle, mixedRound}},
+        {"after a hyphen", QStringLiteral("label"), any, {allround, rounded, round, oval, mixedRectangle, mixedRound}},
+        {"a category with the shape's word in it is text", QStringLiteral("round-label"), any, {round, mixedRound}},
+        {"a part as written", QStringLiteral("OL320 (round)"), any, {mixedRound}},
+        {"digits after letters start a number", QStringLiteral("320"), any, {mixedRectangle, mixedRound}},
+        {"inside a word", QStringLiteral("llround"), any, {}},
+    };
+    const auto listed = [](const QStringList &names) { return names.join(QStringLiteral(" | ")).toStdString(); };
+    for (const SearchCase &c : cases)
+        EXPECT_EQ(listed(describeSheets(catalog, index.search(c.text, c.paper))), listed(c.expected)) << c.what;
 }
 
 TEST(SheetSearch, DefaultPaperFollowsTheLocale)

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextCursor>
@@ -127,6 +130,56 @@ TEST(BarcodeDialog, PreviewShowsTheBarcodeOrWhyTheDataDoNotFit)
         } else {
             EXPECT_EQ(ink.dark, 0);
             EXPECT_GT(ink.coloured, 20);
+        }
+    }
+}
+
+// The preview shows the whole barcode at any size it is given: its modules are whole
+// pixels, the fewer where more would run past its edge (an Intelligent Mail barcode of
+// 2.6 pixels a module used to be drawn 3 and lose its last bars at the right).
+TEST(BarcodePreview, ShowsTheWholeBarcodeAtEverySize)
+{
+    const struct
+    {
+        BarcodeKind kind;
+        const char *data;
+        int bars; // along the middle row
+    } barcodes[] = {
+        {BarcodeKind::IntelligentMail, "01234567094987654321-01234567891", 65},
+        {BarcodeKind::Code128, "Hello", 3 * 7 + 4},
+    };
+    for (const auto &b : barcodes) {
+        Barcode barcode = makeBarcode(b.kind, QString::fromUtf8(b.data));
+        barcode.showText = false;
+        const BarcodeEncoding encoding = encodeBarcode(barcode);
+        ASSERT_TRUE(encoding.isValid()) << encoding.error.toStdString();
+        // The dialog's preview is about 360 pixels wide; sizes around it land between
+        // whole pixels a module.
+        for (int width = 300; width <= 420; width += 7) {
+            SCOPED_TRACE(std::string(b.data) + " in " + std::to_string(width) + " pixels");
+            BarcodePreview preview;
+            preview.resize(width, 140);
+            preview.showBarcode(barcode, encoding.drawing);
+            const QImage image = preview.grab().toImage();
+            const QRect inside = image.rect().adjusted(1, 1, -1, -1);
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            }
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(inside.contains(ink)) << ink.left() << ".." << ink.right() << " of " << image.width();
+            int runs = 0;
+            bool inRun = false;
+            const int row = ink.center().y();
+            for (int x = 0; x < image.width(); ++x) {
+                const bool dark = qGray(image.pixel(x, row)) < 128;
+                runs += dark && !inRun ? 1 : 0;
+                inRun = dark;
+            }
+            EXPECT_EQ(runs, b.bars);
         }
     }
 }
@@ -319,6 +372,49 @@ TEST(BarcodePlaceholder, TakesTheKindsSizeOnScreenAndNothingOnPaper)
         // The screen's turn again: painting for the printer left no mark on the text.
         EXPECT_FALSE(text.document().property(LabelBarcodes::PrinterOutputProperty).toBool());
     }
+}
+
+// Where the screen has room the dialog is as large as its controls, hints and messages
+// included: nothing scrolls.
+TEST(BarcodeDialog, ShowsEverythingUnscrolledWhereTheScreenHasRoom)
+{
+    for (const BarcodeKind kind : {BarcodeKind::Code128, BarcodeKind::Mailmark, BarcodeKind::QrCode}) {
+        BarcodeDialog dialog(nullptr, makeBarcode(kind, QString()), false, BarcodeDialog::Units::Inches);
+        dialog.show();
+        QApplication::processEvents();
+        const auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("controlsArea"));
+        ASSERT_NE(area, nullptr);
+        ASSERT_LT(dialog.frameGeometry().height(), dialog.screen()->availableGeometry().height());
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << int(kind);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << int(kind);
+    }
+}
+
+// On a screen of 1024 x 600 pixels at two device pixels per pixel (the run
+// richtext_small_screen; 512 x 300 for the program) the dialog fits the screen with its
+// buttons in view, its controls scrolling above them. On other screens it fits as well.
+TEST(SmallScreen, TheBarcodeDialogFitsTheScreen)
+{
+    BarcodeDialog dialog(nullptr, makeBarcode(BarcodeKind::QrCode, QStringLiteral("https://example.org")), false,
+                         BarcodeDialog::Units::Inches);
+    dialog.show();
+    QApplication::processEvents();
+    const QRect frame = dialog.frameGeometry();
+    const QRect available = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(frame)) << "frame " << frame.width() << " x " << frame.height() << " at "
+                                           << frame.x() << ", " << frame.y() << " on " << available.width() << " x "
+                                           << available.height();
+    for (QWidget *control :
+         {static_cast<QWidget *>(dialog.okButton()), dialog.findChild<QWidget *>(QStringLiteral("helpButton"))}) {
+        const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(dialog.rect().contains(place)) << control->objectName().toStdString();
+    }
+    // The controls scroll up and down, never sideways: the data box is in view across.
+    const auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("controlsArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    const QRect data(dialog.dataEdit()->mapTo(area->viewport(), QPoint(0, 0)), dialog.dataEdit()->size());
+    EXPECT_LE(data.right(), area->viewport()->rect().right());
 }
 
 // Inserting a barcode is one undo step; text typed after it is text; a selected barcode is

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTextCursor>
 
+#include "richtext/LabelBarcode.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
@@ -158,6 +160,49 @@ TEST_F(PagePanelTest, PaintShowsOutlinesDecorationsAndText)
     const QRect free = panel.freeRect(1).pixels();
     EXPECT_NE(withText.copy(free), empty.copy(free));
     EXPECT_EQ(withText.copy(panel.freeRect(2).pixels()), empty.copy(panel.freeRect(2).pixels()));
+}
+
+// A QR code on the page fills the place the label's text gives it at every zoom, as the
+// text around it expects: at 60 % its modules of 1.15 pixels used to be drawn 1 pixel, at
+// 75 % its modules of 1.44 pixels too, the code a seventh and a third smaller than its
+// place. Whole pixels stay where they keep the code within two pixels of its size.
+TEST_F(PagePanelTest, ABarcodeFillsItsPlaceAtEveryZoom)
+{
+    page.applyLayoutNamed(layouts, QStringLiteral("Ten"), false);
+    Barcode qr;
+    qr.kind = BarcodeKind::QrCode;
+    qr.data = QStringLiteral("https://example.org/labels");
+    RichText text;
+    QTextCursor cursor(&text.document());
+    LabelBarcodes::insert(cursor, qr);
+    *page.cellText(1) = text;
+    const std::optional<BarcodeDrawing> drawing = LabelBarcodes::drawing(qr);
+    ASSERT_TRUE(drawing);
+    QRectF modules;
+    for (const QRectF &rect : drawing->rectangles)
+        modules |= rect;
+    const QSize twips = LabelBarcodes::displaySizeTwips(qr);
+    // Two pixels the painter allows whole pixels, one the rounding of the edges.
+    constexpr double Tolerance = 3;
+    for (const int zoom : {30, 40, 50, 60, 75, 90, 100, 125, 150, 200}) {
+        SCOPED_TRACE(zoom);
+        panel.setMagnification(zoom);
+        const QImage image = panel.renderPage(1.0);
+        const QRect free = panel.freeRect(1).pixels();
+        QRect dark;
+        for (int y = free.top() + 1; y < free.bottom(); ++y) {
+            for (int x = free.left() + 1; x < free.right(); ++x) {
+                if (qGray(image.pixel(x, y)) < 100)
+                    dark |= QRect(x, y, 1, 1);
+            }
+        }
+        // The place's pixels the code's modules take, its edges on the nearest pixels.
+        const double pixelsPerTwip = 96.0 * zoom / 100 / 1440;
+        const double width = twips.width() * pixelsPerTwip * modules.width() / drawing->size.width();
+        const double height = twips.height() * pixelsPerTwip * modules.height() / drawing->size.height();
+        EXPECT_NEAR(dark.width(), width, Tolerance);
+        EXPECT_NEAR(dark.height(), height, Tolerance);
+    }
 }
 
 // Whether the outline passes within a pixel of the point (the pen's rounding may put an
