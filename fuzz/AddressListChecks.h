@@ -6,8 +6,8 @@
 #include "platform/QuillaneError.h"
 
 // What every address list reader promises: a list it returns is whole (named columns,
-// every record as long as them, a line for each, lines in order), and a failure is one
-// line of text.
+// every record as long as them, a line for each, lines in order, no column named by a
+// name the header repeats), and a failure is one line of text.
 inline void checkAddressList(const AddressList &list)
 {
     FUZZ_CHECK(!list.columns.isEmpty());
@@ -21,6 +21,9 @@ inline void checkAddressList(const AddressList &list)
     }
     for (const QString &warning : list.warnings)
         FUZZ_CHECK(!warning.isEmpty() && !warning.contains(QLatin1Char('\n')));
+    // A name the header gives several columns names none of them.
+    for (const QString &name : list.repeatedColumns)
+        FUZZ_CHECK(!name.isEmpty() && !list.columns.contains(name, Qt::CaseInsensitive));
 }
 
 inline void checkListError(const QuillaneError &error)

@@ -1,5 +1,6 @@
 // The address list reader: any bytes give a list or one QuillaneError, never a crash or a
-// hang; a list it returns is whole (every record as long as the header, a line for each).
+// hang; a list it returns is whole (every record as long as the header, a line for each,
+// no column named by a name the header repeats).
 #include "FuzzSupport.h"
 
 #include "fill/AddressList.h"
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(list.recordLines[i] > previousLine);
             previousLine = list.recordLines[i];
         }
+        for (const QString &name : list.repeatedColumns)
+            FUZZ_CHECK(!name.isEmpty() && !list.columns.contains(name, Qt::CaseInsensitive));
     } catch (const QuillaneError &error) {
         FUZZ_CHECK(!error.message().isEmpty());
         FUZZ_CHECK(!error.message().contains(QLatin1Char('\n')));

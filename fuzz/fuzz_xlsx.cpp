@@ -1,7 +1,8 @@
 // The Office Open XML workbook reader: any parts (the input split at zero bytes into the
-// worksheet, the shared strings, the styles, the workbook and its relationships; the
-// parts not given are the usual ones), packed into a workbook here (stored: deflating
-// five parts would take most of the time) so that the fuzzer works on the XML, or any
+// worksheet, the shared strings, the styles, the workbook and its relationships, and the
+// package's relationships; the first five not given are the usual ones, the last is left
+// out), packed into a workbook here (stored: deflating
+// six parts would take most of the time) so that the fuzzer works on the XML, or any
 // whole file (inputs starting "PK"), give a list or one
 // QuillaneError, never a crash or a hang.
 #include "AddressListChecks.h"
@@ -25,7 +26,7 @@ const char *const UsualParts[] = {
     "<Relationship Id=\"rId4\" Type=\"http://x/styles\" Target=\"styles.xml\"/></Relationships>",
 };
 const char *const PartNames[] = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
-                                 "xl/workbook.xml", "xl/_rels/workbook.xml.rels"};
+                                 "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "_rels/.rels"};
 
 } // namespace
 
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             entries.append({QString::fromLatin1(PartNames[i]),
                              i < given.size() ? given[i] : QByteArray(UsualParts[i]), false});
         }
+        if (given.size() > 5)
+            entries.append({QString::fromLatin1(PartNames[5]), given[5], false});
         bytes = zipArchive(entries);
     }
     AddressListOptions options;

@@ -54,7 +54,8 @@ void MainWindow::insertPictureFromFile()
     m_pictureFolder = QFileInfo(*path).absolutePath();
     LabelPicture picture;
     try {
-        picture = LabelPicture::fromFileBytes(readPictureFile(*path), *path, m_editor->textWidthTwips());
+        picture = LabelPicture::fromFileBytes(readPictureFile(*path), *path,
+                                              QSize(m_editor->textWidthTwips(), m_editor->textHeightTwips()));
     } catch (const QuillaneError &error) {
         Prompts::current().error(this, error.message());
         return;

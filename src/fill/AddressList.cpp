@@ -51,7 +51,8 @@ bool startsAsVCard(const QByteArray &bytes)
 }
 
 // An OpenDocument spreadsheet names its kind in the part "mimetype"; files written
-// without it are known by their content.xml, Office Open XML workbooks by xl/workbook.xml.
+// without it are known by their content.xml, Office Open XML workbooks by the package's
+// relationships (or xl/workbook.xml, where a package without them has it).
 AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
 {
     const ZipArchive archive(bytes);
@@ -64,8 +65,8 @@ AddressList readZipArchive(const QByteArray &bytes, const QString &sheet)
                      .arg(AddressList::oneLine(type.mid(35).left(40))));
         }
     }
-    if (archive.contains(QStringLiteral("xl/workbook.xml")))
-        return XlsxReader::read(archive, sheet);
+    if (const std::optional<QString> workbook = XlsxReader::findWorkbook(archive))
+        return XlsxReader::read(archive, *workbook, sheet);
     if (archive.contains(QStringLiteral("content.xml")))
         return OdsReader::read(archive, sheet);
     fail(QStringLiteral("the file is a zip archive, but neither an OpenDocument spreadsheet (.ods) nor an Office "
@@ -145,6 +146,7 @@ AddressList AddressList::readDelimited(const QByteArray &bytes)
     DelimitedListReader reader(std::move(buffer));
     AddressList list;
     list.columns = reader.columns();
+    list.repeatedColumns = reader.repeatedColumns();
     list.separator = reader.separator();
     list.encoding = reader.encoding();
     QStringList record;

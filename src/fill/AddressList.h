@@ -39,6 +39,11 @@ struct AddressList
     enum class Format { Delimited, VCard, OpenDocument, OfficeOpenXml };
 
     QStringList columns;
+    // The names the header row gives to more than one column (case ignored), each once as
+    // first written. Such a name names no column: a spreadsheet's columns of that name are
+    // left out, delimited text's stay without a name; a model label whose field names one
+    // is refused saying so (LabelFill), any other fill goes on without them.
+    QStringList repeatedColumns;
     QList<QStringList> records;  // each as long as columns
     // Where each record starts, from 1: the line of a text file (for a vCard the line of
     // the contact's BEGIN:VCARD), the row of a spreadsheet.

@@ -14,6 +14,7 @@ public:
         : m_list(std::move(list))
     {
         m_columns = m_list->columns;
+        m_repeatedColumns = m_list->repeatedColumns;
     }
     bool next(QStringList &record, int &line) override
     {

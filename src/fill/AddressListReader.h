@@ -15,6 +15,8 @@ public:
     virtual ~AddressListReader() = default;
 
     const QStringList &columns() const { return m_columns; }
+    // The names the header gives to more than one column (AddressList::repeatedColumns).
+    const QStringList &repeatedColumns() const { return m_repeatedColumns; }
     // The next record (as long as columns) and where it starts in the list (as
     // AddressList::recordLines); false after the last. Throws QuillaneError as
     // AddressList::read does, when the reader comes to the fault.
@@ -28,6 +30,7 @@ public:
 
 protected:
     QStringList m_columns;
+    QStringList m_repeatedColumns;
 };
 
 // Where a fill's records come from: each call gives a reader from the first record, so a

@@ -233,16 +233,18 @@ DelimitedListReader::DelimitedListReader(std::unique_ptr<QIODevice> device)
     // nothing a label can ask for.
     while (!m_columns.isEmpty() && m_columns.back().isEmpty())
         m_columns.removeLast();
-    QHash<QString, int> seen;
+    // A name given to several columns names none of them: they stay, without a name.
+    QHash<QString, int> uses;
     for (const QString &name : std::as_const(m_columns)) {
-        if (name.isEmpty())
+        if (!name.isEmpty())
+            ++uses[name.toCaseFolded()];
+    }
+    for (QString &name : m_columns) {
+        if (uses.value(name.toCaseFolded()) < 2)
             continue;
-        const QString key = name.toCaseFolded();
-        if (seen.contains(key)) {
-            failAt(header.line, QStringLiteral("the column name \"%1\" appears twice in the header row")
-                                    .arg(AddressList::oneLine(name)));
-        }
-        seen.insert(key, 1);
+        if (!m_repeatedColumns.contains(name, Qt::CaseInsensitive))
+            m_repeatedColumns.append(name);
+        name.clear();
     }
 }
 

@@ -19,8 +19,8 @@ class DelimitedListReader final : public AddressListReader
 {
 public:
     // The device is open for reading and can seek back to its start. Throws
-    // QuillaneError for zero bytes, a zero character, an empty list and a header row that
-    // names a column twice.
+    // QuillaneError for zero bytes, a zero character and an empty list. Columns whose name
+    // the header row repeats are left without a name (repeatedColumns).
     explicit DelimitedListReader(std::unique_ptr<QIODevice> device);
     ~DelimitedListReader() override;
 

@@ -137,9 +137,11 @@ FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model
             throw QuillaneError(QStringLiteral("the list holds more addresses than can be filled at once"));
     }
     const QStringList columns = reader->columns();
+    const QStringList repeatedColumns = reader->repeatedColumns();
     result.listWarnings = reader->warnings();
     reader.reset();
-    result.m_fill = std::make_shared<const LabelFill>(model, columns, layout.textRight - layout.textLeft);
+    result.m_fill =
+        std::make_shared<const LabelFill>(model, columns, layout.textRight - layout.textLeft, repeatedColumns);
 
     const std::vector<CellRect> rects = determinePrinterRectangles(layout, PrinterNudges{}, PrinterMetrics{});
     const CellRect &cell = rects.at(1);

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "barcode/BarcodeEncoder.h"
+#include "fill/AddressList.h"
 #include "platform/QuillaneError.h"
 #include "richtext/LabelBarcode.h"
 
@@ -65,11 +66,16 @@ int columnOf(const QString &name, const QStringList &columns)
     return -1;
 }
 
-void matchColumn(LabelFill::Field &field, const QStringList &columns)
+void matchColumn(LabelFill::Field &field, const QStringList &columns, const QStringList &repeatedColumns)
 {
     field.column = columnOf(field.name, columns);
     if (field.column >= 0)
         return;
+    if (const int repeated = columnOf(field.name, repeatedColumns); repeated >= 0) {
+        throw QuillaneError(QStringLiteral("the field \u00ab%1\u00bb of the model label names the column \"%2\", "
+                                           "which appears more than once in the header row of the list")
+                                .arg(field.name, AddressList::oneLine(repeatedColumns[repeated].trimmed())));
+    }
     QStringList named;
     for (const QString &column : columns) {
         if (!column.trimmed().isEmpty())
@@ -189,7 +195,8 @@ QString LabelFill::widthError(const Barcode &barcode, int textWidth)
         .arg(lengthText(double(size->width()) / TwipsPerInch), lengthText(textWidth / 1000.0));
 }
 
-LabelFill::LabelFill(const RichText &model, const QStringList &columns, int textWidth)
+LabelFill::LabelFill(const RichText &model, const QStringList &columns, int textWidth,
+                     const QStringList &repeatedColumns)
     : m_model(model)
     , m_columns(columns)
     , m_textWidth(textWidth)
@@ -204,12 +211,12 @@ LabelFill::LabelFill(const RichText &model, const QStringList &columns, int text
     const auto matchBarcodesBefore = [&](int position) {
         for (; nextBarcode < m_barcodes.size() && m_barcodes[nextBarcode].position < position; ++nextBarcode) {
             for (Field &field : m_barcodes[nextBarcode].fields)
-                matchColumn(field, columns);
+                matchColumn(field, columns, repeatedColumns);
         }
     };
     for (Field &field : m_fields) {
         matchBarcodesBefore(field.position);
-        matchColumn(field, columns);
+        matchColumn(field, columns, repeatedColumns);
     }
     matchBarcodesBefore(std::numeric_limits<int>::max());
 

@@ -65,11 +65,13 @@ public:
 
     // Finds the model's fields, those of the text and those in barcode data, and matches
     // each to a column (compared without regard to case and to surrounding blanks).
-    // Throws QuillaneError naming the first field whose column the list lacks, and when
-    // the model holds no field at all. A filled barcode wider than textWidth (thousandths of
-    // an inch, the width of the label's text; 0 for no limit) is left out as unfit: it
-    // would print over the next label.
-    LabelFill(const RichText &model, const QStringList &columns, int textWidth = 0);
+    // Throws QuillaneError naming the first field whose column the list lacks (or has more
+    // than once: a name of repeatedColumns, AddressList::repeatedColumns), and when the
+    // model holds no field at all. A filled barcode wider than textWidth (thousandths of an
+    // inch, the width of the label's text; 0 for no limit) is left out as unfit: it would
+    // print over the next label.
+    LabelFill(const RichText &model, const QStringList &columns, int textWidth = 0,
+              const QStringList &repeatedColumns = {});
 
     const QList<Field> &fields() const { return m_fields; }
     const QList<BarcodeFields> &barcodes() const { return m_barcodes; }

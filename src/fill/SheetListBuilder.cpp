@@ -53,25 +53,29 @@ void SheetListBuilder::takeHeader()
 {
     std::stable_sort(m_headerCells.begin(), m_headerCells.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    QHash<QString, int> seen;
+    // A column met twice in one row (a damaged file) keeps its last name.
+    QList<std::pair<qint64, QString>> named;
     for (const auto &[column, name] : std::as_const(m_headerCells)) {
-        // A column met twice in one row (a damaged file) keeps its last name.
-        if (!m_namedColumns.isEmpty() && m_namedColumns.back() == column) {
-            seen.remove(m_list.columns.back().toCaseFolded());
-            m_list.columns.back() = name;
-        } else {
-            m_namedColumns.append(column);
-            m_list.columns.append(name);
-        }
-        const QString key = name.toCaseFolded();
-        if (seen.contains(key)) {
-            fail(QStringLiteral("row %1: the column name \"%2\" appears twice in the header row")
-                     .arg(m_row)
-                     .arg(AddressList::oneLine(name)));
-        }
-        seen.insert(key, 1);
+        if (!named.isEmpty() && named.back().first == column)
+            named.back().second = name;
+        else
+            named.append({column, name});
     }
     m_headerCells.clear();
+    // A name given to several columns names none of them: they are left out.
+    QHash<QString, int> uses;
+    for (const auto &cell : std::as_const(named))
+        ++uses[cell.second.toCaseFolded()];
+    for (const auto &[column, name] : std::as_const(named)) {
+        if (uses.value(name.toCaseFolded()) > 1) {
+            if (!m_list.repeatedColumns.contains(name, Qt::CaseInsensitive))
+                m_list.repeatedColumns.append(name);
+            continue;
+        }
+        m_namedColumns.append(column);
+        m_list.columns.append(name);
+    }
+    m_headerRow = m_row;
     m_haveHeader = true;
 }
 
@@ -108,6 +112,14 @@ AddressList SheetListBuilder::finish(const QString &sheetName)
 {
     if (!m_haveHeader)
         fail(QStringLiteral("the sheet \"%1\" is empty").arg(AddressList::oneLine(sheetName)));
+    if (m_list.columns.isEmpty()) {
+        QStringList names;
+        for (const QString &name : std::as_const(m_list.repeatedColumns))
+            names.append(QLatin1Char('"') + AddressList::oneLine(name) + QLatin1Char('"'));
+        fail(QStringLiteral("row %1: every name in the header row is given to more than one column (%2)")
+                 .arg(m_headerRow)
+                 .arg(names.join(QStringLiteral(", "))));
+    }
     if (m_list.records.isEmpty())
         fail(QStringLiteral("the list has a header row but no addresses"));
     return std::move(m_list);

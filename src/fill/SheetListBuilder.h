@@ -7,9 +7,10 @@
 
 // Turns the cells of one sheet, as a spreadsheet reader meets them row by row, into an
 // address list: the first row with any value is the header, each of its cells with a
-// name a column (cells without a name are left out, with their column); every later row
-// with a value under a named column is a record, numbered by its row. Values and names
-// lose their surrounding blanks.
+// name a column (cells without a name are left out, with their column, and so are the
+// columns of a name the header gives more than once, named in repeatedColumns); every
+// later row with a value under a named column is a record, numbered by its row. Values
+// and names lose their surrounding blanks.
 //
 // Spreadsheets say "this cell (row) again N times" in one element, so the builder is
 // bounded however the file was made: columns past MaxColumns and rows past MaxRows are
@@ -39,6 +40,7 @@ private:
 
     AddressList m_list;
     qint64 m_row = 0;
+    qint64 m_headerRow = 0;
     bool m_haveHeader = false;
     QList<std::pair<qint64, QString>> m_headerCells; // the cells with text until the header is found
     QList<qint64> m_namedColumns;                    // the sheet columns of the list's columns, in order

@@ -88,6 +88,9 @@ QString XlsxNumberFormat::builtInCode(int id)
 
 XlsxNumberFormat::XlsxNumberFormat(const QString &code)
 {
+    // An empty code (some programs write one for format 0) is General.
+    if (code.isEmpty())
+        return;
     // Sections are split at semicolons outside quotes, brackets and escapes.
     qsizetype start = 0;
     bool quoted = false;
@@ -173,6 +176,7 @@ XlsxNumberFormat::Section XlsxNumberFormat::parseSection(const QString &code)
                    || QStringView(code).mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
             const int length = code[i + 1] == QLatin1Char('/') ? 3 : 5;
             add(Kind::AmPm, 0, code.mid(i, length));
+            s.date = true; // a time, even without an hour beside it
             i += length;
         } else if (lower == QLatin1Char('e') && i + 1 < n
                    && (code[i + 1] == QLatin1Char('+') || code[i + 1] == QLatin1Char('-'))) {
@@ -205,7 +209,7 @@ XlsxNumberFormat::Section XlsxNumberFormat::parseSection(const QString &code)
             case '.': add(Kind::Point); break;
             case ',': add(Kind::Comma); break;
             case '%': add(Kind::Percent); break;
-            case '@': add(Kind::Text); break;
+            case '@': add(Kind::Text); s.text = true; break;
             case '/': slash = true; literal(QString(c)); break;
             default: literal(QString(c)); break;
             }
@@ -298,7 +302,8 @@ QString XlsxNumberFormat::format(double value, bool date1904) const
     else if (value == 0 && numeric >= 3)
         index = 2;
     const Section &section = m_sections[index];
-    if (section.unsupported)
+    // A section for text (with @) shows a number as General does.
+    if (section.unsupported || section.text)
         return general(value);
     if (section.date)
         return value < 0 ? general(value) : formatDate(section, value, date1904);

@@ -12,6 +12,9 @@
 // locale, as the spreadsheet program takes them from the system; the built-in short
 // date (format 14) is the locale's short date with a four-digit year.
 //
+// A number in a section for text ("@", also "[Red]@"), or of an empty format code, shows
+// as General does, as the spreadsheet program shows it.
+//
 // Not shown as the program would: fractions ("# ?/?") and conditions ("[>100]") give the
 // number as General does; colours, fill characters and column-width padding are left
 // out (they do not change the text).
@@ -52,6 +55,7 @@ private:
         bool number = false;
         bool general = false;
         bool unsupported = false; // fractions and conditions
+        bool text = false;        // a section for text (@)
     };
 
     static Section parseSection(const QString &code);

@@ -15,7 +15,9 @@
 
 namespace {
 
-const QString WorkbookPart = QStringLiteral("xl/workbook.xml");
+// Where a workbook lies when its package says nothing else.
+const QString UsualWorkbookPart = QStringLiteral("xl/workbook.xml");
+const QString PackageRelationships = QStringLiteral("_rels/.rels");
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -95,14 +97,43 @@ struct Workbook
     bool date1904 = false;
 };
 
-Workbook readWorkbook(const ZipArchive &archive)
+// A path in the archive: a part's folder ("xl", "" at the top) and a name relative to it,
+// or absolute from the package's root.
+QString partPath(const QString &folder, const QString &target)
 {
-    const QByteArray bytes = archive.read(WorkbookPart, XlsxReader::PartLimit);
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(folder.isEmpty() ? target : folder + QLatin1Char('/') + target);
+}
+
+QString folderOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+// The relationships of a part: "xl/workbook.xml" has them in "xl/_rels/workbook.xml.rels".
+QString relationshipsOf(const QString &part)
+{
+    const QString folder = folderOf(part);
+    const QString name = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
+    return partPath(folder, QStringLiteral("_rels/") + name + QStringLiteral(".rels"));
+}
+
+Workbook readWorkbook(const ZipArchive &archive, const QString &part)
+{
+    const QByteArray bytes = archive.read(part, XlsxReader::PartLimit);
     QXmlStreamReader reader(bytes);
     Workbook workbook;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
+        // Extensions have elements of the same names (x15:workbookPr): they are not the
+        // workbook's own.
+        if (reader.name() == QLatin1String("extLst")) {
+            reader.skipCurrentElement();
+            continue;
+        }
         const QXmlStreamAttributes attributes = reader.attributes();
         if (reader.name() == QLatin1String("workbookPr")) {
             const QStringView value = attributes.value(QLatin1String("date1904"));
@@ -116,28 +147,22 @@ Workbook readWorkbook(const ZipArchive &archive)
             workbook.sheets.append({attributes.value(QLatin1String("name")).toString(), id});
         }
     }
-    checkRead(reader, WorkbookPart);
+    checkRead(reader, part);
     return workbook;
 }
 
-struct Relationships
+struct Relationship
 {
-    QHash<QString, QString> targets; // by id
-    QString sharedStrings;
-    QString styles;
+    QString id;
+    QString type;
+    QString target; // a path in the archive
 };
 
-// A part named by a relationship of the workbook, as a path in the archive.
-QString partPath(const QString &target)
+// The relationships a relationships part lists, those to parts outside the archive left
+// out, targets taken from folder; none when the archive lacks the part.
+QList<Relationship> readRelationships(const ZipArchive &archive, const QString &part, const QString &folder)
 {
-    const QString path = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
-    return QDir::cleanPath(path);
-}
-
-Relationships readRelationships(const ZipArchive &archive)
-{
-    Relationships relationships;
-    const QString part = QStringLiteral("xl/_rels/workbook.xml.rels");
+    QList<Relationship> relationships;
     if (!archive.contains(part))
         return relationships;
     const QByteArray bytes = archive.read(part, XlsxReader::PartLimit);
@@ -148,16 +173,42 @@ Relationships readRelationships(const ZipArchive &archive)
         const QXmlStreamAttributes attributes = reader.attributes();
         if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
             continue;
-        const QString target = partPath(attributes.value(QLatin1String("Target")).toString());
-        const QStringView type = attributes.value(QLatin1String("Type"));
-        relationships.targets.insert(attributes.value(QLatin1String("Id")).toString(), target);
-        if (type.endsWith(QLatin1String("/sharedStrings")))
-            relationships.sharedStrings = target;
-        else if (type.endsWith(QLatin1String("/styles")))
-            relationships.styles = target;
+        relationships.append({attributes.value(QLatin1String("Id")).toString(),
+                              attributes.value(QLatin1String("Type")).toString(),
+                              partPath(folder, attributes.value(QLatin1String("Target")).toString())});
     }
     checkRead(reader, part);
     return relationships;
+}
+
+struct Relationships
+{
+    QHash<QString, QString> targets; // by id
+    QString sharedStrings;
+    QString styles;
+};
+
+Relationships readWorkbookRelationships(const ZipArchive &archive, const QString &workbookPart)
+{
+    Relationships relationships;
+    for (const Relationship &relationship :
+         readRelationships(archive, relationshipsOf(workbookPart), folderOf(workbookPart))) {
+        relationships.targets.insert(relationship.id, relationship.target);
+        if (relationship.type.endsWith(QLatin1String("/sharedStrings")))
+            relationships.sharedStrings = relationship.target;
+        else if (relationship.type.endsWith(QLatin1String("/styles")))
+            relationships.styles = relationship.target;
+    }
+    return relationships;
+}
+
+// Whether the part's first element is a workbook (the office document of a text or a
+// presentation is not), read no further than that element.
+bool isWorkbook(const ZipArchive &archive, const QString &part)
+{
+    const std::unique_ptr<ZipPartDevice> device = archive.open(part, XlsxReader::PartLimit);
+    QXmlStreamReader reader(device.get());
+    return reader.readNextStartElement() && reader.name() == QLatin1String("workbook");
 }
 
 QStringList readSharedStrings(const ZipArchive &archive, const QString &part)
@@ -366,9 +417,33 @@ QString sheetNames(const Workbook &workbook)
 
 } // namespace
 
-AddressList XlsxReader::read(const ZipArchive &archive, const QString &sheet)
+std::optional<QString> XlsxReader::findWorkbook(const ZipArchive &archive)
 {
-    const Workbook workbook = readWorkbook(archive);
+    // A package whose relationships cannot be read may still have its workbook where
+    // workbooks usually are.
+    std::optional<QString> named;
+    try {
+        for (const Relationship &relationship : readRelationships(archive, PackageRelationships, QString())) {
+            if (relationship.type.endsWith(QLatin1String("/officeDocument")) && archive.contains(relationship.target)
+                && isWorkbook(archive, relationship.target)) {
+                named = relationship.target;
+                break;
+            }
+        }
+    } catch (const QuillaneError &) {
+        if (!archive.contains(UsualWorkbookPart))
+            throw;
+    }
+    if (named)
+        return named;
+    if (archive.contains(UsualWorkbookPart))
+        return UsualWorkbookPart;
+    return std::nullopt;
+}
+
+AddressList XlsxReader::read(const ZipArchive &archive, const QString &workbookPart, const QString &sheet)
+{
+    const Workbook workbook = readWorkbook(archive, workbookPart);
     if (workbook.sheets.isEmpty())
         fail(QStringLiteral("the workbook has no sheet"));
     qsizetype index = 0;
@@ -382,21 +457,24 @@ AddressList XlsxReader::read(const ZipArchive &archive, const QString &sheet)
         }
     }
     const auto &[name, id] = workbook.sheets[index];
-    const Relationships relationships = readRelationships(archive);
+    const QString folder = folderOf(workbookPart);
+    const Relationships relationships = readWorkbookRelationships(archive, workbookPart);
     QString path = relationships.targets.value(id);
     if (path.isEmpty() || !archive.contains(path)) {
-        const QString usual = QStringLiteral("xl/worksheets/sheet%1.xml").arg(index + 1);
+        const QString usual = partPath(folder, QStringLiteral("worksheets/sheet%1.xml").arg(index + 1));
         if (!archive.contains(usual)) {
             fail(QStringLiteral("the spreadsheet is damaged: the part of the sheet \"%1\" is missing")
                      .arg(AddressList::oneLine(name)));
         }
         path = usual;
     }
-    const QString sharedStringsPart = relationships.sharedStrings.isEmpty() ? QStringLiteral("xl/sharedStrings.xml")
-                                                                            : relationships.sharedStrings;
+    const QString sharedStringsPart = relationships.sharedStrings.isEmpty()
+        ? partPath(folder, QStringLiteral("sharedStrings.xml"))
+        : relationships.sharedStrings;
     const QStringList strings = readSharedStrings(archive, sharedStringsPart);
-    const Styles styles = readStyles(archive, relationships.styles.isEmpty() ? QStringLiteral("xl/styles.xml")
-                                                                             : relationships.styles);
+    const Styles styles = readStyles(archive, relationships.styles.isEmpty()
+                                                  ? partPath(folder, QStringLiteral("styles.xml"))
+                                                  : relationships.styles);
 
     const std::unique_ptr<ZipPartDevice> device = archive.open(path, SheetLimit);
     QXmlStreamReader reader(device.get());

@@ -1,14 +1,12 @@
 #include "richtext/LabelPicture.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/QuillaneError.h"
@@ -46,28 +44,36 @@ int twipsAtDpi(int pixels, qreal dpi)
 
 } // namespace
 
-LabelPicture LabelPicture::fromFileBytes(const QByteArray &bytes, const QString &fileName, int maxWidthTwips)
+LabelPicture LabelPicture::fromFileBytes(const QByteArray &bytes, const QString &fileName, const QSize &labelTwips)
 {
     const QString name = QFileInfo(fileName).fileName();
     if (bytes.size() > MaxEncodedBytes)
         throw QuillaneError(tr("The picture \u201c%1\u201d is larger than 8 MB.").arg(name));
     LabelPicture picture;
     if (const std::optional<Encoding> encoding = PictureDecoder::sniff(bytes)) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const QSize declared = QImageReader(&buffer).size();
-        if (declared.width() > MaxSide || declared.height() > MaxSide)
-            throw QuillaneError(tr("The picture \u201c%1\u201d is larger than %2 x %2 pixels.").arg(name).arg(MaxSide));
-        picture.bytes = bytes;
-        picture.encoding = *encoding;
-        const std::optional<QSize> size = PictureDecoder::headerSize(bytes, *encoding);
-        if (!size || picture.image().isNull())
+        const PictureDecoder::Kept kept = PictureDecoder::keep(bytes, keptPixels(labelTwips));
+        if (kept.problem == PictureDecoder::Kept::Problem::TooLarge) {
+            throw QuillaneError(tr("The picture \u201c%1\u201d has more than %2 million pixels.")
+                                    .arg(name)
+                                    .arg(MaxSourcePixels / 1000000));
+        }
+        if (kept.problem == PictureDecoder::Kept::Problem::Bomb) {
+            throw QuillaneError(tr("The picture \u201c%1\u201d claims far more pixels than its bytes hold "
+                                   "(a damaged file or a decompression bomb).")
+                                    .arg(name));
+        }
+        picture.bytes = kept.bytes;
+        picture.encoding = kept.encoding;
+        picture.pixelSize = kept.pixelSize;
+        if (kept.problem != PictureDecoder::Kept::Problem::None || picture.image().isNull())
             throw QuillaneError(tr("The picture \u201c%1\u201d is damaged.").arg(name));
-        picture.pixelSize = *size;
-        const QSizeF dpi = PictureDecoder::statedResolution(bytes, *encoding).value_or(QSizeF(96, 96));
-        picture.widthTwips = twipsAtDpi(size->width(), dpi.width());
-        picture.heightTwips = twipsAtDpi(size->height(), dpi.height());
+        // The size the picture as it came has at its own resolution, however many of its
+        // pixels are kept.
+        QSizeF dpi = PictureDecoder::statedResolution(bytes, *encoding).value_or(QSizeF(96, 96));
+        if (kept.transposed)
+            dpi.transpose();
+        picture.widthTwips = twipsAtDpi(kept.sourceSize.width(), dpi.width());
+        picture.heightTwips = twipsAtDpi(kept.sourceSize.height(), dpi.height());
     } else if (const auto drawing = PictureDecoder::rasteriseSvg(bytes)) {
         picture.bytes = drawing->png;
         picture.encoding = Encoding::Png;
@@ -77,62 +83,77 @@ LabelPicture LabelPicture::fromFileBytes(const QByteArray &bytes, const QString 
     } else {
         throw QuillaneError(tr("The file \u201c%1\u201d is not a PNG, JPEG or SVG picture.").arg(name));
     }
-    fitDisplaySize(picture, maxWidthTwips);
+    fitDisplaySize(picture, labelTwips.width());
     return picture;
 }
 
-LabelPicture LabelPicture::fromImage(const QImage &image, int maxWidthTwips)
+LabelPicture LabelPicture::fromImage(const QImage &image, const QSize &labelTwips)
 {
-    LabelPicture picture;
     if (image.isNull())
-        return picture;
-    QImage kept = image;
-    if (kept.width() > MaxSide || kept.height() > MaxSide)
-        kept = kept.scaled(MaxSide, MaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QBuffer buffer(&picture.bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(kept) || picture.bytes.size() > MaxEncodedBytes)
         return LabelPicture();
-    picture.encoding = Encoding::Png;
-    picture.pixelSize = kept.size();
-    picture.widthTwips = kept.width() * TwipsPerPixelAt96Dpi;
-    picture.heightTwips = kept.height() * TwipsPerPixelAt96Dpi;
-    fitDisplaySize(picture, maxWidthTwips);
+    const QSize target = PictureDecoder::fitted(image.size(), keptPixels(labelTwips));
+    const QImage kept =
+        target == image.size() ? image : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const PictureDecoder::Kept encoded = PictureDecoder::encodedToKeep(kept, Encoding::Png);
+    if (encoded.problem != PictureDecoder::Kept::Problem::None)
+        return LabelPicture();
+    LabelPicture picture;
+    picture.bytes = encoded.bytes;
+    picture.encoding = encoded.encoding;
+    picture.pixelSize = encoded.pixelSize;
+    picture.widthTwips = image.width() * TwipsPerPixelAt96Dpi;
+    picture.heightTwips = image.height() * TwipsPerPixelAt96Dpi;
+    fitDisplaySize(picture, labelTwips.width());
     return picture;
 }
 
 std::optional<LabelPicture> LabelPicture::fromEmbeddedBytes(const QByteArray &bytes, int widthTwips,
                                                             int heightTwips)
 {
-    const std::optional<Encoding> encoding = PictureDecoder::sniff(bytes);
-    if (!encoding)
+    const PictureDecoder::Kept kept = PictureDecoder::keep(bytes, QSize(MaxSide, MaxSide));
+    if (kept.problem != PictureDecoder::Kept::Problem::None)
         return std::nullopt;
-    const std::optional<QSize> size = PictureDecoder::headerSize(bytes, *encoding);
-    if (!size)
-        return std::nullopt;
+    const QSize size = kept.sourceSize;
     qint64 width = qMax(0, widthTwips);
     qint64 height = qMax(0, heightTwips);
     if (width == 0 && height == 0) {
-        width = qint64(size->width()) * TwipsPerPixelAt96Dpi;
-        height = qint64(size->height()) * TwipsPerPixelAt96Dpi;
+        width = qint64(size.width()) * TwipsPerPixelAt96Dpi;
+        height = qint64(size.height()) * TwipsPerPixelAt96Dpi;
     } else if (width == 0) {
-        width = qMax<qint64>(1, std::llround(double(height) * size->width() / size->height()));
+        width = qMax<qint64>(1, std::llround(double(height) * size.width() / size.height()));
     } else if (height == 0) {
-        height = qMax<qint64>(1, std::llround(double(width) * size->height() / size->width()));
+        height = qMax<qint64>(1, std::llround(double(width) * size.height() / size.width()));
+    } else if (kept.transposed) {
+        // A program that did not turn the picture gave the size of the picture lying on its
+        // side: the upright picture goes inside that size.
+        const double asked = std::log(double(width) / double(height));
+        const double upright = std::log(double(size.width()) / size.height());
+        if (std::fabs(asked + upright) < std::fabs(asked - upright)) {
+            const double scale = std::min(double(width) / size.width(), double(height) / size.height());
+            width = qMax<qint64>(1, std::llround(size.width() * scale));
+            height = qMax<qint64>(1, std::llround(size.height() * scale));
+        }
     }
     if (width > MaxDisplayTwips || height > MaxDisplayTwips)
         return std::nullopt;
     LabelPicture picture;
-    picture.bytes = bytes;
-    picture.encoding = *encoding;
-    picture.pixelSize = *size;
+    picture.bytes = kept.bytes;
+    picture.encoding = kept.encoding;
+    picture.pixelSize = kept.pixelSize;
     picture.widthTwips = int(width);
     picture.heightTwips = int(height);
     // Damaged data (cut short, bad checksums) shows here, not when a label is painted.
     if (picture.image().isNull())
         return std::nullopt;
     return picture;
+}
+
+QSize LabelPicture::keptPixels(const QSize &labelTwips)
+{
+    const auto side = [](int twips) {
+        return twips > 0 ? std::clamp(int(std::ceil(twips * double(KeptDpi) / 1440.0)), 1, MaxSide) : MaxSide;
+    };
+    return QSize(side(labelTwips.width()), side(labelTwips.height()));
 }
 
 QImage LabelPicture::image() const

@@ -23,6 +23,12 @@ struct LabelPicture
     static constexpr int MaxSide = 4096;                  // pixels, either side
     static constexpr qint64 MaxEncodedBytes = 8 << 20;    // 8 MB of encoded data
     static constexpr int MaxDisplayTwips = 31680;         // 22 inches, either side
+    // A picture larger than MaxSide is decoded scaled down, not refused, up to this many
+    // pixels: more than the largest cameras take (some 200 million).
+    static constexpr qint64 MaxSourcePixels = qint64(1) << 28; // about 268 million
+    // The resolution a picture is kept at when it has to be made smaller: what a label
+    // printed at 600 dpi can show.
+    static constexpr int KeptDpi = 600;
 
     QByteArray bytes;
     Encoding encoding = Encoding::Png;
@@ -33,20 +39,31 @@ struct LabelPicture
     bool isValid() const { return !bytes.isEmpty() && pixelSize.isValid() && widthTwips > 0 && heightTwips > 0; }
 
     // A picture from a file's bytes (PNG, JPEG, or SVG rasterised), shown at its natural
-    // size (its own resolution, 96 dpi when it has none), made smaller to fit maxWidthTwips
-    // when given. Throws QuillaneError with a message for the user when the bytes are not a
-    // picture the program takes or exceed the limits.
-    static LabelPicture fromFileBytes(const QByteArray &bytes, const QString &fileName, int maxWidthTwips = 0);
-    // A picture from an image (the clipboard), encoded as PNG, shown at 96 dpi; an image
-    // larger than MaxSide is made smaller to fit first.
-    static LabelPicture fromImage(const QImage &image, int maxWidthTwips = 0);
+    // size (its own resolution, 96 dpi when it has none), made smaller to fit the width of
+    // labelTwips (the label's text area) when given. A picture larger than MaxSide, or a
+    // JPEG its EXIF orientation turns, is kept decoded anew: upright, and no larger than the
+    // label can show printed at KeptDpi (see PictureDecoder::keep). Throws QuillaneError
+    // with a message for the user when the bytes are not a picture the program takes or
+    // exceed the limits.
+    static LabelPicture fromFileBytes(const QByteArray &bytes, const QString &fileName, const QSize &labelTwips = {});
+    // A picture from an image (the clipboard), shown at 96 dpi, kept no larger than the
+    // label of labelTwips can show printed at KeptDpi (MaxSide without one), as PNG (JPEG
+    // when the PNG of an image without transparency would exceed MaxEncodedBytes).
+    static LabelPicture fromImage(const QImage &image, const QSize &labelTwips = {});
     // A picture embedded in a file (RTF), its encoding known from the bytes' signature and
     // its pixel size from their header, shown at the display size given (twips; 0 for a
     // side: from the pixels at 96 dpi, in proportion to the other side when that is given).
-    // Nothing unless the bytes are PNG or JPEG that decode within the limits and the display
-    // size is within MaxDisplayTwips.
+    // A picture larger than MaxSide is kept made smaller to MaxSide, a JPEG its EXIF
+    // orientation turns kept upright; when it is turned a quarter and the display size has
+    // the proportions of the picture as stored (a program that did not turn it wrote it),
+    // the picture is shown in proportion within that size. Nothing unless the bytes are PNG
+    // or JPEG that decode within the limits and the display size is within MaxDisplayTwips.
     static std::optional<LabelPicture> fromEmbeddedBytes(const QByteArray &bytes, int widthTwips,
                                                          int heightTwips);
+
+    // The pixels a picture in a label needs at most: the label's text area (twips) printed at
+    // KeptDpi, at most MaxSide a side; MaxSide for a side not given.
+    static QSize keptPixels(const QSize &labelTwips);
 
     // The decoded image, from a cache shared by all texts (one decode per distinct picture);
     // a null image when the bytes cannot be decoded within the limits.

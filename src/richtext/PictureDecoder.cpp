@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -22,6 +23,9 @@ namespace {
 constexpr qsizetype OriginalsBudget = 256 << 20;
 // Screen copies are small; they are made again cheaply when evicted.
 constexpr qsizetype ScreenCopiesBudget = 64 << 20;
+// Pictures converted to keep (made smaller or turned upright): the encoded results, so a
+// page whose labels share a photograph converts it once.
+constexpr qsizetype ConversionsBudget = 64 << 20;
 // No picture within the limits needs more memory than MaxSide x MaxSide pixels of 8 bytes
 // (16 bits a channel, as deep PNGs decode): QImageReader refuses to allocate more
 // (megabytes).
@@ -29,12 +33,21 @@ constexpr int AllocationLimitMb = int((qint64(LabelPicture::MaxSide) * LabelPict
 // A drawing has 96 user units to the inch (CSS pixels); it is rasterised at about 300 dpi.
 constexpr qreal SvgUnitsPerInch = 96.0;
 constexpr qreal SvgRasterDpi = 300.0;
+// Pictures encoded anew are photographs made smaller: JPEG at a quality that shows no
+// loss on paper.
+constexpr int KeptJpegQuality = 90;
+// A picture larger than MaxSide that claims more than 64 million pixels is decoded only
+// when it has a byte for every 256 of them: photographs have a few pixels a byte, flat
+// drawings some hundreds, a decompression bomb or a file cut short thousands.
+constexpr qint64 MostPixelsPerByte = 256;
+constexpr qint64 PixelsWithoutProof = qint64(64) << 20;
 
 struct Caches
 {
     QMutex mutex;
     QCache<QByteArray, QImage> originals{OriginalsBudget};
     QCache<QByteArray, QImage> screenCopies{ScreenCopiesBudget};
+    QCache<QByteArray, PictureDecoder::Kept> conversions{ConversionsBudget};
 };
 
 Caches &caches()
@@ -70,6 +83,27 @@ quint32 bigEndian32(const QByteArray &bytes, qsizetype at)
 quint16 bigEndian16(const QByteArray &bytes, qsizetype at)
 {
     return quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
+}
+
+// Whether the bytes hold a picture of the size their header declares: a small file that
+// claims a large picture is cut short or a decompression bomb, and is not decoded.
+bool couldHold(const QByteArray &bytes, const QSize &size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels <= std::max(PixelsWithoutProof, MostPixelsPerByte * bytes.size());
+}
+
+QByteArray encodedAs(const QImage &image, LabelPicture::Encoding encoding)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, formatName(encoding));
+    if (encoding == LabelPicture::Encoding::Jpeg)
+        writer.setQuality(KeptJpegQuality);
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
 }
 
 // Keeps of an SVG drawing only elements, their attributes and text: no document type
@@ -143,6 +177,124 @@ std::optional<QSize> headerSize(const QByteArray &bytes, LabelPicture::Encoding 
     if (!withinLimits(size))
         return std::nullopt;
     return size;
+}
+
+Kept keep(const QByteArray &bytes, const QSize &bound)
+{
+    Kept kept;
+    const std::optional<LabelPicture::Encoding> encoding = sniff(bytes);
+    if (!encoding) {
+        kept.problem = Kept::Problem::NotAPicture;
+        return kept;
+    }
+    kept.encoding = *encoding;
+    if (bytes.size() > LabelPicture::MaxEncodedBytes) {
+        kept.problem = Kept::Problem::TooLarge;
+        return kept;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, formatName(*encoding));
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty()) {
+        kept.problem = Kept::Problem::Damaged;
+        return kept;
+    }
+    if (qint64(stored.width()) * stored.height() > LabelPicture::MaxSourcePixels) {
+        kept.problem = Kept::Problem::TooLarge;
+        return kept;
+    }
+    // Only JPEG orientations are followed: they are what cameras write.
+    const QImageIOHandler::Transformations transformation =
+        *encoding == LabelPicture::Encoding::Jpeg ? reader.transformation() : QImageIOHandler::TransformationNone;
+    kept.transposed = transformation.testFlag(QImageIOHandler::TransformationRotate90);
+    kept.sourceSize = kept.transposed ? stored.transposed() : stored;
+    if (withinLimits(stored) && transformation == QImageIOHandler::TransformationNone) {
+        kept.bytes = bytes;
+        kept.pixelSize = stored;
+        return kept;
+    }
+    if (!withinLimits(stored) && !couldHold(bytes, stored)) {
+        kept.problem = Kept::Problem::Bomb;
+        return kept;
+    }
+
+    const QSize target = fitted(kept.sourceSize, bound.boundedTo(QSize(LabelPicture::MaxSide, LabelPicture::MaxSide)));
+    const QByteArray conversionKey =
+        cacheKey(bytes) + QByteArray::number(target.width()) + 'x' + QByteArray::number(target.height());
+    Caches &shared = caches();
+    {
+        QMutexLocker lock(&shared.mutex);
+        if (const Kept *converted = shared.conversions.object(conversionKey))
+            return *converted;
+    }
+    ++decodes;
+    // Scaled while it is read: a JPEG decodes straight at a fraction of its size, a PNG
+    // row by row, so the whole picture is never in memory; the allocation limit refuses
+    // the kinds that would need it.
+    reader.setAutoTransform(true);
+    if (target != kept.sourceSize)
+        reader.setScaledSize(kept.transposed ? target.transposed() : target);
+    reader.setAllocationLimit(AllocationLimitMb);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        // Kept too, so that a page whose labels share it does not decode it again for each.
+        kept.problem = Kept::Problem::Damaged;
+        QMutexLocker lock(&shared.mutex);
+        shared.conversions.insert(conversionKey, new Kept(kept), 1);
+        return kept;
+    }
+    // Kinds Qt does not scale while reading (palette, grey and 16-bit PNGs) come whole.
+    if (image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const Kept encoded = encodedToKeep(image, *encoding);
+    kept.problem = encoded.problem;
+    kept.bytes = encoded.bytes;
+    kept.encoding = encoded.encoding;
+    kept.pixelSize = encoded.pixelSize;
+    QMutexLocker lock(&shared.mutex);
+    shared.conversions.insert(conversionKey, new Kept(kept), qMax<qsizetype>(1, kept.bytes.size()));
+    return kept;
+}
+
+bool isTurned(const QByteArray &bytes)
+{
+    if (sniff(bytes) != LabelPicture::Encoding::Jpeg)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "jpeg").transformation() != QImageIOHandler::TransformationNone;
+}
+
+QSize fitted(const QSize &size, const QSize &bound)
+{
+    if (size.width() <= bound.width() && size.height() <= bound.height())
+        return size;
+    const QSize within = bound.expandedTo(QSize(1, 1));
+    const double scale = std::min(double(within.width()) / size.width(), double(within.height()) / size.height());
+    return QSize(std::clamp(int(std::lround(size.width() * scale)), 1, within.width()),
+                 std::clamp(int(std::lround(size.height() * scale)), 1, within.height()));
+}
+
+Kept encodedToKeep(const QImage &image, LabelPicture::Encoding preferred)
+{
+    Kept kept;
+    kept.encoding = preferred;
+    kept.pixelSize = image.size();
+    kept.sourceSize = image.size();
+    kept.bytes = encodedAs(image, preferred);
+    if (kept.bytes.size() > LabelPicture::MaxEncodedBytes && preferred == LabelPicture::Encoding::Png
+        && !image.hasAlphaChannel()) {
+        kept.encoding = LabelPicture::Encoding::Jpeg;
+        kept.bytes = encodedAs(image, kept.encoding);
+    }
+    if (kept.bytes.isEmpty() || kept.bytes.size() > LabelPicture::MaxEncodedBytes) {
+        kept.problem = Kept::Problem::TooLarge;
+        kept.bytes.clear();
+    }
+    return kept;
 }
 
 QByteArray cacheKey(const QByteArray &bytes)

@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Prompts.h"
 #include "platform/QuillaneError.h"
 #include "richtext/EditorTextItem.h"
 #include "richtext/LabelPicture.h"
+#include "richtext/PictureDecoder.h"
 
 namespace {
 
@@ -314,16 +314,25 @@ void RichTextEditor::drawForeground(QPainter *painter, const QRectF &)
 
 bool RichTextEditor::pasteImage(const QMimeData &mime)
 {
+    const QSize label(textWidthTwips(), textHeightTwips());
+    // The image Qt makes of a JPEG ignores its EXIF orientation: a photograph lying on its
+    // side is taken from its bytes, upright. Other images come as Qt makes them, so a
+    // lossless copy a program offers beside its JPEG is preferred.
+    const QByteArray jpeg = mime.data(QStringLiteral("image/jpeg"));
+    if (PictureDecoder::isTurned(jpeg)) {
+        try {
+            insertPicture(LabelPicture::fromFileBytes(jpeg, QString(), label));
+            return true;
+        } catch (const QuillaneError &) {
+            // Beyond the limits: the image below, as it is.
+        }
+    }
     if (!mime.hasImage())
         return false;
     const QImage image = qvariant_cast<QImage>(mime.imageData());
     if (image.isNull())
         return false;
-    try {
-        insertPicture(LabelPicture::fromImage(image, textWidthTwips()));
-    } catch (const QuillaneError &error) {
-        Prompts::current().error(this, error.message());
-    }
+    insertPicture(LabelPicture::fromImage(image, label));
     return true;
 }
 

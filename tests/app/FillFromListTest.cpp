@@ -232,6 +232,9 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
          QStringLiteral("photo.csv: the list holds zero bytes: it is not a text file, or UTF-16 without a byte-order "
                         "mark (save it as UTF-8 or as Unicode text)")},
         {"empty.csv", "", QStringLiteral("empty.csv: the list is empty")},
+        {"twice.csv", "Name,Street,City,street\nAnn,1 Oak,Paris,2 Elm\n",
+         QStringLiteral("twice.csv: the field \u00abStreet\u00bb of the model label names the column \"Street\", which "
+                        "appears more than once in the header row of the list")},
         {"cut.xlsx", QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10),
          QStringLiteral("cut.xlsx: the file is a damaged zip archive (a spreadsheet is one): its directory is missing or "
                         "damaged; the file may be cut short")},

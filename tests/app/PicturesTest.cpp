@@ -148,6 +148,37 @@ TEST_F(Pictures, InsertPictureTakesPngJpegAndSvgFilesAtTheirSizeWithinTheTextWid
     }
 }
 
+// A photo larger than any picture a page keeps comes in read at the size the label's text
+// prints at 600 dpi, not refused.
+TEST_F(Pictures, APhotoLargerThanTheLimitIsKeptAtWhatTheLabelPrints)
+{
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    photo.fill(QColor(30, 90, 160));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "JPEG"));
+    }
+    const QSize label(editor().textWidthTwips(), editor().textHeightTwips());
+    const QSize bound = LabelPicture::keptPixels(label);
+    ASSERT_LT(bound.width(), LabelPicture::MaxSide);
+    insertFile(writeFile(QStringLiteral("IMG_0001.JPG"), bytes));
+    EXPECT_FALSE(m_prompts.log.last().startsWith(QStringLiteral("Error:"))) << m_prompts.log.last().toStdString();
+    const QList<LabelPicture> pictures = picturesOf(cell(1));
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].encoding, LabelPicture::Encoding::Jpeg);
+    // As large as the label prints at 600 dpi, in the photo's proportions.
+    const QSize kept = pictures[0].pixelSize;
+    EXPECT_TRUE(kept.width() == bound.width() || kept.height() == bound.height())
+        << kept.width() << " x " << kept.height() << " within " << bound.width() << " x " << bound.height();
+    EXPECT_LE(kept.width(), bound.width());
+    EXPECT_LE(kept.height(), bound.height());
+    EXPECT_NEAR(double(kept.width()) / kept.height(), 1.5, 0.01);
+    EXPECT_LE(pictures[0].widthTwips, label.width());
+    EXPECT_LE(pictures[0].heightTwips, label.height());
+}
+
 TEST_F(Pictures, FilesThatAreNoPictureAreReportedAndChangeNothing)
 {
     QTest::keyClicks(&editor(), QStringLiteral("Acme"));

@@ -105,6 +105,27 @@ TEST(AddressList, ReadsWhatSpreadsheetsAndContactProgramsWrite)
     }
 }
 
+// A name the header row gives to several columns (case ignored) names none of them: they
+// stay, unnamed, so every record keeps its fields in place, and the name is kept for the
+// fill's message. Read whole or in pieces alike.
+TEST(AddressList, RepeatedHeaderNamesLeaveTheirColumnsUnnamed)
+{
+    const QByteArray csv = "Name,Phone,City,phone,2024,2024,Zip\nAnn,1,Paris,2,x,y,75001\n,3,,,,,\n";
+    const QStringList columns = {QStringLiteral("Name"), QString(), QStringLiteral("City"), QString(), QString(),
+                                 QString(), QStringLiteral("Zip")};
+    const AddressList list = AddressList::read(csv);
+    EXPECT_EQ(list.columns, columns);
+    EXPECT_EQ(list.repeatedColumns, (QStringList{QStringLiteral("Phone"), QStringLiteral("2024")}));
+    EXPECT_EQ(list.records, rows({QStringLiteral("Ann|1|Paris|2|x|y|75001"), QStringLiteral("|3|||||")}));
+
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(csv);
+    buffer->open(QIODevice::ReadOnly);
+    const DelimitedListReader reader(std::move(buffer));
+    EXPECT_EQ(reader.columns(), columns);
+    EXPECT_EQ(reader.repeatedColumns(), list.repeatedColumns);
+}
+
 TEST(AddressList, ErrorsNameTheLineAndTheProblem)
 {
     const struct
@@ -116,7 +137,6 @@ TEST(AddressList, ErrorsNameTheLineAndTheProblem)
         {"Name,Street\n\"Ann\",\"1 \"Oak\" Road\"\n", "line 2: text after the closing quote of field 2"},
         {"Name,City\nAnn,Paris\n\"Baker\nBob\",Rome,Italy\n", "line 3: 3 fields, but the header row has 2 columns"},
         {"Name;Street;City\nAnn;Paris\n", "line 2: 2 fields, but the header row has 3 columns"},
-        {"Name,City,name\nAnn,Paris,x\n", "line 1: the column name \"name\" appears twice in the header row"},
         {"", "the list is empty"},
         {"\r\n ,, \r\n", "the list is empty"},
         {"Name,City\n", "the list has a header row but no addresses"},

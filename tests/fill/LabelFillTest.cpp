@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fill/AddressList.h"
 #include "fill/LabelFill.h"
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
@@ -84,6 +85,22 @@ TEST(LabelFill, AFieldThatNamesNoColumnIsAnError)
         } catch (const QuillaneError &error) {
             EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.message))) << error.message().toStdString();
         }
+    }
+}
+
+// A list whose header gives a name to several columns fills a model that does not ask
+// for it; a field that does is refused, the message naming the column.
+TEST(LabelFill, AFieldNamingARepeatedColumnIsAnErrorOthersFill)
+{
+    const AddressList list = AddressList::read("Name,Phone,City,PHONE\nAnn,1,Paris,2\n");
+    const LabelFill fill(modelLabel("<<Name>>\\par <<City>>"), list.columns, 0, list.repeatedColumns);
+    EXPECT_EQ(fill.fill(list.records[0]).plainText(), QStringLiteral("Ann\nParis"));
+    try {
+        LabelFill(modelLabel("<<Name>>\\par << phone >>"), list.columns, 0, list.repeatedColumns);
+        ADD_FAILURE() << "no error";
+    } catch (const QuillaneError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("the field \u00abphone\u00bb of the model label names the column "
+                                                  "\"Phone\", which appears more than once in the header row of the list"));
     }
 }
 

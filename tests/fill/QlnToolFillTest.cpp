@@ -21,6 +21,7 @@
 #include "richtext/LabelBarcode.h"
 #include "sheet/FilerReader.h"
 #include "sheet/LabelPageFile.h"
+#include "ZipBuilder.h"
 
 namespace {
 
@@ -258,6 +259,39 @@ TEST_F(QlnToolFill, ReadsSpreadsheetsAndContactsKnownByTheirContent)
     EXPECT_EQ(run.err, QStringLiteral("qlntool: %1: the field \u00abStreet\u00bb of the model label names no column of "
                                       "the list (its columns: Name, City)\n")
                            .arg(workbook));
+
+    // A header that names two columns "Phone": they are left out, unless the model asks
+    // for one.
+    QByteArray content = "<o:document-content xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                         "xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                         "xmlns:x=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><o:body><o:spreadsheet>"
+                         "<t:table t:name=\"A\">";
+    for (const char *row : {"Name|Phone|Street|phone", "Ann Archer|555|1 Oak Road|556"}) {
+        content += "<t:table-row>";
+        for (const QByteArray &cell : QByteArray(row).split('|'))
+            content += "<t:table-cell><x:p>" + cell + "</x:p></t:table-cell>";
+        content += "</t:table-row>";
+    }
+    content += "</t:table></o:spreadsheet></o:body></o:document-content>";
+    const QString phones = filePath(QStringLiteral("phones.ods"));
+    writeFileBytes(phones, zipArchive({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet", false},
+                                       {QStringLiteral("content.xml"), content}}));
+    run = fill(phones, {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(cells(pages + QStringLiteral("/streets-001.QLN")), QStringList{QStringLiteral("1: Ann Archer\n1 Oak Road")});
+    writeFileBytes(filePath(QStringLiteral("phones.rtf")),
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 \\'abName\\'bb\\par \\'abPhone\\'bb}");
+    const QString callers = filePath(QStringLiteral("callers.QLN"));
+    ASSERT_EQ(tool({QStringLiteral("make"), callers, QStringLiteral("--layout"),
+                    QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)"), QStringLiteral("--cell"),
+                    QStringLiteral("1=@") + filePath(QStringLiteral("phones.rtf"))})
+                  .exitCode,
+              0);
+    run = tool({QStringLiteral("fill"), callers, QStringLiteral("--list"), phones, QStringLiteral("--pages"), pages});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("qlntool: %1: the field \u00abPhone\u00bb of the model label names the column "
+                                      "\"Phone\", which appears more than once in the header row of the list\n")
+                           .arg(phones));
 
     run = fill(contacts, {QStringLiteral("--address"), QStringLiteral("work")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

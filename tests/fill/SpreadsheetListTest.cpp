@@ -10,6 +10,10 @@
 
 namespace {
 
+// The relationship type of a package's main part, transitional and strict.
+const QByteArray OfficeDocument = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+const QByteArray StrictOfficeDocument = "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
+
 // Rows written as "a|b|c" so a table stays readable.
 QList<QStringList> rows(std::initializer_list<const char *> rows)
 {
@@ -216,6 +220,143 @@ TEST(XlsxReader, ReadsTheSheetAsItIsDisplayed)
     expectLists(cases, std::size(cases), AddressList::Format::OfficeOpenXml);
 }
 
+// A header row that gives one name to several columns (case ignored; numbers as names
+// too): those columns are left out, the name kept for the fill's message, the rest read.
+TEST(SpreadsheetLists, RepeatedHeaderNamesLeaveTheirColumnsOut)
+{
+    const QByteArray numbersAsNames = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c>"
+                                      "<c r=\"B1\"><v>2024</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>City</t></is></c>"
+                                      "<c r=\"D1\"><v>2024</v></c><c r=\"E1\"><v>2025</v></c></row>"
+                                      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Ann</t></is></c><c r=\"B2\"><v>1</v></c>"
+                                      "<c r=\"C2\" t=\"inlineStr\"><is><t>Paris</t></is></c><c r=\"D2\"><v>2</v></c>"
+                                      "<c r=\"E2\"><v>3</v></c></row>"
+                                      "<row r=\"3\"><c r=\"B3\"><v>4</v></c></row>";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList columns;
+        QStringList repeated;
+        QList<QStringList> records;
+    } cases[] = {
+        {"an OpenDocument sheet, case ignored",
+         ods(table("A", row("Name|Phone|City|PHONE|Phone") + row("Ann|1|Paris|2|3") + row("Bob|4|Rome||"))),
+         names("Name|City"), names("Phone"), rows({"Ann|Paris", "Bob|Rome"})},
+        {"a workbook with numbers as names; a row with values under them alone is no address",
+         xlsx({{"Sheet1", numbersAsNames}}), names("Name|City|2025"), names("2024"), rows({"Ann|Paris|3"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const AddressList list = AddressList::read(c.bytes);
+            EXPECT_EQ(list.columns, c.columns);
+            EXPECT_EQ(list.repeatedColumns, c.repeated);
+            EXPECT_EQ(list.records, c.records);
+        } catch (const QuillaneError &error) {
+            ADD_FAILURE() << error.message().toStdString();
+        }
+    }
+}
+
+// Workbooks as current spreadsheet programs write them: dates of the 1904 system under
+// extension elements, numbers in cells formatted as text, empty format codes, a workbook
+// whose parts lie outside xl/ found through the package's relationships.
+TEST(XlsxReader, ReadsWhatCurrentProgramsWrite)
+{
+    const ScopedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    const QByteArray ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray header = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c>"
+                              "<c r=\"B1\" t=\"inlineStr\"><is><t>Value</t></is></c></row>";
+    const QByteArray dateRow = "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Ann</t></is></c>"
+                               "<c r=\"B2\" s=\"1\"><v>43903</v></c></row>";
+    const QByteArray dateStyles = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+                                  "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>";
+    // As a current spreadsheet program writes workbook.xml: its own properties first, the
+    // extensions' (with a workbookPr of their own) at the end.
+    const QByteArray workbook1904 =
+        "<?xml version=\"1.0\"?><workbook" + ns
+        + " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x15\" "
+          "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+          "<fileVersion appName=\"xl\"/><workbookPr date1904=\"1\" defaultThemeVersion=\"166925\"/>"
+          "<mc:AlternateContent><mc:Choice Requires=\"x15\"><x15ac:absPath url=\"C:\\\" "
+          "xmlns:x15ac=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/ac\"/></mc:Choice></mc:AlternateContent>"
+          "<bookViews><workbookView/></bookViews><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+          "<calcPr calcId=\"191029\"/><extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\">"
+          "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst></workbook>";
+    const QByteArray workbookRelationships =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://x/styles\" Target=\"styles.xml\"/></Relationships>";
+    const QByteArray styleSheet = "<?xml version=\"1.0\"?><styleSheet" + ns + ">" + dateStyles + "</styleSheet>";
+    const auto worksheet = [&ns](const QByteArray &rows) -> QByteArray {
+        return "<?xml version=\"1.0\"?><worksheet" + ns + "><sheetData>" + rows + "</sheetData></worksheet>";
+    };
+    // A number, by style: text, red text, an empty code given to format 0, General.
+    const QByteArray textStyles = "<numFmts count=\"2\"><numFmt numFmtId=\"0\" formatCode=\"\"/>"
+                                  "<numFmt numFmtId=\"164\" formatCode=\"[Red]@\"/></numFmts>"
+                                  "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"49\"/><xf numFmtId=\"164\"/>"
+                                  "<xf numFmtId=\"165\"/></cellXfs>";
+    const QByteArray textRows = "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>@</t></is></c><c r=\"B2\" s=\"1\"><v>4915112345678</v></c></row>"
+                                "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>red</t></is></c><c r=\"B3\" s=\"2\"><v>2134</v></c></row>"
+                                "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>empty</t></is></c><c r=\"B4\"><v>12.5</v></c></row>"
+                                "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>none</t></is></c><c r=\"B5\" s=\"3\"><v>7</v></c></row>";
+    // The package's relationships name the workbook, which lies in a folder of its own and
+    // names its parts relative to itself, above it and from the root.
+    const QList<ZipEntry> elsewhere = {
+        {QStringLiteral("[Content_Types].xml"), "<Types/>"},
+        {QStringLiteral("_rels/.rels"),
+         "<Relationships><Relationship Id=\"rId2\" Type=\"http://x/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+         "<Relationship Id=\"rId1\" Type=\"" + OfficeDocument + "\" Target=\"book/wb.xml\"/></Relationships>"},
+        {QStringLiteral("docProps/core.xml"), "<coreProperties/>"},
+        {QStringLiteral("book/wb.xml"),
+         "<workbook" + ns + "><sheets><sheet name=\"List\" sheetId=\"1\" r:id=\"s\"/></sheets></workbook>"},
+        {QStringLiteral("book/_rels/wb.xml.rels"),
+         "<Relationships><Relationship Id=\"s\" Type=\"http://x/worksheet\" Target=\"../data/list.xml\"/>"
+         "<Relationship Id=\"t\" Type=\"http://x/styles\" Target=\"/book/looks.xml\"/>"
+         "<Relationship Id=\"u\" Type=\"http://x/sharedStrings\" Target=\"strings.xml\"/></Relationships>"},
+        {QStringLiteral("book/looks.xml"), styleSheet},
+        {QStringLiteral("book/strings.xml"), "<sst" + ns + "><si><t>Bob</t></si></sst>"},
+        {QStringLiteral("data/list.xml"),
+         worksheet(header + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"1\"><v>45365</v></c></row>")},
+    };
+    // At the root of the package, without any folder.
+    const QList<ZipEntry> atTheRoot = {
+        {QStringLiteral("_rels/.rels"),
+         "<Relationships><Relationship Id=\"rId1\" Type=\"" + StrictOfficeDocument + "\" Target=\"/workbook.xml\"/>"
+         "</Relationships>"},
+        {QStringLiteral("workbook.xml"),
+         "<workbook" + ns + "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("_rels/workbook.xml.rels"), workbookRelationships},
+        {QStringLiteral("worksheets/sheet1.xml"), worksheet(header + dateRow)},
+        {QStringLiteral("styles.xml"), styleSheet},
+    };
+    const ListCase cases[] = {
+        {"the 1904 date system of a workbook with extensions",
+         zipArchive({{QStringLiteral("xl/workbook.xml"), workbook1904},
+                     {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships},
+                     {QStringLiteral("xl/worksheets/sheet1.xml"), worksheet(header + dateRow)},
+                     {QStringLiteral("xl/styles.xml"), styleSheet}}),
+         QString(), names("Name|Value"), rows({"Ann|2024-03-14"}), {2}},
+        {"numbers in cells formatted as text, of an empty format, of a format the workbook lacks",
+         xlsx({{"Sheet1", header + textRows}}, QByteArray(), textStyles), QString(), names("Name|Value"),
+         rows({"@|4915112345678", "red|2134", "empty|12.5", "none|7"}), {2, 3, 4, 5}},
+        {"a workbook outside xl/", zipArchive(elsewhere), QString(), names("Name|Value"), rows({"Bob|2024-03-14"}), {2}},
+        {"a workbook at the root of the package", zipArchive(atTheRoot), QString(), names("Name|Value"),
+         rows({"Ann|2020-03-13"}), {2}},
+        {"a package whose relationships name a part it lacks, its workbook where it usually is",
+         zipArchive({{QStringLiteral("_rels/.rels"),
+                      "<Relationships><Relationship Id=\"rId1\" Type=\"" + OfficeDocument + "\" Target=\"gone.xml\"/>"
+                      "</Relationships>"},
+                     {QStringLiteral("xl/workbook.xml"),
+                      "<workbook" + ns + "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                     {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships},
+                     {QStringLiteral("xl/worksheets/sheet1.xml"), worksheet(header + dateRow)},
+                     {QStringLiteral("xl/styles.xml"), styleSheet}}),
+         QString(), names("Name|Value"), rows({"Ann|2020-03-13"}), {2}},
+    };
+    expectLists(cases, std::size(cases), AddressList::Format::OfficeOpenXml);
+}
+
 // A list written with a damaged archive directory, parts missing or damaged, sheets
 // that are not there: one line saying so.
 TEST(SpreadsheetLists, DamagedOrWrongSpreadsheetsGiveMessages)
@@ -230,8 +371,8 @@ TEST(SpreadsheetLists, DamagedOrWrongSpreadsheetsGiveMessages)
         {"the spreadsheet has no sheet \"Third\"; its sheets: First, Other", good, QStringLiteral("Third")},
         {"the list has a header row but no addresses", good, QStringLiteral("Other")},
         {"the sheet \"Empty\" is empty", ods(table("Empty", row("|") + row(""))), QString()},
-        {"row 1: the column name \"name\" appears twice in the header row", ods(table("A", row("Name|City|name") + row("a|b|c"))),
-         QString()},
+        {"row 2: every name in the header row is given to more than one column (\"Phone\", \"1\")",
+         ods(table("A", row("") + row("Phone|phone|1|1") + row("a|b|c|d"))), QString()},
         {"the sheet goes on past row 1048576, the last a spreadsheet has",
          ods(table("A", row("Name") + "<t:table-row t:number-rows-repeated=\"1048576\">" + cell("x") + "</t:table-row>")),
          QString()},
@@ -240,6 +381,13 @@ TEST(SpreadsheetLists, DamagedOrWrongSpreadsheetsGiveMessages)
          ods(table("A", row("Name") + row("Ann")), "application/vnd.oasis.opendocument.text"), QString()},
         {"the file is a zip archive, but neither an OpenDocument spreadsheet (.ods) nor an Office Open XML workbook (.xlsx)",
          zipArchive({{QStringLiteral("word/document.xml"), "<document/>"}}), QString()},
+        // A text's package names its document as the office document, as a workbook's does.
+        {"the file is a zip archive, but neither an OpenDocument spreadsheet (.ods) nor an Office Open XML workbook (.xlsx)",
+         zipArchive({{QStringLiteral("_rels/.rels"),
+                      "<Relationships><Relationship Id=\"rId1\" Type=\"" + OfficeDocument + "\" Target=\"word/document.xml\"/>"
+                      "</Relationships>"},
+                     {QStringLiteral("word/document.xml"), "<document><sheets/></document>"}}),
+         QString()},
         {"the spreadsheet is damaged: the cell A2 names a shared text the workbook does not have", workbook, QString()},
         {"the workbook has no sheet \"Other\"; its sheets: Sheet1", workbook, QStringLiteral("Other")},
         {"the sheet \"Chart1\" holds no table of cells (it is a chart or a dialog)",

@@ -49,7 +49,14 @@ TEST(XlsxNumberFormat, ShowsNumbersAsTheSpreadsheetDoes)
         {"[$\u20ac-407] #,##0.00", 9.5, "\u20ac 9.50"},
         {"[Red]0.00;[Blue]-0.00", -2, "-2.00"},
         {"0;-0;\"zero\"", 0, "zero"},
-        {"@", 5, ""},
+        // A section for text shows a number as General does, whatever colour it asks for.
+        {"@", 5, "5"},
+        {"@", 4915112345678, "4915112345678"},
+        {"[Red]@", 12.5, "12.5"},
+        {"\"Tel. \"@", 42, "42"},
+        {"0.00;-0.00;0;@", 1.5, "1.50"},
+        {"", 2134, "2134"}, // an empty code: General
+        {"", -0.5, "-0.5"},
         {"0%E+0", 1e307, "1E+307"},       // too large as a percentage: as General
         {"# ?/?", 1.5, "1.5"},            // fractions: as General
         {"[>100]0;0.00", 150, "150"},     // conditions: as General
@@ -82,6 +89,11 @@ TEST(XlsxNumberFormat, ShowsDatesAndTimesAsTheSpreadsheetDoes)
         {QStringLiteral("mmmmm"), March14th2024, false, "M"},
         {QStringLiteral("h:mm AM/PM"), HalfPastTwoPm, false, "2:30 PM"},
         {QStringLiteral("hh:mm a/p"), 0.25, false, "06:00 a"},
+        // Only the half of the day, without the hour.
+        {QStringLiteral("AM/PM"), HalfPastTwoPm, false, "PM"},
+        {QStringLiteral("AM/PM"), March14th2024 + 0.25, false, "AM"},
+        {QStringLiteral("A/P"), HalfPastTwoPm, false, "P"},
+        {QStringLiteral("a/p"), 0.1, false, "a"},
         {QStringLiteral("hh:mm:ss"), 0.5 + 1.0 / 86400 * 7, false, "12:00:07"},
         {QStringLiteral("[h]:mm"), 1.5, false, "36:00"},
         {QStringLiteral("mm:ss.0"), 75.25 / 86400, false, "01:15.3"},

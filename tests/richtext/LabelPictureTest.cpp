@@ -169,6 +169,13 @@ TEST(LabelPicture, EmbeddedBytesBeyondTheLimitsOrDamagedAreRefused)
         {"largest", PictureSamples::png(QSize(LabelPicture::MaxSide, 1), Qt::green), 600, true},
         {"decompression bomb", PictureSamples::pngClaimingSize(png, QSize(100000, 100000)), 600, false},
         {"one pixel too wide", PictureSamples::pngClaimingSize(png, QSize(LabelPicture::MaxSide + 1, 20)), 600, false},
+        // Larger than MaxSide is read scaled down, but only when the bytes could hold it.
+        {"a camera's size claimed by a small png", PictureSamples::pngClaimingSize(png, QSize(8000, 6000)), 600, false},
+        {"a camera's size claimed by a small jpeg",
+         PictureSamples::jpegClaimingSize(PictureSamples::jpeg(QSize(40, 20), Qt::green), QSize(16000, 16000)), 600,
+         false},
+        {"more pixels than any camera takes", PictureSamples::pngClaimingSize(png, QSize(20000, 20000)), 600, false},
+        {"a whole decompression bomb", PictureSamples::blackPng(QSize(16000, 16000)), 600, false},
         {"cut short", png.left(png.size() - 20), 600, false},
         {"header only", png.left(40), 600, false},
         {"more than 8 MB", png + QByteArray(LabelPicture::MaxEncodedBytes, 'x'), 600, false},
@@ -213,7 +220,7 @@ TEST(LabelPicture, FileBytesShowAtTheirOwnResolutionOrAre96DpiAndFitTheLabel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const LabelPicture picture = LabelPicture::fromFileBytes(c.bytes, QStringLiteral("/x/logo"), c.maxWidthTwips);
+        const LabelPicture picture = LabelPicture::fromFileBytes(c.bytes, QStringLiteral("/x/logo"), QSize(c.maxWidthTwips, 0));
         EXPECT_EQ(picture.pixelSize, c.pixels);
         EXPECT_EQ(QSize(picture.widthTwips, picture.heightTwips), c.twips);
         EXPECT_EQ(picture.encoding, c.encoding);
@@ -221,13 +228,32 @@ TEST(LabelPicture, FileBytesShowAtTheirOwnResolutionOrAre96DpiAndFitTheLabel)
     }
 
     const QByteArray png = PictureSamples::png(QSize(40, 20), Qt::green);
-    for (const QByteArray &bad : {QByteArray("not a picture"), PictureSamples::pngClaimingSize(png, QSize(9000, 9000)),
-                                  png.left(60), QByteArray(png + QByteArray(LabelPicture::MaxEncodedBytes, 0))}) {
+    const struct
+    {
+        QByteArray bytes;
+        const char *message;
+    } bad[] = {
+        {"not a picture", "The file \u201clogo.png\u201d is not a PNG, JPEG or SVG picture."},
+        {PictureSamples::pngClaimingSize(png, QSize(9000, 9000)),
+         "The picture \u201clogo.png\u201d claims far more pixels than its bytes hold (a damaged file or a "
+         "decompression bomb)."},
+        {PictureSamples::jpegClaimingSize(PictureSamples::jpeg(QSize(40, 20), Qt::green), QSize(16000, 16000)),
+         "The picture \u201clogo.png\u201d claims far more pixels than its bytes hold (a damaged file or a "
+         "decompression bomb)."},
+        {PictureSamples::pngClaimingSize(png, QSize(30000, 20000)),
+         "The picture \u201clogo.png\u201d has more than 268 million pixels."},
+        {png.left(60), "The picture \u201clogo.png\u201d is damaged."},
+        {PictureSamples::blackPng(QSize(16000, 16000)),
+         "The picture \u201clogo.png\u201d claims far more pixels than its bytes hold (a damaged file or a "
+         "decompression bomb)."},
+        {png + QByteArray(LabelPicture::MaxEncodedBytes, 0), "The picture \u201clogo.png\u201d is larger than 8 MB."},
+    };
+    for (const auto &b : bad) {
         try {
-            LabelPicture::fromFileBytes(bad, QStringLiteral("/x/logo.png"));
-            ADD_FAILURE() << "taken: " << bad.left(20).toHex().toStdString();
+            LabelPicture::fromFileBytes(b.bytes, QStringLiteral("/x/logo.png"));
+            ADD_FAILURE() << "taken: " << b.bytes.left(20).toHex().toStdString();
         } catch (const QuillaneError &error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("logo.png"))) << error.message().toStdString();
+            EXPECT_EQ(error.message(), QString::fromUtf8(b.message));
         }
     }
 }

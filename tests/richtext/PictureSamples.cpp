@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -72,6 +73,64 @@ QByteArray pngClaimingSize(const QByteArray &png, QSize claimed)
     putBigEndian(bytes, 20, quint32(claimed.height()));
     putBigEndian(bytes, 29, crc32(bytes.mid(12, 17)));
     return bytes;
+}
+
+QImage halves(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    return image;
+}
+
+QByteArray jpegWithOrientation(const QImage &image, int orientation)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.write(image);
+    // APP1 "Exif": a big-endian TIFF header and one directory entry, Orientation (0x0112),
+    // a SHORT; placed after the JFIF segment Qt writes first.
+    const QByteArray exif = QByteArray("\xFF\xE1\x00\x22" "Exif\0\0" "MM\0\x2A\0\0\0\x08" "\0\x01"
+                                       "\x01\x12\0\x03\0\0\0\x01",
+                                       4 + 6 + 8 + 2 + 8)
+        + QByteArray(1, '\0') + QByteArray(1, char(orientation)) + QByteArray(2, '\0') + QByteArray(4, '\0');
+    const int app0 = (quint8(jpeg[4]) << 8) | quint8(jpeg[5]);
+    jpeg.insert(4 + app0, exif);
+    return jpeg;
+}
+
+QByteArray jpegClaimingSize(const QByteArray &jpeg, QSize claimed)
+{
+    // The frame header: FF C0, its length, the precision, the height, the width.
+    QByteArray bytes = jpeg;
+    const qsizetype at = bytes.indexOf("\xFF\xC0");
+    bytes[at + 5] = char(claimed.height() >> 8);
+    bytes[at + 6] = char(claimed.height() & 0xFF);
+    bytes[at + 7] = char(claimed.width() >> 8);
+    bytes[at + 8] = char(claimed.width() & 0xFF);
+    return bytes;
+}
+
+QByteArray blackPng(QSize size)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray bytes(4, '\0');
+        putBigEndian(bytes, 0, quint32(data.size()));
+        bytes += type + data + QByteArray(4, '\0');
+        putBigEndian(bytes, bytes.size() - 4, crc32(type + data));
+        return bytes;
+    };
+    QByteArray header(13, '\0');
+    putBigEndian(header, 0, quint32(size.width()));
+    putBigEndian(header, 4, quint32(size.height()));
+    header[8] = 1; // one bit, grey
+    // Each row: filter 0, then its bits, all zero.
+    const QByteArray rows(qsizetype(size.height()) * (1 + (size.width() + 7) / 8), '\0');
+    const QByteArray data = qCompress(rows, 9).mid(4); // the zlib stream without Qt's length
+    return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", QByteArray());
 }
 
 LabelPicture picture(const QByteArray &bytes, int widthTwips, int heightTwips)
