@@ -12,7 +12,7 @@ namespace {
 
 // The shipped layout table and enough products after it to make about 2,000 sheets, on
 // Letter and A4, with part numbers and kinds as a maker's catalog has them.
-SheetCatalog largeCatalog()
+SheetCatalog chooserCatalog()
 {
     SheetCatalog catalog;
     catalog.addTable(loadLayoutFile(QStringLiteral(QUILLANE_LAYOUT_FILE)));
@@ -40,7 +40,7 @@ SheetCatalog largeCatalog()
 // painted, typing "5160" and taking it back again. It must keep up with typing: a frame.
 void LayoutChooserKeystroke(benchmark::State &state)
 {
-    SheetCatalog catalog = largeCatalog();
+    SheetCatalog catalog = chooserCatalog();
     LayoutChooser dialog(catalog);
     dialog.show();
     QApplication::processEvents();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside bytes: builds the fuzz targets in build-fuzz/ (clang,
-# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each, one after the
-# other, from its corpus (fuzz/corpus/<target>) and the inputs that once broke its reader
+# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each, as many side
+# by side as there are cores (FUZZ_JOBS sets another number), from its corpus
+# (fuzz/corpus/<target>) and the inputs that once broke its reader
 # (fuzz/regressions/<reader>), with its reader's dictionary (fuzz/dict/<reader>.dict); the
 # two RTF targets, fuzz_rtf_reader and fuzz_rtf_layout, share the reader's regressions and
 # dictionary (fuzz_rtf). A crash, an input that takes longer than 10 s or more than 2 GB
@@ -59,7 +60,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== fuzz build"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLANE_FUZZ=ON -DQUILLANE_WERROR=ON -DQUILLANE_BENCHMARKS=OFF >/dev/null
+  -DQUILLANE_FUZZ=ON -DQUILLANE_WERROR=ON -DQUILLANE_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 # "files/size" of a folder of inputs.
@@ -90,10 +91,11 @@ statusLine() {
 }
 field() { sed -n "s/.* $1: \([^ ]*\).*/\1/p" <<<"$2"; }
 
-rows=()
-failed=()
-started=$(date +%s)
-for target in "${targets[@]}"; do
+# One target's run; its report lines go to standard output, its table row to
+# build-fuzz/logs/<target>/row and a find to build-fuzz/logs/<target>/failed.
+fuzzTarget() {
+  local target=$1 reader artifacts logs work inputs stamp before left runSeed run finds elapsed log begun status took
+  local executions rate last coverage features after found
   reader=${target%_reader}
   reader=${reader%_layout}
   artifacts=build-fuzz/artifacts/$target
@@ -160,9 +162,29 @@ for target in "${targets[@]}"; do
   found=$(find "$artifacts" -type f -newer "$stamp" | sort | awk '
     { n = split($0, parts, "/"); kind = parts[n]; sub(/-.*/, "", kind); count[kind]++; files = files (files ? ", " : "") $0 }
     END { for (kind in count) summary = summary (summary ? ", " : "") count[kind] " " kind; if (files) print summary ": " files }')
-  [ -n "$found" ] && failed+=("$target")
+  rm -f "$logs/failed"
+  [ -n "$found" ] && touch "$logs/failed"
   echo "$target: $executions executions, $rate per second, cov $coverage, ft $features, corpus $before -> $after${found:+, finds: $found}"
-  rows+=("| $target | $elapsed | $executions | $rate | ${coverage:-?} | ${features:-?} | ${before:-?} | ${after:-?} | ${found:-none} |")
+  echo "| $target | $elapsed | $executions | $rate | ${coverage:-?} | ${features:-?} | ${before:-?} | ${after:-?} | ${found:-none} |" >"$logs/row"
+}
+
+# The targets run side by side, one a core (FUZZ_JOBS sets how many): each gets its
+# seconds of wall time, and the command takes about a core's share of the whole.
+parallelJobs=${FUZZ_JOBS:-$(nproc)}
+rows=()
+failed=()
+started=$(date +%s)
+for target in "${targets[@]}"; do
+  mkdir -p "build-fuzz/logs/$target"
+  fuzzTarget "$target" >"build-fuzz/logs/$target/report.txt" 2>&1 &
+  while (($(jobs -rp | wc -l) >= parallelJobs)); do wait -n || true; done
+done
+wait
+for target in "${targets[@]}"; do
+  logs=build-fuzz/logs/$target
+  cat "$logs/report.txt"
+  rows+=("$(cat "$logs/row" 2>/dev/null || echo "| $target | ? | ? | ? | ? | ? | ? | ? | the run did not finish |")")
+  [ -f "$logs/failed" ] || [ ! -f "$logs/row" ] && failed+=("$target")
 done
 
 minutes=$((($(date +%s) - started + 30) / 60))

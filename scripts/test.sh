@@ -2,6 +2,9 @@
 # Installs what is missing, then builds and runs every test headless: the normal build,
 # then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
 # fuzzing run of every file reader (scripts/fuzz.sh; a crash or hang fails the command).
+# Both builds compile each target's sources in batches of eight (CMake's unity build): a
+# whole build takes a third of the time, which keeps the command within half an hour on a
+# fresh machine of two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --printing
@@ -10,7 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_WERROR=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
@@ -18,7 +21,7 @@ echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_WERROR=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
   -DQUILLANE_SANITIZE=ON -DQUILLANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ctest --output-on-failure -j "$jobs")

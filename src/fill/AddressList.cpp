@@ -16,11 +16,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
 bool isZipArchive(const QByteArray &bytes)
 {
     return bytes.startsWith(QByteArrayLiteral("PK\x03\x04")) || bytes.startsWith(QByteArrayLiteral("PK\x05\x06"));

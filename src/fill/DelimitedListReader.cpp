@@ -3,22 +3,13 @@
 #include <QHash>
 #include <QIODevice>
 
+#include "fill/ListLineFailure.h"
 #include "platform/QuillaneError.h"
 #include "richtext/CharsetCodec.h"
 
 namespace {
 
 constexpr qint64 ChunkBytes = 64 * 1024;
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
-[[noreturn]] void failAt(int line, const QString &problem)
-{
-    throw QuillaneError(QStringLiteral("line %1: ").arg(line) + problem);
-}
 
 using Row = DelimitedListReader::Row;
 

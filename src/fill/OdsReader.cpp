@@ -16,11 +16,6 @@ const QString OfficeNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:
 const QString TableNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString TextNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
 bool isElement(const QXmlStreamReader &reader, const QString &space, QLatin1String name)
 {
     return reader.name() == name && reader.namespaceUri() == space;

@@ -6,15 +6,6 @@
 
 #include "platform/QuillaneError.h"
 
-namespace {
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
-} // namespace
-
 SheetListBuilder::SheetListBuilder(AddressList::Format format)
 {
     m_list.format = format;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "fill/ListLineFailure.h"
 #include "platform/QuillaneError.h"
 #include "richtext/CharsetCodec.h"
 
@@ -31,11 +32,6 @@ enum Column {
 
 // A preference of an address that names none: after every PREF= (1 to 100).
 constexpr int NoPreference = 101;
-
-[[noreturn]] void failAt(int line, const QString &problem)
-{
-    throw QuillaneError(QStringLiteral("line %1: ").arg(line) + problem);
-}
 
 struct Line
 {

@@ -19,11 +19,6 @@ namespace {
 const QString UsualWorkbookPart = QStringLiteral("xl/workbook.xml");
 const QString PackageRelationships = QStringLiteral("_rels/.rels");
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
 // After a part was read: the unpacking's failure first (it explains the XML's), then
 // the XML's.
 void checkRead(const QXmlStreamReader &reader, const QString &part, ZipPartDevice *device = nullptr)
@@ -44,7 +39,7 @@ void checkRead(const QXmlStreamReader &reader, const QString &part, ZipPartDevic
 
 // Office Open XML writes characters XML cannot hold as _xHHHH_ (a carriage return as
 // _x000D_) and an underscore that would look like one as _x005F_.
-QString unescaped(const QString &text)
+QString withoutHexEscapes(const QString &text)
 {
     QString result;
     if (!text.contains(QLatin1String("_x"))) {
@@ -88,7 +83,7 @@ QString readRichText(QXmlStreamReader &reader)
             reader.skipCurrentElement(); // phonetic guides
         }
     }
-    return unescaped(text);
+    return withoutHexEscapes(text);
 }
 
 struct Workbook
@@ -270,7 +265,7 @@ Styles readStyles(const ZipArchive &archive, const QString &part)
 
 // The column of a cell reference ("C5" is 2), MaxColumns for one past the last, -1 when
 // the reference is no cell's.
-qint64 columnOf(QStringView reference)
+qint64 columnOfReference(QStringView reference)
 {
     qint64 column = 0;
     qsizetype i = 0;
@@ -353,7 +348,7 @@ QString SheetReader::readCell(QXmlStreamReader &reader)
     if (type == QLatin1String("inlineStr"))
         return inlineText;
     if (type == QLatin1String("str") || type == QLatin1String("e"))
-        return unescaped(value);
+        return withoutHexEscapes(value);
     if (type == QLatin1String("b"))
         return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     if (type == QLatin1String("d")) {
@@ -397,7 +392,7 @@ void SheetReader::readSheetData(QXmlStreamReader &reader, SheetListBuilder &buil
                 reader.skipCurrentElement();
                 continue;
             }
-            const qint64 named = columnOf(reader.attributes().value(QLatin1String("r")));
+            const qint64 named = columnOfReference(reader.attributes().value(QLatin1String("r")));
             column = named >= 0 ? named : std::min(column + 1, SheetListBuilder::MaxColumns);
             builder.addCell(column, readCell(reader));
         }

@@ -7,11 +7,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
 // libzip's reason in a few words of our own where the file is at fault.
 QString reasonOf(zip_error_t *error)
 {

@@ -5,3 +5,8 @@ QuillaneError::QuillaneError(QString message)
     , m_utf8(m_message.toUtf8())
 {
 }
+
+void fail(const QString &message)
+{
+    throw QuillaneError(message);
+}

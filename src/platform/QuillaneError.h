@@ -17,3 +17,6 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// Ends the current command with a message for the user: throws QuillaneError.
+[[noreturn]] void fail(const QString &message);

@@ -15,7 +15,7 @@ constexpr double kPointsPerInch = 72.0;
 // Printers state their limits in whole points: a page within half a point of one fits.
 constexpr double kTolerance = 0.5;
 
-QString inchesToPixels(const QSizeF &points)
+QString inchesToDevicePixels(const QSizeF &points)
 {
     return QString::number(points.width() / kPointsPerInch, 'g', 6) + QStringLiteral(" x ")
            + QString::number(points.height() / kPointsPerInch, 'g', 6) + QStringLiteral(" inches");
@@ -45,16 +45,16 @@ QString problem(const QString &printerName, const QString &layoutName, const QSi
                 const QSizeF &largest)
 {
     const QString page = QStringLiteral("The layout \"") + layoutName + QStringLiteral("\" is printed on paper of ")
-                         + inchesToPixels(paper);
+                         + inchesToDevicePixels(paper);
     if (!largest.isEmpty()
         && (paper.width() > largest.width() + kTolerance || paper.height() > largest.height() + kTolerance)) {
         return page + QStringLiteral(", larger than the printer ") + printerName + QStringLiteral(" can take (at most ")
-               + inchesToPixels(largest) + QStringLiteral(").");
+               + inchesToDevicePixels(largest) + QStringLiteral(").");
     }
     if (!smallest.isEmpty()
         && (paper.width() < smallest.width() - kTolerance || paper.height() < smallest.height() - kTolerance)) {
         return page + QStringLiteral(", smaller than the printer ") + printerName
-               + QStringLiteral(" can take (at least ") + inchesToPixels(smallest) + QStringLiteral(").");
+               + QStringLiteral(" can take (at least ") + inchesToDevicePixels(smallest) + QStringLiteral(").");
     }
     return QString();
 }
@@ -89,7 +89,7 @@ QString apply(QPrinter &printer, const LabelLayout &layout)
     if (!printer.setPageSize(paper)) {
         printer.setPageLayout(before);
         return QStringLiteral("The layout \"") + layout.name + QStringLiteral("\" is printed on paper of ")
-               + inchesToPixels(pagePoints(layout)) + QStringLiteral(", which the printer ") + printer.printerName()
+               + inchesToDevicePixels(pagePoints(layout)) + QStringLiteral(", which the printer ") + printer.printerName()
                + QStringLiteral(" does not take.");
     }
     return QString();

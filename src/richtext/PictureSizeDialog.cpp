@@ -14,7 +14,7 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 constexpr double TwipsPerMillimetre = 1440.0 / 25.4;
 
-PictureSizeDialog::Units localeUnits()
+PictureSizeDialog::Units pictureUnitsOfLocale()
 {
     return QLocale().measurementSystem() == QLocale::MetricSystem ? PictureSizeDialog::Units::Millimetres
                                                                   : PictureSizeDialog::Units::Inches;
@@ -23,7 +23,7 @@ PictureSizeDialog::Units localeUnits()
 } // namespace
 
 PictureSizeDialog::PictureSizeDialog(QWidget *parent, int widthTwips, int heightTwips)
-    : PictureSizeDialog(parent, widthTwips, heightTwips, localeUnits())
+    : PictureSizeDialog(parent, widthTwips, heightTwips, pictureUnitsOfLocale())
 {
 }
 

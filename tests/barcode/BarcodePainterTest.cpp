@@ -34,16 +34,16 @@ QImage painted(const BarcodeDrawing &drawing, QSize imageSize, const QRectF &tar
     return image;
 }
 
-struct BlackRun
+struct PureBlackRun
 {
     int start;
     int length;
 };
 
 // The black runs along one row.
-std::vector<BlackRun> blackRuns(const QImage &image, int y)
+std::vector<PureBlackRun> pureBlackRuns(const QImage &image, int y)
 {
-    std::vector<BlackRun> runs;
+    std::vector<PureBlackRun> runs;
     for (int x = 0; x < image.width(); ++x) {
         if (image.pixel(x, y) != qRgb(0, 0, 0))
             continue;
@@ -80,13 +80,13 @@ TEST(BarcodePainterTest, Code128KeepsEveryBarSharpAtWholeAndFractionalPixelSizes
         // Room for a module made whole pixels (1.5 becomes 2).
         const QImage image = painted(drawing, (target.size() * 1.5).toSize(), target);
         EXPECT_TRUE(onlyBlackAndWhite(image));
-        const std::vector<BlackRun> runs = blackRuns(image, int(target.center().y()));
+        const std::vector<PureBlackRun> runs = pureBlackRuns(image, int(target.center().y()));
         ASSERT_EQ(int(runs.size()), bars);
         // The first bar where the 10-module quiet zone puts it, moved to the nearest pixel.
         const long whole = std::lround(pixelsPerModule);
         EXPECT_NEAR(runs.front().start - target.left(), 10 * pixelsPerModule, 0.5);
         // Bars are 1 to 4 modules of whole pixels wide.
-        for (const BlackRun &run : runs) {
+        for (const PureBlackRun &run : runs) {
             EXPECT_GE(run.length, whole);
             EXPECT_LE(run.length, 4 * whole);
             EXPECT_EQ(run.length % whole, 0);
@@ -124,15 +124,15 @@ TEST(BarcodePainterTest, IntelligentMailIsSixtyFiveBarsThroughItsTracker)
     const QRectF target(0, 0, drawing.size.width() * pixelsPerModule, drawing.size.height() * pixelsPerModule);
     const QImage image = painted(drawing, target.size().toSize(), target);
     // Every bar crosses the middle (the tracker); ascenders and descenders reach out of it.
-    EXPECT_EQ(blackRuns(image, int(target.center().y())).size(), 65U);
+    EXPECT_EQ(pureBlackRuns(image, int(target.center().y())).size(), 65U);
     QRectF bars;
     for (const QRectF &rect : drawing.rectangles)
         bars |= rect;
     const int nearTop = int((bars.top() + 0.2) * pixelsPerModule);
     const int nearBottom = int((bars.bottom() - 0.2) * pixelsPerModule);
-    EXPECT_LT(blackRuns(image, nearTop).size(), 65U);
-    EXPECT_LT(blackRuns(image, nearBottom).size(), 65U);
-    EXPECT_GT(blackRuns(image, nearTop).size(), 0U);
+    EXPECT_LT(pureBlackRuns(image, nearTop).size(), 65U);
+    EXPECT_LT(pureBlackRuns(image, nearBottom).size(), 65U);
+    EXPECT_GT(pureBlackRuns(image, nearTop).size(), 0U);
 }
 
 TEST(BarcodePainterTest, RotationTurnsTheSymbolAndSwapsWidthAndHeight)
@@ -182,7 +182,7 @@ TEST(BarcodePainterTest, PaintsThroughThePaintersScaleAsOnAPrinter)
     paintBarcode(painter, drawing, target);
     painter.end();
     EXPECT_TRUE(onlyBlackAndWhite(image));
-    EXPECT_EQ(blackRuns(image, int(target.center().y() * scale)).size(), size_t(3 * 7 + 4));
+    EXPECT_EQ(pureBlackRuns(image, int(target.center().y() * scale)).size(), size_t(3 * 7 + 4));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 // 30 labels of 2-5/8" x 1" on Letter, the text 0.1" inside each edge.
-LabelLayout letterSheet()
+LabelLayout letterLayout()
 {
     LabelLayout l = thirtyLabelSheet(QStringLiteral("Sheet"), 100).layout;
     l.name = QStringLiteral("Sheet");
@@ -151,7 +151,7 @@ TEST(SheetValidation, ExplainsImpossibleSheetsInTheUsersUnits)
 {
     for (const ValidationCase &c : kCases) {
         SCOPED_TRACE(c.name);
-        LabelLayout layout = letterSheet();
+        LabelLayout layout = letterLayout();
         c.change(layout);
         const QStringList problems = sheetProblems(layout, c.unit);
         EXPECT_EQ(problems, c.expected) << problems.join(QLatin1Char('\n')).toStdString();
@@ -162,7 +162,7 @@ TEST(SheetValidation, NumbersReadAsTheFieldsShowThem)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    LabelLayout layout = letterSheet();
+    LabelLayout layout = letterLayout();
     layout.horizontalPitch = 2500;
     layout.numberAcross = 2;
     layout.labelWidth = 2625000; // and no grouping of thousands
@@ -177,7 +177,7 @@ TEST(LabelTextArea, InsetsRoundTripForBothShapes)
 {
     for (const std::int32_t shape : {LabelLayout::ShapeRectangle, LabelLayout::ShapeEllipse}) {
         for (const std::int32_t inset : {0, 63, 125}) {
-            LabelLayout l = letterSheet();
+            LabelLayout l = letterLayout();
             l.shape = shape;
             l.labelWidth = 2501; // odd: the ellipse's offset rounds
             setTextInset(l, inset);
@@ -186,7 +186,7 @@ TEST(LabelTextArea, InsetsRoundTripForBothShapes)
         }
     }
     // The inscribed rectangle of a 2" x 1" ellipse: 1.414" x 0.707", centred.
-    LabelLayout ellipse = letterSheet();
+    LabelLayout ellipse = letterLayout();
     ellipse.shape = LabelLayout::ShapeEllipse;
     ellipse.labelWidth = 2000;
     setTextInset(ellipse, 0);

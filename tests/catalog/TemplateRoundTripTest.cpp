@@ -14,7 +14,7 @@
 
 namespace {
 
-SheetTemplate letterSheet()
+SheetTemplate customLetterSheet()
 {
     SheetTemplate s = thirtyLabelSheet(QStringLiteral("R-30"), 63);
     s.origin = QStringLiteral("/tmp/custom-r-30-templates.xml");
@@ -27,7 +27,7 @@ struct RoundTripCase
     std::function<void(SheetTemplate &)> change;
 };
 
-const RoundTripCase kCases[] = {
+const RoundTripCase kRoundTripCases[] = {
     {"a Letter sheet", [](SheetTemplate &) {}},
     {"an A4 sheet in millimetres",
      [](SheetTemplate &s) {
@@ -109,9 +109,9 @@ SheetTemplate readBack(const SheetTemplate &sheet)
 
 TEST(TemplateRoundTrip, AWrittenTemplateReadsBackIdentically)
 {
-    for (const RoundTripCase &c : kCases) {
+    for (const RoundTripCase &c : kRoundTripCases) {
         SCOPED_TRACE(c.name);
-        SheetTemplate sheet = letterSheet();
+        SheetTemplate sheet = customLetterSheet();
         c.change(sheet);
         const SheetTemplate back = readBack(sheet);
         EXPECT_EQ(back.layout, sheet.layout);

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QStringList columns = {QStringLiteral("Name"), QStringLiteral("Tracking"), QStringLiteral("Zip"),
+const QStringList barcodeColumns = {QStringLiteral("Name"), QStringLiteral("Tracking"), QStringLiteral("Zip"),
                              QStringLiteral("City")};
 
 // The label's lines, each barcode shown as [its field instruction].
@@ -121,7 +121,7 @@ TEST(FilledBarcodes, FieldsInBarcodeDataTakeEachRecordsValues)
         SCOPED_TRACE(c.name);
         const RichText model = modelLabel(c.model.constData());
         const QString before = shown(model);
-        const LabelFill fill(model, columns);
+        const LabelFill fill(model, barcodeColumns);
         QList<LabelFill::UnfitBarcode> unfit;
         const RichText filled = fill.fill(c.values, nullptr, &unfit);
         EXPECT_EQ(shown(filled), c.expected);
@@ -140,7 +140,7 @@ TEST(FilledBarcodes, AFieldInABarcodeIsMatchedToAColumnLikeAFieldOfTheText)
         const char *message; // the start of the error; empty when none
     } cases[] = {
         {"<<Name>> " + barcodeField("<<Phone>>", "QR"),
-         "the field \u00abPhone\u00bb of the model label names no column of the list (its columns: Name, Tracking, "
+         "the field \u00abPhone\u00bb of the model label names no column of the list (its barcodeColumns: Name, Tracking, "
          "Zip, City)"},
         // The first in the order of the label.
         {barcodeField("<<Tracking>><<Phone>>", "IMB") + "<<Stret>>", "the field \u00abPhone\u00bb"},
@@ -151,7 +151,7 @@ TEST(FilledBarcodes, AFieldInABarcodeIsMatchedToAColumnLikeAFieldOfTheText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.model.toStdString());
         try {
-            const LabelFill fill(modelLabel(c.model.constData()), columns);
+            const LabelFill fill(modelLabel(c.model.constData()), barcodeColumns);
             EXPECT_STREQ(c.message, "") << "no error";
             EXPECT_EQ(fill.barcodes().size(), 1);
         } catch (const QuillaneError &error) {

@@ -15,7 +15,7 @@ const QByteArray OfficeDocument = "http://schemas.openxmlformats.org/officeDocum
 const QByteArray StrictOfficeDocument = "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
 
 // Rows written as "a|b|c" so a table stays readable.
-QList<QStringList> rows(std::initializer_list<const char *> rows)
+QList<QStringList> sheetRows(std::initializer_list<const char *> rows)
 {
     QList<QStringList> result;
     for (const char *row : rows)
@@ -96,7 +96,7 @@ QByteArray xlsx(const QList<Sheet> &sheets, const QByteArray &strings = QByteArr
     return zipArchive(entries);
 }
 
-struct ListCase
+struct SheetListCase
 {
     const char *name;
     QByteArray bytes;
@@ -106,10 +106,10 @@ struct ListCase
     QList<int> lines;
 };
 
-void expectLists(const ListCase *cases, std::size_t count, AddressList::Format format)
+void expectLists(const SheetListCase *cases, std::size_t count, AddressList::Format format)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        const ListCase &c = cases[i];
+        const SheetListCase &c = cases[i];
         SCOPED_TRACE(c.name);
         try {
             const AddressList list = AddressList::read(c.bytes, {c.sheet});
@@ -139,7 +139,7 @@ void expectErrors(const std::vector<std::tuple<const char *, QByteArray, QString
 
 TEST(OdsReader, ReadsTheSheetAsItIsDisplayed)
 {
-    const ListCase cases[] = {
+    const SheetListCase cases[] = {
         {"rows and cells repeated, an empty row a million times (counted, never stored)",
          ods(table("A", row("Name|City") + "<t:table-row t:number-rows-repeated=\"3\">" + cell("Ann") + cell("Paris")
                             + "</t:table-row><t:table-row t:number-rows-repeated=\"1000000\">"
@@ -147,7 +147,7 @@ TEST(OdsReader, ReadsTheSheetAsItIsDisplayed)
                             + row("Bob|Rome") + "<t:table-row><t:table-cell t:number-columns-repeated=\"16384\" "
                                                 "o:value-type=\"string\"><x:p>Same</x:p></t:table-cell></t:table-row>"
                               "<t:table-row t:number-rows-repeated=\"48570\"><t:table-cell/></t:table-row>")),
-         QString(), names("Name|City"), rows({"Ann|Paris", "Ann|Paris", "Ann|Paris", "Bob|Rome", "Same|Same"}),
+         QString(), names("Name|City"), sheetRows({"Ann|Paris", "Ann|Paris", "Ann|Paris", "Bob|Rome", "Same|Same"}),
          {2, 3, 4, 1000005, 1000006}},
         {"a paragraph's blanks, tabs, line breaks, spans and links; notes and comments left out",
          ods(table("A", row("Name|Street") + "<t:table-row>" + cell("  Ann <x:span>Archer</x:span>")
@@ -159,17 +159,17 @@ TEST(OdsReader, ReadsTheSheetAsItIsDisplayed)
         {"columns without a name are left out; merged cells count as columns",
          ods(table("A", row("Name||City") + "<t:table-row>" + cell("Ann") + "<t:covered-table-cell/>" + cell("Paris")
                             + cell("note") + "</t:table-row>")),
-         QString(), names("Name|City"), rows({"Ann|Paris"}), {2}},
+         QString(), names("Name|City"), sheetRows({"Ann|Paris"}), {2}},
         {"rows inside header rows and groups; a value without its displayed text",
          ods(table("A", "<t:table-column t:number-columns-repeated=\"2\"/><t:table-header-rows>" + row("Name|Count")
                             + "</t:table-header-rows><t:table-row-group>"
                               "<t:table-row><t:table-cell><x:p>Ann</x:p></t:table-cell><t:table-cell "
                               "o:value-type=\"float\" o:value=\"42\"/></t:table-row></t:table-row-group>")),
-         QString(), names("Name|Count"), rows({"Ann|42"}), {2}},
+         QString(), names("Name|Count"), sheetRows({"Ann|42"}), {2}},
         {"a sheet by its name, case ignored", ods(table("First", row("Name") + row("Ann")) + table("Other", row("Name") + row("Bob"))),
-         QStringLiteral("other"), names("Name"), rows({"Bob"}), {2}},
+         QStringLiteral("other"), names("Name"), sheetRows({"Bob"}), {2}},
         {"the first sheet", ods(table("First", row("Name") + row("Ann")) + table("Other", row("Name") + row("Bob"))), QString(),
-         names("Name"), rows({"Ann"}), {2}},
+         names("Name"), sheetRows({"Ann"}), {2}},
     };
     expectLists(cases, std::size(cases), AddressList::Format::OpenDocument);
 }
@@ -185,7 +185,7 @@ TEST(XlsxReader, ReadsTheSheetAsItIsDisplayed)
                               "<xf numFmtId=\"1\"/></cellXfs>";
     const QByteArray header = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
                               "<c r=\"C1\" t=\"inlineStr\"><is><t>Since</t></is></c></row>";
-    const ListCase cases[] = {
+    const SheetListCase cases[] = {
         {"shared and inline strings, gaps in rows and columns, numbers and dates by their style",
          xlsx({{"Sheet1", header + "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>2</v></c><c r=\"C3\" s=\"1\"><v>45365</v></c></row>"
                               "<row r=\"7\"><c r=\"B7\" t=\"s\"><v>3</v></c><c r=\"C7\" s=\"2\"><v>45365.5</v></c>"
@@ -199,23 +199,23 @@ TEST(XlsxReader, ReadsTheSheetAsItIsDisplayed)
          xlsx({{"Sheet1", header + "<row><c t=\"str\"><f>A1</f><v>Cy</v></c><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c></row>"
                               "<row><c t=\"n\" s=\"3\"><v>2.5</v></c></row>"}},
               strings, styles),
-         QString(), names("Name|City|Since"), rows({"Cy|TRUE|#N/A", "3||"}), {2, 3}},
+         QString(), names("Name|City|Since"), sheetRows({"Cy|TRUE|#N/A", "3||"}), {2, 3}},
         {"the 1904 date system", xlsx({{"Sheet1", header + "<row r=\"2\"><c r=\"C2\" s=\"1\"><v>43903</v></c></row>"}}, strings,
                                       styles, true),
-         QString(), names("Name|City|Since"), rows({"||14.03.2024"}), {2}},
+         QString(), names("Name|City|Since"), sheetRows({"||14.03.2024"}), {2}},
         {"a sheet by its name, case ignored",
          xlsx({{"First", header + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>"},
                {"Second", "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is><t>Label</t></is></c></row>"
                           "<row r=\"5\"><c r=\"B5\"><v>12</v></c></row>"}},
               strings, styles),
-         QStringLiteral("SECOND"), names("Label"), rows({"12"}), {5}},
+         QStringLiteral("SECOND"), names("Label"), sheetRows({"12"}), {5}},
         {"a damaged sheet of two sheetData elements: the second's rows follow the first's",
          xlsx({{"Sheet1", "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
                           "<sheetData>" + header + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row></sheetData>"
                           "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Eve</t></is></c></row>"
                           "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row></sheetData></worksheet>"}},
               strings, styles),
-         QString(), names("Name|City|Since"), rows({"1||", "Eve||", "|2|"}), {2, 3, 4}},
+         QString(), names("Name|City|Since"), sheetRows({"1||", "Eve||", "|2|"}), {2, 3, 4}},
     };
     expectLists(cases, std::size(cases), AddressList::Format::OfficeOpenXml);
 }

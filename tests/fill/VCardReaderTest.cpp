@@ -72,7 +72,7 @@ TEST(VCardReader, ChoosesOneAddressPerContactByKindAndPreference)
     EXPECT_TRUE(VCardReader::read(v4).warnings.isEmpty());
 }
 
-QByteArray utf16(const QByteArray &utf8)
+QByteArray utf16FromUtf8(const QByteArray &utf8)
 {
     QStringEncoder encoder(QStringConverter::Utf16LE);
     return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(QString::fromUtf8(utf8)));
@@ -125,7 +125,7 @@ TEST(VCardReader, ReadsTheTextAsContactsProgramsWriteIt)
         {"a quoted parameter holding a colon and a semicolon",
          card({"BEGIN:VCARD", "VERSION:4.0", "FN:Ann", "ADR;LABEL=\"Attn: Ann; 1 Oak\";TYPE=home:;;1 Oak;X;;;", "END:VCARD"}),
          "Street", "1 Oak"},
-        {"UTF-16 with a byte-order mark", utf16(card({"BEGIN:VCARD", "FN:Zo\xC3\xAB", "ADR:;;1 Oak;X;;;", "END:VCARD"})),
+        {"UTF-16 with a byte-order mark", utf16FromUtf8(card({"BEGIN:VCARD", "FN:Zo\xC3\xAB", "ADR:;;1 Oak;X;;;", "END:VCARD"})),
          "Name", "Zo\u00eb"},
         {"blank lines, lower case keywords", "\r\n\r\nbegin:vcard\r\nfn:Ann\r\n\r\nadr:;;1 Oak;X;;;\r\nend:vcard\r\n\r\n",
          "Name", "Ann"},

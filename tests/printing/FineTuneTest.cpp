@@ -417,8 +417,6 @@ TEST(SpinButton, ReleaseOutsideTheArrowKeepsOnlyTheRepeats)
     EXPECT_EQ(ups, 1);
 }
 
-} // namespace
-
 TEST_F(FineTuning, DescriptionsReadAsSentences)
 {
     FineTuningDialog dialog;
@@ -428,3 +426,5 @@ TEST_F(FineTuning, DescriptionsReadAsSentences)
             << text.toStdString();
     }
 }
+
+} // namespace

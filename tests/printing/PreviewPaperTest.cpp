@@ -37,7 +37,7 @@ LabelPicture framedLogo()
 // The thirty-label page: every label an address in another face, size or style, label 3
 // with a logo, label 5 empty, labels 2 and 7 not chosen; label 1 holds the mark that
 // finds the print among the queue's files.
-void fillPage(LabelPage &page, const QString &mark)
+void markLabels(LabelPage &page, const QString &mark)
 {
     const char *faces[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans"};
     for (int n = 1; n <= page.labelsPerPage(); ++n) {
@@ -96,7 +96,7 @@ TEST(PreviewAndPaper, PreviewSheetsAreThePrintedPagesPixelForPixel)
     LabelPage page;
     page.applyLayoutNamed(table, layout.name, false);
     const QString pageMark = uniqueMark(QStringLiteral("Preview"));
-    fillPage(page, pageMark);
+    markLabels(page, pageMark);
     PrintSource source = PrintSource::fromPage(page);
     source.nudges = {15, -12, 3, 4};
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-Barcode makeBarcode(BarcodeKind kind, const QString &data)
+Barcode barcodeOf(BarcodeKind kind, const QString &data)
 {
     Barcode barcode;
     barcode.kind = kind;
@@ -37,7 +37,7 @@ Barcode makeBarcode(BarcodeKind kind, const QString &data)
     return barcode;
 }
 
-QList<Barcode> barcodesOf(const RichText &text)
+QList<Barcode> barcodesIn(const RichText &text)
 {
     return LabelBarcodes::barcodesIn(text.document());
 }
@@ -110,7 +110,7 @@ TEST(BarcodeDialog, PreviewShowsTheBarcodeOrWhyTheDataDoNotFit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.data);
-        BarcodeDialog dialog(nullptr, makeBarcode(c.kind, QString()), false, BarcodeDialog::Units::Inches);
+        BarcodeDialog dialog(nullptr, barcodeOf(c.kind, QString()), false, BarcodeDialog::Units::Inches);
         dialog.show();
         EXPECT_FALSE(dialog.okButton()->isEnabled()) << "no data yet";
         EXPECT_EQ(dialog.message(), QStringLiteral("Type the data to encode."));
@@ -188,7 +188,7 @@ TEST(BarcodePreview, ShowsTheWholeBarcodeAtEverySize)
 // the kind takes, and the height and text boxes are offered only where they mean something.
 TEST(BarcodeDialog, AnotherKindChecksTheDataAgainAndOffersItsSettings)
 {
-    BarcodeDialog dialog(nullptr, makeBarcode(BarcodeKind::Code128, QStringLiteral("12345")), false,
+    BarcodeDialog dialog(nullptr, barcodeOf(BarcodeKind::Code128, QStringLiteral("12345")), false,
                          BarcodeDialog::Units::Inches);
     dialog.show();
     const struct
@@ -215,7 +215,7 @@ TEST(BarcodeDialog, AnotherKindChecksTheDataAgainAndOffersItsSettings)
         EXPECT_EQ(dialog.barcode().showText, c.text);
         EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("hintLabel"))->text().contains(barcodeExampleData(c.kind)));
         // The example the hint gives is data the kind takes.
-        EXPECT_TRUE(encodeBarcode(makeBarcode(c.kind, barcodeExampleData(c.kind))).isValid());
+        EXPECT_TRUE(encodeBarcode(barcodeOf(c.kind, barcodeExampleData(c.kind))).isValid());
     }
 }
 
@@ -223,15 +223,15 @@ TEST(BarcodeDialog, AnotherKindChecksTheDataAgainAndOffersItsSettings)
 // sizes its boxes round; what the user changes comes back in thousandths of an inch.
 TEST(BarcodeDialog, GivesTheBarcodeBackAsOpenedOrAsChanged)
 {
-    Barcode odd = makeBarcode(BarcodeKind::Code128, QStringLiteral("X-1"));
+    Barcode odd = barcodeOf(BarcodeKind::Code128, QStringLiteral("X-1"));
     odd.height = 777;
     odd.moduleWidth = 17;
     odd.showText = false;
     odd.rotation = BarcodeRotation::Clockwise90;
-    Barcode mail = makeBarcode(BarcodeKind::IntelligentMail, QStringLiteral("01234567094987654321"));
+    Barcode mail = barcodeOf(BarcodeKind::IntelligentMail, QStringLiteral("01234567094987654321"));
     mail.showText = true; // stored so, though the kind has no text
     mail.moduleWidth = 19;
-    Barcode model = makeBarcode(BarcodeKind::QrCode, QStringLiteral("\u00abWeb\u00bb"));
+    Barcode model = barcodeOf(BarcodeKind::QrCode, QStringLiteral("\u00abWeb\u00bb"));
     model.rotation = BarcodeRotation::Clockwise270;
     for (const Barcode &barcode : {odd, mail, model}) {
         for (const BarcodeDialog::Units units : {BarcodeDialog::Units::Inches, BarcodeDialog::Units::Millimetres}) {
@@ -274,7 +274,7 @@ TEST(BarcodeDialog, DataWithFieldsAreTakenAndShownAsAPlaceholder)
 {
     for (const char *data : {"\u00abIMb\u00bb", "\u00abTracking\u00bb-\u00abZip\u00bb", "{{IMb}}"}) {
         SCOPED_TRACE(data);
-        BarcodeDialog dialog(nullptr, makeBarcode(BarcodeKind::IntelligentMail, QString()), false,
+        BarcodeDialog dialog(nullptr, barcodeOf(BarcodeKind::IntelligentMail, QString()), false,
                              BarcodeDialog::Units::Inches);
         dialog.show();
         QTest::keyClicks(dialog.dataEdit(), QString::fromUtf8(data));
@@ -294,7 +294,7 @@ TEST(BarcodeDialog, DataWithFieldsAreTakenAndShownAsAPlaceholder)
 // smaller it fits.
 TEST(BarcodeDialog, ABarcodeLargerThanTheLabelIsNotAccepted)
 {
-    Barcode barcode = makeBarcode(BarcodeKind::IntelligentMail, QStringLiteral("01234567094987654321"));
+    Barcode barcode = barcodeOf(BarcodeKind::IntelligentMail, QStringLiteral("01234567094987654321"));
     const QSize size = *LabelBarcodes::sizeTwips(barcode);
     BarcodeDialog dialog(nullptr, barcode, false, BarcodeDialog::Units::Inches);
     dialog.setAvailableSize(QSize(size.width() - 1, size.height() * 10));
@@ -324,16 +324,16 @@ TEST(BarcodeDialog, HelpButtonShowsTheBarcodeTopic)
 // on paper the place stays blank.
 TEST(BarcodePlaceholder, TakesTheKindsSizeOnScreenAndNothingOnPaper)
 {
-    Barcode turned = makeBarcode(BarcodeKind::Code128, QStringLiteral("\u00abSku\u00bb"));
+    Barcode turned = barcodeOf(BarcodeKind::Code128, QStringLiteral("\u00abSku\u00bb"));
     turned.rotation = BarcodeRotation::Clockwise90;
     turned.moduleWidth = 20;
-    Barcode tiny = makeBarcode(BarcodeKind::QrCode, QString(3000, QLatin1Char('@')));
+    Barcode tiny = barcodeOf(BarcodeKind::QrCode, QString(3000, QLatin1Char('@')));
     tiny.moduleWidth = 1;
-    Barcode huge = makeBarcode(BarcodeKind::Code39, QStringLiteral("lower case \u00e9"));
+    Barcode huge = barcodeOf(BarcodeKind::Code39, QStringLiteral("lower case \u00e9"));
     huge.height = 30000; // no example of this size fits a label either
     const Barcode cases[] = {
-        makeBarcode(BarcodeKind::IntelligentMail, QStringLiteral("12345")),
-        makeBarcode(BarcodeKind::Ean13, QStringLiteral("not digits")),
+        barcodeOf(BarcodeKind::IntelligentMail, QStringLiteral("12345")),
+        barcodeOf(BarcodeKind::Ean13, QStringLiteral("not digits")),
         turned,
         tiny,
         huge,
@@ -427,27 +427,27 @@ TEST(RichTextEditorBarcodes, InsertAndReplaceAreOneUndoStepEach)
     QApplication::setActiveWindow(&editor);
     editor.setFocus();
     editor.insertTextAtCaret(QStringLiteral("Ship to "));
-    const Barcode first = makeBarcode(BarcodeKind::QrCode, QStringLiteral("https://example.org"));
+    const Barcode first = barcodeOf(BarcodeKind::QrCode, QStringLiteral("https://example.org"));
     editor.insertBarcode(first);
     QTest::keyClicks(&editor, QStringLiteral(" now"));
-    EXPECT_EQ(barcodesOf(editor.Text()), QList<Barcode>{first});
+    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
     EXPECT_EQ(editor.Text().plainText(), QStringLiteral("Ship to \ufffc now"));
 
     editor.setCaretPosition(8);
     editor.setSelectionLength(1);
     ASSERT_EQ(editor.selectedBarcode(), first);
     EXPECT_FALSE(editor.selectedPicture().has_value());
-    Barcode second = makeBarcode(BarcodeKind::Code128, QStringLiteral("ABC"));
+    Barcode second = barcodeOf(BarcodeKind::Code128, QStringLiteral("ABC"));
     second.rotation = BarcodeRotation::Clockwise270;
     editor.replaceSelectedBarcode(second);
     EXPECT_EQ(editor.selectedBarcode(), second);
-    EXPECT_EQ(barcodesOf(editor.Text()), QList<Barcode>{second});
+    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{second});
 
     editor.undo();
-    EXPECT_EQ(barcodesOf(editor.Text()), QList<Barcode>{first});
+    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
     editor.undo(); // the typing
     editor.undo();
-    EXPECT_TRUE(barcodesOf(editor.Text()).isEmpty());
+    EXPECT_TRUE(barcodesIn(editor.Text()).isEmpty());
     EXPECT_EQ(editor.Text().plainText(), QStringLiteral("Ship to "));
 
     // Also where the caret comes after a barcode by a key.
@@ -457,10 +457,10 @@ TEST(RichTextEditorBarcodes, InsertAndReplaceAreOneUndoStepEach)
     editor.insertTextAtCaret(QStringLiteral("B"));
     QTest::keyClick(&editor, Qt::Key_Left);
     QTest::keyClicks(&editor, QStringLiteral(":"));
-    EXPECT_EQ(barcodesOf(editor.Text()), QList<Barcode>{first});
+    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
     EXPECT_EQ(editor.Text().plainText(), QStringLiteral("A\ufffc:B"));
 
     editor.setReadOnly(true);
     editor.insertBarcode(second);
-    EXPECT_EQ(barcodesOf(editor.Text()), QList<Barcode>{first});
+    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // The pictures of a text in order.
-QList<LabelPicture> picturesOf(const RichText &text)
+QList<LabelPicture> picturesIn(const RichText &text)
 {
     QList<LabelPicture> pictures;
     for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
@@ -68,7 +68,7 @@ TEST(RtfPicture, WrittenAsBlipsWithSizesAndReadBackByteForByte)
     EXPECT_GT(hexLines, 3);
 
     const RichText read = RtfReader::read(written);
-    EXPECT_EQ(picturesOf(read), (QList<LabelPicture>{png, jpeg, jpeg}));
+    EXPECT_EQ(picturesIn(read), (QList<LabelPicture>{png, jpeg, jpeg}));
     EXPECT_EQ(read.plainText(), text.plainText());
     EXPECT_EQ(RtfWriter::write(read), written);
 }
@@ -119,7 +119,7 @@ TEST(RtfPicture, FormsOtherProgramsWriteGiveTheirDisplaySize)
         SCOPED_TRACE(c.name);
         const RichText text = RtfReader::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 a" + c.rtf + "b\\par}");
         EXPECT_EQ(wordsOf(text), QStringLiteral("ab"));
-        const QList<LabelPicture> pictures = picturesOf(text);
+        const QList<LabelPicture> pictures = picturesIn(text);
         if (c.bytes.isEmpty()) {
             EXPECT_TRUE(pictures.isEmpty());
             continue;
@@ -170,7 +170,7 @@ TEST(RtfPicture, HostilePicturesAreDroppedAndTheTextAroundThemRead)
         } else {
             EXPECT_EQ(wordsOf(text), QStringLiteral("ab"));
         }
-        EXPECT_TRUE(picturesOf(text).isEmpty());
+        EXPECT_TRUE(picturesIn(text).isEmpty());
     }
 }
 
@@ -213,7 +213,7 @@ TEST(RtfPicture, NothingNamedInTheFileIsOpened)
             RichText text;
             ASSERT_NO_THROW(text = RtfReader::read(rtf));
             EXPECT_EQ(wordsOf(text), QStringLiteral("axb"));
-            EXPECT_TRUE(picturesOf(text).isEmpty());
+            EXPECT_TRUE(picturesIn(text).isEmpty());
             EXPECT_EQ(watch.opened(), QStringList());
         }
     }
@@ -244,7 +244,7 @@ TEST(RtfPicture, PicturesWrittenByLibreOfficeReadWithTheirSizes)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const RichText text = RtfReader::read(file.readAll());
         EXPECT_EQ(wordsOf(text).trimmed(), QString::fromUtf16(c.words));
-        const QList<LabelPicture> pictures = picturesOf(text);
+        const QList<LabelPicture> pictures = picturesIn(text);
         ASSERT_EQ(pictures.size(), c.pictures.size());
         for (qsizetype i = 0; i < pictures.size(); ++i) {
             EXPECT_EQ(pictures[i].encoding, c.pictures[i].encoding);

@@ -22,11 +22,6 @@ namespace QlnTool {
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
 // A command line of the wrong form (exit status 2, as for an unknown option); a value out
 // of its range is an error of the run (1), as in the other commands.
 [[noreturn]] void misuse(const QString &message)

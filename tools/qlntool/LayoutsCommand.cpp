@@ -16,12 +16,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
-void print(const QByteArray &text)
+void writeOut(const QByteArray &text)
 {
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
 }
@@ -145,13 +140,13 @@ int listLayouts(const QStringList &args)
         QJsonArray sheets;
         for (const int i : found)
             sheets.append(sheetJson(catalog.sheets()[std::size_t(i)]));
-        print(QJsonDocument(sheets).toJson(QJsonDocument::Indented));
+        writeOut(QJsonDocument(sheets).toJson(QJsonDocument::Indented));
         return 0;
     }
     QByteArray lines;
     for (const int i : found)
         lines += sheetLine(catalog.sheets()[std::size_t(i)]).toUtf8();
-    print(lines);
+    writeOut(lines);
     return 0;
 }
 

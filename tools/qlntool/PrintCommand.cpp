@@ -17,15 +17,6 @@
 
 namespace QlnTool {
 
-namespace {
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
-} // namespace
-
 void readOptions(const QStringList &args, int from, const OptionHandlers &handlers)
 {
     for (int i = from; i < args.size(); ++i) {

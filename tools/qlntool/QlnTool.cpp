@@ -89,11 +89,6 @@ void print(const QByteArray &text)
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
 }
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw QuillaneError(message);
-}
-
 [[noreturn]] void usageFailure(const QString &message)
 {
     throw QlnTool::UsageError(message);
