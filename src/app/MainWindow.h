@@ -130,9 +130,11 @@ public:
     bool isPageShown() const;
     bool isEditorShown() const;
     QString untitledFileName() const;
-    // False when the user asked to save and the page was not written (the save dialog
-    // was cancelled or the file could not be written): the caller must leave the page as
-    // it is.
+    // "Save changes?" when the page has unsaved changes: Yes saves them, No gives them up.
+    // False when the command that asked must stop and leave the page as it is: the user
+    // chose Cancel (or Escape), which leaves the editor and its caret as they were, or
+    // asked to save and the page was not written (the save dialog was cancelled or the
+    // file could not be written).
     bool askToSaveChanges();
 
     // --- page files
