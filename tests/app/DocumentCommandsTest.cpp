@@ -602,8 +602,9 @@ TEST_F(DocumentCommands, CommandsFollowTheDocumentState)
                                 control<QAction>(form, "clearAllAction"), control<QAction>(form, "newAction"), control<QAction>(form, "openAction"), control<QAction>(form, "fineTuningAction")})
             EXPECT_TRUE(always->isEnabled()) << s.what << " " << always->objectName().toStdString();
         EXPECT_TRUE(control<QAbstractButton>(form, "zoomInButton")->isEnabled()) << s.what;
-        EXPECT_EQ(control<QAction>(form, "printPageAction")->isEnabled(), form.isPrinterAvailable()) << s.what;
-        EXPECT_EQ(control<QAbstractButton>(form, "printButton")->isEnabled(), form.isPrinterAvailable()) << s.what;
+        // Print Page looks for a printer when chosen and says so when there is none.
+        EXPECT_TRUE(control<QAction>(form, "printPageAction")->isEnabled()) << s.what;
+        EXPECT_TRUE(control<QAbstractButton>(form, "printButton")->isEnabled()) << s.what;
     }
 }
 

@@ -65,8 +65,7 @@ TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
     QPrinter &printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    m_form->setPrinterAvailable(true);
-    m_form->updateControls();
+    setPrinterPresent(true);
     m_prompts.dialogAnswers.push_back([](QDialog &d) {
         static_cast<LabelSelectionDialog &>(d).printChosen();
         return d.result();
@@ -92,7 +91,7 @@ TEST_F(PrintCommands, TheDesignersTestPrintIsTheCalibrationSheetOfTheGivenLayout
     designed.pageWidth = 8268;
     designed.pageHeight = 11693;
     m_form->printCalibrationSheet(designed);
-    if (!printerAvailable()) {
+    if (printQueues().names.isEmpty()) {
         // Without a printer the user is told so and nothing is printed.
         EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: No printer is available for a test print.")});
         EXPECT_FALSE(QFile::exists(pdf));
