@@ -1,5 +1,7 @@
 #include <QProcess>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "PrivateCupsServer.h"
