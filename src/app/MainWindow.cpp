@@ -20,7 +20,6 @@
 #include "platform/QuillaneError.h"
 #include "platform/RecentFiles.h"
 #include "platform/WindowPlacement.h"
-#include "printing/PrinterAvailability.h"
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/PagePanel.h"
@@ -146,7 +145,7 @@ void MainWindow::startUp()
     loadWindowPlacement(this);
     loadPreferences();
     updateControls();
-    m_printer.available = printerAvailable(false);
+    findPrinter();
     // Unsaved changes of a program that did not close normally come before the page used
     // last: a recovered page is the one shown.
     const bool recovered = offerRecoveredPages();
@@ -249,7 +248,8 @@ void MainWindow::updateControls()
     m_saveAsAction->setEnabled(page);
     m_layoutInfoAction->setEnabled(page);
     m_printSetupAction->setEnabled(page);
-    m_printPageAction->setEnabled(page && m_printer.available);
+    // Print Page looks for a printer when chosen, and says so when there is none.
+    m_printPageAction->setEnabled(page);
     m_printPreviewAction->setEnabled(page);
     m_exportPdfAction->setEnabled(page);
     m_fillFromListAction->setEnabled(page);

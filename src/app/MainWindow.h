@@ -13,6 +13,7 @@
 #include "app/DocumentState.h"
 #include "barcode/Barcode.h"
 #include "catalog/SheetCatalog.h"
+#include "printing/PrinterAvailability.h"
 #include "richtext/CharAttributes.h"
 #include "sheet/LayoutTable.h"
 #include "sheet/PageGeometry.h"
@@ -49,6 +50,8 @@ struct RecoveryCopy;
 //   MainWindowPictures.cpp     pictures in the label: Insert Picture, Picture Size
 //   MainWindowBarcodes.cpp     barcodes in the label: Insert Barcode, changing one
 //   MainWindowPreferences.cpp  preferences file
+//   MainWindowPrinting.cpp     Print Page, Print Preview, Export as PDF, Print Setup, Printer
+//                              Fine Tuning and the printer queue they print on
 //   MainWindowFill.cpp         filling labels from an address list
 //   MainWindowLayouts.cpp      the sheet catalog, the layout designer and its test print
 // Its state lives in small owners (DocumentState, EditingSession, DefaultFont, the printer
@@ -114,10 +117,14 @@ public:
     bool isStartupPending() const { return m_startupPending; }
     bool showsHints() const { return m_showHints; }
     int zoomProportion() const { return m_zoomProportion; }
-    // The printer as found by the last check (start-up, Print, Print Setup), which
-    // enables Print. Tests set it to reach the print dialog, which they answer themselves.
-    bool isPrinterAvailable() const { return m_printer.available; }
-    void setPrinterAvailable(bool available);
+    // The queue the print commands print on, as the last check found it (start-up and
+    // every print command look again) or the user chose it; empty when the print system
+    // had none.
+    const QString &printerQueue() const { return m_printer.queue; }
+    // Where those checks read the print system's queues: printQueues() unless a test puts
+    // a list of its own.
+    using PrintQueueSource = std::function<PrintQueues()>;
+    void setPrintQueues(PrintQueueSource queues) { m_printQueues = std::move(queues); }
     const DefaultFont &defaultFont() const { return m_defaultFont; }
     // The font empty labels start in from now on (the preferences file keeps the font
     // dialog's choice).
@@ -130,9 +137,11 @@ public:
     bool isPageShown() const;
     bool isEditorShown() const;
     QString untitledFileName() const;
-    // False when the user asked to save and the page was not written (the save dialog
-    // was cancelled or the file could not be written): the caller must leave the page as
-    // it is.
+    // "Save changes?" when the page has unsaved changes: Yes saves them, No gives them up.
+    // False when the command that asked must stop and leave the page as it is: the user
+    // chose Cancel (or Escape), which leaves the editor and its caret as they were, or
+    // asked to save and the page was not written (the save dialog was cancelled or the
+    // file could not be written).
     bool askToSaveChanges();
 
     // --- page files
@@ -147,6 +156,10 @@ public:
     // when a fill reads it, never by savePreferences.
     QString storedAddressList() const;
     void storeAddressList(const QString &path);
+    // The printer queue last printed on or chosen in Print Setup, kept in the preferences
+    // file on its own as the address list is.
+    QString storedPrinterQueue() const;
+    void storePrinterQueue(const QString &queue);
     // Where the Open and Save As dialogs start: the program folder in a portable
     // installation; installed, the folder last used (kept in the preferences file), else
     // the documents folder.
@@ -243,7 +256,7 @@ private:
     };
     struct PrinterState
     {
-        bool available = false;
+        QString queue; // the queue the print commands print on; empty: none found
     };
 
     DocumentState m_document;
@@ -280,6 +293,7 @@ private:
     LayoutTable m_layouts; // loaded at start-up
     std::unique_ptr<SheetCatalog> m_catalog; // loaded when first needed
     LayoutDesign m_layoutDesign; // empty: the layout designer
+    PrintQueueSource m_printQueues; // empty: the print system's own
     RichTextEditor *m_editor = nullptr;
     QMenu *m_editorMenu = nullptr;
     QLabel *m_emptyPageHint = nullptr; // over the empty grey area while no page is shown
@@ -370,6 +384,15 @@ private:
     enum class SaveAsResult { Saved, Cancelled, Failed };
     // Save As's dialog loop; failedPath gets the name that could not be written.
     SaveAsResult runSaveAsDialog(QString *failedPath = nullptr);
+    // --- the printer (MainWindowPrinting.cpp)
+    // The check every print command runs first: the print system is asked for its queues
+    // and the current printer keeps its queue while that is still there, else takes the
+    // one queueToPrintOn picks. False when there is no queue at all.
+    bool findPrinter();
+    // The queue the current printer was pointed at (in Print Setup or the label
+    // selection's Setup) becomes the one the commands print on; when `used` (printed on,
+    // or confirmed in Print Setup) it is also kept in the preferences as the last used.
+    void notePrinterChoice(bool used);
     // The filled sheets as they will print, copies times; true when its Print printed them.
     bool previewFilledSheets(const FilledSheets &filled, int copies);
     // savePageFile, telling whether the file was written.

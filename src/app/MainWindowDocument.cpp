@@ -68,7 +68,6 @@ void MainWindow::startNewPage(std::optional<int> selectedSheet)
 
 void MainWindow::openPage()
 {
-    closeEditor();
     if (!askToSaveChanges())
         return;
     FileDialogRequest request;
@@ -167,10 +166,17 @@ QString MainWindow::untitledFileName() const
 
 bool MainWindow::askToSaveChanges()
 {
-    closeEditor();
-    if (!m_document.isModified())
+    // The page holds every accepted change of the editor, so the question comes while the
+    // editor is still open: Cancel leaves it, its caret and its own undo steps untouched.
+    if (!m_document.isModified()) {
+        closeEditor();
         return true;
-    if (!confirm(QStringLiteral("Save changes?"), QStringLiteral("Save")))
+    }
+    const int answer = Prompts::current().yesNoCancel(this, QStringLiteral("Save changes?"), QStringLiteral("Save"));
+    if (answer < 0)
+        return false; // Cancel (Escape): the command stops
+    closeEditor();
+    if (answer == 0)
         return true;
     // The user wants the changes kept. Until they are written nothing may replace or
     // close the page: the command that asked stops and the page stays as it is.

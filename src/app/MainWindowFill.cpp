@@ -78,7 +78,7 @@ void MainWindow::fillFromAddressList()
     const QString startFolder = m_document.isTitled() ? QFileInfo(m_document.fileName()).absolutePath()
                                                       : pageDialogFolder();
 
-    FillFromListDialog dialog(m_page->labelsPerPage(), m_printer.available, startFolder, this);
+    FillFromListDialog dialog(m_page->labelsPerPage(), findPrinter(), startFolder, this);
     dialog.setListFileName(storedAddressList());
     dialog.setPdfFileName(QDir(startFolder).filePath(
         (m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName() : QStringLiteral("Labels"))
@@ -204,27 +204,31 @@ void MainWindow::fillFromAddressList()
                                                  QDir::toNativeSeparators(folder)));
         return;
     }
-    printWithProgress(this, currentPrinter(), filled, programNudges(), dialog.copies());
+    if (printWithProgress(this, currentPrinter(), filled, programNudges(), dialog.copies()))
+        notePrinterChoice(true);
 }
 
 bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies)
 {
     const PrinterNudges nudges = programNudges();
+    const bool printer = findPrinter();
     QPrinter paper(QPrinter::HighResolution);
-    if (!m_printer.available)
+    if (!printer)
         setUpPdfPrinter(paper);
-    QPrinter &device = m_printer.available ? currentPrinter() : paper;
+    QPrinter &device = printer ? currentPrinter() : paper;
     PrintPreviewDialog preview(SheetPreview(filled.document(nudges, 1), printerMetricsFor(device, filled.layout)),
                                this);
     preview.setOutlines(filled.layout, nudges);
     preview.setCopies(copies);
     bool printed = false;
-    if (m_printer.available) {
+    if (printer) {
         preview.setPrint([&] { printed = printWithProgress(&preview, currentPrinter(), filled, nudges, copies); });
     } else {
         preview.setPrint({}, QStringLiteral("No printer is available"));
     }
     centerForm(&preview);
     Prompts::current().runDialog(preview);
+    if (printed)
+        notePrinterChoice(true);
     return printed;
 }

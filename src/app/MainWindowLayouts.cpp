@@ -7,7 +7,6 @@
 #include "platform/QuillaneApplication.h"
 #include "printing/CalibrationSheet.h"
 #include "printing/PrintCommands.h"
-#include "printing/PrinterAvailability.h"
 
 SheetCatalog &MainWindow::sheetCatalog()
 {
@@ -35,9 +34,7 @@ std::optional<SheetTemplate> MainWindow::designLayout(QWidget *parent)
 
 void MainWindow::printCalibrationSheet(const LabelLayout &layout)
 {
-    m_printer.available = printerAvailable();
-    updateControls();
-    if (!m_printer.available) {
+    if (!findPrinter()) {
         inform(QStringLiteral("No printer is available for a test print."));
         return;
     }
@@ -50,6 +47,7 @@ void MainWindow::printCalibrationSheet(const LabelLayout &layout)
         return;
     }
     defaultCursor();
+    notePrinterChoice(true);
 }
 
 // A designed sheet is offered in the layout selection, selected: Ok starts a page on it

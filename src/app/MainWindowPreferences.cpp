@@ -21,6 +21,7 @@ const QString kDefaultFont = QStringLiteral("Default Font");
 const QString kHints = QStringLiteral("Hints");
 const QString kFill = QStringLiteral("Fill");
 const QString kAddressList = QStringLiteral("AddressList");
+const QString kQueue = QStringLiteral("Queue");
 const QString kFolders = QStringLiteral("Folders");
 const QString kPages = QStringLiteral("Pages");
 // Stored magnifications outside these are no magnifications at all; those above the
@@ -111,6 +112,22 @@ void MainWindow::storeAddressList(const QString &path)
     } catch (const QuillaneError &) {
         // Only a convenience for the next fill: a preferences file that cannot be
         // written does not stop this one.
+    }
+}
+
+QString MainWindow::storedPrinterQueue() const
+{
+    return ProfileFile(iniFileName()).readString(kPrinter, kQueue, QString());
+}
+
+void MainWindow::storePrinterQueue(const QString &queue)
+{
+    try {
+        ProfileFile file(iniFileName());
+        if (file.readString(kPrinter, kQueue, QString()) != queue)
+            file.writeString(kPrinter, kQueue, queue);
+    } catch (const QuillaneError &) {
+        // Only the first guess of the next start: the print itself is done.
     }
 }
 

@@ -2,17 +2,47 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 
+#include "platform/Prompts.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrinterAvailability.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
 
+bool MainWindow::findPrinter()
+{
+    const PrintQueues queues = m_printQueues ? m_printQueues() : printQueues();
+    if (!queues.names.contains(m_printer.queue)) {
+        // None yet (start-up), or the one printed on was removed.
+        m_printer.queue = queueToPrintOn(queues, storedPrinterQueue());
+        if (!m_printer.queue.isEmpty())
+            currentPrinter().setPrinterName(m_printer.queue);
+    }
+    return !m_printer.queue.isEmpty();
+}
+
+void MainWindow::notePrinterChoice(bool used)
+{
+    const QPrinter &printer = currentPrinter();
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return;
+    m_printer.queue = printer.printerName();
+    if (used)
+        storePrinterQueue(m_printer.queue);
+}
+
 void MainWindow::printPage()
 {
-    m_printer.available = printerAvailable();
+    if (!isPageShown())
+        return;
+    if (!findPrinter()) {
+        inform(noPrinterMessage());
+        return;
+    }
     closeEditor();
-    runPrintPage(this, *m_page, currentPrinter());
+    const bool printed = runPrintPage(this, *m_page, currentPrinter());
+    notePrinterChoice(printed);
     updateControls();
 }
 
@@ -20,10 +50,10 @@ void MainWindow::printPreview()
 {
     if (!isPageShown())
         return;
-    // Without a printer (as the last check found) the preview shows the layout's paper
-    // alone, and cannot print.
+    // Without a printer the preview shows the layout's paper alone, and cannot print.
     closeEditor();
-    runPrintPreview(this, *m_page, currentPrinter(), m_printer.available);
+    const bool printed = runPrintPreview(this, *m_page, currentPrinter(), findPrinter());
+    notePrinterChoice(printed);
     updateControls();
 }
 
@@ -48,8 +78,12 @@ void MainWindow::onPrintButtonClicked()
 
 void MainWindow::printSetup()
 {
-    runPrintSetup(this, currentPrinter(), isPageShown() ? &m_page->layout() : nullptr);
-    m_printer.available = printerAvailable();
+    if (!findPrinter()) {
+        inform(noPrinterMessage());
+        return;
+    }
+    const bool chosen = runPrintSetup(this, currentPrinter(), isPageShown() ? &m_page->layout() : nullptr);
+    notePrinterChoice(chosen);
     updateControls();
 }
 
@@ -57,13 +91,7 @@ void MainWindow::printerFineTuning()
 {
     // The dialog's test print is for the page shown, on the current printer.
     const LabelLayout *page = isPageShown() ? &m_page->layout() : nullptr;
-    QPrinter *printer = printerAvailable() ? &currentPrinter() : nullptr;
+    QPrinter *printer = findPrinter() ? &currentPrinter() : nullptr;
     if (runPrinterFineTuning(this, page, printer))
         savePreferences();
-}
-
-void MainWindow::setPrinterAvailable(bool available)
-{
-    m_printer.available = available;
-    updateControls();
 }

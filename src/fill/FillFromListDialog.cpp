@@ -103,6 +103,13 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
 
     m_printRadio->setEnabled(canPrint);
     (canPrint ? m_printRadio : m_pagesRadio)->setChecked(true);
+    if (!canPrint) {
+        // Said where the copies would be, not left to a greyed-out choice.
+        m_copiesSpin->hide();
+        m_noPrinterLabel = new QLabel(QStringLiteral("No printer is set up on this computer"), this);
+        m_noPrinterLabel->setObjectName(QStringLiteral("noPrinterLabel"));
+        grid->addWidget(m_noPrinterLabel, 2, 1);
+    }
     updateOutputControls();
 
     connect(m_helpButton, &QPushButton::clicked, this, [] { showHelpContext(FillHelpContext); });

@@ -26,7 +26,7 @@ class FillFromListDialog final : public QDialog
 
 public:
     // labelsPerPage bounds the first label; printing is offered, and chosen at first,
-    // when canPrint.
+    // when canPrint; otherwise the dialog says there is no printer.
     FillFromListDialog(int labelsPerPage, bool canPrint, const QString &folder, QWidget *parent = nullptr);
 
     QLineEdit *m_listFileEdit = nullptr;
@@ -44,6 +44,7 @@ public:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_helpButton = nullptr;
+    QLabel *m_noPrinterLabel = nullptr; // only without a printer
 
     // The help topic of filling labels from a list.
     static constexpr int FillHelpContext = 1005;

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/CenterForm.h"
 #include "platform/Help.h"
 #include "platform/LengthConversion.h"
@@ -101,6 +103,12 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     connect(all, &QToolButton::clicked, this, &LabelSelectionDialog::selectAll);
     connect(none, &QToolButton::clicked, this, &LabelSelectionDialog::selectNone);
 
+    // The printer the labels go to, by name: the one found, or chosen in Setup.
+    m_printerLabel = new QLabel(this);
+    m_printerLabel->setObjectName(QStringLiteral("printerLabel"));
+    m_printerLabel->setGeometry(4, 298, 356, 16);
+    m_printerLabel->setAlignment(Qt::AlignCenter);
+
     auto *bar = new QFrame(this);
     m_buttonBar = bar;
     bar->setObjectName(QStringLiteral("buttonBar"));
@@ -126,7 +134,17 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     m_screenPPI = ::screenPPI();
     m_labelChecked.fill(true);
     m_printer.setCopyCount(1);
+    showPrinterName();
     centerForm(this);
+}
+
+void LabelSelectionDialog::showPrinterName()
+{
+    // A printer of a PDF file (the preview's paper when there is no printer) has no name
+    // to show.
+    const bool queue = m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty();
+    m_printerLabel->setText(queue ? QStringLiteral("Printer: ") + m_printer.printerName() : QString());
+    m_printerLabel->setVisible(queue && m_purpose != Purpose::ExportPdf);
 }
 
 void LabelSelectionDialog::setPageLayout(const LabelLayout &layout)
@@ -162,6 +180,7 @@ void LabelSelectionDialog::setPurpose(Purpose purpose)
     m_printButton->setToolTip(QStringLiteral("Click to choose the PDF file and write it"));
     // The copies are sheets of the file: a number of its own, no printer to set up.
     m_setupButton->hide();
+    m_printerLabel->hide();
     auto *copiesLabel = new QLabel(QStringLiteral("C&opies:"), m_buttonBar);
     copiesLabel->setGeometry(101, 4, 74, 14);
     m_copiesSpin = new QSpinBox(m_buttonBar);
@@ -209,6 +228,17 @@ void LabelSelectionDialog::startUp()
     if (pageHeight > 11000)
         m_pagePanel->resize(m_pagePanel->width(),
                             m(pageHeight) + 20 + m_pageLabel->height() + m_pageBottomPanel->height());
+    // The printer's name, the nudges check box of a PDF and the buttons go below the
+    // miniature, the dialog growing when a tall page made that longer.
+    const int below = std::max(m_printerLabel->y(), m_pagePanel->geometry().bottom() + 1);
+    m_printerLabel->move(m_printerLabel->x(), below);
+    const int barTop = below + 18 + (m_applyNudgesCheck ? 22 : 0);
+    if (barTop > m_buttonBar->y()) {
+        setFixedSize(width(), height() + barTop - m_buttonBar->y());
+        m_buttonBar->move(0, barTop);
+        if (m_applyNudgesCheck)
+            m_applyNudgesCheck->move(m_applyNudgesCheck->x(), barTop - 22);
+    }
     determineRectangles();
 }
 
@@ -323,6 +353,7 @@ void LabelSelectionDialog::cancelPrint()
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (Prompts::current().runDialog(dialog) == QDialog::Accepted)
         m_copies = m_printer.copyCount();
+    showPrinterName();
 }
 
 void LabelSelectionDialog::chooseAllAndPrint()

@@ -18,8 +18,8 @@ struct LabelLayout;
 
 // The label selection dialog of a print command: a one-fifth miniature of the page with
 // every label drawn light red (to be printed) or white, toggled by a press on it, All and
-// None, the printer's dialog for the printer and the number of copies. Closes with
-// PrintResult only while at least one label with text is selected.
+// None, the name of the printer, the printer's dialog for the printer and the number of
+// copies. Closes with PrintResult only while at least one label with text is selected.
 //
 // Print Preview and Export as PDF choose their labels here too: for a preview its button
 // reads Preview; for a PDF it reads Export, the copies are a number of the dialog's own
@@ -72,6 +72,8 @@ public:
     void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }
 
     QWidget *paintBox() const { return m_paintBox; }
+    // "Printer: <queue>" under the miniature; hidden for a PDF.
+    QLabel *printerLabel() const { return m_printerLabel; }
     QFrame *pagePanelFrame() const { return m_pagePanel; }
 
     void startUp();
@@ -96,6 +98,7 @@ private:
     void paintMiniature();
     void fillLabelRect(QPainter &painter, const CellRect &rect, bool selected) const;
     int labelCount() const;
+    void showPrinterName();
 
     QPrinter &m_printer;
     int m_screenPPI = 96;
@@ -104,6 +107,7 @@ private:
     std::array<bool, FlagCount> m_labelEmpty{};
     QFrame *m_pagePanel = nullptr;
     QLabel *m_pageLabel = nullptr;
+    QLabel *m_printerLabel = nullptr;
     QWidget *m_paintBox = nullptr;
     QFrame *m_pageBottomPanel = nullptr;
     QFrame *m_buttonBar = nullptr;

@@ -9,11 +9,13 @@ class QWidget;
 class LabelPage;
 struct LabelLayout;
 
-// The program's current printer: the system's default printer until Print Setup or the
-// label selection dialog's Setup picks another. Lives until the application ends.
+// The program's current printer: the queue the window's check points it at
+// (queueToPrintOn: the system's default, else the queue last used, else the first) until
+// Print Setup or the label selection dialog's Setup picks another. Lives until the
+// application ends.
 QPrinter &currentPrinter();
 
-// The Print Page command after the availability check: sets the printer's paper to the
+// The Print Page command once a queue is found to print on: sets the printer's paper to the
 // layout's page (LayoutPaper), asks which labels and how many copies (label selection
 // dialog, which refuses a choice of empty labels alone), copies the program's nudges and
 // the choice into the page and prints with the busy cursor. Returns true when a print
@@ -41,7 +43,7 @@ std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, cons
 
 // Print Setup: the printer dialog for choosing the printer and its settings, showing the
 // paper of pageLayout (the page shown, null when none is). Returns true when the user
-// confirmed. The caller checks the availability again either way.
+// confirmed; the caller then takes the queue chosen as the one it prints on.
 bool runPrintSetup(QWidget *parent, QPrinter &printer, const LabelLayout *pageLayout = nullptr);
 
 // Printer Fine Tuning: the fine-tuning dialog. Returns true when the user pressed OK,

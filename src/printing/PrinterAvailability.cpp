@@ -2,24 +2,23 @@
 
 #include <QPrinterInfo>
 
-#include <cstdio>
-
-// The print system's default destination (CUPS: lpadmin -d, or the user's lpoptions
-// default) and its list of queues, as Qt's print support reads them.
-bool defaultPrinterSet()
+PrintQueues printQueues()
 {
-    return !QPrinterInfo::defaultPrinterName().isEmpty();
+    return PrintQueues{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
 }
 
-bool printerAvailable(bool verbose)
+QString queueToPrintOn(const PrintQueues &queues, const QString &lastUsed)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        if (verbose)
-            std::fprintf(stderr, "no printer is installed\n");
-        return false;
-    }
-    const bool available = defaultPrinterSet();
-    if (verbose && !available)
-        std::fprintf(stderr, "no default printer is set\n");
-    return available;
+    // A fresh desktop often has queues but no default: any queue is better than none.
+    if (!queues.defaultName.isEmpty() && queues.names.contains(queues.defaultName))
+        return queues.defaultName;
+    if (!lastUsed.isEmpty() && queues.names.contains(lastUsed))
+        return lastUsed;
+    return queues.names.value(0);
+}
+
+QString noPrinterMessage()
+{
+    return QStringLiteral("No printer is set up on this computer.\r"
+                          "Add one in the system's printer settings, then print again.");
 }

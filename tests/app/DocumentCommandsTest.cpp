@@ -152,14 +152,14 @@ TEST_F(DocumentCommands, SaveIntoAMissingFolderFailsQuietlyAndKeepsTheChanges)
 TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
 {
     typeText(QStringLiteral("draft"));
-    m_prompts.confirmAnswers = {false};
+    m_prompts.yesNoCancelAnswers = {0};
     newPage();
-    EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("Confirm: Save: Save changes?")));
+    EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("YesNoCancel: Save: Save changes?")));
     EXPECT_TRUE(m_form->page().cellText(1)->isEmpty());
     EXPECT_FALSE(m_form->isModified());
 
     typeText(QStringLiteral("kept"));
-    m_prompts.confirmAnswers = {true};
+    m_prompts.yesNoCancelAnswers = {1};
     m_prompts.saveAnswers = {filePath(QStringLiteral("KEPT.QLN"))};
     newPage();
     EXPECT_FALSE(m_form->isModified());
@@ -213,12 +213,12 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
         for (const auto &ending : endings) {
             SCOPED_TRACE(std::string(command.what) + ", " + ending.how);
             m_prompts.reset();
-            m_prompts.confirmAnswers = {true};
+            m_prompts.yesNoCancelAnswers = {1};
             if (ending.answer)
                 m_prompts.saveAnswers = {*ending.answer};
             command.run(*m_form);
 
-            const qsizetype asked = m_prompts.log.indexOf(QStringLiteral("Confirm: Save: Save changes?"));
+            const qsizetype asked = m_prompts.log.indexOf(QStringLiteral("YesNoCancel: Save: Save changes?"));
             ASSERT_GE(asked, 0) << m_prompts.log.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(m_prompts.log.mid(asked + 1), ending.said);
             EXPECT_TRUE(m_form->isVisible());
@@ -236,6 +236,63 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
     }
     typeText(QStringLiteral("!"));
     EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me!"));
+}
+
+// Cancel (or Escape) in "Save changes?" backs out of the command that asked: the page, its
+// changes and its name stay, and the editor stays open in its label with the caret where
+// it was and its own undo steps, nothing closed and reopened.
+TEST_F(DocumentCommands, CancelInSaveChangesLeavesThePageAndTheEditorAsTheyWere)
+{
+    const QString other = filePath(QStringLiteral("OTHER.QLN"));
+    m_form->page().writeFile(other);
+    const struct {
+        const char *what;
+        std::function<void(MainWindow &)> run;
+        QStringList asked; // before "Save changes?"
+    } commands[] = {
+        {"New", [](MainWindow &form) {
+             chooseLayoutRow(2);
+             form.newPage();
+         }, {QStringLiteral("Dialog: Select Layout")}},
+        {"Open", [&other](MainWindow &form) {
+             ScriptedPrompts::instance().openAnswers = {other};
+             control<QAction>(form, "openAction")->trigger();
+         }, {}},
+        {"recent file", [&other](MainWindow &form) { form.openRecentFile(other); }, {}},
+        {"Change Layout", [](MainWindow &form) {
+             chooseLayoutRow(2);
+             control<QAction>(form, "changeLayoutAction")->trigger();
+         }, {QStringLiteral("Dialog: Select Layout")}},
+        {"Exit", [](MainWindow &form) { control<QAction>(form, "exitAction")->trigger(); }, {}},
+        {"a page handed over by a second copy", [&other](MainWindow &form) { form.openFileFromOutside(other); }, {}},
+    };
+    typeText(QStringLiteral("Keep me"));
+    QTest::keyClick(m_form->editor(), Qt::Key_Left);
+    QTest::keyClick(m_form->editor(), Qt::Key_Left);
+    const QString layout = m_form->page().layoutDescription();
+    const QString caption = m_form->windowTitle();
+    const int steps = m_form->history().undoSteps();
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.what);
+        m_prompts.reset();
+        m_prompts.yesNoCancelAnswers = {-1};
+        command.run(*m_form);
+
+        EXPECT_EQ(m_prompts.log, command.asked + QStringList{QStringLiteral("YesNoCancel: Save: Save changes?")});
+        EXPECT_TRUE(m_form->isVisible());
+        EXPECT_TRUE(m_form->isModified());
+        EXPECT_TRUE(m_form->currentFileName().isEmpty());
+        EXPECT_EQ(m_form->windowTitle(), caption);
+        EXPECT_EQ(m_form->page().layoutDescription(), layout);
+        EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
+        EXPECT_EQ(m_form->history().undoSteps(), steps);
+        ASSERT_TRUE(m_form->isEditorShown());
+        EXPECT_EQ(m_form->currentCell(), 1);
+        EXPECT_EQ(m_form->editor()->caretPosition(), 5);
+        EXPECT_EQ(m_form->editor()->undoStepName(), QStringLiteral("Typing"));
+    }
+    typeText(QStringLiteral("d"));
+    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep dme"));
 }
 
 TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
@@ -458,6 +515,7 @@ TEST_F(DocumentCommands, AFailedOpenLeavesThePageShownAsItWas)
             if (failure.needsTitledPage && !page.titled)
                 continue;
             SCOPED_TRACE(std::string(failure.what) + " over " + page.what);
+            m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No
             newPage();
             if (page.titled) {
                 typeText(QStringLiteral("Ann Lee"));
@@ -472,6 +530,7 @@ TEST_F(DocumentCommands, AFailedOpenLeavesThePageShownAsItWas)
             const PageSnapshot before = PageSnapshot::of(*m_form);
             ASSERT_TRUE(before.pageShown && before.editorShown);
             m_prompts.reset();
+            m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No, and then the file cannot be read
             failure.open(*m_form);
             EXPECT_EQ(m_prompts.log.constLast(), failure.said);
             before.expectSame(PageSnapshot::of(*m_form));
@@ -543,8 +602,9 @@ TEST_F(DocumentCommands, CommandsFollowTheDocumentState)
                                 control<QAction>(form, "clearAllAction"), control<QAction>(form, "newAction"), control<QAction>(form, "openAction"), control<QAction>(form, "fineTuningAction")})
             EXPECT_TRUE(always->isEnabled()) << s.what << " " << always->objectName().toStdString();
         EXPECT_TRUE(control<QAbstractButton>(form, "zoomInButton")->isEnabled()) << s.what;
-        EXPECT_EQ(control<QAction>(form, "printPageAction")->isEnabled(), form.isPrinterAvailable()) << s.what;
-        EXPECT_EQ(control<QAbstractButton>(form, "printButton")->isEnabled(), form.isPrinterAvailable()) << s.what;
+        // Print Page looks for a printer when chosen and says so when there is none.
+        EXPECT_TRUE(control<QAction>(form, "printPageAction")->isEnabled()) << s.what;
+        EXPECT_TRUE(control<QAbstractButton>(form, "printButton")->isEnabled()) << s.what;
     }
 }
 

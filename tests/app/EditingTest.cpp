@@ -384,7 +384,7 @@ TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
         const QImage readBack = fresh.grab().toImage();
         EXPECT_EQ(edited.size(), readBack.size()) << zoom;
         EXPECT_TRUE(edited == readBack) << "zoom " << zoom;
-        m_prompts.confirmAnswers = {false}; // a new page, dropping this one
+        m_prompts.yesNoCancelAnswers = {0}; // a new page, dropping this one
         newPage();
     }
 }

@@ -142,7 +142,7 @@ TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4)); // the page's layout is on Letter paper
-    m_form->setPrinterAvailable(true);
+    setPrinterPresent(true);
     const QByteArray before = pageState();
     answer({list, 2, QString(), 2});
     m_prompts.confirmAnswers = {true};
@@ -310,6 +310,10 @@ TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
     m_prompts.dialogAnswers.push_back([this](QDialog &d) {
         auto &dialog = dynamic_cast<FillFromListDialog &>(d);
         EXPECT_FALSE(dialog.m_printRadio->isEnabled()) << "no printer";
+        const auto *noPrinter = dialog.findChild<QLabel *>(QStringLiteral("noPrinterLabel"));
+        EXPECT_EQ(noPrinter ? noPrinter->text() : QString(), QStringLiteral("No printer is set up on this computer"))
+            << "the dialog says why it cannot print";
+        EXPECT_TRUE(dialog.m_copiesSpin->isHidden());
         EXPECT_TRUE(dialog.m_pagesRadio->isChecked());
         EXPECT_EQ(dialog.m_firstLabelSpin->maximum(), 30);
         EXPECT_EQ(dialog.folder(), m_folder->filePath().chopped(1));
@@ -322,7 +326,7 @@ TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         return int(QDialog::Rejected);
     });
-    m_form->setPrinterAvailable(false);
+    setPrinterPresent(false);
     control<QAction>(*m_form, "fillFromListAction")->trigger();
     EXPECT_EQ(m_prompts.log,
               (QStringList{QStringLiteral("Dialog: ") + Caption,

@@ -82,8 +82,7 @@ QList<QAction *> menuActions(QMenuBar *bar)
 
 TEST_F(Keys, DocumentKeysRunTheirCommands)
 {
-    m_form->setPrinterAvailable(true); // the print dialog is answered, nothing reaches a printer
-    m_form->updateControls();
+    setPrinterPresent(true); // the print dialog is answered, nothing reaches a printer
     struct Case
     {
         const char *what;

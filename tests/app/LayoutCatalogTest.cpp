@@ -72,6 +72,7 @@ TEST_F(LayoutCatalog, NewAndChangeLayoutApplyACatalogSheet)
 
     QTest::keyClicks(m_form->editor(), QStringLiteral("kept"));
     chooseProduct(roundSheet());
+    m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No
     m_form->changeLayout();
     EXPECT_EQ(m_form->page().layout(), roundSheet().layout);
     EXPECT_EQ(m_form->page().labelsPerPage(), 6);
@@ -119,10 +120,10 @@ TEST_F(LayoutCatalog, NewLayoutOffersTheDesignedSheetSelected)
     // Confirmed: the page's changes are asked about, then a new page starts on the sheet.
     m_prompts.reset();
     answer = designed;
-    m_prompts.confirmAnswers = {false};
+    m_prompts.yesNoCancelAnswers = {0};
     ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &) { return int(QDialog::Accepted); });
     newLayout->trigger();
-    EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Dialog: Select Layout"), QStringLiteral("Confirm: Save: Save changes?")}));
+    EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Dialog: Select Layout"), QStringLiteral("YesNoCancel: Save: Save changes?")}));
     EXPECT_EQ(m_form->page().layout(), designed.layout);
     EXPECT_EQ(m_form->page().cellText(1)->plainText(), QString());
     EXPECT_FALSE(m_form->isModified());

@@ -51,3 +51,10 @@ void MainWindowTest::newPage()
     chooseLayoutRow(0);
     m_form->newPage();
 }
+
+void MainWindowTest::setPrinterPresent(bool present)
+{
+    m_form->setPrintQueues([present] {
+        return present ? PrintQueues{{QStringLiteral("PDF")}, QStringLiteral("PDF")} : PrintQueues{};
+    });
+}

@@ -38,6 +38,9 @@ protected:
     static void chooseLayoutRow(int row);
     // New page with the first layout of the table (30 labels, 3 across).
     void newPage();
+    // What the window's printer checks see from now on: one queue, PDF, the default
+    // (whatever queues the machine has), or none at all.
+    void setPrinterPresent(bool present);
 
     std::unique_ptr<ScopedProgramDirectory> m_folder;
     std::unique_ptr<MainWindow> m_form;

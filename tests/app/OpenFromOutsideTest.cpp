@@ -134,9 +134,9 @@ TEST_F(OpenFromOutside, AFilePassedOnAsksToSaveChangesAsOpenDoes)
     ASSERT_TRUE(m_form->isModified());
 
     // No: the changes go, the file comes.
-    m_prompts.confirmAnswers = {false};
+    m_prompts.yesNoCancelAnswers = {0};
     m_form->openFileFromOutside(file(QStringLiteral("A.QLN")));
-    EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Confirm: Save: Save changes?")});
+    EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("YesNoCancel: Save: Save changes?")});
     EXPECT_EQ(m_form->currentFileName(), file(QStringLiteral("A.QLN")));
     EXPECT_EQ(label1(), QStringLiteral("Alpha"));
     EXPECT_FALSE(m_form->isModified());
@@ -144,7 +144,7 @@ TEST_F(OpenFromOutside, AFilePassedOnAsksToSaveChangesAsOpenDoes)
     // Yes: the page is saved first.
     QTest::keyClicks(m_form->editor(), QStringLiteral(" kept"));
     m_prompts.reset();
-    m_prompts.confirmAnswers = {true};
+    m_prompts.yesNoCancelAnswers = {1};
     m_form->openFileFromOutside(file(QStringLiteral("B.QLN")));
     EXPECT_EQ(m_form->currentFileName(), file(QStringLiteral("B.QLN")));
     EXPECT_EQ(label1(), QStringLiteral("Bravo"));

@@ -78,8 +78,8 @@ TEST_F(PreviewCommands, TheFileMenuOffersThemAfterPrintPageWheneverAPageIsShown)
     ASSERT_GE(print, 0);
     EXPECT_EQ(items.value(print + 1)->text(), QStringLiteral("Print Pre&view..."));
     EXPECT_EQ(items.value(print + 2)->text(), QStringLiteral("&Export as PDF..."));
-    m_form->setPrinterAvailable(false);
-    EXPECT_FALSE(control<QAction>(*m_form, "printPageAction")->isEnabled());
+    setPrinterPresent(false);
+    EXPECT_TRUE(control<QAction>(*m_form, "printPageAction")->isEnabled()) << "it says so when there is no printer";
     EXPECT_TRUE(control<QAction>(*m_form, "printPreviewAction")->isEnabled()) << "a preview needs no printer";
     EXPECT_TRUE(control<QAction>(*m_form, "exportPdfAction")->isEnabled());
 }
@@ -89,7 +89,7 @@ TEST_F(PreviewCommands, TheFileMenuOffersThemAfterPrintPageWheneverAPageIsShown)
 // prints exactly that.
 TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
 {
-    m_form->setPrinterAvailable(true);
+    setPrinterPresent(true);
     const auto flags = m_form->page().labelsToPrint();
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "printed from the preview" : "preview closed");
@@ -137,7 +137,7 @@ TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
 
 TEST_F(PreviewCommands, WithoutAPrinterThePreviewShowsThePaperAndCannotPrint)
 {
-    m_form->setPrinterAvailable(false);
+    setPrinterPresent(false);
     chooseLabels(1);
     bool printable = true;
     QString hint;
@@ -281,7 +281,7 @@ TEST_F(FillPreviewAndPdf, WritePdfPutsEverySheetInOneFile)
 
 TEST_F(FillPreviewAndPdf, PreviewShowsTheFilledSheetsAndItsPrintEndsTheFill)
 {
-    m_form->setPrinterAvailable(true);
+    setPrinterPresent(true);
     int sheets = 0;
     int copies = 0;
     answer([&](FillFromListDialog &dialog) {

@@ -8,7 +8,6 @@
 #include "../printing/PrintTestSupport.h"
 #include "MainWindowTestFixture.h"
 #include "printing/PrintCommands.h"
-#include "printing/PrinterAvailability.h"
 #include "printing/LabelSelectionDialog.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPage.h"
@@ -17,7 +16,7 @@
 namespace {
 
 // The program's printer set to A4 paper, as a printer whose default paper is A4 gives it,
-// and a page of the shipped Letter layout on the screen.
+// a print system with one queue, and a page of the shipped Letter layout on the screen.
 class PrintCommands : public MainWindowTest
 {
 protected:
@@ -31,6 +30,7 @@ protected:
         QTest::keyClicks(m_form->editor(), QStringLiteral("Letterhead"));
         ASSERT_EQ(m_form->page().layout().pageWidth, 8500);
         ASSERT_EQ(m_form->page().layout().pageHeight, 11000);
+        setPrinterPresent(true);
         m_prompts.reset();
     }
     void TearDown() override
@@ -65,8 +65,6 @@ TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
     QPrinter &printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    m_form->setPrinterAvailable(true);
-    m_form->updateControls();
     m_prompts.dialogAnswers.push_back([](QDialog &d) {
         static_cast<LabelSelectionDialog &>(d).printChosen();
         return d.result();
@@ -92,12 +90,6 @@ TEST_F(PrintCommands, TheDesignersTestPrintIsTheCalibrationSheetOfTheGivenLayout
     designed.pageWidth = 8268;
     designed.pageHeight = 11693;
     m_form->printCalibrationSheet(designed);
-    if (!printerAvailable()) {
-        // Without a printer the user is told so and nothing is printed.
-        EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: No printer is available for a test print.")});
-        EXPECT_FALSE(QFile::exists(pdf));
-        return;
-    }
     EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(pdfPlainText(pdf).contains(QStringLiteral("Designed A4 sheet")));
     ASSERT_EQ(pdfPageSizes(pdf).size(), 1u);
@@ -105,6 +97,13 @@ TEST_F(PrintCommands, TheDesignersTestPrintIsTheCalibrationSheetOfTheGivenLayout
     EXPECT_NEAR(pdfPageSizes(pdf).front().height(), 842, 1);
     // The page shown is not touched.
     EXPECT_EQ(m_form->page().layout().pageWidth, 8500);
+
+    // Without a printer the user is told so and nothing is printed.
+    QFile::remove(pdf);
+    setPrinterPresent(false);
+    m_form->printCalibrationSheet(designed);
+    EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: No printer is available for a test print.")});
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace

@@ -336,7 +336,7 @@ TEST_F(RecoveryKills, EveryKillLeavesAWholeCopyWithTheKeysOlderThanTheDelay)
             EXPECT_EQ(form.isModified(), !found.isEmpty());
             EXPECT_EQ(form.currentFileName(), pageFile());
             EXPECT_EQ(labelsOf(form.page()), ScriptedTyping::labelsAfter(held));
-            m_prompts.confirmAnswers = {false}; // "Save changes?" No: the copy goes
+            m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No: the copy goes
             form.close();
             ++restarts;
         } else {

@@ -168,7 +168,7 @@ TEST_F(Recovery, NothingIsAskedWhenTheProgramClosedNormallyOrTheFileIsNewerThanT
     startWithSavedPage();
     typeInto(1, QStringLiteral(" more"));
     m_form->recovery().update();
-    m_prompts.confirmAnswers = {false}; // closing: "Save changes?" No
+    m_prompts.yesNoCancelAnswers = {0}; // closing: "Save changes?" No
     m_form->close();
     EXPECT_TRUE(copies().isEmpty());
     m_form.reset();
@@ -201,12 +201,12 @@ TEST_F(Recovery, ARunningProgramsCopyIsNeitherOfferedNorRemovedByAnother)
     typeText(QStringLiteral("by the second"));
     ASSERT_TRUE(m_form->recovery().update());
     EXPECT_EQ(copies().size(), 2);
-    m_prompts.confirmAnswers = {false};
+    m_prompts.yesNoCancelAnswers = {0};
     m_form->close(); // its own copy goes, the first's stays
     m_form.reset();
     ASSERT_EQ(copies().size(), 1);
     EXPECT_EQ(recoveryFolder() + copies().at(0), first->recovery().copyPath());
-    m_prompts.confirmAnswers = {false};
+    m_prompts.yesNoCancelAnswers = {0};
     first->close();
     EXPECT_TRUE(copies().isEmpty());
 }
@@ -228,13 +228,13 @@ TEST_F(Recovery, TwoCopiesAreOfferedOneAfterTheOtherAndTheFirstRecoveredIsAskedA
 
     // Newest first. Recovering the second asks to save the first; Yes writes it.
     m_prompts.choiceAnswers = {Recover, Recover};
-    m_prompts.confirmAnswers = {true};
+    m_prompts.yesNoCancelAnswers = {1};
     m_prompts.saveAnswers = {m_folder->file(QStringLiteral("NEWER.QLN"))};
     start();
     ASSERT_EQ(m_prompts.log.size(), 4) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(m_prompts.log.at(0).startsWith(question(QStringLiteral("an untitled page"))));
     EXPECT_TRUE(m_prompts.log.at(1).startsWith(question(pageFile())));
-    EXPECT_EQ(m_prompts.log.at(2), QStringLiteral("Confirm: Save: Save changes?"));
+    EXPECT_EQ(m_prompts.log.at(2), QStringLiteral("YesNoCancel: Save: Save changes?"));
     EXPECT_EQ(m_prompts.log.at(3), QStringLiteral("Save: Save Label Page File"));
     EXPECT_EQ(m_form->currentFileName(), pageFile());
     EXPECT_EQ(label(1), QStringLiteral("Saved older"));
@@ -245,36 +245,44 @@ TEST_F(Recovery, TwoCopiesAreOfferedOneAfterTheOtherAndTheFirstRecoveredIsAskedA
     EXPECT_EQ(newer.cellText(1)->plainText(), QStringLiteral("newer untitled"));
 }
 
-TEST_F(Recovery, ASecondCopyWaitsWhenTheFirstRecoveredCannotBeSaved)
+TEST_F(Recovery, ASecondCopyWaitsWhenTheFirstRecoveredIsNotSavedOrGivenUp)
 {
-    start();
-    newPage();
-    typeText(QStringLiteral("first"));
-    crash();
-    QTest::qWait(20);
-    start();
-    m_prompts.reset();
-    newPage();
-    typeText(QStringLiteral("second"));
-    crash();
+    // The newer is recovered; for the older, "Save changes?" answered Yes and the Save As
+    // cancelled, or Cancel: nothing is replaced and the older copy stays for the next start.
+    for (const int answer : {1, -1}) {
+        SCOPED_TRACE(answer == 1 ? "Yes, then the Save As cancelled" : "Cancel");
+        start();
+        newPage();
+        typeText(QStringLiteral("first"));
+        crash();
+        QTest::qWait(20);
+        start();
+        m_prompts.reset();
+        newPage();
+        typeText(QStringLiteral("second"));
+        crash();
 
-    // The newer is recovered; for the older, "Save changes?" Yes and the Save As cancelled:
-    // nothing is replaced and the older copy stays for the next start.
-    m_prompts.choiceAnswers = {Recover, Recover};
-    m_prompts.confirmAnswers = {true};
-    start();
-    EXPECT_EQ(label(1), QStringLiteral("second"));
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_EQ(copies().size(), 2);
-    m_prompts.reset();
-    m_prompts.confirmAnswers = {false};
-    m_form->close();
-    m_form.reset();
-    m_prompts.reset();
-    m_prompts.choiceAnswers = {Recover};
-    start();
-    EXPECT_EQ(m_prompts.log.size(), 1);
-    EXPECT_EQ(label(1), QStringLiteral("first"));
+        m_prompts.choiceAnswers = {Recover, Recover};
+        m_prompts.yesNoCancelAnswers = {answer};
+        start();
+        EXPECT_EQ(label(1), QStringLiteral("second"));
+        EXPECT_TRUE(m_form->isModified());
+        EXPECT_EQ(copies().size(), 2);
+        m_prompts.reset();
+        m_prompts.yesNoCancelAnswers = {0};
+        m_form->close();
+        m_form.reset();
+        m_prompts.reset();
+        m_prompts.choiceAnswers = {Recover};
+        start();
+        EXPECT_EQ(m_prompts.log.size(), 1);
+        EXPECT_EQ(label(1), QStringLiteral("first"));
+        m_prompts.reset();
+        m_prompts.yesNoCancelAnswers = {0};
+        m_form.reset();
+        TearDown();
+        SetUp();
+    }
 }
 
 // Each command that saves the changes or gives them up takes the copy with them.
@@ -296,38 +304,50 @@ const Removal Removals[] = {
      false},
     {"closing, Save changes? Yes",
      [](MainWindow &form, ScriptedPrompts &prompts, const QString &) {
-         prompts.confirmAnswers = {true};
+         prompts.yesNoCancelAnswers = {1};
          form.close();
      },
      false},
     {"closing, Save changes? No",
      [](MainWindow &form, ScriptedPrompts &prompts, const QString &) {
-         prompts.confirmAnswers = {false};
+         prompts.yesNoCancelAnswers = {0};
          form.close();
      },
      false},
+    {"closing, Save changes? Cancel",
+     [](MainWindow &form, ScriptedPrompts &prompts, const QString &) {
+         prompts.yesNoCancelAnswers = {-1};
+         form.close();
+     },
+     true},
+    {"New, Save changes? Cancel",
+     [](MainWindow &form, ScriptedPrompts &prompts, const QString &) {
+         prompts.yesNoCancelAnswers = {-1};
+         form.newPage();
+     },
+     true, true},
     {"New, Save changes? No",
      [](MainWindow &form, ScriptedPrompts &prompts, const QString &) {
-         prompts.confirmAnswers = {false};
+         prompts.yesNoCancelAnswers = {0};
          form.newPage();
      },
      false, true},
     {"Open, Save changes? No",
      [](MainWindow &form, ScriptedPrompts &prompts, const QString &folder) {
-         prompts.confirmAnswers = {false};
+         prompts.yesNoCancelAnswers = {0};
          prompts.openAnswers = {folder + QStringLiteral("OTHER.QLN")};
          form.openPage();
      },
      false},
     {"Open, Save changes? No, then the Open dialog cancelled",
      [](MainWindow &form, ScriptedPrompts &prompts, const QString &) {
-         prompts.confirmAnswers = {false};
+         prompts.yesNoCancelAnswers = {0};
          form.openPage();
      },
      true},
     {"closing, Save changes? Yes, and the file cannot be written",
      [](MainWindow &form, ScriptedPrompts &prompts, const QString &folder) {
-         prompts.confirmAnswers = {true};
+         prompts.yesNoCancelAnswers = {1};
          QFile::remove(folder + QStringLiteral("ADDRESS.QLN"));
          QDir().mkdir(folder + QStringLiteral("ADDRESS.QLN")); // a folder in its place
          form.close();
@@ -349,7 +369,7 @@ TEST_F(Recovery, CommandsThatSaveOrGiveUpTheChangesRemoveTheCopy)
         removal.command(*m_form, m_prompts, m_folder->filePath());
         EXPECT_EQ(copies().size(), removal.copyStays ? 1 : 0);
         m_prompts.reset();
-        m_prompts.confirmAnswers = {false};
+        m_prompts.yesNoCancelAnswers = {0};
         m_form.reset();
         TearDown();
         SetUp();

@@ -163,7 +163,7 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         const QString text = m_form->page().cellText(1)->plainText();
         const QString layout = m_form->page().layoutDescription();
         m_prompts.reset();
-        m_prompts.confirmAnswers = {true};
+        m_prompts.yesNoCancelAnswers = {1};
         {
             ScopedFileSizeLimit full(0);
             ASSERT_TRUE(full.active());
@@ -172,7 +172,7 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         // New asks for the layout first.
         const QStringList said = m_prompts.log.mid(m_prompts.log.size() - 2);
         ASSERT_EQ(said.size(), 2) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(said[0], QStringLiteral("Confirm: Save: Save changes?"));
+        EXPECT_EQ(said[0], QStringLiteral("YesNoCancel: Save: Save changes?"));
         EXPECT_EQ(said[1], QStringLiteral("Inform: The changes could not be saved in ") + pageFile()
                                         + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
         EXPECT_TRUE(m_form->isVisible());

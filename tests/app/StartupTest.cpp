@@ -186,10 +186,12 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
     {
         MainWindow &first = start();
         for (const QString &path : {recent, other}) {
+            m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No
             newPage();
             QTest::keyClicks(first.editor(), QFileInfo(path).baseName());
             first.page().writeFile(path);
         }
+        m_prompts.yesNoCancelAnswers = {0};
         first.close();
         m_form.reset();
     }
@@ -225,7 +227,8 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
         {"Open of a damaged page after a change", [&] {
              QTest::keyClick(form.editor(), Qt::Key_End);
              QTest::keyClicks(form.editor(), QStringLiteral(" and more"));
-             m_prompts.openAnswers = {damaged}; // "Save changes?" answered No
+             m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No
+             m_prompts.openAnswers = {damaged};
              form.openPage();
          }, other, QStringLiteral("OTHER and more"), true},
         {"Cancel Changes", [&] {

@@ -366,7 +366,7 @@ TEST_F(Undo, OpenNewAndCancelChangesClearTheHistory)
          }},
         {"new",
          [&] {
-             m_prompts.confirmAnswers = {false}; // the changes are not saved
+             m_prompts.yesNoCancelAnswers = {0}; // the changes are not saved
              newPage();
          }},
     };

@@ -359,6 +359,22 @@ DialogAnswerer::Step answer(const QString &textStart, QMessageBox::StandardButto
     };
 }
 
+// The message box with this text (its start) answered with Escape, as a user backs out.
+DialogAnswerer::Step escape(const QString &textStart)
+{
+    return [textStart](QWidget &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        if (!box) {
+            ADD_FAILURE() << "expected a message box \"" << textStart.toStdString() << "\", got "
+                          << dialog.windowTitle().toStdString();
+            static_cast<QDialog &>(dialog).reject();
+            return;
+        }
+        EXPECT_TRUE(box->text().startsWith(textStart)) << box->text().toStdString();
+        QTest::keyClick(box, Qt::Key_Escape);
+    };
+}
+
 // The file dialog answered with the path, or cancelled when there is none.
 DialogAnswerer::Step chooseFile(const QString &path)
 {
@@ -555,6 +571,17 @@ TEST_P(UnderAWindowManager, OpeningPagesLeavesTheMaximisedWindowAndTheShownPageA
         EXPECT_TRUE(form.isModified());
         EXPECT_TRUE(form.currentFileName().isEmpty());
         EXPECT_EQ(cellOne(), QStringLiteral("Jane Doe"));
+        expectFillsTheScreen();
+    }
+    {
+        SCOPED_TRACE("Exit, Escape in Save changes?");
+        m_answerer.expect(escape(QStringLiteral("Save changes?")));
+        run(control<QAction>(form, "exitAction"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.isModified());
+        ASSERT_TRUE(form.isEditorShown());
+        QTest::keyClicks(form.editor(), QStringLiteral("!"));
+        EXPECT_EQ(cellOne(), QStringLiteral("Jane Doe!"));
         expectFillsTheScreen();
     }
 }

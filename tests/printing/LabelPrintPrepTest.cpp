@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QImage>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -10,6 +13,7 @@
 #include "platform/ScreenMetrics.h"
 #include "printing/LabelSelectionDialog.h"
 #include "PrintTestSupport.h"
+#include "PrivateCupsServer.h"
 #include "common/TestSupport.h"
 
 namespace {
@@ -69,6 +73,11 @@ TEST_F(LabelSelection, LargePagesWidenOrHeightenThePagePanel)
     legal.pageHeight = 14000;
     auto dialog = open(legal);
     EXPECT_EQ(dialog->pagePanelFrame()->size(), QSize(204, 346));
+    // The dialog grows so that the printer's name and the buttons stay below the page.
+    const QWidget *bar = dialog->findChild<QFrame *>(QStringLiteral("buttonBar"));
+    EXPECT_LT(dialog->pagePanelFrame()->geometry().bottom(), dialog->printerLabel()->y());
+    EXPECT_LT(dialog->printerLabel()->geometry().bottom(), bar->y());
+    EXPECT_EQ(bar->geometry().bottom(), dialog->height() - 1);
 
     LabelLayout landscape = thirtyLabelLayout();
     landscape.pageWidth = 11000;
@@ -76,6 +85,44 @@ TEST_F(LabelSelection, LargePagesWidenOrHeightenThePagePanel)
     dialog = open(landscape);
     EXPECT_EQ(dialog->pagePanelFrame()->size(), QSize(231, 294));
     EXPECT_EQ(dialog->size(), QSize(364, 363));
+}
+
+// The dialog names the queue the labels go to, and the one chosen in Setup; a PDF has no
+// printer to name.
+TEST(LabelSelectionPrinter, TheDialogNamesThePrinterQueue)
+{
+    PrivateCupsServer cups;
+    if (!cups.whyNot().isEmpty())
+        GTEST_SKIP() << cups.whyNot().toStdString();
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("Office")) && cups.addQueue(QStringLiteral("Hallway")))
+        << cups.whyNot().toStdString();
+    ScriptedPrompts &prompts = ScriptedPrompts::instance();
+    prompts.reset();
+    QPrinter printer(QPrinterInfo::printerInfo(QStringLiteral("Hallway")));
+    {
+        LabelSelectionDialog dialog(printer);
+        dialog.setPageLayout(thirtyLabelLayout());
+        EXPECT_FALSE(dialog.printerLabel()->isHidden());
+        EXPECT_EQ(dialog.printerLabel()->text(), QStringLiteral("Printer: Hallway"));
+        prompts.dialogAnswers.push_back([](QDialog &setup) {
+            auto *printers = setup.findChild<QComboBox *>(QStringLiteral("printers"));
+            if (!printers)
+                return int(QDialog::Rejected);
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Office")));
+            setup.accept();
+            return setup.result();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton); // Setup
+        EXPECT_EQ(dialog.printerLabel()->text(), QStringLiteral("Printer: Office"));
+    }
+    {
+        LabelSelectionDialog dialog(printer);
+        dialog.setPurpose(LabelSelectionDialog::Purpose::ExportPdf);
+        EXPECT_TRUE(dialog.printerLabel()->isHidden());
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    LabelSelectionDialog dialog(printer);
+    EXPECT_TRUE(dialog.printerLabel()->isHidden());
 }
 
 TEST_F(LabelSelection, PressTogglesTheLabelAndItsColour)

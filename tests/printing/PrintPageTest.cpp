@@ -127,24 +127,3 @@ TEST_F(PrintLoop, ARefusedNewPageEndsTheRunWithAnError)
 }
 
 } // namespace
-
-#include <QProcess>
-
-#include "printing/PrinterAvailability.h"
-
-namespace {
-
-// CUPS names its default destination in "lpstat -d"; the availability check must agree.
-TEST(PrinterAvailability, AgreesWithTheCupsDefaultDestination)
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
-    if (!lpstat.waitForFinished(10000) || lpstat.exitStatus() != QProcess::NormalExit)
-        GTEST_SKIP() << "no lpstat";
-    const bool cupsDefault =
-        QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains(QStringLiteral("system default destination:"));
-    EXPECT_EQ(defaultPrinterSet(), cupsDefault);
-    EXPECT_EQ(printerAvailable(), cupsDefault);
-}
-
-} // namespace
