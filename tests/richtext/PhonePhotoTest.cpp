@@ -20,15 +20,6 @@
 
 namespace {
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
-
 // The size the picture's header gives, as it is stored.
 QSize storedSize(const QByteArray &bytes)
 {
@@ -68,12 +59,12 @@ QString redSide(const QImage &image)
     return QStringLiteral("none");
 }
 
-QByteArray hex(const QByteArray &bytes)
+QByteArray hexOf(const QByteArray &bytes)
 {
     return bytes.toHex();
 }
 
-QList<LabelPicture> picturesOf(const RichText &text)
+QList<LabelPicture> photosIn(const RichText &text)
 {
     QList<LabelPicture> pictures;
     for (QTextBlock block = text.document().begin(); block.isValid(); block = block.next()) {
@@ -92,9 +83,9 @@ QList<LabelPicture> picturesOf(const RichText &text)
 // picture has. One within the limit keeps its bytes.
 TEST(PhonePhoto, LargerThanTheLimitIsKeptAsLargeAsTheLabelCanShow)
 {
-    const QByteArray photo = encoded(PictureSamples::halves(QSize(6000, 4000)), "jpeg");
-    const QByteArray small = encoded(PictureSamples::halves(QSize(3000, 2000)), "jpeg");
-    const QByteArray banner = encoded(PictureSamples::halves(QSize(5000, 500)), "png");
+    const QByteArray photo = PictureSamples::encoded(PictureSamples::halves(QSize(6000, 4000)), "jpeg");
+    const QByteArray small = PictureSamples::encoded(PictureSamples::halves(QSize(3000, 2000)), "jpeg");
+    const QByteArray banner = PictureSamples::encoded(PictureSamples::halves(QSize(5000, 500)), "png");
     const QSize fourByTwoInches(4 * 1440, 2 * 1440);
     const struct
     {
@@ -170,9 +161,9 @@ TEST(PhonePhoto, JpegsAreTurnedUprightByTheirExifOrientation)
         EXPECT_EQ(inserted.bytes == bytes, c.orientation == 1);
 
         const QSize goal = c.upright * 10;
-        const QList<LabelPicture> read = picturesOf(
+        const QList<LabelPicture> read = photosIn(
             RtfReader::read("{\\rtf1 {\\pict\\jpegblip\\picwgoal" + QByteArray::number(goal.width()) + "\\pichgoal"
-                            + QByteArray::number(goal.height()) + " " + hex(bytes) + "}}"));
+                            + QByteArray::number(goal.height()) + " " + hexOf(bytes) + "}}"));
         ASSERT_EQ(read.size(), 1);
         EXPECT_EQ(read[0].pixelSize, c.upright);
         EXPECT_EQ(QSize(read[0].widthTwips, read[0].heightTwips), goal);
@@ -185,7 +176,7 @@ TEST(PhonePhoto, JpegsAreTurnedUprightByTheirExifOrientation)
         QGuiApplication::clipboard()->setMimeData(mime);
         editor.setText(RichText());
         editor.pasteFromClipboard();
-        const QList<LabelPicture> pasted = picturesOf(editor.Text());
+        const QList<LabelPicture> pasted = photosIn(editor.Text());
         ASSERT_EQ(pasted.size(), 1);
         EXPECT_EQ(pasted[0].pixelSize, c.upright);
         EXPECT_EQ(redSide(pasted[0].image()), QString::fromLatin1(c.red));
@@ -209,9 +200,9 @@ TEST(PhonePhoto, ATurnedPhotoFitsTheSizeAProgramGaveItLyingDown)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.goal.width() << " x " << c.goal.height());
-        const QList<LabelPicture> read = picturesOf(
+        const QList<LabelPicture> read = photosIn(
             RtfReader::read("{\\rtf1 {\\pict\\jpegblip\\picw80\\pich40\\picwgoal" + QByteArray::number(c.goal.width())
-                            + "\\pichgoal" + QByteArray::number(c.goal.height()) + " " + hex(bytes) + "}}"));
+                            + "\\pichgoal" + QByteArray::number(c.goal.height()) + " " + hexOf(bytes) + "}}"));
         ASSERT_EQ(read.size(), 1);
         EXPECT_EQ(QSize(read[0].widthTwips, read[0].heightTwips), c.shown);
     }
@@ -220,9 +211,9 @@ TEST(PhonePhoto, ATurnedPhotoFitsTheSizeAProgramGaveItLyingDown)
 // An RTF text with a photo larger than the limit keeps it made smaller to MaxSide.
 TEST(PhonePhoto, AnRtfTextKeepsALargePhotoMadeSmaller)
 {
-    const QByteArray photo = encoded(PictureSamples::halves(QSize(5000, 2500)), "jpeg");
+    const QByteArray photo = PictureSamples::encoded(PictureSamples::halves(QSize(5000, 2500)), "jpeg");
     const QList<LabelPicture> read =
-        picturesOf(RtfReader::read("{\\rtf1 a{\\pict\\jpegblip\\picwgoal2880\\pichgoal1440 " + hex(photo) + "}b}"));
+        photosIn(RtfReader::read("{\\rtf1 a{\\pict\\jpegblip\\picwgoal2880\\pichgoal1440 " + hexOf(photo) + "}b}"));
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0].pixelSize, QSize(4096, 2048));
     EXPECT_EQ(QSize(read[0].widthTwips, read[0].heightTwips), QSize(2880, 1440));

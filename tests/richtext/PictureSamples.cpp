@@ -28,6 +28,10 @@ void putBigEndian(QByteArray &bytes, qsizetype at, quint32 value)
         bytes[at + i] = char((value >> (24 - 8 * i)) & 0xFF);
 }
 
+} // namespace
+
+namespace PictureSamples {
+
 QByteArray encoded(const QImage &image, const char *format)
 {
     QByteArray bytes;
@@ -36,10 +40,6 @@ QByteArray encoded(const QImage &image, const char *format)
     QImageWriter(&buffer, format).write(image);
     return bytes;
 }
-
-} // namespace
-
-namespace PictureSamples {
 
 QByteArray png(QSize size, QColor colour, int dotsPerInch)
 {

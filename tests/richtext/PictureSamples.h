@@ -12,6 +12,9 @@ class RichText;
 // Small pictures made on the spot, and hostile variants of them, for the picture tests.
 namespace PictureSamples {
 
+// The image written in the format ("png", "jpeg", ...).
+QByteArray encoded(const QImage &image, const char *format);
+
 // A PNG of one colour (dotsPerInch 0: no resolution stored).
 QByteArray png(QSize size, QColor colour, int dotsPerInch = 0);
 // A JPEG of one colour.
