@@ -77,6 +77,9 @@ protected:
 
 private:
     void buildControls();
+    void fitSheetLabel();
+    // "Sheet 3 of 1,667" in the locale's numbers; "No sheets".
+    static QString sheetText(int sheet, int count);
     void renderSheet();
     void updateControls();
     // Screen pixels per inch of paper for the zoom, within what an image may hold.
