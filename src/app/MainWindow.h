@@ -370,8 +370,9 @@ private:
     enum class SaveAsResult { Saved, Cancelled, Failed };
     // Save As's dialog loop; failedPath gets the name that could not be written.
     SaveAsResult runSaveAsDialog(QString *failedPath = nullptr);
-    // The filled sheets as they will print, copies times; true when its Print printed them.
-    bool previewFilledSheets(const FilledSheets &filled, int copies);
+    // The filled sheets as they will print, copies times; its Print asks printQuestion
+    // first, as OK does. True when its Print printed them.
+    bool previewFilledSheets(const FilledSheets &filled, int copies, const QString &printQuestion);
     // savePageFile, telling whether the file was written.
     bool savePageFileReportingResult(const QString &path);
     // --- recovery copies (MainWindowRecovery.cpp)

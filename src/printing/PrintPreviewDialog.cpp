@@ -21,7 +21,6 @@
 #include <cmath>
 
 #include "platform/CommandGuard.h"
-#include "platform/Cursors.h"
 #include "platform/Help.h"
 #include "platform/QuillaneError.h"
 #include "platform/ScreenMetrics.h"
@@ -205,7 +204,7 @@ void PrintPreviewDialog::setCopies(int copies)
     updateControls();
 }
 
-void PrintPreviewDialog::setPrint(std::function<void()> print, const QString &whyNot)
+void PrintPreviewDialog::setPrint(std::function<bool()> print, const QString &whyNot)
 {
     m_print = std::move(print);
     m_printButton->setEnabled(bool(m_print));
@@ -263,11 +262,9 @@ void PrintPreviewDialog::printSheets()
 {
     if (!m_print)
         return;
-    {
-        BusyCursor busy;
-        m_print();
-    }
-    accept();
+    // The print has its own busy cursor or progress, after any question it asks.
+    if (m_print())
+        accept();
 }
 
 void PrintPreviewDialog::showHelp()

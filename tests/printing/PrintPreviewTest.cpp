@@ -362,10 +362,12 @@ TEST_F(PreviewDialog, PrintRunsTheGivenPrintAndCloses)
 
     int runs = 0;
     bool fails = true;
+    bool goesAhead = false;
     dialog->setPrint([&] {
         ++runs;
         if (fails)
             throw QuillaneError(QStringLiteral("The printer is out of paper."));
+        return goesAhead;
     });
     ASSERT_TRUE(print->isEnabled());
     print->click();
@@ -375,6 +377,10 @@ TEST_F(PreviewDialog, PrintRunsTheGivenPrintAndCloses)
     fails = false;
     print->click();
     EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(dialog->isVisible()) << "a print the user thought better of leaves the preview open";
+    goesAhead = true;
+    print->click();
+    EXPECT_EQ(runs, 3);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
