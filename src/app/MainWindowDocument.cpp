@@ -240,6 +240,7 @@ void MainWindow::zoomIn()
     QApplication::processEvents();
     m_pagePanel->setMagnification(std::min(zoom + ZoomStep, LargestZoom));
     updateCaption();
+    updateControls();
     QApplication::processEvents();
     reopenEditorOnCurrentLabel();
 }
@@ -257,6 +258,7 @@ void MainWindow::zoomOut()
     QApplication::processEvents();
     reopenEditorOnCurrentLabel();
     updateCaption();
+    updateControls();
 }
 
 void MainWindow::exitProgram()
