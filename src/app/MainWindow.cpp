@@ -257,8 +257,8 @@ void MainWindow::updateControls()
     m_clearAllAction->setEnabled(page);
     m_printButton->setEnabled(m_printPageAction->isEnabled());
     m_cancelChangesAction->setEnabled(page && titled);
-    m_zoomOutButton->setEnabled(page);
-    m_zoomInButton->setEnabled(page);
+    m_zoomOutButton->setEnabled(page && m_pagePanel->magnification() > SmallestZoom);
+    m_zoomInButton->setEnabled(page && m_pagePanel->magnification() < LargestZoom);
     m_emptyPageHint->setVisible(!page);
     m_saveButton->setVisible(m_document.isModified());
     m_cancelButton->setVisible(m_document.isModified() && titled);

@@ -393,8 +393,9 @@ private:
     // selection's Setup) becomes the one the commands print on; when `used` (printed on,
     // or confirmed in Print Setup) it is also kept in the preferences as the last used.
     void notePrinterChoice(bool used);
-    // The filled sheets as they will print, copies times; true when its Print printed them.
-    bool previewFilledSheets(const FilledSheets &filled, int copies);
+    // The filled sheets as they will print, copies times; its Print asks printQuestion
+    // first, as OK does. True when its Print printed them.
+    bool previewFilledSheets(const FilledSheets &filled, int copies, const QString &printQuestion);
     // savePageFile, telling whether the file was written.
     bool savePageFileReportingResult(const QString &path);
     // --- recovery copies (MainWindowRecovery.cpp)

@@ -236,6 +236,10 @@ void MainWindow::buildEditMenu()
     m_editMenu->addAction(m_formattingToolBar->rightAction());
     m_editorMenu->insertAction(m_pictureSizeAction, m_formattingToolBar->insertPictureAction());
     m_editorMenu->insertAction(m_pictureSizeAction, m_formattingToolBar->insertBarcodeAction());
+    // The clipboard first in the label's own menu: the Edit menu's actions themselves.
+    m_editorMenu->insertActions(m_clearLabelAction, {m_formattingToolBar->cutAction(), m_formattingToolBar->copyAction(),
+                                                     m_formattingToolBar->pasteAction()});
+    m_editorMenu->insertSeparator(m_clearLabelAction);
 }
 
 void MainWindow::connectCommands()

@@ -246,6 +246,7 @@ void MainWindow::zoomIn()
     QApplication::processEvents();
     m_pagePanel->setMagnification(std::min(zoom + ZoomStep, LargestZoom));
     updateCaption();
+    updateControls();
     QApplication::processEvents();
     reopenEditorOnCurrentLabel();
 }
@@ -263,6 +264,7 @@ void MainWindow::zoomOut()
     QApplication::processEvents();
     reopenEditorOnCurrentLabel();
     updateCaption();
+    updateControls();
 }
 
 void MainWindow::exitProgram()

@@ -2,18 +2,24 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrinter>
 
+#include <optional>
+
 #include "fill/AddressList.h"
+#include "fill/AddressListReader.h"
 #include "fill/FilledSheets.h"
 #include "fill/FillFromListDialog.h"
 #include "platform/CenterForm.h"
+#include "platform/Cursors.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
 #include "platform/QuillaneError.h"
 #include "printing/PdfExport.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrintProgress.h"
 #include "printing/PrintPreviewDialog.h"
 #include "printing/SheetPreview.h"
 #include "printing/SheetProgressDialog.h"
@@ -28,9 +34,9 @@ const QChar CR = QLatin1Char('\r');
 // A message box shows this many warnings; the rest are counted.
 constexpr int ShownWarnings = 8;
 
-QString count(int n, const QString &one, const QString &many)
+QString count(qint64 n, const QString &one, const QString &many)
 {
-    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+    return QLocale().toString(n) + QLatin1Char(' ') + (n == 1 ? one : many);
 }
 
 QString warningLines(const QStringList &warnings)
@@ -41,7 +47,36 @@ QString warningLines(const QStringList &warnings)
     for (qsizetype i = 0; i < warnings.size() && i < ShownWarnings; ++i)
         text += CR + warnings[i];
     if (warnings.size() > ShownWarnings)
-        text += CR + QStringLiteral("and %1 more").arg(warnings.size() - ShownWarnings);
+        text += CR + QStringLiteral("and %1 more").arg(QLocale().toString(warnings.size() - ShownWarnings));
+    return text;
+}
+
+// What the fill found, said before anything is printed or written: "friends.csv holds 3
+// addresses; starting at label 2 they fill 1 sheet of 30 labels." and the warnings.
+QString fillSummary(const QString &listName, const FilledSheets &filled)
+{
+    return QStringLiteral("%1 holds %2; starting at label %3 they fill %4 of %5.")
+               .arg(listName, count(filled.records, QStringLiteral("address"), QStringLiteral("addresses")),
+                    QLocale().toString(filled.firstLabel),
+                    count(filled.sheetCount(), QStringLiteral("sheet"), QStringLiteral("sheets")),
+                    count(filled.labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")))
+           + warningLines(filled.listWarnings + filled.warnings);
+}
+
+QString printQuestion(int sheets, int copies)
+{
+    return CR + QString(CR) + QStringLiteral("Print ") + (sheets == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+           + (copies > 1 ? QStringLiteral(", %1 times?").arg(QLocale().toString(copies)) : QStringLiteral("?"));
+}
+
+// "Address 120 of 50,000 — about 1 min left", as the print counts its sheets.
+QString addressProgressText(int done, int total, qint64 elapsedMs)
+{
+    const QLocale locale;
+    QString text = QStringLiteral("Address ") + locale.toString(done) + QStringLiteral(" of ") + locale.toString(total);
+    const QString left = timeLeftText(done, total, elapsedMs);
+    if (!left.isEmpty())
+        text += QStringLiteral(" \u2014 ") + left;
     return text;
 }
 
@@ -84,20 +119,35 @@ void MainWindow::fillFromAddressList()
         (m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName() : QStringLiteral("Labels"))
         + QStringLiteral(".pdf")));
     // The list is read and checked against the model while the dialog is open, so that a
-    // bad list or model is reported there and the user can choose again.
+    // bad list or model is reported there and the user can choose again. A long list
+    // shows its progress; Cancel leaves the dialog as it was.
     FilledSheets filled;
-    QStringList listWarnings;
     dialog.setCheck([&](const FillFromListDialog &d) {
         try {
-            const AddressList list = AddressList::readFile(d.listFileName());
-            filled = FilledSheets::fill(layout, model, list, d.firstLabel());
-            listWarnings = list.warnings;
+            SheetProgressDialog progress(FillCaption, QStringLiteral("Reading and checking ")
+                                                          + QDir::toNativeSeparators(d.listFileName()), &dialog);
+            progress.setProgressText(addressProgressText);
+            AddressList list;
+            {
+                BusyCursor busy;
+                list = AddressList::readFile(d.listFileName());
+            }
+            std::optional<FilledSheets> checked = FilledSheets::fill(
+                layout, model, AddressSources::fromList(std::move(list)), d.firstLabel(), progress.progress());
+            if (!checked)
+                return false;
+            filled = std::move(*checked);
+            return true;
         } catch (const QuillaneError &error) {
             throw QuillaneError(QFileInfo(d.listFileName()).fileName() + QStringLiteral(": ") + error.message());
         }
     });
-    // The sheets as they will print, after the same check; its Print prints them.
-    dialog.setPreview([&](const FillFromListDialog &d) { return previewFilledSheets(filled, d.copies()); });
+    // The sheets as they will print, after the same check; its Print asks as OK does.
+    dialog.setPreview([&](const FillFromListDialog &d) {
+        return previewFilledSheets(filled, d.copies(),
+                                   fillSummary(QFileInfo(d.listFileName()).fileName(), filled)
+                                       + printQuestion(filled.sheetCount(), d.copies()));
+    });
     dialog.adjustSize(); // its size comes from its layout, needed for centring
     centerForm(&dialog);
     const int result = Prompts::current().runDialog(dialog);
@@ -110,12 +160,7 @@ void MainWindow::fillFromAddressList()
         return;
 
     const int sheets = filled.sheetCount();
-    QString question = QStringLiteral("%1 holds %2; starting at label %3 they fill %4 of %5.")
-                           .arg(listName, count(filled.records, QStringLiteral("address"), QStringLiteral("addresses")))
-                           .arg(filled.firstLabel)
-                           .arg(count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets")),
-                                count(m_page->labelsPerPage(), QStringLiteral("label"), QStringLiteral("labels")));
-    question += warningLines(listWarnings + filled.warnings);
+    QString question = fillSummary(listName, filled);
     const QString baseName = m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName()
                                                    : QFileInfo(listFile).completeBaseName();
     const QString folder = dialog.folder();
@@ -130,8 +175,7 @@ void MainWindow::fillFromAddressList()
                     + (sheets == 1 ? first : first + QStringLiteral(" to ") + last) + QStringLiteral(" in ")
                     + QDir::toNativeSeparators(folder) + QLatin1Char('?');
     } else {
-        question += CR + QString(CR) + QStringLiteral("Print ") + (sheets == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-                    + (dialog.copies() > 1 ? QStringLiteral(", %1 times?").arg(dialog.copies()) : QStringLiteral("?"));
+        question += printQuestion(sheets, dialog.copies());
     }
     if (!Prompts::current().confirm(this, question, FillCaption))
         return;
@@ -191,8 +235,8 @@ void MainWindow::fillFromAddressList()
             Prompts::current().inform(
                 this, QStringLiteral("Writing the label page files was stopped. %1 of %2 %3 written in %4 (%5); "
                                      "the other sheets were not written.")
-                          .arg(written.size())
-                          .arg(count(sheets, QStringLiteral("file"), QStringLiteral("files")),
+                          .arg(QLocale().toString(written.size()),
+                               count(sheets, QStringLiteral("file"), QStringLiteral("files")),
                                written.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
                                QDir::toNativeSeparators(folder),
                                written.size() == 1 ? first : first + QStringLiteral(" to ") + last));
@@ -208,7 +252,7 @@ void MainWindow::fillFromAddressList()
         notePrinterChoice(true);
 }
 
-bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies)
+bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies, const QString &printQuestion)
 {
     const PrinterNudges nudges = programNudges();
     const bool printer = findPrinter();
@@ -222,7 +266,13 @@ bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies)
     preview.setCopies(copies);
     bool printed = false;
     if (printer) {
-        preview.setPrint([&] { printed = printWithProgress(&preview, currentPrinter(), filled, nudges, copies); });
+        preview.setPrint([&] {
+            // The warnings and the question OK shows; No goes back to the preview.
+            if (!Prompts::current().confirm(&preview, printQuestion, FillCaption))
+                return false;
+            printed = printWithProgress(&preview, currentPrinter(), filled, nudges, copies);
+            return true;
+        });
     } else {
         preview.setPrint({}, QStringLiteral("No printer is available"));
     }

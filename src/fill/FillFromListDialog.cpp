@@ -12,7 +12,6 @@
 #include <QStyle>
 
 #include "platform/CommandGuard.h"
-#include "platform/Cursors.h"
 #include "platform/Help.h"
 #include "platform/Prompts.h"
 #include "platform/QuillaneError.h"
@@ -235,31 +234,27 @@ void FillFromListDialog::previewFill()
 
 bool FillFromListDialog::choiceIsComplete(bool output)
 {
+    const auto refuse = [this](const QString &why, QWidget *where) {
+        Prompts::current().warn(this, why, windowTitle());
+        where->setFocus();
+        return false;
+    };
     if (listFileName().isEmpty() || !QFileInfo(listFileName()).isFile()) {
-        Prompts::current().inform(this, listFileName().isEmpty()
-                                            ? QStringLiteral("Choose the address list to fill the labels from.")
-                                            : QStringLiteral("File: ") + listFileName() + QStringLiteral("\rdoes not exist"));
-        m_listFileEdit->setFocus();
-        return false;
+        return refuse(listFileName().isEmpty()
+                          ? QStringLiteral("Choose the address list to fill the labels from.")
+                          : QStringLiteral("File: ") + listFileName() + QStringLiteral("\rdoes not exist"),
+                      m_listFileEdit);
     }
-    if (output && writePages() && folder().isEmpty()) {
-        Prompts::current().inform(this, QStringLiteral("Choose the folder for the label page files."));
-        m_folderEdit->setFocus();
-        return false;
-    }
-    if (output && writePdf() && pdfFileName().isEmpty()) {
-        Prompts::current().inform(this, QStringLiteral("Choose the PDF file to write the sheets to."));
-        m_pdfFileEdit->setFocus();
-        return false;
-    }
+    if (output && writePages() && folder().isEmpty())
+        return refuse(QStringLiteral("Choose the folder for the label page files."), m_folderEdit);
+    if (output && writePdf() && pdfFileName().isEmpty())
+        return refuse(QStringLiteral("Choose the PDF file to write the sheets to."), m_pdfFileEdit);
     if (m_check) {
         try {
-            BusyCursor busy;
-            m_check(*this);
+            if (!m_check(*this))
+                return false;
         } catch (const QuillaneError &error) {
-            Prompts::current().inform(this, error.message());
-            m_listFileEdit->setFocus();
-            return false;
+            return refuse(error.message(), m_listFileEdit);
         }
     }
     return true;

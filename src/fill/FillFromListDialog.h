@@ -14,11 +14,11 @@ class QSpinBox;
 // Asks how to fill labels from an address list: the list file, the label of the first
 // sheet to start at, and whether to print the sheets (how many copies), to write one
 // label page file per sheet into a folder or to write them all to one PDF file. OK is
-// refused, with a notice, until the list and (when writing) the folder or the file are
+// refused, with a warning, until the list and (when writing) the folder or the file are
 // given, and while the check the caller set fails: the dialog then shows the check's
-// message and stays open for the user to put the choice right. Preview checks the same
-// way and then runs the caller's preview; a preview that printed the sheets closes the
-// dialog with PrintedResult.
+// message and stays open for the user to put the choice right; a check the user stopped
+// leaves it open without a word. Preview checks the same way and then runs the caller's
+// preview; a preview that printed the sheets closes the dialog with PrintedResult.
 class FillFromListDialog final : public QDialog
 {
     Q_OBJECT
@@ -50,8 +50,9 @@ public:
     static constexpr int FillHelpContext = 1005;
 
     // Run by OK once the list and the folder are given; a QuillaneError it throws keeps
-    // the dialog open and its message is shown.
-    using Check = std::function<void(const FillFromListDialog &)>;
+    // the dialog open and its message is shown. It returns false when the user stopped
+    // it, which keeps the dialog open as it was.
+    using Check = std::function<bool(const FillFromListDialog &)>;
     void setCheck(Check check) { m_check = std::move(check); }
     // Run by Preview once the check passed; returns true when the sheets were printed
     // from the preview. Without it, there is no preview.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <limits>
 
@@ -104,13 +105,26 @@ struct FilledSheets::Warnings
     {
         QStringList all = lines;
         if (more > 0)
-            all.append(QStringLiteral("... and %1 more").arg(more));
+            all.append(QStringLiteral("... and %1 more").arg(QLocale().toString(more)));
         return all;
     }
 };
 
 FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model, AddressSource source,
                                 int firstLabel, int fromRecord, int toRecord, Checking checking)
+{
+    return *make(layout, model, std::move(source), firstLabel, fromRecord, toRecord, checking, {});
+}
+
+std::optional<FilledSheets> FilledSheets::fill(const LabelLayout &layout, const RichText &model,
+                                               AddressSource source, int firstLabel, const PrintProgress &progress)
+{
+    return make(layout, model, std::move(source), firstLabel, 1, 0, Checking::Now, progress);
+}
+
+std::optional<FilledSheets> FilledSheets::make(const LabelLayout &layout, const RichText &model,
+                                               AddressSource source, int firstLabel, int fromRecord, int toRecord,
+                                               Checking checking, const PrintProgress &progress)
 {
     layout.checkFitsOnPanel();
     const int labelsPerPage = int(layout.cellCount());
@@ -150,6 +164,7 @@ FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model
     if (checking == Checking::Now && fromRecord <= number) {
         Warnings warnings;
         reader = result.m_source();
+        const int checks = int((toRecord > 0 ? std::min<qint64>(toRecord, number) : number) - fromRecord + 1);
         for (qint64 n = 1; (toRecord <= 0 || n <= toRecord) && reader->next(record, check.line); ++n) {
             if (n < fromRecord)
                 continue;
@@ -157,6 +172,8 @@ FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model
             check.unfit.clear();
             const RichText text = result.m_fill->fill(record, &check.unshowable, &check.unfit);
             warnings.check(text, check, result.m_checkWidth, result.m_checkHeight);
+            if (progress && !progress(int(n - fromRecord + 1), checks))
+                return std::nullopt;
         }
         result.warnings = warnings.finished();
         reader.reset();
@@ -165,7 +182,7 @@ FilledSheets FilledSheets::fill(const LabelLayout &layout, const RichText &model
     result.listRecords = int(number);
     if (fromRecord > result.listRecords) {
         throw QuillaneError(QStringLiteral("the list holds %1 address(es); there is no record %2")
-                                .arg(result.listRecords)
+                                .arg(QLocale().toString(result.listRecords))
                                 .arg(fromRecord));
     }
     const int lastRecord = toRecord > 0 ? std::min(toRecord, result.listRecords) : result.listRecords;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintPage.h"
@@ -68,6 +69,10 @@ public:
     enum class Checking { Now, WhilePrinting };
     static FilledSheets fill(const LabelLayout &layout, const RichText &model, AddressSource source,
                              int firstLabel, int fromRecord = 1, int toRecord = 0, Checking checking = Checking::Now);
+    // fill with every record checked now, progress told (records checked, records) after
+    // each record; a false from progress stops the check: nothing is filled (nullopt).
+    static std::optional<FilledSheets> fill(const LabelLayout &layout, const RichText &model, AddressSource source,
+                                            int firstLabel, const PrintProgress &progress);
     // With Checking::WhilePrinting: checks the sheets not printed yet and sets warnings.
     // Does nothing otherwise.
     void finishChecking();
@@ -107,6 +112,9 @@ private:
         qint64 next = 0; // the list's index (from 0) of the record next() gives
     };
     void seek(qint64 index) const;
+    static std::optional<FilledSheets> make(const LabelLayout &layout, const RichText &model, AddressSource source,
+                                            int firstLabel, int fromRecord, int toRecord, Checking checking,
+                                            const PrintProgress &progress);
     struct RecordCheck;
     struct FilledSheet;
     struct Warnings;

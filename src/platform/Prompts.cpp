@@ -64,6 +64,17 @@ void DialogPrompts::error(QWidget *parent, const QString &text)
     runBox(box);
 }
 
+void Prompts::warn(QWidget *parent, const QString &text, const QString &)
+{
+    error(parent, text);
+}
+
+void DialogPrompts::warn(QWidget *parent, const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parentOrActive(parent));
+    runBox(box);
+}
+
 int DialogPrompts::yesNoCancel(QWidget *parent, const QString &question, const QString &caption)
 {
     QMessageBox box(QMessageBox::Question, caption, question,

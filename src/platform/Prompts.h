@@ -37,6 +37,10 @@ public:
     virtual bool confirm(QWidget *parent, const QString &question, const QString &caption) = 0;
     // Any other message box: the error report, the close-time question, warnings.
     virtual void error(QWidget *parent, const QString &text) = 0;
+    // What stands in the way of a command, told in a warning box under the command's
+    // caption (a list that cannot be read, a file not chosen), for the user to put right.
+    // A Prompts that does not tell warnings apart reports it as an error.
+    virtual void warn(QWidget *parent, const QString &text, const QString &caption);
     // Yes/No/Cancel; returns 1 Yes, 0 No, -1 Cancel.
     virtual int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) = 0;
     // A question with buttons of its own: returns the number of the button chosen, from 0.
@@ -68,6 +72,7 @@ public:
     void inform(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &question, const QString &caption) override;
     void error(QWidget *parent, const QString &text) override;
+    void warn(QWidget *parent, const QString &text, const QString &caption) override;
     int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
     int choose(QWidget *parent, const QString &question, const QString &caption,
                const QStringList &buttons) override;

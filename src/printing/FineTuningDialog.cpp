@@ -374,10 +374,14 @@ void FineTuningDialog::previewTestPrint()
     PrintPreviewDialog dialog(SheetPreview(CalibrationSheet::document(*m_layout, workingValues()),
                                            printerMetricsFor(device, *m_layout)),
                               this);
-    if (m_printer)
-        dialog.setPrint([this] { testPrint(); });
-    else
+    if (m_printer) {
+        dialog.setPrint([this] {
+            testPrint();
+            return true;
+        });
+    } else {
         dialog.setPrint({}, QStringLiteral("No printer is available"));
+    }
     centerForm(&dialog);
     Prompts::current().runDialog(dialog);
 }

@@ -132,6 +132,7 @@ bool runPrintPreview(QWidget *parent, LabelPage &page, QPrinter &printer, bool p
         dialog.setPrint([&] {
             printChoice(page, printer, *choice);
             printed = true;
+            return true;
         });
     } else {
         dialog.setPrint({}, QStringLiteral("No printer is available"));

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <memory>
+
 #include "platform/QuillaneError.h"
 #include "printing/LayoutPaper.h"
 #include "printing/PrinterJob.h"
@@ -66,9 +68,14 @@ PrintDocument pageDocument(const PrintSource &source, int copies)
     PrintDocument document;
     document.paper = source.layout;
     document.sheets = std::max(0, copies);
-    document.paint = [source, copies](QPainter &painter, const PrinterMetrics &metrics,
-                                      const std::function<bool()> &newPage) {
-        PrintPage(painter, metrics, source, copies, newPage);
+    // Every sheet is the page: a start part way prints the copies left.
+    document.paintFrom = [source, copies](QPainter &painter, const PrinterMetrics &metrics,
+                                          const std::function<bool()> &newPage, int first) {
+        PrintPage(painter, metrics, source, copies - std::max(0, first), newPage);
+    };
+    document.paint = [paintFrom = document.paintFrom](QPainter &painter, const PrinterMetrics &metrics,
+                                                      const std::function<bool()> &newPage) {
+        paintFrom(painter, metrics, newPage, 0);
     };
     return document;
 }
@@ -79,17 +86,22 @@ PrintDocument sheetsDocument(const LabelLayout &paper, int sheetCount, std::func
     PrintDocument document;
     document.paper = paper;
     document.sheets = copies < 1 || sheetCount < 1 ? 0 : sheetCount * copies;
-    document.paint = [sheetCount, sheet = std::move(sheet), copies](
-                         QPainter &painter, const PrinterMetrics &metrics, const std::function<bool()> &newPage) {
-        bool first = true;
-        for (int copy = 1; copy <= copies; ++copy) {
-            for (int index = 0; index < sheetCount; ++index) {
-                if (!first && !newPage())
-                    throw QuillaneError(QStringLiteral("The printer did not accept a new page."));
-                first = false;
-                PrintPage(painter, metrics, sheet(index), 1, newPage);
-            }
+    // Sheet k of the document is sheet k % sheetCount of copy k / sheetCount + 1; the
+    // sheets before the first are never asked for. Both ways in share one callback, so
+    // that what it keeps is kept once.
+    document.paintFrom = [sheetCount, sheet = std::make_shared<const std::function<PrintSource(int)>>(std::move(sheet)),
+                          total = document.sheets](QPainter &painter, const PrinterMetrics &metrics,
+                                                   const std::function<bool()> &newPage, int first) {
+        const int start = std::max(0, first);
+        for (int k = start; k < total; ++k) {
+            if (k > start && !newPage())
+                throw QuillaneError(QStringLiteral("The printer did not accept a new page."));
+            PrintPage(painter, metrics, (*sheet)(k % sheetCount), 1, newPage);
         }
+    };
+    document.paint = [paintFrom = document.paintFrom](QPainter &painter, const PrinterMetrics &metrics,
+                                                      const std::function<bool()> &newPage) {
+        paintFrom(painter, metrics, newPage, 0);
     };
     return document;
 }

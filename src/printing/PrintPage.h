@@ -59,6 +59,11 @@ struct PrintDocument
     LabelLayout paper;
     int sheets = 0;
     PrintDocumentPainter paint;
+    // Paints the sheets from sheet first (from 0) on, as paint paints them from the first:
+    // the painter begun on sheet first, the sheets before it never made or drawn, so that
+    // a preview goes to the last of thousands of filled sheets at once. Empty for a
+    // document that can only be run from its start.
+    std::function<void(QPainter &, const PrinterMetrics &, const std::function<bool()> &, int first)> paintFrom;
     // The document's name on the printer and in a PDF's properties; empty: none.
     QString title;
 };

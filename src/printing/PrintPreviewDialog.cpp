@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -20,7 +21,6 @@
 #include <cmath>
 
 #include "platform/CommandGuard.h"
-#include "platform/Cursors.h"
 #include "platform/Help.h"
 #include "platform/QuillaneError.h"
 #include "platform/ScreenMetrics.h"
@@ -71,7 +71,30 @@ PrintPreviewDialog::PrintPreviewDialog(SheetPreview preview, QWidget *parent)
     const double aspect = paper.isEmpty() ? 0.77 : paper.width() / paper.height();
     const int width = std::clamp(int(height * aspect) + 2 * kGround + 40, 560, screen.width() * 9 / 10);
     resize(width, height);
+    fitSheetLabel();
     updateControls();
+}
+
+void PrintPreviewDialog::fitSheetLabel()
+{
+    // As wide as "Sheet N of N" is in its widest digits, so that no sheet number is cut
+    // and the bar does not move from sheet to sheet.
+    const int count = sheetCount();
+    const int digits = int(QString::number(std::max(1, count)).size());
+    int widest = m_sheetLabel->fontMetrics().horizontalAdvance(sheetText(count, count));
+    for (int digit = 1; digit <= 9; ++digit) {
+        const int same = QString(digits, QLatin1Char(char('0' + digit))).toInt();
+        widest = std::max(widest, m_sheetLabel->fontMetrics().horizontalAdvance(sheetText(same, same)));
+    }
+    const int margins = m_sheetLabel->contentsMargins().left() + m_sheetLabel->contentsMargins().right();
+    m_sheetLabel->setMinimumWidth(std::max(100, widest + margins + m_sheetLabel->fontMetrics().averageCharWidth()));
+}
+
+QString PrintPreviewDialog::sheetText(int sheet, int count)
+{
+    const QLocale locale;
+    return count > 0 ? QStringLiteral("Sheet %1 of %2").arg(locale.toString(sheet), locale.toString(count))
+                     : QStringLiteral("No sheets");
 }
 
 void PrintPreviewDialog::buildControls()
@@ -181,7 +204,7 @@ void PrintPreviewDialog::setCopies(int copies)
     updateControls();
 }
 
-void PrintPreviewDialog::setPrint(std::function<void()> print, const QString &whyNot)
+void PrintPreviewDialog::setPrint(std::function<bool()> print, const QString &whyNot)
 {
     m_print = std::move(print);
     m_printButton->setEnabled(bool(m_print));
@@ -239,11 +262,9 @@ void PrintPreviewDialog::printSheets()
 {
     if (!m_print)
         return;
-    {
-        BusyCursor busy;
-        m_print();
-    }
-    accept();
+    // The print has its own busy cursor or progress, after any question it asks.
+    if (m_print())
+        accept();
 }
 
 void PrintPreviewDialog::showHelp()
@@ -300,14 +321,13 @@ void PrintPreviewDialog::renderSheet()
 void PrintPreviewDialog::updateControls()
 {
     const int count = sheetCount();
-    m_sheetLabel->setText(count > 0 ? QStringLiteral("Sheet %1 of %2").arg(m_sheet + 1).arg(count)
-                                    : QStringLiteral("No sheets"));
+    m_sheetLabel->setText(sheetText(m_sheet + 1, count));
     m_firstButton->setEnabled(m_sheet > 0);
     m_previousButton->setEnabled(m_sheet > 0);
     m_nextButton->setEnabled(m_sheet + 1 < count);
     m_lastButton->setEnabled(m_sheet + 1 < count);
-    m_copiesLabel->setText(QStringLiteral("x %1").arg(m_copies));
-    m_copiesLabel->setToolTip(QStringLiteral("Each sheet prints %1 times").arg(m_copies));
+    m_copiesLabel->setText(QStringLiteral("x ") + QLocale().toString(m_copies));
+    m_copiesLabel->setToolTip(QStringLiteral("Each sheet prints %1 times").arg(QLocale().toString(m_copies)));
     m_copiesLabel->setVisible(m_copies > 1);
     m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));
     const double percent = effectivePercent();
@@ -330,5 +350,9 @@ void PrintPreviewDialog::resizeEvent(QResizeEvent *event)
 void PrintPreviewDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The keys are the sheet's from the start, as after a click into it: Page Up and Page
+    // Down go from sheet to sheet, the arrows scroll.
+    activateWindow();
+    m_scrollArea->setFocus(Qt::ActiveWindowFocusReason);
     renderSheet();
 }

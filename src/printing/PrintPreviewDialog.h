@@ -44,10 +44,11 @@ public:
     void setOutlines(const LabelLayout &layout, const PrinterNudges &nudges);
     // How many times each sheet prints (1 unless set).
     void setCopies(int copies);
-    // What Print runs. A QuillaneError it throws is reported and the preview stays open;
-    // when it returns, the preview closes (Accepted). Without it, Print is disabled and
-    // its hint says why.
-    void setPrint(std::function<void()> print, const QString &whyNot = QString());
+    // What Print runs. It returns false when it did not go ahead after all (the user said
+    // No to a question it asked) and throws QuillaneError when it failed, which is
+    // reported: either way the preview stays open. Otherwise the preview closes
+    // (Accepted). Without it, Print is disabled and its hint says why.
+    void setPrint(std::function<bool()> print, const QString &whyNot = QString());
 
     int sheetCount() const { return m_preview.sheetCount(); }
     int sheetIndex() const { return m_sheet; }
@@ -77,6 +78,9 @@ protected:
 
 private:
     void buildControls();
+    void fitSheetLabel();
+    // "Sheet 3 of 1,667" in the locale's numbers; "No sheets".
+    static QString sheetText(int sheet, int count);
     void renderSheet();
     void updateControls();
     // Screen pixels per inch of paper for the zoom, within what an image may hold.
@@ -87,7 +91,7 @@ private:
     SheetPreview m_preview;
     std::optional<LabelLayout> m_outlineLayout;
     PrinterNudges m_outlineNudges;
-    std::function<void()> m_print;
+    std::function<bool()> m_print;
     int m_sheet = 0;
     int m_copies = 1;
     int m_zoom = WholeSheet;

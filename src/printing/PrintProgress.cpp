@@ -27,8 +27,8 @@ QString timeLeftText(int done, int total, qint64 elapsedMs)
 
 QString sheetProgressText(int done, int total, qint64 elapsedMs)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    QString text = QStringLiteral("Sheet ") + english.toString(done) + QStringLiteral(" of ") + english.toString(total);
+    const QLocale locale;
+    QString text = QStringLiteral("Sheet ") + locale.toString(done) + QStringLiteral(" of ") + locale.toString(total);
     const QString left = timeLeftText(done, total, elapsedMs);
     if (!left.isEmpty())
         text += QStringLiteral(" \u2014 ") + left;

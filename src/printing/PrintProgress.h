@@ -16,5 +16,6 @@ enum class PrintOutcome { Finished, Cancelled };
 // have passed, the rate before that saying little.
 QString timeLeftText(int done, int total, qint64 elapsedMs);
 
-// "Sheet 120 of 3,334", with "— about 2 min left" once timeLeftText has something to say.
+// "Sheet 120 of 3,334" (the numbers in the locale's format), with "— about 2 min left"
+// once timeLeftText has something to say.
 QString sheetProgressText(int done, int total, qint64 elapsedMs);

@@ -137,16 +137,24 @@ QImage SheetPreview::sheet(int index, double dpi, const Overlay &overlay) const
             painter.restore();
         }
     };
+    // A document that can start part way makes only the sheet shown; another is run
+    // through the sheets before it.
+    if (m_document.paintFrom)
+        current = index;
+    const auto newPage = [&] {
+        painter.end();
+        if (current == index)
+            throw SheetDone();
+        ++current;
+        beginSheet();
+        return true;
+    };
     beginSheet();
     try {
-        m_document.paint(painter, m_printer, [&] {
-            painter.end();
-            if (current == index)
-                throw SheetDone();
-            ++current;
-            beginSheet();
-            return true;
-        });
+        if (m_document.paintFrom)
+            m_document.paintFrom(painter, m_printer, newPage, index);
+        else
+            m_document.paint(painter, m_printer, newPage);
     } catch (const SheetDone &) {
     } catch (...) {
         if (painter.isActive())

@@ -37,7 +37,8 @@ public:
     QSize paperPixels(double dpi) const;
 
     // Sheet index (from 0) on white paper of paperPixels(dpi), the overlay under the
-    // print. The sheets before it are painted on a device that keeps nothing, the
+    // print. The document starts at that sheet when it can (PrintDocument::paintFrom);
+    // otherwise the sheets before it are painted on a device that keeps nothing. The
     // document stops after it. A null image for a sheet the document does not have, a
     // paper without a size, or an image of more than MostPixels. Throws what the
     // document's painter throws.

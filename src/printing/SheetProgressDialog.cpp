@@ -52,7 +52,7 @@ bool SheetProgressDialog::report(int done, int total)
         m_lastRedrawMs = now;
         m_progressBar->setRange(0, std::max(1, total));
         m_progressBar->setValue(std::min(done, total));
-        m_sheetLabel->setText(sheetProgressText(done, total, now));
+        m_sheetLabel->setText(m_progressText(done, total, now));
         QCoreApplication::processEvents();
     }
     return !m_cancelled;

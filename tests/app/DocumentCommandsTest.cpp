@@ -327,6 +327,50 @@ TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
     EXPECT_FALSE(m_form->isModified());
 }
 
+// Zoom In is offered only below the largest zoom and Zoom Out only above the smallest,
+// whether the zoom was stepped to or restored from the preferences.
+TEST_F(DocumentCommands, TheZoomButtonsAreOfferedOnlyWhereTheyZoom)
+{
+    const auto expectOffered = [this](bool in, bool out, const char *where) {
+        EXPECT_EQ(control<QAbstractButton>(*m_form, "zoomInButton")->isEnabled(), in) << where;
+        EXPECT_EQ(control<QAbstractButton>(*m_form, "zoomOutButton")->isEnabled(), out) << where;
+    };
+    expectOffered(true, true, "100 %");
+    for (int i = 0; i < 10; ++i)
+        m_form->zoomIn();
+    ASSERT_EQ(m_form->pagePanel()->magnification(), 200);
+    expectOffered(false, true, "200 %");
+    m_form->zoomOut();
+    expectOffered(true, true, "190 %");
+    for (int i = 0; i < 13; ++i)
+        m_form->zoomOut();
+    ASSERT_EQ(m_form->pagePanel()->magnification(), 60);
+    expectOffered(true, false, "60 %");
+    QTest::keyClick(m_form->editor(), Qt::Key_PageDown); // the zoom keys are commands too
+    expectOffered(true, true, "70 %");
+
+    const struct
+    {
+        const char *ini;
+        bool in;
+        bool out;
+    } restored[] = {
+        {"[Zooming]\nMain=200\n", false, true},
+        {"[Zooming]\nMain=500\n", false, true}, // taken as the largest
+        {"[Zooming]\nMain=60\n", true, false},
+        {"[Zooming]\nMain=55\n", true, false}, // below the smallest: Zoom Out leaves it
+    };
+    for (const auto &c : restored) {
+        SCOPED_TRACE(c.ini);
+        m_form->close();
+        m_form.reset();
+        writeFileBytes(iniFileName(), QByteArray(c.ini));
+        start();
+        newPage();
+        expectOffered(c.in, c.out, "restored");
+    }
+}
+
 // A zoom off the steps of ten, as the preferences may hold one, steps by ten from where it
 // is: below a hundred as it always did, and up to the largest zoom, not beyond it.
 TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)

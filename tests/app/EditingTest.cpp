@@ -1,9 +1,12 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -116,6 +119,51 @@ TEST_F(Editing, CopyToNextAndToAllLabels)
     m_form->copyToNextLabel(); // the last label has no next one
     EXPECT_EQ(Cell(page().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
     EXPECT_EQ(Cell(1), QStringLiteral("two"));
+}
+
+// A right-click in the label opens its menu with Cut, Copy and Paste first: the Edit
+// menu's own commands, enabled as those are.
+TEST_F(Editing, TheLabelsContextMenuCutsCopiesAndPastes)
+{
+    auto &context = *control<QMenu>(*m_form, "editorMenu");
+    const QList<QAction *> editCommands = control<QMenu>(*m_form, "editMenu")->actions();
+    RichTextEditor &editor = *m_form->editor();
+    QTest::keyClicks(&editor, QStringLiteral("Ann Archer"));
+    const QPoint inLabel(5, 5);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inLabel, editor.viewport()->mapToGlobal(inLabel));
+    QApplication::sendEvent(editor.viewport(), &rightClick);
+    ASSERT_TRUE(context.isVisible());
+    const QList<QAction *> items = context.actions();
+    ASSERT_GE(items.size(), 4);
+    QStringList texts;
+    for (QAction *item : items.mid(0, 3)) {
+        texts.append(item->text());
+        EXPECT_TRUE(editCommands.contains(item)) << item->text().toStdString();
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste")}));
+    EXPECT_TRUE(items[3]->isSeparator());
+    context.hide();
+
+    QAction *cut = items[0];
+    QAction *copy = items[1];
+    QAction *paste = items[2];
+    editor.selectAll();
+    cut->trigger();
+    EXPECT_EQ(Cell(1), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ann Archer"));
+    paste->trigger();
+    EXPECT_EQ(Cell(1), QStringLiteral("Ann Archer"));
+    editor.selectAll();
+    copy->trigger();
+    editor.setCaretPosition(1000); // the end
+    paste->trigger();
+    EXPECT_EQ(Cell(1), QStringLiteral("Ann ArcherAnn Archer"));
+
+    // No label open: nothing to cut, copy or paste into, as in the Edit menu.
+    m_form->closeEditor();
+    for (QAction *item : {cut, copy, paste})
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
 }
 
 TEST_F(Editing, ClearOneAndClearAll)

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "MainWindowTestFixture.h"
+#include "../fill/ScopedLocale.h"
 #include "../printing/PrintTestSupport.h"
 #include "fill/FillFromListDialog.h"
 #include "platform/Identity.h"
@@ -251,7 +252,7 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
             dialog.m_listFileEdit->setText(filePath(QString::fromLatin1(b.file)));
             QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
             EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
-            EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Inform: ") + b.message);
+            EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Warn: ") + Caption + QStringLiteral(": ") + b.message);
             EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         }
         // Put right: the choices made stand.
@@ -260,7 +261,8 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
         return dialog.result();
     });
     control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to the question
-    EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Inform: ")).size(), qsizetype(std::size(bad)));
+    EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Warn: ")).size(), qsizetype(std::size(bad)));
+    EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Inform: ")).isEmpty());
     EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: %1: friends.csv holds 3 addresses; starting at label 7 they fill 1 sheet of 30 "
@@ -330,10 +332,81 @@ TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
     control<QAction>(*m_form, "fillFromListAction")->trigger();
     EXPECT_EQ(m_prompts.log,
               (QStringList{QStringLiteral("Dialog: ") + Caption,
-                           QStringLiteral("Inform: Choose the address list to fill the labels from."),
-                           QStringLiteral("Inform: File: ") + filePath(QStringLiteral("missing.csv"))
+                           QStringLiteral("Warn: %1: Choose the address list to fill the labels from.").arg(Caption),
+                           QStringLiteral("Warn: %1: File: ").arg(Caption) + filePath(QStringLiteral("missing.csv"))
                                + QStringLiteral("\rdoes not exist"),
-                           QStringLiteral("Inform: Choose the folder for the label page files.")}));
+                           QStringLiteral("Warn: %1: Choose the folder for the label page files.").arg(Caption)}));
+}
+
+// Reading and checking a long list shows its progress, counting the addresses; Cancel
+// there leaves the dialog open as it was, nothing asked or written. The counts are in the
+// locale's format, there and in the question that follows the check.
+TEST_F(FillFromList, CheckingALongListShowsItsProgressAndCancelChangesNothing)
+{
+    QByteArray bytes = "Name;Street;City\n";
+    for (int n = 1; n <= 2000; ++n)
+        bytes += "Person " + QByteArray::number(n) + ";" + QByteArray::number(n) + " Oak Road;Springfield\n";
+    const QString longList = filePath(QStringLiteral("long.csv"));
+    writeFileBytes(longList, bytes);
+    const QString out = filePath(QStringLiteral("out"));
+    const struct
+    {
+        QLocale locale;
+        const char *shown;
+        const char *counts;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Address 1 of 2,000", "long.csv holds 2,000 addresses"},
+        {QLocale(QLocale::German, QLocale::Germany), "Address 1 of 2.000", "long.csv holds 2.000 addresses"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        const ScopedLocale locale(c.locale);
+        m_prompts.reset();
+        QString shown;
+        int resultAfterCancel = -1;
+        m_prompts.dialogAnswers.push_back([&](QDialog &d) {
+            auto &dialog = dynamic_cast<FillFromListDialog &>(d);
+            dialog.setListFileName(longList);
+            dialog.m_pagesRadio->setChecked(true);
+            dialog.m_folderEdit->setText(out);
+            // The user presses Cancel once the progress shows an address checked.
+            QTimer user;
+            QObject::connect(&user, &QTimer::timeout, [&] {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    auto *progress = qobject_cast<SheetProgressDialog *>(window);
+                    if (!progress || !progress->isVisible() || progress->m_progressBar->value() < 1)
+                        continue;
+                    shown = progress->windowTitle() + QLatin1Char('|') + progress->m_whatLabel->text()
+                            + QLatin1Char('|') + progress->m_sheetLabel->text();
+                    QTest::mouseClick(progress->m_cancelButton, Qt::LeftButton);
+                    user.stop();
+                }
+            });
+            user.start(0);
+            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
+            user.stop();
+            resultAfterCancel = dialog.result();
+            EXPECT_EQ(dialog.listFileName(), longList);
+            EXPECT_TRUE(dialog.writePages());
+            // Again, left to finish: the question follows.
+            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
+            return dialog.result();
+        });
+        control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to the question
+
+        EXPECT_EQ(shown, Caption + QStringLiteral("|Reading and checking ") + QDir::toNativeSeparators(longList)
+                             + QLatin1Char('|') + QString::fromUtf8(c.shown));
+        EXPECT_EQ(resultAfterCancel, 0) << "the dialog stays open";
+        ASSERT_EQ(m_prompts.log.size(), 2) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(m_prompts.log[0], QStringLiteral("Dialog: ") + Caption);
+        EXPECT_TRUE(m_prompts.log[1].startsWith(QStringLiteral("Confirm: %1: %2; starting at label 1 they fill 67 "
+                                                               "sheets of 30 labels.")
+                                                    .arg(Caption, QString::fromUtf8(c.counts))))
+            << m_prompts.log[1].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<SheetProgressDialog *>(window), nullptr) << "the progress dialog is gone";
+    }
 }
 
 // A long fill shows its progress, and Cancel there stops it cleanly: a PDF is not
@@ -384,13 +457,15 @@ TEST_F(FillFromList, CancelInTheProgressDialogStopsTheFill)
             return dialog.result();
         });
         m_prompts.confirmAnswers = {true};
-        // The user presses Cancel once the dialog shows a sheet done.
+        // The user presses Cancel once the dialog shows a sheet done (not while the list
+        // is checked).
         QString shown;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
                 auto *progress = qobject_cast<SheetProgressDialog *>(window);
-                if (!progress || !progress->isVisible() || progress->m_progressBar->value() < 1)
+                if (!progress || !progress->isVisible() || progress->m_progressBar->value() < 1
+                    || !progress->m_whatLabel->text().startsWith(QStringLiteral("Writing")))
                     continue;
                 shown = progress->windowTitle() + QLatin1Char('|') + progress->m_whatLabel->text() + QLatin1Char('|')
                         + progress->m_sheetLabel->text();

@@ -281,9 +281,28 @@ TEST_F(FillPreviewAndPdf, WritePdfPutsEverySheetInOneFile)
 
 TEST_F(FillPreviewAndPdf, PreviewShowsTheFilledSheetsAndItsPrintEndsTheFill)
 {
+    // A name the label's font cannot show: a warning OK names before it prints.
+    writeFileBytes(list, "Name;City\nAnn Archer;Springfield\nBob Baker;Ogden\n\xe4\xb8\xad;Paris\n");
     setPrinterPresent(true);
+    answer([](FillFromListDialog &dialog) {
+        dialog.m_copiesSpin->setValue(2);
+        QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
+        return dialog.result();
+    });
+    control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to OK's question
+    const QString question = m_prompts.log.last();
+    ASSERT_TRUE(question.startsWith(QStringLiteral("Confirm: Fill from Address List: friends.csv holds 3 addresses; "
+                                                   "starting at label 30 they fill 2 sheets of 30 labels.\r\rPlease "
+                                                   "check:\rline 4: ")))
+        << question.toStdString();
+    ASSERT_TRUE(question.endsWith(QStringLiteral("\r\rPrint them, 2 times?"))) << question.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(printed));
+
+    // The preview's Print asks the same: No goes back to the preview, Yes prints.
+    m_prompts.reset();
     int sheets = 0;
     int copies = 0;
+    bool openAfterNo = false;
     answer([&](FillFromListDialog &dialog) {
         dialog.m_copiesSpin->setValue(2);
         m_prompts.dialogAnswers.push_back([&](QDialog &d) {
@@ -291,7 +310,11 @@ TEST_F(FillPreviewAndPdf, PreviewShowsTheFilledSheetsAndItsPrintEndsTheFill)
             preview.show();
             sheets = preview.sheetCount();
             copies = preview.copies();
-            preview.findChild<QPushButton *>(QStringLiteral("printButton"))->click();
+            auto *print = preview.findChild<QPushButton *>(QStringLiteral("printButton"));
+            m_prompts.confirmAnswers = {false, true};
+            print->click();
+            openAfterNo = preview.isVisible() && !QFileInfo::exists(printed);
+            print->click();
             return preview.result();
         });
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("previewButton")), Qt::LeftButton);
@@ -300,9 +323,10 @@ TEST_F(FillPreviewAndPdf, PreviewShowsTheFilledSheetsAndItsPrintEndsTheFill)
     control<QAction>(*m_form, "fillFromListAction")->trigger();
     EXPECT_EQ(sheets, 2);
     EXPECT_EQ(copies, 2);
-    // No question after the preview's Print, and nothing printed twice.
-    EXPECT_EQ(m_prompts.log,
-              (QStringList{QStringLiteral("Dialog: Fill from Address List"), QStringLiteral("Dialog: Print Preview")}));
+    EXPECT_TRUE(openAfterNo);
+    // Nothing asked after the preview's Print, and nothing printed twice.
+    EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Dialog: Fill from Address List"),
+                                          QStringLiteral("Dialog: Print Preview"), question, question}));
     EXPECT_EQ(pdfPageSizes(printed).size(), 4u);
     EXPECT_EQ(pdfText(printed, 3).simplified(), QStringLiteral("Ann Archer Springfield"));
 }

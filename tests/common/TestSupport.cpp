@@ -69,6 +69,11 @@ void ScriptedPrompts::error(QWidget *, const QString &text)
     log.append(QStringLiteral("Error: ") + text);
 }
 
+void ScriptedPrompts::warn(QWidget *, const QString &text, const QString &caption)
+{
+    log.append(QStringLiteral("Warn: ") + caption + QStringLiteral(": ") + text);
+}
+
 int ScriptedPrompts::yesNoCancel(QWidget *, const QString &question, const QString &caption)
 {
     log.append(QStringLiteral("YesNoCancel: ") + caption + QStringLiteral(": ") + question);

@@ -38,6 +38,8 @@ public:
     void inform(QWidget *parent, const QString &text) override;
     bool confirm(QWidget *parent, const QString &question, const QString &caption) override;
     void error(QWidget *parent, const QString &text) override;
+    // Logged as "Warn: caption: text".
+    void warn(QWidget *parent, const QString &text, const QString &caption) override;
     int yesNoCancel(QWidget *parent, const QString &question, const QString &caption) override;
     // Logged as "Choose: caption: question [first|second|...]".
     int choose(QWidget *parent, const QString &question, const QString &caption,

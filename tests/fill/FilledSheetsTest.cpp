@@ -9,6 +9,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <optional>
+#include <utility>
+
 #include "fill/AddressList.h"
 #include "fill/FilledSheets.h"
 #include "platform/QuillaneError.h"
@@ -21,6 +24,7 @@
 #include "../printing/PrintTestSupport.h"
 #include "LetterPdf.h"
 #include "ModelLabel.h"
+#include "ScopedLocale.h"
 
 namespace {
 
@@ -131,6 +135,64 @@ TEST(FilledSheets, KeepsAThousandWarningsAndCountsTheRest)
     EXPECT_EQ(filled.warnings[FilledSheets::MaxWarnings - 1],
               QStringLiteral("line 1001: the label stays empty, every field it uses is empty"));
     EXPECT_EQ(filled.warnings.back(), QStringLiteral("... and 234 more"));
+    // The count in the locale's numbers.
+    for (int r = 1235; r <= 2234; ++r)
+        csv += "Name" + QByteArray::number(r) + ",\n";
+    const ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(FilledSheets::fill(thirtyLabelLayout(), modelLabel("<<Street>>"), AddressList::read(csv), 1).warnings.back(),
+              QStringLiteral("... and 1,234 more"));
+}
+
+// The check told after each record how far it is, (checked, records); a false from it
+// stops the check and nothing is filled.
+TEST(FilledSheets, ACheckWithProgressIsToldOfEveryRecordAndCanBeStopped)
+{
+    std::vector<std::pair<int, int>> told;
+    const std::optional<FilledSheets> filled =
+        FilledSheets::fill(thirtyLabelLayout(), nameModel(), AddressSources::fromList(numberedList(45)), 20,
+                           [&told](int done, int total) {
+                               told.emplace_back(done, total);
+                               return true;
+                           });
+    ASSERT_TRUE(filled.has_value());
+    EXPECT_EQ(filled->records, 45);
+    EXPECT_EQ(filled->sheetCount(), 3);
+    ASSERT_EQ(told.size(), 45u);
+    for (std::size_t n = 0; n < told.size(); ++n)
+        EXPECT_EQ(told[n], std::make_pair(int(n) + 1, 45));
+
+    told.clear();
+    const std::optional<FilledSheets> stopped =
+        FilledSheets::fill(thirtyLabelLayout(), nameModel(), AddressSources::fromList(numberedList(45)), 1,
+                           [&told](int done, int total) {
+                               told.emplace_back(done, total);
+                               return done < 10;
+                           });
+    EXPECT_FALSE(stopped.has_value());
+    EXPECT_EQ(told.size(), 10u);
+}
+
+// The preview goes straight to any sheet of a long list, forwards and back, copies
+// included: each is the sheet the fill gives, drawn alone.
+TEST(FilledSheets, PreviewGoesStraightToAnySheet)
+{
+    const FilledSheets filled = FilledSheets::fill(thirtyLabelLayout(), nameModel(), numberedList(1000), 5);
+    ASSERT_EQ(filled.sheetCount(), 34);
+    const PrinterMetrics metrics{600, 600, 0, 0, 5100, 6600};
+    const SheetPreview preview(filled.document(PrinterNudges{}, 2), metrics);
+    ASSERT_EQ(preview.sheetCount(), 68);
+    for (const int shown : {33, 0, 67, 34, 12}) {
+        SCOPED_TRACE(shown);
+        const auto sheet = std::make_shared<const PageContents>(filled.sheetAt(shown % 34));
+        PrintSource alone;
+        alone.layout = sheet->layout;
+        alone.labelsPerPage = 30;
+        alone.labelsToPrint.fill(true);
+        alone.cellText = [sheet](int n) { return &sheet->cells[std::size_t(n - 1)]; };
+        const QImage expected = SheetPreview(pageDocument(alone, 1), metrics).sheet(0, 40);
+        EXPECT_GT(darkPixels(expected), 100);
+        EXPECT_EQ(preview.sheet(shown, 40), expected);
+    }
 }
 
 // Ranges of records fill the sheets and labels the whole list gives them, so sheets

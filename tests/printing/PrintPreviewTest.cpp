@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "printing/SheetPreview.h"
 #include "richtext/RichText.h"
 #include "PrintTestSupport.h"
+#include "../fill/ScopedLocale.h"
 
 namespace {
 
@@ -56,6 +58,35 @@ struct Sheets
     std::vector<std::vector<RichText>> texts;
 };
 
+// Sheets made when they are asked for, label 1 of sheet s saying "Sheet s"; the sheets
+// asked for are counted, as a filled list fills them.
+struct ManySheets
+{
+    explicit ManySheets(int count)
+        : count(count)
+    {
+    }
+    static PrintSource source(int sheet)
+    {
+        auto text = std::make_shared<const RichText>(RichText::fromPlainText(QStringLiteral("Sheet %1").arg(sheet)));
+        PrintSource s;
+        s.layout = thirtyLabelLayout();
+        s.labelsPerPage = 30;
+        s.labelsToPrint[1] = true;
+        s.cellText = [text](int n) { return n == 1 ? text.get() : nullptr; };
+        return s;
+    }
+    PrintDocument document(int copies)
+    {
+        return sheetsDocument(thirtyLabelLayout(), count, [this](int s) {
+            asked.push_back(s);
+            return source(s);
+        }, copies);
+    }
+    int count;
+    std::vector<int> asked;
+};
+
 // The metrics of a printer with a quarter inch of margin all round at 600 dpi.
 PrinterMetrics marginedPrinter()
 {
@@ -84,25 +115,57 @@ qint64 outlinePixels(const QImage &image)
 
 TEST(SheetPreview, EachSheetIsTheSheetItselfDrawnAlone)
 {
-    // Sheet k of a document is drawn as the same sheet printed on its own: the sheets
-    // before it are run through and dropped, the document stops after it.
+    // Sheet k of a document is drawn as the same sheet printed on its own, whether the
+    // document starts at that sheet or is run through the sheets before it and dropped;
+    // the document stops after it.
     const Sheets sheets(3);
     const PrinterMetrics metrics = marginedPrinter();
     EXPECT_EQ(metrics.offsetX, 150);
-    const SheetPreview preview(sheets.document(2), metrics);
-    ASSERT_EQ(preview.sheetCount(), 6);
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE(k);
-        const QImage alone = SheetPreview(pageDocument(sheets.source(k % 3), 1), metrics).sheet(0, 100);
-        const QImage shown = preview.sheet(k, 100);
-        ASSERT_EQ(shown.size(), QSize(850, 1100));
-        EXPECT_EQ(shown, alone);
-        EXPECT_GT(darkPixels(shown), 1000);
+    for (const bool fromItsStart : {false, true}) {
+        SCOPED_TRACE(fromItsStart ? "run from its start" : "started at the sheet");
+        PrintDocument document = sheets.document(2);
+        if (fromItsStart)
+            document.paintFrom = nullptr;
+        const SheetPreview preview(document, metrics);
+        ASSERT_EQ(preview.sheetCount(), 6);
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            const QImage alone = SheetPreview(pageDocument(sheets.source(k % 3), 1), metrics).sheet(0, 100);
+            const QImage shown = preview.sheet(k, 100);
+            ASSERT_EQ(shown.size(), QSize(850, 1100));
+            EXPECT_EQ(shown, alone);
+            EXPECT_GT(darkPixels(shown), 1000);
+        }
+        EXPECT_NE(preview.sheet(0, 100), preview.sheet(1, 100));
+        EXPECT_TRUE(preview.sheet(6, 100).isNull());
+        EXPECT_TRUE(preview.sheet(-1, 100).isNull());
+        EXPECT_TRUE(preview.sheet(0, 0).isNull());
     }
-    EXPECT_NE(preview.sheet(0, 100), preview.sheet(1, 100));
-    EXPECT_TRUE(preview.sheet(6, 100).isNull());
-    EXPECT_TRUE(preview.sheet(-1, 100).isNull());
-    EXPECT_TRUE(preview.sheet(0, 0).isNull());
+    // A page printed three times is the page on every sheet.
+    const QImage page = SheetPreview(pageDocument(sheets.source(1), 1), metrics).sheet(0, 100);
+    EXPECT_EQ(SheetPreview(pageDocument(sheets.source(1), 3), metrics).sheet(2, 100), page);
+}
+
+// The last of thousands of sheets is drawn at once: the document starts at it, and the
+// sheets before it are never made, however many.
+TEST(SheetPreview, GoesToASheetWithoutMakingTheSheetsBeforeIt)
+{
+    ManySheets sheets(1667);
+    const PrinterMetrics metrics = marginedPrinter();
+    const SheetPreview preview(sheets.document(2), metrics);
+    ASSERT_EQ(preview.sheetCount(), 3334);
+    const struct
+    {
+        int shown;
+        int made; // of the 1,667 sheets printed twice
+    } cases[] = {{0, 0}, {1666, 1666}, {1667, 0}, {2000, 333}, {3333, 1666}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        sheets.asked.clear();
+        const QImage shown = preview.sheet(c.shown, 50);
+        EXPECT_EQ(sheets.asked, std::vector<int>{c.made});
+        EXPECT_EQ(shown, SheetPreview(pageDocument(ManySheets::source(c.made), 1), metrics).sheet(0, 50));
+    }
 }
 
 TEST(SheetPreview, ThePaperIsTheLayoutsAtTheResolutionAsked)
@@ -221,6 +284,24 @@ TEST_F(PreviewDialog, GoesFromSheetToSheet)
     EXPECT_EQ(dialog->sheetImage(), first);
 }
 
+// The keys are the sheet's from the moment the preview opens: it is the active window
+// with the focus on the sheet, so Page Down and Page Up go from sheet to sheet without a
+// click into it first.
+TEST_F(PreviewDialog, PageKeysWorkFromTheMomentItOpens)
+{
+    auto dialog = open(3);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), dialog.get());
+    EXPECT_EQ(dialog->focusWidget(), child<QScrollArea>(*dialog, "scrollArea"));
+    QWidget *keys = QApplication::focusWidget(); // where the window system sends them
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_PageDown);
+    EXPECT_EQ(dialog->sheetIndex(), 1);
+    QTest::keyClick(keys, Qt::Key_PageDown);
+    QTest::keyClick(keys, Qt::Key_PageUp);
+    EXPECT_EQ(dialog->sheetIndex(), 1);
+}
+
 TEST_F(PreviewDialog, CopiesAreMarkedNotRepeated)
 {
     auto dialog = open(2);
@@ -281,10 +362,12 @@ TEST_F(PreviewDialog, PrintRunsTheGivenPrintAndCloses)
 
     int runs = 0;
     bool fails = true;
+    bool goesAhead = false;
     dialog->setPrint([&] {
         ++runs;
         if (fails)
             throw QuillaneError(QStringLiteral("The printer is out of paper."));
+        return goesAhead;
     });
     ASSERT_TRUE(print->isEnabled());
     print->click();
@@ -294,8 +377,37 @@ TEST_F(PreviewDialog, PrintRunsTheGivenPrintAndCloses)
     fails = false;
     print->click();
     EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(dialog->isVisible()) << "a print the user thought better of leaves the preview open";
+    goesAhead = true;
+    print->click();
+    EXPECT_EQ(runs, 3);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// 1,667 sheets: Last shows the last at once, only it made, and the bar leaves room for
+// its number, in the locale's format, however narrow the window.
+TEST_F(PreviewDialog, TheLastOfManySheetsIsShownAtOnceWithItsNumberWhole)
+{
+    const ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    ManySheets many(1667);
+    PrintPreviewDialog dialog(SheetPreview(many.document(1), marginedPrinter()));
+    dialog.resize(1, 700); // as narrow as the controls let it be
+    dialog.show();
+    auto *label = child<QLabel>(dialog, "sheetLabel");
+    EXPECT_EQ(label->text(), QStringLiteral("Sheet 1 of 1,667"));
+    EXPECT_EQ(many.asked, std::vector<int>{0});
+    many.asked.clear();
+    child<QToolButton>(dialog, "lastButton")->click();
+    EXPECT_EQ(many.asked, std::vector<int>{1666});
+    EXPECT_EQ(label->text(), QStringLiteral("Sheet 1,667 of 1,667"));
+    QApplication::processEvents(); // the bar laid out again
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    PrintPreviewDialog again(SheetPreview(many.document(1), marginedPrinter()));
+    again.showLastSheet();
+    EXPECT_EQ(child<QLabel>(again, "sheetLabel")->text(), QStringLiteral("Sheet 1.667 of 1.667"));
 }
 
 TEST(LabelSelectionPurposes, PreviewAndExportAskTheirOwnWay)

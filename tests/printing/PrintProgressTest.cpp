@@ -14,6 +14,7 @@
 #include "printing/PrintProgress.h"
 #include "richtext/RichText.h"
 #include "PrintTestSupport.h"
+#include "../fill/ScopedLocale.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ TEST(PrintProgress, ACancelledPrintToTheCupsPdfQueuePrintsNothing)
 
 TEST(PrintProgress, SaysTheTimeLeftOnceTheRateMeansSomething)
 {
+    const ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const struct
     {
         int done;
@@ -189,6 +191,9 @@ TEST(PrintProgress, SaysTheTimeLeftOnceTheRateMeansSomething)
     };
     for (const auto &c : cases)
         EXPECT_EQ(sheetProgressText(c.done, c.total, c.elapsedMs), QString::fromUtf8(c.text)) << c.done;
+    // The numbers are the locale's, as everywhere else.
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(sheetProgressText(3300, 3334, 60000), QStringLiteral("Sheet 3.300 of 3.334 \u2014 less than a minute left"));
 }
 
 } // namespace
