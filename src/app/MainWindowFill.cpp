@@ -72,12 +72,7 @@ QString printQuestion(int sheets, int copies)
 // "Address 120 of 50,000 — about 1 min left", as the print counts its sheets.
 QString addressProgressText(int done, int total, qint64 elapsedMs)
 {
-    const QLocale locale;
-    QString text = QStringLiteral("Address ") + locale.toString(done) + QStringLiteral(" of ") + locale.toString(total);
-    const QString left = timeLeftText(done, total, elapsedMs);
-    if (!left.isEmpty())
-        text += QStringLiteral(" \u2014 ") + left;
-    return text;
+    return progressText(QStringLiteral("Address"), done, total, elapsedMs);
 }
 
 // The filled sheets on the printer with a progress dialog; false when the user stopped

@@ -25,12 +25,17 @@ QString timeLeftText(int done, int total, qint64 elapsedMs)
     return QStringLiteral("about %1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
 }
 
-QString sheetProgressText(int done, int total, qint64 elapsedMs)
+QString progressText(const QString &thing, int done, int total, qint64 elapsedMs)
 {
     const QLocale locale;
-    QString text = QStringLiteral("Sheet ") + locale.toString(done) + QStringLiteral(" of ") + locale.toString(total);
+    QString text = thing + QLatin1Char(' ') + locale.toString(done) + QStringLiteral(" of ") + locale.toString(total);
     const QString left = timeLeftText(done, total, elapsedMs);
     if (!left.isEmpty())
         text += QStringLiteral(" \u2014 ") + left;
     return text;
+}
+
+QString sheetProgressText(int done, int total, qint64 elapsedMs)
+{
+    return progressText(QStringLiteral("Sheet"), done, total, elapsedMs);
 }

@@ -19,3 +19,5 @@ QString timeLeftText(int done, int total, qint64 elapsedMs);
 // "Sheet 120 of 3,334" (the numbers in the locale's format), with "— about 2 min left"
 // once timeLeftText has something to say.
 QString sheetProgressText(int done, int total, qint64 elapsedMs);
+// The same for other things counted: "Address 120 of 50,000 — about 1 min left".
+QString progressText(const QString &thing, int done, int total, qint64 elapsedMs);
