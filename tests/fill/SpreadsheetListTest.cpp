@@ -241,9 +241,9 @@ TEST(SpreadsheetLists, RepeatedHeaderNamesLeaveTheirColumnsOut)
     } cases[] = {
         {"an OpenDocument sheet, case ignored",
          ods(table("A", row("Name|Phone|City|PHONE|Phone") + row("Ann|1|Paris|2|3") + row("Bob|4|Rome||"))),
-         names("Name|City"), names("Phone"), rows({"Ann|Paris", "Bob|Rome"})},
+         names("Name|City"), names("Phone"), sheetRows({"Ann|Paris", "Bob|Rome"})},
         {"a workbook with numbers as names; a row with values under them alone is no address",
-         xlsx({{"Sheet1", numbersAsNames}}), names("Name|City|2025"), names("2024"), rows({"Ann|Paris|3"})},
+         xlsx({{"Sheet1", numbersAsNames}}), names("Name|City|2025"), names("2024"), sheetRows({"Ann|Paris|3"})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,19 +330,19 @@ TEST(XlsxReader, ReadsWhatCurrentProgramsWrite)
         {QStringLiteral("worksheets/sheet1.xml"), worksheet(header + dateRow)},
         {QStringLiteral("styles.xml"), styleSheet},
     };
-    const ListCase cases[] = {
+    const SheetListCase cases[] = {
         {"the 1904 date system of a workbook with extensions",
          zipArchive({{QStringLiteral("xl/workbook.xml"), workbook1904},
                      {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships},
                      {QStringLiteral("xl/worksheets/sheet1.xml"), worksheet(header + dateRow)},
                      {QStringLiteral("xl/styles.xml"), styleSheet}}),
-         QString(), names("Name|Value"), rows({"Ann|2024-03-14"}), {2}},
+         QString(), names("Name|Value"), sheetRows({"Ann|2024-03-14"}), {2}},
         {"numbers in cells formatted as text, of an empty format, of a format the workbook lacks",
          xlsx({{"Sheet1", header + textRows}}, QByteArray(), textStyles), QString(), names("Name|Value"),
-         rows({"@|4915112345678", "red|2134", "empty|12.5", "none|7"}), {2, 3, 4, 5}},
-        {"a workbook outside xl/", zipArchive(elsewhere), QString(), names("Name|Value"), rows({"Bob|2024-03-14"}), {2}},
+         sheetRows({"@|4915112345678", "red|2134", "empty|12.5", "none|7"}), {2, 3, 4, 5}},
+        {"a workbook outside xl/", zipArchive(elsewhere), QString(), names("Name|Value"), sheetRows({"Bob|2024-03-14"}), {2}},
         {"a workbook at the root of the package", zipArchive(atTheRoot), QString(), names("Name|Value"),
-         rows({"Ann|2020-03-13"}), {2}},
+         sheetRows({"Ann|2020-03-13"}), {2}},
         {"a package whose relationships name a part it lacks, its workbook where it usually is",
          zipArchive({{QStringLiteral("_rels/.rels"),
                       "<Relationships><Relationship Id=\"rId1\" Type=\"" + OfficeDocument + "\" Target=\"gone.xml\"/>"
@@ -352,7 +352,7 @@ TEST(XlsxReader, ReadsWhatCurrentProgramsWrite)
                      {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships},
                      {QStringLiteral("xl/worksheets/sheet1.xml"), worksheet(header + dateRow)},
                      {QStringLiteral("xl/styles.xml"), styleSheet}}),
-         QString(), names("Name|Value"), rows({"Ann|2020-03-13"}), {2}},
+         QString(), names("Name|Value"), sheetRows({"Ann|2020-03-13"}), {2}},
     };
     expectLists(cases, std::size(cases), AddressList::Format::OfficeOpenXml);
 }

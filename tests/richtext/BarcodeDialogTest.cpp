@@ -149,7 +149,7 @@ TEST(BarcodePreview, ShowsTheWholeBarcodeAtEverySize)
         {BarcodeKind::Code128, "Hello", 3 * 7 + 4},
     };
     for (const auto &b : barcodes) {
-        Barcode barcode = makeBarcode(b.kind, QString::fromUtf8(b.data));
+        Barcode barcode = barcodeOf(b.kind, QString::fromUtf8(b.data));
         barcode.showText = false;
         const BarcodeEncoding encoding = encodeBarcode(barcode);
         ASSERT_TRUE(encoding.isValid()) << encoding.error.toStdString();
@@ -379,7 +379,7 @@ TEST(BarcodePlaceholder, TakesTheKindsSizeOnScreenAndNothingOnPaper)
 TEST(BarcodeDialog, ShowsEverythingUnscrolledWhereTheScreenHasRoom)
 {
     for (const BarcodeKind kind : {BarcodeKind::Code128, BarcodeKind::Mailmark, BarcodeKind::QrCode}) {
-        BarcodeDialog dialog(nullptr, makeBarcode(kind, QString()), false, BarcodeDialog::Units::Inches);
+        BarcodeDialog dialog(nullptr, barcodeOf(kind, QString()), false, BarcodeDialog::Units::Inches);
         dialog.show();
         QApplication::processEvents();
         const auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("controlsArea"));
@@ -395,7 +395,7 @@ TEST(BarcodeDialog, ShowsEverythingUnscrolledWhereTheScreenHasRoom)
 // buttons in view, its controls scrolling above them. On other screens it fits as well.
 TEST(SmallScreen, TheBarcodeDialogFitsTheScreen)
 {
-    BarcodeDialog dialog(nullptr, makeBarcode(BarcodeKind::QrCode, QStringLiteral("https://example.org")), false,
+    BarcodeDialog dialog(nullptr, barcodeOf(BarcodeKind::QrCode, QStringLiteral("https://example.org")), false,
                          BarcodeDialog::Units::Inches);
     dialog.show();
     QApplication::processEvents();
