@@ -140,7 +140,7 @@ TEST(FilledBarcodes, AFieldInABarcodeIsMatchedToAColumnLikeAFieldOfTheText)
         const char *message; // the start of the error; empty when none
     } cases[] = {
         {"<<Name>> " + barcodeField("<<Phone>>", "QR"),
-         "the field \u00abPhone\u00bb of the model label names no column of the list (its barcodeColumns: Name, Tracking, "
+         "the field \u00abPhone\u00bb of the model label names no column of the list (its columns: Name, Tracking, "
          "Zip, City)"},
         // The first in the order of the label.
         {barcodeField("<<Tracking>><<Phone>>", "IMB") + "<<Stret>>", "the field \u00abPhone\u00bb"},
