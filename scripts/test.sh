@@ -3,8 +3,8 @@
 # then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
 # fuzzing run of every file reader (scripts/fuzz.sh; a crash or hang fails the command).
 # Both builds compile each target's sources in batches of eight (CMake's unity build): a
-# whole build takes a third of the time, which keeps the command within half an hour on a
-# fresh machine of two cores.
+# whole build takes a third of the time (6 min against 18 for the normal build on two
+# cores), which keeps the command within half an hour on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --printing
