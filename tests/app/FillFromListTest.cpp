@@ -65,6 +65,17 @@ protected:
     }
     QString filePath(const QString &name) const { return m_folder->file(name); }
 
+    // A list of `people` addresses, "Person 1" on, written to long.csv; its path.
+    QString writeLongList(int people) const
+    {
+        QByteArray bytes = "Name;Street;City\n";
+        for (int n = 1; n <= people; ++n)
+            bytes += "Person " + QByteArray::number(n) + ";" + QByteArray::number(n) + " Oak Road;Springfield\n";
+        const QString path = filePath(QStringLiteral("long.csv"));
+        writeFileBytes(path, bytes);
+        return path;
+    }
+
     // Answers the fill dialog: the list through Browse, the first label, pages or print.
     void answer(const DialogChoice &choice)
     {
@@ -343,11 +354,7 @@ TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
 // locale's format, there and in the question that follows the check.
 TEST_F(FillFromList, CheckingALongListShowsItsProgressAndCancelChangesNothing)
 {
-    QByteArray bytes = "Name;Street;City\n";
-    for (int n = 1; n <= 2000; ++n)
-        bytes += "Person " + QByteArray::number(n) + ";" + QByteArray::number(n) + " Oak Road;Springfield\n";
-    const QString longList = filePath(QStringLiteral("long.csv"));
-    writeFileBytes(longList, bytes);
+    const QString longList = writeLongList(2000);
     const QString out = filePath(QStringLiteral("out"));
     const struct
     {
@@ -414,11 +421,7 @@ TEST_F(FillFromList, CheckingALongListShowsItsProgressAndCancelChangesNothing)
 // the message names them.
 TEST_F(FillFromList, CancelInTheProgressDialogStopsTheFill)
 {
-    QByteArray bytes = "Name;Street;City\n";
-    for (int n = 1; n <= 300; ++n)
-        bytes += "Person " + QByteArray::number(n) + ";" + QByteArray::number(n) + " Oak Road;Springfield\n";
-    const QString longList = filePath(QStringLiteral("long.csv"));
-    writeFileBytes(longList, bytes);
+    const QString longList = writeLongList(300);
     const QString out = filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     const QString native = QDir::toNativeSeparators(out);
