@@ -18,7 +18,10 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime takes some dynamic TLS blocks for an
+# old glibc layout and reads a bogus range from them, which now and then crashes the leak
+# checker's tracer at exit ("Tracer caught signal 11") after every test has passed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
