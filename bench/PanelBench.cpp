@@ -19,7 +19,7 @@ public:
     {
         m_panel.setScreenPixelsPerInch(96);
         BenchPages::loadPage(m_page, BenchPages::layoutFor(labels));
-        m_panel.setMagnification(zoom);
+        m_panel.setZoom(zoom);
         m_panel.show();
         QApplication::processEvents();
     }
@@ -115,7 +115,7 @@ void PagePanelZoomStep(benchmark::State &state)
     int zoom = 100;
     for (auto _ : state) {
         zoom = zoom == 100 ? 60 : 100;
-        shown.panel().setMagnification(zoom);
+        shown.panel().setZoom(zoom);
         shown.repaint();
     }
 }

@@ -48,7 +48,7 @@ void PagePanelWithLogos(benchmark::State &state)
     loadPageWithLogos(page);
     PagePanel panel(&page);
     panel.setScreenPixelsPerInch(96);
-    panel.setMagnification(zoom);
+    panel.setZoom(zoom);
     panel.show();
     QApplication::processEvents();
     for (auto _ : state) {

@@ -101,7 +101,7 @@ SymbolPicker::SymbolPicker(QWidget *parent, const FontListSource &fonts, const F
     m_stagingEditor = new RichTextEditor(this);
     m_stagingEditor->setObjectName(QStringLiteral("editor"));
     m_stagingEditor->hide();
-    m_stagingEditor->setZooming(100);
+    m_stagingEditor->setZoom(100);
     m_stagingEditor->setReadOnly(true);
 
     auto *panel3 = new QWidget(this);

@@ -126,7 +126,7 @@ SystemFacts gatherSystemFacts(const QWidget *onScreen)
         facts.screenHeight = size.height();
         facts.bitsPerPixel = screen->depth();
     }
-    facts.logicalDpi = screenPPI();
+    facts.logicalDpi = screenPpi();
 
     readMemoryFigures(readSmallFile("/proc/meminfo"), facts);
     // The address space this process may use, and what it does not use yet.

@@ -64,7 +64,7 @@ void MainWindow::initialize()
     m_document.setCurrentCell(0);
     loadPreferences();
     setModified(false);
-    m_pagePanel->setMagnification(m_lastZoom);
+    m_pagePanel->setZoom(m_lastZoom);
 
     m_recentFiles = new RecentFiles(this);
     m_recentFiles->m_fileMenu = m_fileMenu;
@@ -201,7 +201,7 @@ bool MainWindow::mayClose()
 
 void MainWindow::finishClosing()
 {
-    m_lastZoom = m_pagePanel->magnification();
+    m_lastZoom = m_pagePanel->zoom();
     savePreferences();
     saveWindowPlacement(this);
     hide();
@@ -257,8 +257,8 @@ void MainWindow::updateControls()
     m_clearAllAction->setEnabled(page);
     m_printButton->setEnabled(m_printPageAction->isEnabled());
     m_cancelChangesAction->setEnabled(page && titled);
-    m_zoomOutButton->setEnabled(page && m_pagePanel->magnification() > SmallestZoom);
-    m_zoomInButton->setEnabled(page && m_pagePanel->magnification() < LargestZoom);
+    m_zoomOutButton->setEnabled(page && m_pagePanel->zoom() > SmallestZoom);
+    m_zoomInButton->setEnabled(page && m_pagePanel->zoom() < LargestZoom);
     m_emptyPageHint->setVisible(!page);
     m_saveButton->setVisible(m_document.isModified());
     m_cancelButton->setVisible(m_document.isModified() && titled);
@@ -270,7 +270,7 @@ void MainWindow::updateCaption()
     QString caption = GlobalApplicationName + QLatin1Char(' ');
     if (m_document.isTitled())
         caption += QStringLiteral("  [") + QFileInfo(m_document.fileName()).fileName() + QLatin1Char(']');
-    caption += QStringLiteral("    [") + QString::number(m_pagePanel->magnification()) + QStringLiteral("%]");
+    caption += QStringLiteral("    [") + QString::number(m_pagePanel->zoom()) + QStringLiteral("%]");
     setWindowTitle(caption);
     QApplication::processEvents();
 }

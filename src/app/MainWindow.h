@@ -116,7 +116,7 @@ public:
     // True until the start-up steps of the first activation have run.
     bool isStartupPending() const { return m_startupPending; }
     bool showsHints() const { return m_showHints; }
-    int zoomProportion() const { return m_zoomProportion; }
+    int storedZoomProp() const { return m_storedZoomProp; }
     // The queue the print commands print on, as the last check found it (start-up and
     // every print command look again) or the user chose it; empty when the print system
     // had none.
@@ -266,7 +266,7 @@ private:
     bool m_startupPending = true;
     bool m_showHints = true;
     int m_lastZoom = 100;
-    int m_zoomProportion = 30;
+    int m_storedZoomProp = 30;
     RecentFiles *m_recentFiles = nullptr;
     SymbolPicker *m_symbolPicker = nullptr;
     // The font dialog's current font and colour (the dialog itself is asked through

@@ -239,12 +239,12 @@ void MainWindow::reopenEditor()
 // preferences) steps by ten from where it is and lands on the largest at the top.
 void MainWindow::zoomIn()
 {
-    const int zoom = m_pagePanel->magnification();
+    const int zoom = m_pagePanel->zoom();
     if (zoom >= LargestZoom)
         return;
     closeEditor();
     QApplication::processEvents();
-    m_pagePanel->setMagnification(std::min(zoom + ZoomStep, LargestZoom));
+    m_pagePanel->setZoom(std::min(zoom + ZoomStep, LargestZoom));
     updateCaption();
     updateControls();
     QApplication::processEvents();
@@ -255,12 +255,12 @@ void MainWindow::zoomIn()
 // as it is.
 void MainWindow::zoomOut()
 {
-    if (m_pagePanel->magnification() == SmallestZoom)
+    if (m_pagePanel->zoom() == SmallestZoom)
         return;
     closeEditor();
     QApplication::processEvents();
-    if (m_pagePanel->magnification() > SmallestZoom)
-        m_pagePanel->setMagnification(m_pagePanel->magnification() - ZoomStep);
+    if (m_pagePanel->zoom() > SmallestZoom)
+        m_pagePanel->setZoom(m_pagePanel->zoom() - ZoomStep);
     QApplication::processEvents();
     reopenEditorOnCurrentLabel();
     updateCaption();

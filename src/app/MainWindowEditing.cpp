@@ -78,13 +78,13 @@ void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
     // The editor lays text out at actual size and zooms its view, so the page is the text
     // rectangle's size unzoomed: the same width the page panel and the printer lay the
     // text out to. Halves round to even.
-    const double zoomedPpi = ppi * m_pagePanel->magnification() / 100.0;
+    const double zoomedPpi = ppi * m_pagePanel->zoom() / 100.0;
     const auto twips = [zoomedPpi](int pixels) {
         return static_cast<int>(std::nearbyint(pixels / zoomedPpi * 1440.0));
     };
     m_editor->setPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
     m_editor->setParagraphIndents(0, 0, 0);
-    m_editor->setZooming(m_pagePanel->magnification());
+    m_editor->setZoom(m_pagePanel->zoom());
     m_editor->setText(text ? *text : RichText());
     m_editor->setScreenPpi(ppi);
     // The panel has no border: its pixel (0, 0) is its corner in the scroll box. The

@@ -24,7 +24,7 @@ const QString kAddressList = QStringLiteral("AddressList");
 const QString kQueue = QStringLiteral("Queue");
 const QString kFolders = QStringLiteral("Folders");
 const QString kPages = QStringLiteral("Pages");
-// Stored magnifications outside these are no magnifications at all; those above the
+// Stored zooms outside these are no zooms at all; those above the
 // largest zoom step are taken as the largest.
 constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 500;
@@ -46,12 +46,12 @@ void MainWindow::loadPreferences()
 {
     const ProfileFile file(iniFileName());
     m_lastZoom = file.readInteger(kZooming, QStringLiteral("Main"), 100);
-    // A magnification of nothing or less would leave no page to click and no room to
-    // type, one of thousands a page of screens: such a value is not a magnification.
+    // A zoom of nothing or less would leave no page to click and no room to
+    // type, one of thousands a page of screens: such a value is not a zoom.
     if (m_lastZoom < kMinZoom || m_lastZoom > kMaxZoom)
         m_lastZoom = 100;
     m_lastZoom = std::min(m_lastZoom, LargestZoom);
-    m_zoomProportion = file.readInteger(kZooming, QStringLiteral("Prop"), 30);
+    m_storedZoomProp = file.readInteger(kZooming, QStringLiteral("Prop"), 30);
 
     PrinterNudges &nudges = programNudges();
     nudges.topMarginNudge = file.readInteger(kPrinter, QStringLiteral("TopMarginNudge"), 0);
@@ -79,7 +79,7 @@ void MainWindow::savePreferences()
 {
     ProfileFile file(iniFileName());
     file.writeInteger(kZooming, QStringLiteral("Main"), m_lastZoom);
-    file.writeInteger(kZooming, QStringLiteral("Prop"), m_zoomProportion);
+    file.writeInteger(kZooming, QStringLiteral("Prop"), m_storedZoomProp);
 
     m_defaultFont.setFromFont(m_fontDialogFont, m_fontDialogColor);
     file.writeString(kDefaultFont, QStringLiteral("Name"), m_defaultFont.name);

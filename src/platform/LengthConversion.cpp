@@ -38,9 +38,9 @@ int designPixels(int n, int ppi)
     return scaled(n, kOneNinetySixth, ppi);
 }
 
-int magnify(int v, int magnification)
+int applyZoom(int v, int zoom)
 {
-    volatile long double factor = static_cast<long double>(magnification) * kHundredth;
+    volatile long double factor = static_cast<long double>(zoom) * kHundredth;
     volatile long double result = static_cast<long double>(v) * factor;
     return truncate(result);
 }

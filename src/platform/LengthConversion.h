@@ -11,8 +11,8 @@
 int screenPixels(int x, int ppi);
 // Pixels at ppi for a length of n pixels in a 96-per-inch design.
 int designPixels(int n, int ppi);
-// A pixel length at the magnification in percent.
-int magnify(int v, int magnification);
+// A pixel length at the zoom in percent.
+int applyZoom(int v, int zoom);
 // Printer pixels of a length v in thousandths of an inch at d dots per inch.
 int printerPixels(int v, int d);
 // Pixels of the one-fifth-size page miniature at the screen's ppi.

@@ -9,7 +9,7 @@ namespace {
 int g_overridden = 0;
 }
 
-int screenPPI()
+int screenPpi()
 {
     if (g_overridden > 0)
         return g_overridden;

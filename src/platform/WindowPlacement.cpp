@@ -17,7 +17,7 @@ QString placementSectionName(const QWidget *form)
     const QVariant key = form->property("placementKey");
     QString name = (key.isValid() ? key.toString() : QString::fromLatin1(form->metaObject()->className()))
                    + QStringLiteral("_Placement");
-    const int ppi = screenPPI();
+    const int ppi = screenPpi();
     if (ppi > 96)
         name += QString::number(ppi);
     return name;

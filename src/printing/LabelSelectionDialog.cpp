@@ -131,7 +131,7 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     addHelpKey(this, 1002);
 
     // initialize: every label selected, one copy.
-    m_screenPPI = ::screenPPI();
+    m_screenPpi = ::screenPpi();
     m_labelChecked.fill(true);
     m_printer.setCopyCount(1);
     showPrinterName();
@@ -211,7 +211,7 @@ bool LabelSelectionDialog::applyNudges() const
 
 int LabelSelectionDialog::m(double thousandths) const
 {
-    return miniaturePixels(int(thousandths), m_screenPPI);
+    return miniaturePixels(int(thousandths), m_screenPpi);
 }
 
 int LabelSelectionDialog::labelCount() const

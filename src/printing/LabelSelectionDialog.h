@@ -58,7 +58,7 @@ public:
     void setPurpose(Purpose purpose);
     Purpose purpose() const { return m_purpose; }
 
-    int screenPPI() const { return m_screenPPI; }
+    int screenPpi() const { return m_screenPpi; }
     // Index r x numberAcross + c, i.e. cell number - 1.
     std::array<bool, FlagCount> m_labelChecked{};
     const std::array<CellRect, FlagCount> &labelRects() const { return m_labelRects; }
@@ -101,7 +101,7 @@ private:
     void showPrinterName();
 
     QPrinter &m_printer;
-    int m_screenPPI = 96;
+    int m_screenPpi = 96;
     int m_copies = 1;
     std::array<CellRect, FlagCount> m_labelRects{};
     std::array<bool, FlagCount> m_labelEmpty{};

@@ -274,7 +274,7 @@ void PrintPreviewDialog::showHelp()
 
 double PrintPreviewDialog::effectivePercent() const
 {
-    return dpiFor(m_zoom) * 100.0 / screenPPI();
+    return dpiFor(m_zoom) * 100.0 / screenPpi();
 }
 
 double PrintPreviewDialog::dpiFor(int zoom) const
@@ -289,7 +289,7 @@ double PrintPreviewDialog::dpiFor(int zoom) const
         dpi = zoom == SheetWidth ? (room.width() - scrollBar) / paper.width()
                                  : std::min(room.width() / paper.width(), room.height() / paper.height());
     } else {
-        dpi = zoom * screenPPI() / 100.0;
+        dpi = zoom * screenPpi() / 100.0;
     }
     const double ratio = devicePixelRatioF();
     const double most = std::sqrt(kMostImagePixels / (paper.width() * paper.height())) / ratio;

@@ -118,7 +118,7 @@ void RichTextEditor::setReadOnly(bool readOnly)
                                              : Qt::TextEditorInteraction);
 }
 
-void RichTextEditor::setZooming(int percent)
+void RichTextEditor::setZoom(int percent)
 {
     m_zoom = qBound(10, percent, 500);
     applyTransform();

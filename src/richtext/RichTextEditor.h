@@ -47,8 +47,8 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     // Set zoom, percent (100 = actual size). Line breaks do not change.
-    void setZooming(int percent);
-    int zooming() const { return m_zoom; }
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
     // Screen pixels per inch used for the zoom (default: the screen's logical PPI).
     void setScreenPpi(qreal ppi);
     qreal screenPpi() const { return m_screenPpi; }

@@ -16,20 +16,20 @@ int clamped(qint64 value)
 
 } // namespace
 
-PageGeometry::PageGeometry(int pixelsPerInch, int magnification)
+PageGeometry::PageGeometry(int pixelsPerInch, int zoom)
     : m_ppi(pixelsPerInch)
-    , m_magnification(magnification)
+    , m_zoom(zoom)
 {
 }
 
 int PageGeometry::length(int thousandths) const
 {
-    return magnify(screenPixels(thousandths, m_ppi), m_magnification);
+    return applyZoom(screenPixels(thousandths, m_ppi), m_zoom);
 }
 
 int PageGeometry::design(int n) const
 {
-    return magnify(designPixels(n, m_ppi), m_magnification);
+    return applyZoom(designPixels(n, m_ppi), m_zoom);
 }
 
 QSize PageGeometry::pageSize(const LabelLayout &layout) const
@@ -52,7 +52,7 @@ std::vector<PageGeometry::Cell> PageGeometry::cells(const LabelLayout &layout) c
     const qint64 textLeft = length(layout.textLeft);
     const qint64 textTop = length(layout.textTop);
     const qint64 textRight = length(layout.textRight);
-    const qint64 textBottom = length(layout.textBottom) - design(2) - (m_magnification < 100 ? 1 : 0);
+    const qint64 textBottom = length(layout.textBottom) - design(2) - (m_zoom < 100 ? 1 : 0);
 
     std::vector<Cell> cells;
     for (int r = 0; r < layout.numberDown; ++r) {

@@ -40,7 +40,7 @@ public:
         CellRect textRect;
     };
 
-    PageGeometry(int pixelsPerInch, int magnification);
+    PageGeometry(int pixelsPerInch, int zoom);
 
     // S(x): a length in thousandths of an inch on the zoomed screen page.
     int length(int thousandths) const;
@@ -58,9 +58,9 @@ public:
     static CellRect selectionFrame(const CellRect &textRect);
 
     int pixelsPerInch() const { return m_ppi; }
-    int magnification() const { return m_magnification; }
+    int zoom() const { return m_zoom; }
 
 private:
     int m_ppi;
-    int m_magnification;
+    int m_zoom;
 };

@@ -83,7 +83,7 @@ void PagePanel::onCellsCleared()
 
 int PagePanel::screenPixelsPerInch() const
 {
-    return m_ppi > 0 ? m_ppi : screenPPI();
+    return m_ppi > 0 ? m_ppi : screenPpi();
 }
 
 void PagePanel::setScreenPixelsPerInch(int ppi)
@@ -95,14 +95,14 @@ void PagePanel::setScreenPixelsPerInch(int ppi)
 
 PageGeometry PagePanel::pageGeometry() const
 {
-    return PageGeometry(screenPixelsPerInch(), m_magnification);
+    return PageGeometry(screenPixelsPerInch(), m_zoom);
 }
 
-void PagePanel::setMagnification(int percent)
+void PagePanel::setZoom(int percent)
 {
-    if (percent == m_magnification)
+    if (percent == m_zoom)
         return;
-    m_magnification = percent;
+    m_zoom = percent;
     sizeToPage();
     // The caller opens its editor over a cell right after a zoom step: the cells must
     // already lie where the next paint will put them.
@@ -237,7 +237,7 @@ QImage PagePanel::renderSurface(const DeviceGrid &grid)
     // holding the area's corner and the text keeps its place inside that pixel, so the
     // picture shows exactly what painting straight onto the page would. A cell's picture
     // is kept from the last render while its text, size, scale and place are unchanged.
-    const qreal devicePixelsPerInch = geometry.pixelsPerInch() * m_magnification * 0.01;
+    const qreal devicePixelsPerInch = geometry.pixelsPerInch() * m_zoom * 0.01;
     const int overhang = designPixels(15, geometry.pixelsPerInch());
     const QRect visible = rect();
     m_cellsDrawn = 0;

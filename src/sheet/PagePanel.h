@@ -44,9 +44,9 @@ public:
     LabelPage *page() const { return m_page; }
 
     // --- view ----------------------------------------------------------------------
-    int magnification() const { return m_magnification; }
+    int zoom() const { return m_zoom; }
     // Resizes the panel to the page at the new zoom and lays the cells out again.
-    void setMagnification(int percent);
+    void setZoom(int percent);
     void sizeToPage();
     void requestRepaint();
     // Screen resolution used for the page; the screen's own unless set (tests use 96
@@ -122,7 +122,7 @@ private:
     LabelPage *m_page;
     std::array<CellRect, MaxCells + 1> m_outlines{};
     std::array<CellRect, MaxCells + 1> m_textRects{};
-    int m_magnification = 100;
+    int m_zoom = 100;
     int m_selectedCell = 0;
     int m_ppi = 0; // 0: the screen's
 

@@ -159,7 +159,7 @@ struct OddPreferences
 {
     const char *name;
     const char *ini;
-    int zoom = 100;       // the magnification the program starts with
+    int zoom = 100;       // the zoom the program starts with
     bool textFits = true; // false: text typed in the default font is too tall for a label
 };
 
@@ -196,7 +196,7 @@ TEST_F(BadSettings, OddPreferencesAreTakenOrIgnoredSilently)
         writeFileBytes(iniFileName(), QByteArray(c.ini));
         restart(true);
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(m_form->pagePanel()->magnification(), c.zoom);
+        EXPECT_EQ(m_form->pagePanel()->zoom(), c.zoom);
         const QRect placed = m_form->geometry();
         EXPECT_GE(placed.width(), 0);
         EXPECT_GE(placed.height(), 0);

@@ -81,7 +81,7 @@ protected:
     QRect firstObjectRect(const Barcode &barcode)
     {
         const QSize twips = LabelBarcodes::displaySizeTwips(barcode);
-        const double pixelsPerTwip = editor().screenPpi() * editor().zooming() / 100.0 / 1440.0;
+        const double pixelsPerTwip = editor().screenPpi() * editor().zoom() / 100.0 / 1440.0;
         return QRect(0, 0, int(twips.width() * pixelsPerTwip), int(twips.height() * pixelsPerTwip));
     }
 

@@ -301,29 +301,29 @@ TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
     const QSize actualSize = panel.size();
     for (int i = 0; i < 5; ++i)
         m_form->zoomOut();
-    EXPECT_EQ(panel.magnification(), 60);
+    EXPECT_EQ(panel.zoom(), 60);
     EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[60%]")));
     EXPECT_TRUE(m_form->isEditorShown()); // reopened at the new zoom
     QTest::keyClick(m_form->editor(), Qt::Key_PageDown); // never reaches the editor
-    EXPECT_EQ(panel.magnification(), 70);
+    EXPECT_EQ(panel.zoom(), 70);
     QTest::keyClick(m_form->editor(), Qt::Key_PageUp);
-    EXPECT_EQ(panel.magnification(), 60);
+    EXPECT_EQ(panel.zoom(), 60);
     for (int i = 0; i < 4; ++i)
         m_form->zoomIn();
-    EXPECT_EQ(panel.magnification(), 100);
+    EXPECT_EQ(panel.zoom(), 100);
     EXPECT_EQ(panel.size(), actualSize);
     for (int i = 0; i < 11; ++i)
         m_form->zoomIn();
-    EXPECT_EQ(panel.magnification(), 200);
+    EXPECT_EQ(panel.zoom(), 200);
     EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[200%]")));
     EXPECT_NEAR(panel.width(), 2 * actualSize.width(), 2);
     EXPECT_NEAR(panel.height(), 2 * actualSize.height(), 2);
     // The editor over the label is as large as the label's text area at that zoom.
     const CellRect free = panel.freeRect(m_form->currentCell());
     EXPECT_EQ(m_form->editor()->size(), QSize(free.right - free.left + 1, free.bottom - free.top + 1));
-    EXPECT_EQ(m_form->editor()->zooming(), 200);
+    EXPECT_EQ(m_form->editor()->zoom(), 200);
     m_form->zoomOut();
-    EXPECT_EQ(panel.magnification(), 190);
+    EXPECT_EQ(panel.zoom(), 190);
     EXPECT_FALSE(m_form->isModified());
 }
 
@@ -338,13 +338,13 @@ TEST_F(DocumentCommands, TheZoomButtonsAreOfferedOnlyWhereTheyZoom)
     expectOffered(true, true, "100 %");
     for (int i = 0; i < 10; ++i)
         m_form->zoomIn();
-    ASSERT_EQ(m_form->pagePanel()->magnification(), 200);
+    ASSERT_EQ(m_form->pagePanel()->zoom(), 200);
     expectOffered(false, true, "200 %");
     m_form->zoomOut();
     expectOffered(true, true, "190 %");
     for (int i = 0; i < 13; ++i)
         m_form->zoomOut();
-    ASSERT_EQ(m_form->pagePanel()->magnification(), 60);
+    ASSERT_EQ(m_form->pagePanel()->zoom(), 60);
     expectOffered(true, false, "60 %");
     QTest::keyClick(m_form->editor(), Qt::Key_PageDown); // the zoom keys are commands too
     expectOffered(true, true, "70 %");
@@ -386,12 +386,12 @@ TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)
         {60, false, 60},  {55, true, 65},
     };
     for (const auto &c : cases) {
-        panel.setMagnification(c.from);
+        panel.setZoom(c.from);
         if (c.zoomIn)
             m_form->zoomIn();
         else
             m_form->zoomOut();
-        EXPECT_EQ(panel.magnification(), c.to) << c.from << (c.zoomIn ? " in" : " out");
+        EXPECT_EQ(panel.zoom(), c.to) << c.from << (c.zoomIn ? " in" : " out");
         EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.to)) || c.from == c.to)
             << m_form->windowTitle().toStdString();
     }
@@ -430,13 +430,13 @@ TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
         {"outside the page", control<QWidget>(*m_form, "buttonBar"), {120}, Qt::ControlModifier, 100},
     };
     for (const auto &c : cases) {
-        panel.setMagnification(100);
+        panel.setZoom(100);
         // A turn without Ctrl forgets what an earlier case left short of a notch.
         turn(page, 0, Qt::NoModifier);
         m_form->pagePanel()->activateCell(1); // the editor open over label 1 at that zoom
         for (int delta : c.deltas)
             turn(c.over, delta, c.modifiers);
-        EXPECT_EQ(panel.magnification(), c.zoom) << c.what;
+        EXPECT_EQ(panel.zoom(), c.zoom) << c.what;
         if (c.zoom != 100) {
             EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.zoom))) << c.what;
         }

@@ -329,7 +329,7 @@ TEST_F(Editing, TheEditedLabelsFrameShowsAllFourEdges)
 {
     const QColor grey(0x80, 0x80, 0x80);
     for (int zoom : {100, 60, 200}) {
-        panel().setMagnification(zoom);
+        panel().setZoom(zoom);
         for (int k : {1, 5, 30}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", label " << k);
             panel().activateCell(k);
@@ -380,7 +380,7 @@ TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
 {
     for (int zoom = 60; zoom <= 200; zoom += 20) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
-        panel().setMagnification(zoom);
+        panel().setZoom(zoom);
         panel().activateCell(1);
         m_form->editor()->selectAll();
         QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Q. Public"));
@@ -412,7 +412,7 @@ TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
 TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
 {
     for (int zoom : {100, 60}) {
-        while (panel().magnification() > zoom)
+        while (panel().zoom() > zoom)
             m_form->zoomOut();
         QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Doe"));
         QTest::keyClick(m_form->editor(), Qt::Key_Return);
@@ -425,7 +425,7 @@ TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
         PagePanel fresh(&freshPage);
         fresh.setScreenPixelsPerInch(panel().screenPixelsPerInch());
         freshPage.readBytes(page().writeBytes());
-        fresh.setMagnification(panel().magnification());
+        fresh.setZoom(panel().zoom());
         fresh.setSelectedCell(panel().selectedCell());
         fresh.resize(panel().size());
         const QImage edited = panel().grab().toImage();

@@ -375,7 +375,7 @@ TEST_F(Pictures, DraggingACornerResizesInProportion)
     }();
     ASSERT_FALSE(shown.isEmpty());
     // Half an inch wide at the screen's resolution and the zoom.
-    EXPECT_NEAR(shown.width(), editor().screenPpi() * editor().zooming() / 100.0 / 2, 1.5);
+    EXPECT_NEAR(shown.width(), editor().screenPpi() * editor().zoom() / 100.0 / 2, 1.5);
 
     QWidget *viewport = editor().viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.center());

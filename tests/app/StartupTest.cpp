@@ -41,7 +41,7 @@ TEST_F(Startup, FirstRunUsesDefaultsAndShowsNoPage)
 {
     MainWindow &form = start();
     EXPECT_FALSE(form.isStartupPending());
-    EXPECT_EQ(form.pagePanel()->magnification(), 100);
+    EXPECT_EQ(form.pagePanel()->zoom(), 100);
     EXPECT_TRUE(form.showsHints());
     EXPECT_TRUE(control<QAction>(form, "showHintsAction")->isChecked());
     EXPECT_EQ(form.defaultFont().name, QStringLiteral("Arial"));
@@ -85,8 +85,8 @@ TEST_F(Startup, StoredPreferencesAreApplied)
     writeFileBytes(iniFileName(), "[Zooming]\nMain=80\nProp=31\n[Default Font]\nName=Courier New\nSize=0x0C\n"
                              "Bold=1\n[Hints]\nOn=0\n[Printer]\nTopMarginNudge=-12\nHorizontalSpacing=$10\n");
     MainWindow &form = start();
-    EXPECT_EQ(form.pagePanel()->magnification(), 80);
-    EXPECT_EQ(form.zoomProportion(), 31);
+    EXPECT_EQ(form.pagePanel()->zoom(), 80);
+    EXPECT_EQ(form.storedZoomProp(), 31);
     EXPECT_EQ(form.defaultFont().name, QStringLiteral("Courier New"));
     EXPECT_EQ(form.defaultFont().size, 12);
     EXPECT_TRUE(form.defaultFont().bold);
@@ -152,12 +152,12 @@ TEST_F(Startup, AZoomAboveAHundredIsStoredAndComesBack)
     newPage();
     for (int i = 0; i < 5; ++i)
         form.zoomIn();
-    ASSERT_EQ(form.pagePanel()->magnification(), 150);
+    ASSERT_EQ(form.pagePanel()->zoom(), 150);
     form.close();
     m_form.reset();
     EXPECT_EQ(ProfileFile(iniFileName()).readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 150);
     MainWindow &again = start();
-    EXPECT_EQ(again.pagePanel()->magnification(), 150);
+    EXPECT_EQ(again.pagePanel()->zoom(), 150);
     EXPECT_TRUE(again.windowTitle().endsWith(QStringLiteral("[150%]")));
 }
 

@@ -34,10 +34,10 @@ const ConversionCase kCases[] = {
     {"miniature 11000", miniaturePixels, 11000, 96, 211},
     {"miniature 1000", miniaturePixels, 1000, 96, 19},
     {"miniature 2750", miniaturePixels, 2750, 96, 52},
-    {"magnify 100 at 60%", magnify, 100, 60, 59},
-    {"magnify 251 at 90%", magnify, 251, 90, 225},
-    {"magnify 251 at 100% is unchanged", magnify, 251, 100, 251},
-    {"magnify 2 at 90%", magnify, 2, 90, 1},
+    {"applyZoom 100 at 60%", applyZoom, 100, 60, 59},
+    {"applyZoom 251 at 90%", applyZoom, 251, 90, 225},
+    {"applyZoom 251 at 100% is unchanged", applyZoom, 251, 100, 251},
+    {"applyZoom 2 at 90%", applyZoom, 2, 90, 1},
     {"design 15 at 96 is unchanged", designPixels, 15, 96, 15},
     {"design 2 at 120", designPixels, 2, 120, 2},
     {"design 96 at 120", designPixels, 96, 120, 120},
@@ -52,7 +52,7 @@ TEST(LengthConversion, PublishedFigures)
 TEST(LengthConversion, MagnifyAtFullSizeNeverChangesALength)
 {
     for (int v = -3000; v <= 3000; ++v)
-        ASSERT_EQ(magnify(v, 100), v) << v;
+        ASSERT_EQ(applyZoom(v, 100), v) << v;
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(LabelPicture, LinesGrowToFitAPictureAndTheHeightCheckRefusesOneTallerThanTh
     RichTextEditor editor;
     editor.setScreenPpi(96);
     editor.setPageSizeAndMargins(0, 0, 0, 0, 2 * 1440, 1440);
-    editor.setZooming(100);
+    editor.setZoom(100);
     editor.resize(2 * 96, 96);
     const QByteArray bytes = PictureSamples::png(QSize(40, 40), Qt::red);
     struct Case

@@ -28,7 +28,7 @@ struct EditorFixture
     {
         editor.setScreenPpi(96);
         editor.setPageSizeAndMargins(0, 0, 0, 0, 2 * 1440, 1440);
-        editor.setZooming(zoom);
+        editor.setZoom(zoom);
         editor.resize(2 * 96 * zoom / 100, 96 * zoom / 100);
         editor.show();
     }
@@ -105,7 +105,7 @@ TEST(RichTextEditor, FormattedHeightScalesWithZoomAndPageSizeKeepsValues)
     EXPECT_EQ(f.editor.formattedTextHeight(), 0);
     f.editor.setText(RichText::fromPlainText(QStringLiteral("a long line of label text that has to wrap over several lines")));
     const int at100 = f.editor.formattedTextHeight();
-    f.editor.setZooming(60);
+    f.editor.setZoom(60);
     const int at60 = f.editor.formattedTextHeight();
     EXPECT_NEAR(at60, at100 * 0.6, 1.0);
     f.editor.setPageSizeAndMargins(-1000, -1000, -1000, -1000, -1000, -1000);

@@ -30,7 +30,7 @@ QImage freshRender(const PagePanel &shown, qreal devicePixelRatio)
     PagePanel fresh(&freshPage);
     fresh.setScreenPixelsPerInch(shown.screenPixelsPerInch());
     freshPage.readBytes(shownPage.writeBytes());
-    fresh.setMagnification(shown.magnification());
+    fresh.setZoom(shown.zoom());
     for (int k = 1; k <= shownPage.labelsPerPage(); ++k)
         *freshPage.cellText(k) = *shownPage.cellText(k);
     fresh.setSelectedCell(shown.selectedCell());
@@ -109,17 +109,17 @@ TEST(CellPictureCache, RenderIsPixelIdenticalToAFreshRenderAfterEveryKindOfChang
              cursor.removeSelectedText();
          },
          1, true},
-        {"zoom 60%", [&] { panel.setMagnification(60); }, -1, true},
-        {"zoom 90%", [&] { panel.setMagnification(90); }, -1, true},
-        {"zoom back to 100%", [&] { panel.setMagnification(100); }, -1, true},
+        {"zoom 60%", [&] { panel.setZoom(60); }, -1, true},
+        {"zoom 90%", [&] { panel.setZoom(90); }, -1, true},
+        {"zoom back to 100%", [&] { panel.setZoom(100); }, -1, true},
         {"screen at 120 PPI", [&] { panel.setScreenPixelsPerInch(120); }, -1, true},
         {"screen back at 96 PPI", [&] { panel.setScreenPixelsPerInch(96); }, -1, true},
         {"a screen of 2 device pixels per pixel", [&] { ratio = 2.0; }, -1, true},
         {"nothing changed on that screen", [] {}, 0, false},
         {"a keystroke on that screen", [&] { cursorAtEnd(3).insertText(QStringLiteral("!")); }, 1, true},
         {"a screen of 1.5 device pixels per pixel", [&] { ratio = 1.5; }, -1, true},
-        {"zoom 150% on that screen", [&] { panel.setMagnification(150); }, -1, true},
-        {"zoom back to 100% on that screen", [&] { panel.setMagnification(100); }, -1, true},
+        {"zoom 150% on that screen", [&] { panel.setZoom(150); }, -1, true},
+        {"zoom back to 100% on that screen", [&] { panel.setZoom(100); }, -1, true},
         {"back on a screen of one device pixel per pixel", [&] { ratio = 1.0; }, -1, true},
         {"another layout keeping the contents", [&] { page.applyLayoutNamed(layouts, QStringLiteral("Ten"), true); }, -1, true},
         {"back to 30 labels keeping the contents", [&] { page.applyLayoutNamed(layouts, QStringLiteral("Test"), true); }, -1, true},

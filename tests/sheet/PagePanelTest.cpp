@@ -111,11 +111,11 @@ TEST_F(PagePanelTest, MagnificationResizesThePageAndMovesTheCells)
 {
     page.applyLayoutNamed(layouts, QStringLiteral("Test"), false);
     EXPECT_EQ(panel.size(), QSize(816, 1055));
-    panel.setMagnification(60);
+    panel.setZoom(60);
     EXPECT_EQ(panel.size(), QSize(panel.pageGeometry().length(8500), panel.pageGeometry().length(11000)));
     EXPECT_EQ(panel.totalRect(1).right - panel.totalRect(1).left, panel.pageGeometry().length(2625));
     panel.setScreenPixelsPerInch(120);
-    panel.setMagnification(100);
+    panel.setZoom(100);
     EXPECT_EQ(panel.totalRect(1), (CellRect{59, 59, 59 + 314, 59 + panel.pageGeometry().length(1000)}));
 }
 
@@ -186,7 +186,7 @@ TEST_F(PagePanelTest, ABarcodeFillsItsPlaceAtEveryZoom)
     constexpr double Tolerance = 3;
     for (const int zoom : {30, 40, 50, 60, 75, 90, 100, 125, 150, 200}) {
         SCOPED_TRACE(zoom);
-        panel.setMagnification(zoom);
+        panel.setZoom(zoom);
         const QImage image = panel.renderPage(1.0);
         const QRect free = panel.freeRect(1).pixels();
         QRect dark;

@@ -37,10 +37,10 @@ void layEditorOver(RichTextEditor &editor, const PagePanel &panel, int k)
     const CellRect free = panel.freeRect(k);
     const int w = free.right - free.left + 1;
     const int h = free.bottom - free.top + 1;
-    const double zoomedPpi = panel.screenPixelsPerInch() * panel.magnification() / 100.0;
+    const double zoomedPpi = panel.screenPixelsPerInch() * panel.zoom() / 100.0;
     const auto twips = [zoomedPpi](int pixels) { return int(std::nearbyint(pixels / zoomedPpi * 1440.0)); };
     editor.setPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
-    editor.setZooming(panel.magnification());
+    editor.setZoom(panel.zoom());
     editor.setText(*panel.page()->cellText(k));
     editor.setScreenPpi(panel.screenPixelsPerInch());
     editor.resize(w, h);
@@ -62,7 +62,7 @@ TEST(ScreenRatio, LabelsOnThePageLookAsInTheEditorAtEveryZoom)
     SCOPED_TRACE(testing::Message() << "device pixel ratio " << ratio);
 
     for (int zoom = 60; zoom <= 200; zoom += 10) {
-        panel.setMagnification(zoom);
+        panel.setZoom(zoom);
         const QImage page = panel.grab().toImage();
         ASSERT_EQ(page.devicePixelRatio(), ratio);
         for (int k : cells) {
