@@ -49,37 +49,37 @@ QIcon okGlyph()
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Splashform"));
+    setObjectName(QStringLiteral("aboutBox"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(arial(8));
     setFixedSize(434, 236);
 
     m_logo = new QLabel(this);
-    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setPixmap(logo());
     m_logo->setGeometry(12, 16, 160, 50);
 
-    m_productLabel = makeLabel(this, "ProductLabel", 199, 12);
-    m_versionLabel = makeLabel(this, "VersionLAbel", 199, 31);
-    m_copyrightLabel = makeLabel(this, "Label3216", 199, 51);
-    makeLabel(this, "Label4", 199, 71, QStringLiteral("Caldora Software"));
+    m_productLabel = makeLabel(this, "productLabel", 199, 12);
+    m_versionLabel = makeLabel(this, "versionLabel", 199, 31);
+    m_copyrightLabel = makeLabel(this, "copyrightLabel", 199, 51);
+    makeLabel(this, "makerLabel", 199, 71, QStringLiteral("Caldora Software"));
 
-    auto *bevel1 = new QFrame(this);
-    bevel1->setObjectName(QStringLiteral("Bevel1"));
-    bevel1->setGeometry(199, 92, 203, 13);
-    bevel1->setStyleSheet(QStringLiteral("QFrame#Bevel1 { border: none; border-top: 1px solid #808080; }"));
+    auto *divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setGeometry(199, 92, 203, 13);
+    divider->setStyleSheet(QStringLiteral("QFrame#divider { border: none; border-top: 1px solid #808080; }"));
 
-    makeLabel(this, "Label5", 199, 108, QStringLiteral("Labels made simple, one page at a time."));
+    makeLabel(this, "sloganLabel", 199, 108, QStringLiteral("Labels made simple, one page at a time."));
 
     m_urlPanel = new QFrame(this);
-    m_urlPanel->setObjectName(QStringLiteral("URLPanel"));
+    m_urlPanel->setObjectName(QStringLiteral("urlPanel"));
     m_urlPanel->setGeometry(122, 174, 199, 52);
     m_urlPanel->setFrameShape(QFrame::NoFrame);
     m_urlPanel->hide();
-    QLabel *label2 = makeLabel(m_urlPanel, "Label2", 9, 8, QStringLiteral("Visit our online store:"));
-    label2->setFont(arial(10));
-    label2->adjustSize();
-    m_webLink = makeLabel(m_urlPanel, "UrlLabel1", 10, 27);
+    QLabel *storeLabel = makeLabel(m_urlPanel, "storeLabel", 9, 8, QStringLiteral("Visit our online store:"));
+    storeLabel->setFont(arial(10));
+    storeLabel->adjustSize();
+    m_webLink = makeLabel(m_urlPanel, "webLink", 10, 27);
     m_webLink->setFont(arial(10));
     const QString address = makerWebAddress();
     QString shown = address;
@@ -98,17 +98,17 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
             [](const QString &link) { openWebAddress(QUrl(link)); });
 
     m_okButton = new QPushButton(okGlyph(), QStringLiteral("Ok"), this);
-    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setGeometry(329, 189, 76, 35);
     m_okButton->setDefault(true);
     m_okButton->hide();
     connect(m_okButton, &QPushButton::clicked, this, &AboutBox::closeBox);
 
     m_leftEyes = new WatchingEyes(this);
-    m_leftEyes->setObjectName(QStringLiteral("Eyes1"));
+    m_leftEyes->setObjectName(QStringLiteral("leftEyes"));
     m_leftEyes->setGeometry(401, 7, 26, 20);
     m_rightEyes = new WatchingEyes(this);
-    m_rightEyes->setObjectName(QStringLiteral("Eyes2"));
+    m_rightEyes->setObjectName(QStringLiteral("rightEyes"));
     m_rightEyes->setGeometry(20, 146, 37, 30);
 
     initialize();

@@ -18,7 +18,7 @@
 
 ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ConfigurationInfo"));
+    setObjectName(QStringLiteral("configurationDialog"));
     setWindowTitle(QStringLiteral("Configuration Information"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Where the classic dialog face is missing, a face of the same width keeps the fixed
@@ -31,7 +31,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     setFixedSize(420, 373);
 
     m_introLabel = new QLabel(this);
-    m_introLabel->setObjectName(QStringLiteral("Label1"));
+    m_introLabel->setObjectName(QStringLiteral("introLabel"));
     m_introLabel->setWordWrap(true);
     m_introLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_introLabel->setGeometry(8, 6, 394, 79);
@@ -43,7 +43,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
         "into your email program or word processor.\n\n"));
 
     m_reportView = new QPlainTextEdit(this);
-    m_reportView->setObjectName(QStringLiteral("Memo1"));
+    m_reportView->setObjectName(QStringLiteral("reportView"));
     m_reportView->setGeometry(8, 96, 397, 221);
     QFont memoFont(QStringLiteral("Courier New"));
     memoFont.setPixelSize(11);
@@ -61,17 +61,17 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     m_reportView->setTabStopDistance(QFontMetricsF(memoFont).horizontalAdvance(QLatin1Char('x')) * 8);
 
     m_copyButton = new QPushButton(QStringLiteral("Copy to Clipboard"), this);
-    m_copyButton->setObjectName(QStringLiteral("Button1"));
+    m_copyButton->setObjectName(QStringLiteral("copyButton"));
     m_copyButton->setGeometry(153, 332, 111, 25);
     m_closeButton = new QPushButton(QStringLiteral("OK"), this);
-    m_closeButton->setObjectName(QStringLiteral("Button2"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setGeometry(10, 332, 75, 25);
 
     m_buttonPanel = new QWidget(this);
     m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     m_buttonPanel->hide();
     m_copyPasteMemo = new QPlainTextEdit(m_buttonPanel);
-    m_copyPasteMemo->setObjectName(QStringLiteral("CopyPasteMemo"));
+    m_copyPasteMemo->setObjectName(QStringLiteral("copyPasteMemo"));
 
     connect(m_copyButton, &QPushButton::clicked, this, &ConfigurationDialog::copyReport);
     connect(m_closeButton, &QPushButton::clicked, this, &ConfigurationDialog::closeReport);

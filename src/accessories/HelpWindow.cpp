@@ -54,20 +54,20 @@ QString helpOnHelpHtml()
 
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("HelpWindow"));
+    setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(GlobalApplicationName + QStringLiteral(" Help"));
     // Help open at the end must not keep the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 520);
 
     m_contentsButton = new QPushButton(QStringLiteral("&Contents"), this);
-    m_contentsButton->setObjectName(QStringLiteral("ContentsButton"));
+    m_contentsButton->setObjectName(QStringLiteral("contentsButton"));
     m_searchButton = new QPushButton(QStringLiteral("&Search"), this);
-    m_searchButton->setObjectName(QStringLiteral("SearchButton"));
+    m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_backButton = new QPushButton(QStringLiteral("&Back"), this);
-    m_backButton->setObjectName(QStringLiteral("BackButton"));
+    m_backButton->setObjectName(QStringLiteral("backButton"));
     m_helpOnHelpButton = new QPushButton(QStringLiteral("&Help on Help"), this);
-    m_helpOnHelpButton->setObjectName(QStringLiteral("HelpOnHelpButton"));
+    m_helpOnHelpButton->setObjectName(QStringLiteral("helpOnHelpButton"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_contentsButton);
@@ -77,13 +77,13 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     buttons->addStretch();
 
     m_topicList = new QListWidget;
-    m_topicList->setObjectName(QStringLiteral("TopicList"));
+    m_topicList->setObjectName(QStringLiteral("topicList"));
     m_searchField = new QLineEdit;
-    m_searchField->setObjectName(QStringLiteral("SearchField"));
+    m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Type the words to look for"));
     m_searchField->setClearButtonEnabled(true);
     m_searchResults = new QListWidget;
-    m_searchResults->setObjectName(QStringLiteral("SearchResults"));
+    m_searchResults->setObjectName(QStringLiteral("searchResults"));
 
     auto *searchPage = new QWidget;
     auto *searchLayout = new QVBoxLayout(searchPage);
@@ -95,17 +95,17 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     searchLayout->addWidget(m_searchResults);
 
     m_tabs = new QTabWidget;
-    m_tabs->setObjectName(QStringLiteral("HelpTabs"));
+    m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(m_topicList, QStringLiteral("Contents"));
     m_tabs->addTab(searchPage, QStringLiteral("Search"));
 
-    m_view = new QTextBrowser;
-    m_view->setObjectName(QStringLiteral("TopicView"));
-    m_view->setOpenLinks(false);
+    m_topicView = new QTextBrowser;
+    m_topicView->setObjectName(QStringLiteral("topicView"));
+    m_topicView->setOpenLinks(false);
 
     auto *splitter = new QSplitter;
     splitter->addWidget(m_tabs);
-    splitter->addWidget(m_view);
+    splitter->addWidget(m_topicView);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({220, 540});
 
@@ -122,7 +122,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_topicList, &QListWidget::itemClicked, this, &HelpWindow::topicItemActivated);
     connect(m_searchResults, &QListWidget::itemActivated, this, &HelpWindow::topicItemActivated);
     connect(m_searchResults, &QListWidget::itemClicked, this, &HelpWindow::topicItemActivated);
-    connect(m_view, &QTextBrowser::anchorClicked, this, &HelpWindow::linkClicked);
+    connect(m_topicView, &QTextBrowser::anchorClicked, this, &HelpWindow::linkClicked);
     m_backButton->setEnabled(false);
 }
 
@@ -130,7 +130,7 @@ HelpWindow::~HelpWindow() = default;
 
 QString HelpWindow::shownText() const
 {
-    return m_view->toPlainText();
+    return m_topicView->toPlainText();
 }
 
 void HelpWindow::showFile(const QString &path, int context)
@@ -201,7 +201,7 @@ void HelpWindow::setPage(const QString &page, const QString &title, const QStrin
     if (remember && !m_currentPage.isEmpty() && m_currentPage != ErrorPage && m_currentPage != page)
         m_history.append(m_currentPage);
     m_currentPage = page;
-    m_view->setHtml(html);
+    m_topicView->setHtml(html);
     m_backButton->setEnabled(!m_history.isEmpty());
     setWindowTitle((m_file && !m_file->title().isEmpty() ? m_file->title()
                                                          : GlobalApplicationName + QStringLiteral(" Help")) +

@@ -66,5 +66,5 @@ private:
     QListWidget *m_topicList = nullptr;
     QLineEdit *m_searchField = nullptr;
     QListWidget *m_searchResults = nullptr;
-    QTextBrowser *m_view = nullptr;
+    QTextBrowser *m_topicView = nullptr;
 };

@@ -66,7 +66,7 @@ void place(QWidget *widget, const char *name, int left, int top, int width, int 
 SymbolPicker::SymbolPicker(QWidget *parent, const FontListSource &fonts, const FontListSource &unicodeFonts)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("GetSymbol"));
+    setObjectName(QStringLiteral("symbolPicker"));
     setWindowTitle(QStringLiteral("Symbol Selector"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(arial8());
@@ -74,26 +74,26 @@ SymbolPicker::SymbolPicker(QWidget *parent, const FontListSource &fonts, const F
 
     auto *fontBar = new QWidget(this);
     place(fontBar, "fontBar", 0, 0, 491, 37);
-    m_introLabel = new QLabel(QStringLiteral("&Font"), fontBar);
-    place(m_introLabel, "Label1", 5, 7, 26, 21);
+    m_fontLabel = new QLabel(QStringLiteral("&Font"), fontBar);
+    place(m_fontLabel, "fontLabel", 5, 7, 26, 21);
     m_symbolSets = new QComboBox(fontBar);
-    place(m_symbolSets, "SymbolSets", 33, 7, 204, 22);
+    place(m_symbolSets, "symbolSets", 33, 7, 204, 22);
     m_symbolSets->setToolTip(QStringLiteral("Select a symbol font set"));
-    m_introLabel->setBuddy(m_symbolSets);
+    m_fontLabel->setBuddy(m_symbolSets);
     m_smallerButton = new RepeatButton(fontBar);
-    place(m_smallerButton, "RptSpeedButton1", 254, 6, 25, 25);
+    place(m_smallerButton, "smallerButton", 254, 6, 25, 25);
     m_smallerButton->setToolTip(QStringLiteral("Make the display font smaller"));
     m_smallerButton->setIcon(sizeGlyph(9, QStringLiteral("A")));
     m_largerButton = new RepeatButton(fontBar);
-    place(m_largerButton, "RptSpeedButton2", 286, 6, 25, 25);
+    place(m_largerButton, "largerButton", 286, 6, 25, 25);
     m_largerButton->setToolTip(QStringLiteral("Make the display font larger"));
     m_largerButton->setIcon(sizeGlyph(17, QStringLiteral("A")));
     m_sizeButton = new PopupButton(fontBar);
-    place(m_sizeButton, "PSpeedButton1", 318, 6, 25, 25);
+    place(m_sizeButton, "sizeButton", 318, 6, 25, 25);
     m_sizeButton->setToolTip(QStringLiteral("Set the display font to its default size"));
     m_sizeButton->setIcon(sizeGlyph(10, QStringLiteral("20")));
     m_keystroke = new QLabel(QStringLiteral("Keystroke"), fontBar);
-    place(m_keystroke, "Keystroke", 354, 6, 132, 25);
+    place(m_keystroke, "keystroke", 354, 6, 132, 25);
     m_keystroke->setTextFormat(Qt::PlainText);
     m_keystroke->setToolTip(QStringLiteral("This is the keystroke for the current character"));
 
@@ -104,10 +104,10 @@ SymbolPicker::SymbolPicker(QWidget *parent, const FontListSource &fonts, const F
     m_stagingEditor->setZoom(100);
     m_stagingEditor->setReadOnly(true);
 
-    auto *panel3 = new QWidget(this);
-    place(panel3, "buttonBar", 0, 37, 491, 284 - 37 - 43);
-    m_symbolList = new QListWidget(panel3);
-    place(m_symbolList, "SymbolList", 5, 5, 491 - 10, panel3->height() - 10);
+    auto *listPanel = new QWidget(this);
+    place(listPanel, "listPanel", 0, 37, 491, 284 - 37 - 43);
+    m_symbolList = new QListWidget(listPanel);
+    place(m_symbolList, "symbolList", 5, 5, 491 - 10, listPanel->height() - 10);
     m_symbolList->setViewMode(QListView::ListMode);
     m_symbolList->setFlow(QListView::TopToBottom);
     m_symbolList->setWrapping(true);
@@ -120,17 +120,17 @@ SymbolPicker::SymbolPicker(QWidget *parent, const FontListSource &fonts, const F
     gridFont.setPointSize(DesignSize);
     m_symbolList->setFont(gridFont);
 
-    auto *panel2 = new QWidget(this);
-    place(panel2, "panel2", 0, 284 - 43, 491, 43);
-    m_copyCharButton = new QToolButton(panel2);
-    place(m_copyCharButton, "CopyCharButton", 10, 3, 78, 33);
+    auto *buttonPanel = new QWidget(this);
+    place(buttonPanel, "buttonPanel", 0, 284 - 43, 491, 43);
+    m_copyCharButton = new QToolButton(buttonPanel);
+    place(m_copyCharButton, "copyCharButton", 10, 3, 78, 33);
     m_copyCharButton->setText(QStringLiteral("Ok"));
     m_copyCharButton->setToolTip(QStringLiteral("Copy the selected symbol to the label"));
-    m_okButton = new QToolButton(panel2);
-    place(m_okButton, "OKButton", 95, 3, 78, 33);
-    m_okButton->setText(QStringLiteral("Cancel"));
-    m_helpButton = new QPushButton(QStringLiteral("&Help"), panel2);
-    place(m_helpButton, "Helpbutton", 412, 3, 74, 33);
+    m_cancelButton = new QToolButton(buttonPanel);
+    place(m_cancelButton, "cancelButton", 95, 3, 78, 33);
+    m_cancelButton->setText(QStringLiteral("Cancel"));
+    m_helpButton = new QPushButton(QStringLiteral("&Help"), buttonPanel);
+    place(m_helpButton, "helpButton", 412, 3, 74, 33);
     m_helpButton->setAutoDefault(false);
 
     connect(m_symbolSets, &QComboBox::activated, this, &SymbolPicker::onFontChosen);
@@ -140,7 +140,7 @@ SymbolPicker::SymbolPicker(QWidget *parent, const FontListSource &fonts, const F
     connect(m_largerButton, &QToolButton::clicked, this, &SymbolPicker::makeLarger);
     connect(m_sizeButton, &QToolButton::clicked, this, &SymbolPicker::resetSize);
     connect(m_copyCharButton, &QToolButton::clicked, this, &SymbolPicker::copySymbol);
-    connect(m_okButton, &QToolButton::clicked, this, &SymbolPicker::acceptSymbol);
+    connect(m_cancelButton, &QToolButton::clicked, this, &SymbolPicker::closeWithoutSymbol);
     connect(m_helpButton, &QPushButton::clicked, this, &SymbolPicker::showHelp);
     addHelpKey(this, 1004);
 
@@ -428,7 +428,7 @@ void SymbolPicker::copySymbol()
     done(QDialog::Accepted);
 }
 
-void SymbolPicker::acceptSymbol()
+void SymbolPicker::closeWithoutSymbol()
 {
     done(QDialog::Rejected);
 }

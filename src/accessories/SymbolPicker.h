@@ -71,7 +71,7 @@ public:
     void makeLarger();
     void resetSize();
     void copySymbol();
-    void acceptSymbol();
+    void closeWithoutSymbol();
     void showHelp();
 
     // The staging editor, for tests.
@@ -84,7 +84,7 @@ private:
     void setSymbolListcolumns(int points);
     void applyGrid();
 
-    QLabel *m_introLabel = nullptr;
+    QLabel *m_fontLabel = nullptr;
     QComboBox *m_symbolSets = nullptr;
     RepeatButton *m_smallerButton = nullptr;
     RepeatButton *m_largerButton = nullptr;
@@ -93,7 +93,7 @@ private:
     RichTextEditor *m_stagingEditor = nullptr;
     QListWidget *m_symbolList = nullptr;
     QToolButton *m_copyCharButton = nullptr;
-    QToolButton *m_okButton = nullptr;
+    QToolButton *m_cancelButton = nullptr;
     QPushButton *m_helpButton = nullptr;
     int m_columns = 8;
     QString m_gridFace; // the face the grid's characters were chosen for

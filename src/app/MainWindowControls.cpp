@@ -144,18 +144,18 @@ void MainWindow::buildMenus()
     m_changeLayoutAction = menuItem(m_fileMenu, "changeLayoutAction", QStringLiteral("Change Layout"));
     m_newLayoutAction = menuItem(m_fileMenu, "newLayoutAction", QStringLiteral("New Layout..."));
     m_layoutInfoAction = menuItem(m_fileMenu, "layoutInfoAction", QStringLiteral("Layout Info"));
-    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
+    m_fileMenu->addSeparator();
     m_saveAction = menuItem(m_fileMenu, "saveAction", QStringLiteral("&Save "));
     // On an untitled page, where Save is disabled, the application-wide keys turn its key
     // into Save As.
     m_saveAction->setShortcuts(standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)));
     m_saveAsAction = menuItem(m_fileMenu, "saveAsAction", QStringLiteral("Save &As..."));
     m_saveAsAction->setShortcuts(standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
-    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    m_fileMenu->addSeparator();
     m_cancelChangesAction = menuItem(m_fileMenu, "cancelChangesAction", QStringLiteral("&Cancel Changes"));
     m_clearAllAction = menuItem(m_fileMenu, "clearAllAction", QStringLiteral("Clear &All Cell Contents"));
     m_defaultFontAction = menuItem(m_fileMenu, "defaultFontAction", QStringLiteral("&Default Editor Font"));
-    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N5"));
+    m_fileMenu->addSeparator();
     m_printPageAction = menuItem(m_fileMenu, "printPageAction", QStringLiteral("P&rint Page"));
     m_printPageAction->setShortcuts(standardKeys(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
     m_printPreviewAction = menuItem(m_fileMenu, "printPreviewAction", QStringLiteral("Print Pre&view..."));
@@ -163,7 +163,7 @@ void MainWindow::buildMenus()
     m_fillFromListAction = menuItem(m_fileMenu, "fillFromListAction", QStringLiteral("Fill from Address List..."));
     m_printSetupAction = menuItem(m_fileMenu, "printSetupAction", QStringLiteral("Print Set&up"));
     m_fineTuningAction = menuItem(m_fileMenu, "fineTuningAction", QStringLiteral("Printer Fine Tuning"));
-    m_fileMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
+    m_fileMenu->addSeparator();
     m_exitAction = menuItem(m_fileMenu, "exitAction", QStringLiteral("E&xit"));
     m_exitAction->setShortcuts(standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
 
@@ -177,7 +177,7 @@ void MainWindow::buildMenus()
     m_configurationAction = menuItem(m_helpMenu, "configurationAction", QStringLiteral("Configuration Information"));
     m_technicalSupportAction = menuItem(m_helpMenu, "technicalSupportAction", QStringLiteral("Technical Support"));
     m_aboutAction = menuItem(m_helpMenu, "aboutAction", QStringLiteral("&About"));
-    m_helpMenu->addSeparator()->setObjectName(QStringLiteral("N4"));
+    m_helpMenu->addSeparator();
     m_websiteAction = menuItem(m_helpMenu, "websiteAction", QStringLiteral("Visit Our Internet Website"));
     m_showHintsAction = menuItem(m_helpMenu, "showHintsAction", QStringLiteral("&Show Hints"));
     m_showHintsAction->setCheckable(true);

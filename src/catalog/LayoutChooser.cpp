@@ -89,7 +89,7 @@ LayoutChooser::LayoutChooser(SheetCatalog &catalog, QWidget *parent, DesignFunct
     , m_catalog(catalog)
     , m_design(std::move(design))
 {
-    setObjectName(QStringLiteral("SelectLayout"));
+    setObjectName(QStringLiteral("layoutChooser"));
     setWindowTitle(QStringLiteral("Select Layout"));
     setFont(QFont(QStringLiteral("Arial"), 8));
     buildControls();
@@ -131,14 +131,14 @@ void LayoutChooser::buildControls()
     paperLabel->setBuddy(m_paperFilterBox);
 
     m_layoutLabel = new QLabel(QStringLiteral("Available Layouts"), this);
-    m_layoutLabel->setObjectName(QStringLiteral("Label1"));
+    m_layoutLabel->setObjectName(QStringLiteral("layoutLabel"));
     m_matchCountLabel = new QLabel(this);
     m_matchCountLabel->setObjectName(QStringLiteral("matchCountLabel"));
     m_matchCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_model = new SheetListModel(m_catalog, QLocale(), this);
     m_layoutList = new QTreeView(this);
-    m_layoutList->setObjectName(QStringLiteral("LayoutList"));
+    m_layoutList->setObjectName(QStringLiteral("layoutList"));
     m_layoutList->setToolTip(QStringLiteral("Select a layout from this list"));
     m_layoutList->setModel(m_model);
     m_layoutList->setRootIsDecorated(false);
@@ -165,9 +165,9 @@ void LayoutChooser::buildControls()
     header->resizeSection(SheetListModel::KindColumn, 120);
 
     m_descriptionLabel = new QLabel(QStringLiteral("Description"), this);
-    m_descriptionLabel->setObjectName(QStringLiteral("Label2"));
+    m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
     m_descriptionList = new QTreeWidget(this);
-    m_descriptionList->setObjectName(QStringLiteral("ListBox1"));
+    m_descriptionList->setObjectName(QStringLiteral("descriptionList"));
     m_descriptionList->setToolTip(QStringLiteral("This is a description of the selected layout"));
     m_descriptionList->setColumnCount(2);
     m_descriptionList->setHeaderHidden(true);
@@ -197,15 +197,15 @@ void LayoutChooser::buildControls()
 
     m_buttonPanel = new QWidget(this);
     m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
-    m_okButton = dialogButton(m_buttonPanel, "okbutton", QStyle::SP_DialogOkButton, QStringLiteral("Ok"));
+    m_okButton = dialogButton(m_buttonPanel, "okButton", QStyle::SP_DialogOkButton, QStringLiteral("Ok"));
     m_okButton->setAutoDefault(true);
     m_okButton->setDefault(true);
-    m_cancelButton = dialogButton(m_buttonPanel, "CancelButton", QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
+    m_cancelButton = dialogButton(m_buttonPanel, "cancelButton", QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
     m_newLayoutButton = dialogButton(m_buttonPanel, "newLayoutButton", QStyle::SP_FileDialogNewFolder,
                                      QStringLiteral("New Layout..."));
     m_newLayoutButton->setToolTip(QStringLiteral("Describe a sheet that is not in the list"));
     m_newLayoutButton->setVisible(bool(m_design));
-    m_helpButton = dialogButton(m_buttonPanel, "Helpbutton", QStyle::SP_DialogHelpButton, QStringLiteral("Help"));
+    m_helpButton = dialogButton(m_buttonPanel, "helpButton", QStyle::SP_DialogHelpButton, QStringLiteral("Help"));
 
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(m_searchBox, 1);

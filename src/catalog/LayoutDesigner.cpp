@@ -49,7 +49,7 @@ LayoutDesigner::LayoutDesigner(const QString &designFolder, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , m_designFolder(designFolder)
 {
-    setObjectName(QStringLiteral("LayoutDesigner"));
+    setObjectName(QStringLiteral("layoutDesigner"));
     setWindowTitle(QStringLiteral("New Layout"));
     m_units = QLocale().measurementSystem() == QLocale::MetricSystem ? LengthUnit::Millimetres : LengthUnit::Inches;
     buildControls();

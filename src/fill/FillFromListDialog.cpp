@@ -19,20 +19,20 @@
 FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const QString &folder, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
-    setObjectName(QStringLiteral("FillFromList"));
+    setObjectName(QStringLiteral("fillFromListDialog"));
     setWindowTitle(QStringLiteral("Fill from Address List"));
     setFont(QFont(QStringLiteral("Arial"), 8));
 
     auto *grid = new QGridLayout(this);
     auto *listLabel = new QLabel(QStringLiteral("&Address list:"), this);
     m_listFileEdit = new QLineEdit(this);
-    m_listFileEdit->setObjectName(QStringLiteral("ListFileEdit"));
+    m_listFileEdit->setObjectName(QStringLiteral("listFileEdit"));
     m_listFileEdit->setMinimumWidth(280);
     m_listFileEdit->setToolTip(QStringLiteral("A comma-, semicolon- or tab-separated list with a header row, "
                                                 "a spreadsheet (.ods, .xlsx: its first sheet) or contacts (.vcf)"));
     listLabel->setBuddy(m_listFileEdit);
     m_listBrowseButton = new QPushButton(QStringLiteral("&Browse..."), this);
-    m_listBrowseButton->setObjectName(QStringLiteral("ListBrowseButton"));
+    m_listBrowseButton->setObjectName(QStringLiteral("listBrowseButton"));
     m_listBrowseButton->setAutoDefault(false);
     grid->addWidget(listLabel, 0, 0);
     grid->addWidget(m_listFileEdit, 0, 1);
@@ -40,7 +40,7 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
 
     auto *firstLabel = new QLabel(QStringLiteral("&Start at label:"), this);
     m_firstLabelSpin = new QSpinBox(this);
-    m_firstLabelSpin->setObjectName(QStringLiteral("FirstLabelSpin"));
+    m_firstLabelSpin->setObjectName(QStringLiteral("firstLabelSpin"));
     m_firstLabelSpin->setRange(1, std::max(1, labelsPerPage));
     m_firstLabelSpin->setToolTip(QStringLiteral("The labels of the first sheet before this one are used already"));
     firstLabel->setBuddy(m_firstLabelSpin);
@@ -48,9 +48,9 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     grid->addWidget(m_firstLabelSpin, 1, 1, Qt::AlignLeft);
 
     m_printRadio = new QRadioButton(QStringLiteral("&Print the sheets, copies:"), this);
-    m_printRadio->setObjectName(QStringLiteral("PrintRadio"));
+    m_printRadio->setObjectName(QStringLiteral("printRadio"));
     m_copiesSpin = new QSpinBox(this);
-    m_copiesSpin->setObjectName(QStringLiteral("CopiesSpin"));
+    m_copiesSpin->setObjectName(QStringLiteral("copiesSpin"));
     m_copiesSpin->setRange(1, 999);
     m_previewButton = new QPushButton(QStringLiteral("Pre&view"), this);
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
@@ -62,11 +62,11 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
     grid->addWidget(m_previewButton, 2, 2);
 
     m_pagesRadio = new QRadioButton(QStringLiteral("&Write label page files to:"), this);
-    m_pagesRadio->setObjectName(QStringLiteral("PagesRadio"));
+    m_pagesRadio->setObjectName(QStringLiteral("pagesRadio"));
     m_folderEdit = new QLineEdit(QDir::toNativeSeparators(folder), this);
-    m_folderEdit->setObjectName(QStringLiteral("FolderEdit"));
+    m_folderEdit->setObjectName(QStringLiteral("folderEdit"));
     m_folderBrowseButton = new QPushButton(QStringLiteral("B&rowse..."), this);
-    m_folderBrowseButton->setObjectName(QStringLiteral("FolderBrowseButton"));
+    m_folderBrowseButton->setObjectName(QStringLiteral("folderBrowseButton"));
     m_folderBrowseButton->setAutoDefault(false);
     grid->addWidget(m_pagesRadio, 3, 0);
     grid->addWidget(m_folderEdit, 3, 1);
@@ -86,13 +86,13 @@ FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const Q
 
     auto *buttons = new QHBoxLayout;
     m_okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Ok"), this);
-    m_okButton->setObjectName(QStringLiteral("okbutton"));
+    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     m_helpButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"), this);
-    m_helpButton->setObjectName(QStringLiteral("Helpbutton"));
+    m_helpButton->setObjectName(QStringLiteral("helpButton"));
     m_helpButton->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(m_okButton);

@@ -37,7 +37,7 @@ QIcon swatch(const QColor &colour)
 FontChoiceDialog::FontChoiceDialog(const FontChoice &initial, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FontChoiceDialog"));
+    setObjectName(QStringLiteral("fontChoiceDialog"));
     setWindowTitle(QStringLiteral("Font"));
 
     m_givenFamily = initial.font.family();
@@ -46,14 +46,14 @@ FontChoiceDialog::FontChoiceDialog(const FontChoice &initial, QWidget *parent)
     shown.setFamily(m_shownFamily);
 
     m_fonts = new QFontDialog(this);
-    m_fonts->setObjectName(QStringLiteral("FontChooser"));
+    m_fonts->setObjectName(QStringLiteral("fonts"));
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setCurrentFont(shown);
     m_fonts->setVisible(true);
 
     m_colours = new QComboBox(this);
-    m_colours->setObjectName(QStringLiteral("ColourList"));
+    m_colours->setObjectName(QStringLiteral("colours"));
     for (const NamedColour &colour : StandardColours)
         m_colours->addItem(swatch(QColor(colour.rgb)), QString::fromLatin1(colour.name), QColor(colour.rgb));
     int current = m_colours->findData(QColor(initial.color.rgb()));

@@ -36,17 +36,17 @@ struct PanelText
 };
 
 const std::array<PanelText, 4> kPanels{{
-    {"topMarginPanel", "Label5", "Top Margin nudge", "lTopMarginNudge", "TopMarginSpinner", "Label1",
+    {"topMarginPanel", "topMarginTitle", "Top Margin nudge", "topMarginValue", "topMarginSpinner", "topMarginDescription",
      "Increase or decrease to adjust where vertical printing starts. ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the Top Margin nudge"},
-    {"leftMarginPanel", "Label6", "Left Margin nudge", "LLeftMarginNudge", "LeftMarginSpinner", "Label2",
+    {"leftMarginPanel", "leftMarginTitle", "Left Margin nudge", "leftMarginValue", "leftMarginSpinner", "leftMarginDescription",
      "Increase or decrease to adjust where horizontal printing starts. ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the Left Margin nudge"},
-    {"verticalSpacingPanel", "Label7", "Vertical Spacing", "LVerticalSpacing", "VerticalSpacingSpinner", "Label3",
+    {"verticalSpacingPanel", "verticalSpacingTitle", "Vertical Spacing", "verticalSpacingValue", "verticalSpacingSpinner", "verticalSpacingDescription",
      "Increase or decrease to adjust vertical spacing between labels. (You may need to adjust "
      "this if printing \"creeps\" between the top and bottom labels.)",
      "Click here to increase (down arrow) or decrease\r(up arrow) the vertical spacing between labels"},
-    {"horizontalSpacingPanel", "Label8", "Horizontal Spacing", "LHorizontalSpacing", "HorizontalSpacingSpinner", "Label4",
+    {"horizontalSpacingPanel", "horizontalSpacingTitle", "Horizontal Spacing", "horizontalSpacingValue", "horizontalSpacingSpinner", "horizontalSpacingDescription",
      "Increase or decrease to adjust horizontal spacing between labels ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the horizontal spacing between labels"},
 }};
@@ -71,10 +71,10 @@ struct OffsetField
 };
 
 const std::array<OffsetField, 4> kOffsetFields{{
-    {"FirstCrossRight", "How far the first label's printed cross lies right of the label's corner (left: negative)"},
-    {"FirstCrossDown", "How far the first label's printed cross lies below the label's corner (above: negative)"},
-    {"LastCrossRight", "How far the last label's printed cross lies right of the label's corner (left: negative)"},
-    {"LastCrossDown", "How far the last label's printed cross lies below the label's corner (above: negative)"},
+    {"firstCrossRight", "How far the first label's printed cross lies right of the label's corner (left: negative)"},
+    {"firstCrossDown", "How far the first label's printed cross lies below the label's corner (above: negative)"},
+    {"lastCrossRight", "How far the last label's printed cross lies right of the label's corner (left: negative)"},
+    {"lastCrossDown", "How far the last label's printed cross lies below the label's corner (above: negative)"},
 }};
 
 QString Text(const char *latin1)
@@ -104,7 +104,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
 FineTuningDialog::FineTuningDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PrintFineTune"));
+    setObjectName(QStringLiteral("fineTuningDialog"));
     setWindowTitle(QStringLiteral("Printer Fine-Tuning"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont font(QStringLiteral("Arial"));
@@ -130,14 +130,14 @@ FineTuningDialog::FineTuningDialog(QWidget *parent)
     bar->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
-    QPushButton *ok = button(bar, "OKButton", QStringLiteral("Ok"), 10, "Click to save changes");
+    QPushButton *ok = button(bar, "okButton", QStringLiteral("Ok"), 10, "Click to save changes");
     ok->setDefault(true);
-    QPushButton *cancel = button(bar, "Cancelbutton", QStringLiteral("Cancel"), 104, "Click to cancel changes");
-    QPushButton *defaults = button(bar, "DefaultButton", QStringLiteral("Default"), 197,
+    QPushButton *cancel = button(bar, "cancelButton", QStringLiteral("Cancel"), 104, "Click to cancel changes");
+    QPushButton *defaults = button(bar, "defaultButton", QStringLiteral("Default"), 197,
                                    "Click to revert to defaults (no adjustments)");
-    QPushButton *help = button(bar, "Helpbutton", QStringLiteral("Help"), 363, nullptr);
+    QPushButton *help = button(bar, "helpButton", QStringLiteral("Help"), 363, nullptr);
     // In the free space between Default and Help.
-    m_testPrintButton = button(bar, "TestPrintButton", QStringLiteral("Test Print"), 290,
+    m_testPrintButton = button(bar, "testPrintButton", QStringLiteral("Test Print"), 290,
                                "Print a calibration sheet with these settings");
     // Test Print over its preview.
     m_testPrintButton->setGeometry(290, 4, 69, 22);
@@ -161,7 +161,7 @@ FineTuningDialog::FineTuningDialog(QWidget *parent)
 void FineTuningDialog::buildMeasurePanel()
 {
     m_measurePanel = new QFrame(this);
-    m_measurePanel->setObjectName(QStringLiteral("MeasurePanel"));
+    m_measurePanel->setObjectName(QStringLiteral("measurePanel"));
     m_measurePanel->setGeometry(15, kMeasureTop, 450, kMeasureHeight);
     m_measurePanel->setFrameShape(QFrame::Panel);
     m_measurePanel->setFrameShadow(QFrame::Raised);
@@ -169,7 +169,7 @@ void FineTuningDialog::buildMeasurePanel()
 
     auto *title = new QLabel(QStringLiteral("Measured on the test print: each cross from its label's corner"),
                              m_measurePanel);
-    title->setObjectName(QStringLiteral("MeasureTitle"));
+    title->setObjectName(QStringLiteral("measureTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setAutoFillBackground(true);
     title->setForegroundRole(QPalette::HighlightedText);
@@ -200,14 +200,14 @@ void FineTuningDialog::buildMeasurePanel()
     }
 
     m_unitBox = new QComboBox(m_measurePanel);
-    m_unitBox->setObjectName(QStringLiteral("MeasureUnit"));
+    m_unitBox->setObjectName(QStringLiteral("unitBox"));
     m_unitBox->addItems({QStringLiteral("1/1000 inch"), QStringLiteral("mm")});
     m_unitBox->setToolTip(QStringLiteral("The unit of the measured offsets"));
     m_unitBox->setGeometry(346, 21, 96, 22);
     connect(m_unitBox, &QComboBox::currentIndexChanged, this, &FineTuningDialog::setMeasureUnit);
 
     auto *compute = new QPushButton(QStringLiteral("Compute"), m_measurePanel);
-    compute->setObjectName(QStringLiteral("ComputeButton"));
+    compute->setObjectName(QStringLiteral("computeButton"));
     compute->setToolTip(QStringLiteral("Set the four nudges from these offsets; Ok keeps them"));
     compute->setGeometry(346, 46, 96, 22);
     compute->setAutoDefault(false);

@@ -57,7 +57,7 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     : QDialog(parent)
     , m_printer(printer)
 {
-    setObjectName(QStringLiteral("LabelPrintPrep"));
+    setObjectName(QStringLiteral("labelSelectionDialog"));
     setWindowTitle(QStringLiteral("Labels Print"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont font(QStringLiteral("Arial"));
@@ -66,7 +66,7 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     setFixedSize(364, 363);
 
     m_pagePanel = new QFrame(this);
-    m_pagePanel->setObjectName(QStringLiteral("PagePanel"));
+    m_pagePanel->setObjectName(QStringLiteral("pagePanel"));
     m_pagePanel->setFrameShape(QFrame::Panel);
     m_pagePanel->setFrameShadow(QFrame::Raised);
     m_pagePanel->setGeometry(69, 3, 204, 294);
@@ -75,7 +75,7 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     column->setSpacing(0);
 
     m_pageLabel = new QLabel(QStringLiteral(" Select Labels To Print"), m_pagePanel);
-    m_pageLabel->setObjectName(QStringLiteral("PageLabel"));
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     m_pageLabel->setFixedHeight(14);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     QFont bold = font;
@@ -86,19 +86,19 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     m_pageLabel->setBackgroundRole(QPalette::Highlight);
     column->addWidget(m_pageLabel);
 
-    m_paintBox = new QWidget(m_pagePanel);
-    m_paintBox->setObjectName(QStringLiteral("PaintBox1"));
-    m_paintBox->setToolTip(QStringLiteral("Click here to select/unselect labels to print"));
-    m_paintBox->installEventFilter(this);
-    column->addWidget(m_paintBox, 1);
+    m_miniature = new QWidget(m_pagePanel);
+    m_miniature->setObjectName(QStringLiteral("miniature"));
+    m_miniature->setToolTip(QStringLiteral("Click here to select/unselect labels to print"));
+    m_miniature->installEventFilter(this);
+    column->addWidget(m_miniature, 1);
 
     m_pageBottomPanel = new QFrame(m_pagePanel);
-    m_pageBottomPanel->setObjectName(QStringLiteral("PageBottomPanel"));
+    m_pageBottomPanel->setObjectName(QStringLiteral("pageBottomPanel"));
     m_pageBottomPanel->setFixedHeight(44);
     column->addWidget(m_pageBottomPanel);
-    QToolButton *all = flatButton(m_pageBottomPanel, QStringLiteral("SelectAll"), QStringLiteral("&All"), 15, 64,
+    QToolButton *all = flatButton(m_pageBottomPanel, QStringLiteral("selectAllButton"), QStringLiteral("&All"), 15, 64,
                                   QStringLiteral("Click to select all labels"));
-    QToolButton *none = flatButton(m_pageBottomPanel, QStringLiteral("Selectnone"), QStringLiteral("&None"), 129,
+    QToolButton *none = flatButton(m_pageBottomPanel, QStringLiteral("selectNoneButton"), QStringLiteral("&None"), 129,
                                    60, QStringLiteral("Click to select no labels"));
     connect(all, &QToolButton::clicked, this, &LabelSelectionDialog::selectAll);
     connect(none, &QToolButton::clicked, this, &LabelSelectionDialog::selectNone);
@@ -115,15 +115,15 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
     bar->setGeometry(0, 363 - 47, 364, 47);
-    QPushButton *print = barButton(bar, QStringLiteral("BitBtn1"), QStringLiteral("&Print"), 21, 6,
+    QPushButton *print = barButton(bar, QStringLiteral("printButton"), QStringLiteral("&Print"), 21, 6,
                                    QStringLiteral("Click to print"));
-    QPushButton *setup = barButton(bar, QStringLiteral("BitBtn2"), QStringLiteral("&Setup"), 101, 6,
+    QPushButton *setup = barButton(bar, QStringLiteral("setupButton"), QStringLiteral("&Setup"), 101, 6,
         QStringLiteral("Click to set up the printer, and select the number of copies to print"));
     m_printButton = print;
     m_setupButton = setup;
-    QPushButton *cancel = barButton(bar, QStringLiteral("BitBtn3"), QStringLiteral("&Cancel"), 186, 6,
+    QPushButton *cancel = barButton(bar, QStringLiteral("cancelButton"), QStringLiteral("&Cancel"), 186, 6,
                                     QStringLiteral("Click to cancel"));
-    QPushButton *help = barButton(bar, QStringLiteral("Helpbutton"), QStringLiteral("&Help"), 271, 5, QString());
+    QPushButton *help = barButton(bar, QStringLiteral("helpButton"), QStringLiteral("&Help"), 271, 5, QString());
     connect(print, &QPushButton::clicked, this, &LabelSelectionDialog::printChosen);
     connect(setup, &QPushButton::clicked, this, &LabelSelectionDialog::cancelPrint);
     connect(cancel, &QPushButton::clicked, this, &LabelSelectionDialog::chooseAllAndPrint);
@@ -274,7 +274,7 @@ void LabelSelectionDialog::fillLabelRect(QPainter &painter, const CellRect &rect
 
 void LabelSelectionDialog::paintMiniature()
 {
-    QPainter painter(m_paintBox);
+    QPainter painter(m_miniature);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
     painter.drawRect(QRect(10, 10, m(pageWidth) - 1, m(pageHeight) - 1));
@@ -298,21 +298,21 @@ void LabelSelectionDialog::onMiniatureClicked(QPoint point)
         }
     }
     if (changed)
-        m_paintBox->repaint();
+        m_miniature->repaint();
 }
 
 void LabelSelectionDialog::selectAll()
 {
     for (int i = 0; i < labelCount(); ++i)
         m_labelChecked[std::size_t(i)] = true;
-    m_paintBox->update();
+    m_miniature->update();
 }
 
 void LabelSelectionDialog::selectNone()
 {
     for (int i = 0; i < labelCount(); ++i)
         m_labelChecked[std::size_t(i)] = false;
-    m_paintBox->update();
+    m_miniature->update();
 }
 
 bool LabelSelectionDialog::anyChecked() const
@@ -346,7 +346,7 @@ void LabelSelectionDialog::printChosen()
 void LabelSelectionDialog::cancelPrint()
 {
     QPrintDialog dialog(&m_printer, this);
-    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setObjectName(QStringLiteral("printerDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -368,7 +368,7 @@ void LabelSelectionDialog::showHelp()
 
 bool LabelSelectionDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_paintBox) {
+    if (watched == m_miniature) {
         if (event->type() == QEvent::Paint) {
             paintMiniature();
             return true;

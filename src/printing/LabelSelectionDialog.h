@@ -71,7 +71,7 @@ public:
     // selection of empty labels alone, which would print a blank sheet.
     void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }
 
-    QWidget *paintBox() const { return m_paintBox; }
+    QWidget *miniature() const { return m_miniature; }
     // "Printer: <queue>" under the miniature; hidden for a PDF.
     QLabel *printerLabel() const { return m_printerLabel; }
     QFrame *pagePanelFrame() const { return m_pagePanel; }
@@ -86,7 +86,7 @@ public:
     void cancelPrint();
     void chooseAllAndPrint();
     void showHelp();
-    // A press at a point of the paint box.
+    // A press at a point of the miniature.
     void onMiniatureClicked(QPoint point);
 
 protected:
@@ -108,7 +108,7 @@ private:
     QFrame *m_pagePanel = nullptr;
     QLabel *m_pageLabel = nullptr;
     QLabel *m_printerLabel = nullptr;
-    QWidget *m_paintBox = nullptr;
+    QWidget *m_miniature = nullptr;
     QFrame *m_pageBottomPanel = nullptr;
     QFrame *m_buttonBar = nullptr;
     QPushButton *m_printButton = nullptr;

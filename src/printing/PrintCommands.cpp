@@ -178,7 +178,7 @@ bool runPrintSetup(QWidget *parent, QPrinter &printer, const LabelLayout *pageLa
     if (pageLayout)
         LayoutPaper::apply(printer, *pageLayout);
     QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.setObjectName(QStringLiteral("printSetupDialog"));
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

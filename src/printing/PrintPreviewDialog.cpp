@@ -58,7 +58,7 @@ PrintPreviewDialog::PrintPreviewDialog(SheetPreview preview, QWidget *parent)
     : QDialog(parent)
     , m_preview(std::move(preview))
 {
-    setObjectName(QStringLiteral("PrintPreview"));
+    setObjectName(QStringLiteral("printPreviewDialog"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     buildControls();

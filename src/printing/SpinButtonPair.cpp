@@ -8,10 +8,10 @@ SpinButtonPair::SpinButtonPair(QWidget *parent)
     , m_clock(AutoRepeatClock::create())
 {
     m_up = new QToolButton(this);
-    m_up->setObjectName(QStringLiteral("UpButton"));
+    m_up->setObjectName(QStringLiteral("upButton"));
     m_up->setArrowType(Qt::UpArrow);
     m_down = new QToolButton(this);
-    m_down->setObjectName(QStringLiteral("DownButton"));
+    m_down->setObjectName(QStringLiteral("downButton"));
     m_down->setArrowType(Qt::DownArrow);
     for (QToolButton *button : {m_up, m_down}) {
         button->setFocusPolicy(Qt::NoFocus);

@@ -49,7 +49,7 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     setIconSize(QSize(16, 16));
 
     auto *fontNames = new QFontComboBox(this);
-    fontNames->setObjectName(QStringLiteral("FontNameList"));
+    fontNames->setObjectName(QStringLiteral("fontNames"));
     // Editable, so that it can show a face the label names but the system does not have
     // (Arial, drawn by a substitute) instead of the last face it showed.
     fontNames->setEditable(true);
@@ -59,13 +59,13 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     addWidget(m_fontNames);
 
     m_fontSizes = new QComboBox(this);
-    m_fontSizes->setObjectName(QStringLiteral("FontSizeList"));
+    m_fontSizes->setObjectName(QStringLiteral("fontSizes"));
     for (const int size : FontSizes)
         m_fontSizes->addItem(QString::number(size), size);
     addWidget(m_fontSizes);
 
     m_fontColours = new QComboBox(this);
-    m_fontColours->setObjectName(QStringLiteral("FontColourList"));
+    m_fontColours->setObjectName(QStringLiteral("fontColours"));
     const RichText palette;
     for (int i = 0; i < 16; ++i)
         m_fontColours->addItem(colourIcon(palette.paletteColour(i)), QString(), i);
@@ -81,24 +81,24 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
         action->setCheckable(checkable);
         return action;
     };
-    m_bold = makeAction(QStringLiteral("BoldButton"), QStringLiteral("format-text-bold"), QStringLiteral("&Bold"),
+    m_bold = makeAction(QStringLiteral("bold"), QStringLiteral("format-text-bold"), QStringLiteral("&Bold"),
                         QStringLiteral("Bold Font"), true);
     m_bold->setShortcuts(standardKeys(QKeySequence::Bold, QKeySequence(Qt::CTRL | Qt::Key_B)));
-    m_italic = makeAction(QStringLiteral("ItalicButton"), QStringLiteral("format-text-italic"),
+    m_italic = makeAction(QStringLiteral("italic"), QStringLiteral("format-text-italic"),
                           QStringLiteral("&Italic"), QStringLiteral("Italic Font"), true);
     m_italic->setShortcuts(standardKeys(QKeySequence::Italic, QKeySequence(Qt::CTRL | Qt::Key_I)));
-    m_underline = makeAction(QStringLiteral("UnderlineButton"), QStringLiteral("format-text-underline"),
+    m_underline = makeAction(QStringLiteral("underline"), QStringLiteral("format-text-underline"),
                              QStringLiteral("&Underline"), QStringLiteral("Underlined Font"), true);
     m_underline->setShortcuts(standardKeys(QKeySequence::Underline, QKeySequence(Qt::CTRL | Qt::Key_U)));
     addGap();
 
-    m_left = makeAction(QStringLiteral("LeftButton"), QStringLiteral("format-justify-left"), QStringLiteral("Align &Left"),
+    m_left = makeAction(QStringLiteral("left"), QStringLiteral("format-justify-left"), QStringLiteral("Align &Left"),
                         QStringLiteral("Left Justify Text"), true);
     m_left->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_right = makeAction(QStringLiteral("RightButton"), QStringLiteral("format-justify-right"),
+    m_right = makeAction(QStringLiteral("right"), QStringLiteral("format-justify-right"),
                          QStringLiteral("Align &Right"), QStringLiteral("Right Justify Text"), true);
     m_right->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_center = makeAction(QStringLiteral("CenterButton"), QStringLiteral("format-justify-center"),
+    m_center = makeAction(QStringLiteral("center"), QStringLiteral("format-justify-center"),
                           QStringLiteral("&Center"), QStringLiteral("Center Text "), true);
     m_center->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     auto *alignment = new QActionGroup(this);
@@ -107,23 +107,23 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     alignment->addAction(m_center);
     addGap();
 
-    m_copy = makeAction(QStringLiteral("CopyButton"), QStringLiteral("edit-copy"), QStringLiteral("&Copy"),
+    m_copy = makeAction(QStringLiteral("copy"), QStringLiteral("edit-copy"), QStringLiteral("&Copy"),
                         QStringLiteral("Copy Text"), false);
     m_copy->setShortcuts(standardKeys(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)));
-    m_cut = makeAction(QStringLiteral("CutButton"), QStringLiteral("edit-cut"), QStringLiteral("Cu&t"),
+    m_cut = makeAction(QStringLiteral("cut"), QStringLiteral("edit-cut"), QStringLiteral("Cu&t"),
                        QStringLiteral("Cut Text"), false);
     m_cut->setShortcuts(standardKeys(QKeySequence::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)));
-    m_paste = makeAction(QStringLiteral("PasteButton"), QStringLiteral("edit-paste"), QStringLiteral("&Paste"),
+    m_paste = makeAction(QStringLiteral("paste"), QStringLiteral("edit-paste"), QStringLiteral("&Paste"),
                          QStringLiteral("Paste Text"), false);
     m_paste->setShortcuts(standardKeys(QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)));
-    m_selectAll = makeAction(QStringLiteral("SelectAllButton"), QStringLiteral("edit-select-all"),
+    m_selectAll = makeAction(QStringLiteral("selectAll"), QStringLiteral("edit-select-all"),
                              QStringLiteral("Select &All"), QStringLiteral("Select All"), false);
     m_selectAll->setShortcuts(standardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)));
     addGap();
-    m_insertPicture = makeAction(QStringLiteral("InsertPictureButton"), QStringLiteral("insert-image"),
+    m_insertPicture = makeAction(QStringLiteral("insertPicture"), QStringLiteral("insert-image"),
                                  QStringLiteral("Insert &Picture..."),
                                  QStringLiteral("Insert a picture from a file into the label"), false);
-    m_insertBarcode = makeAction(QStringLiteral("InsertBarcodeButton"), QStringLiteral("insert-barcode"),
+    m_insertBarcode = makeAction(QStringLiteral("insertBarcode"), QStringLiteral("insert-barcode"),
                                  QStringLiteral("Insert Barc&ode..."),
                                  QStringLiteral("Insert a barcode into the label"), false);
 

@@ -174,7 +174,7 @@ TEST(ConfigurationDialog, CopiesTheEditedReportWithCrLf)
     QString message;
     prompts.dialogAnswers.push_back([&](QDialog &dialog) {
         EXPECT_EQ(dialog.size(), QSize(420, 373));
-        auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+        auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("reportView"));
         EXPECT_NE(memo, nullptr);
         const QString report = memo->toPlainText();
         EXPECT_TRUE(report.contains(QStringLiteral("\n[QLNML.ini]\n")));
@@ -182,10 +182,10 @@ TEST(ConfigurationDialog, CopiesTheEditedReportWithCrLf)
         EXPECT_EQ(memo->textCursor().position(), 0);
         memo->moveCursor(QTextCursor::End);
         memo->insertPlainText(QStringLiteral("\nPrinter jams on the second sheet"));
-        dialog.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("copyButton"))->click();
         copied = QApplication::clipboard()->text();
         EXPECT_FALSE(dialog.result() == QDialog::Accepted); // still open
-        dialog.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
         return dialog.result();
     });
     prompts.dialogAnswers.push_back([&](QDialog &box) {

@@ -47,11 +47,11 @@ TEST(HelpWindow, OpensTopicsContentsSearchAndItsOwnHelp)
 
     window.showFile(help.helpPath(), 0);
     EXPECT_EQ(window.currentPage(), QStringLiteral("contents"));
-    EXPECT_EQ(helpChild<QListWidget>(window, "TopicList")->count(), 17);
+    EXPECT_EQ(helpChild<QListWidget>(window, "topicList")->count(), 17);
 
     // The search starts with an empty field, even after an earlier search.
-    auto *field = helpChild<QLineEdit>(window, "SearchField");
-    auto *results = helpChild<QListWidget>(window, "SearchResults");
+    auto *field = helpChild<QLineEdit>(window, "searchField");
+    auto *results = helpChild<QListWidget>(window, "searchResults");
     window.showFile(help.helpPath(), -1);
     field->setText(QStringLiteral("nudge"));
     ASSERT_GT(results->count(), 0);
@@ -59,7 +59,7 @@ TEST(HelpWindow, OpensTopicsContentsSearchAndItsOwnHelp)
     window.showFile(help.helpPath(), -1);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(results->count(), 0);
-    EXPECT_EQ(helpChild<QTabWidget>(window, "HelpTabs")->currentIndex(), 1);
+    EXPECT_EQ(helpChild<QTabWidget>(window, "tabs")->currentIndex(), 1);
 
     window.showFile(help.helpPath(), -2);
     EXPECT_EQ(window.currentPage(), QStringLiteral("helponhelp"));
@@ -71,10 +71,10 @@ TEST(HelpWindow, LinksAndBackMoveBetweenTopics)
     HelpFolder help;
     HelpWindow window;
     window.showFile(help.helpPath(), 0);
-    auto *view = helpChild<QTextBrowser>(window, "TopicView");
+    auto *view = helpChild<QTextBrowser>(window, "topicView");
     Q_EMIT view->anchorClicked(QUrl(QStringLiteral("topic:faq")));
     EXPECT_EQ(window.currentPage(), QStringLiteral("faq"));
-    helpChild<QAbstractButton>(window, "BackButton")->click();
+    helpChild<QAbstractButton>(window, "backButton")->click();
     EXPECT_EQ(window.currentPage(), QStringLiteral("contents"));
 }
 

@@ -164,17 +164,17 @@ TEST(SymbolPicker, StartsWithTheSpaceInTheFirstFontAtTwelvePoints)
     SymbolPicker dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings"), QStringLiteral("Marlett"),
                                                         QStringLiteral("wingdings"), QStringLiteral("Webdings")}; },
                       &noFonts);
-    auto *sets = child<QComboBox>(dialog, "SymbolSets");
+    auto *sets = child<QComboBox>(dialog, "symbolSets");
     ASSERT_EQ(sets->count(), 3); // sorted, each once
     EXPECT_EQ(sets->itemText(0), QStringLiteral("Marlett"));
     EXPECT_EQ(dialog.currentFace(), QStringLiteral("Wingdings"));
     EXPECT_EQ(dialog.displaySize(), 12);
     EXPECT_EQ(dialog.columns(), 8);
-    EXPECT_EQ(child<QListWidget>(dialog, "SymbolList")->count(), 224);
-    EXPECT_EQ(child<QListWidget>(dialog, "SymbolList")->item(223)->text(), QString(QChar(255)));
+    EXPECT_EQ(child<QListWidget>(dialog, "symbolList")->count(), 224);
+    EXPECT_EQ(child<QListWidget>(dialog, "symbolList")->item(223)->text(), QString(QChar(255)));
     EXPECT_EQ(dialog.selectedCode(), 32);
     dialog.startUp();
-    EXPECT_EQ(child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
+    EXPECT_EQ(child<QLabel>(dialog, "keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
     const StagedCharacter staged = describe(dialog.stagingEditor().Text());
     EXPECT_EQ(staged.text, QStringLiteral(" "));
     EXPECT_EQ(staged.face, QStringLiteral("Wingdings"));
@@ -186,9 +186,9 @@ TEST(SymbolPicker, StartsWithTheSpaceInTheFirstFontAtTwelvePoints)
 TEST(SymbolPicker, SizeButtonsStepWithinLimitsAndRestage)
 {
     SymbolPicker dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; }, &noFonts);
-    auto *smaller = child<RepeatButton>(dialog, "RptSpeedButton1");
-    auto *larger = child<RepeatButton>(dialog, "RptSpeedButton2");
-    auto *standard = child<QToolButton>(dialog, "PSpeedButton1");
+    auto *smaller = child<RepeatButton>(dialog, "smallerButton");
+    auto *larger = child<RepeatButton>(dialog, "largerButton");
+    auto *standard = child<QToolButton>(dialog, "sizeButton");
     EXPECT_TRUE(smaller->autoRepeat());
     EXPECT_EQ(smaller->autoRepeatDelay(), 400);
     EXPECT_EQ(smaller->autoRepeatInterval(), 100);
@@ -214,7 +214,7 @@ TEST(SymbolPicker, HeldSizeButtonRepeats)
 {
     SymbolPicker dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; });
     dialog.show();
-    auto *larger = child<RepeatButton>(dialog, "RptSpeedButton2");
+    auto *larger = child<RepeatButton>(dialog, "largerButton");
     QTest::mousePress(larger, Qt::LeftButton);
     QTest::qWait(250);
     EXPECT_EQ(dialog.displaySize(), 12); // nothing before the first pause ends
@@ -231,9 +231,9 @@ TEST(SymbolPicker, OkPutsTheSymbolOnTheClipboardAndItPastesInItsFontAndSize)
     prompts.reset();
     SymbolCommand command;
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
-        child<QListWidget>(dialog, "SymbolList")->setCurrentRow('J' - 32); // a smiling face
-        child<QToolButton>(dialog, "PSpeedButton1")->click();
-        child<QToolButton>(dialog, "CopyCharButton")->click();
+        child<QListWidget>(dialog, "symbolList")->setCurrentRow('J' - 32); // a smiling face
+        child<QToolButton>(dialog, "sizeButton")->click();
+        child<QToolButton>(dialog, "copyCharButton")->click();
         return dialog.result();
     });
     QApplication::clipboard()->setText(QStringLiteral("replaced"));
@@ -275,12 +275,12 @@ TEST(SymbolPicker, CancelLeavesTheClipboardAndReopeningKeepsTheChoices)
     SymbolCommand command;
     const auto fonts = [] { return QStringList{QStringLiteral("Webdings"), QStringLiteral("Wingdings")}; };
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
-        child<QListWidget>(dialog, "SymbolList")->setCurrentRow(169 - 32);
-        child<RepeatButton>(dialog, "RptSpeedButton2")->click();
-        auto *sets = child<QComboBox>(dialog, "SymbolSets");
+        child<QListWidget>(dialog, "symbolList")->setCurrentRow(169 - 32);
+        child<RepeatButton>(dialog, "largerButton")->click();
+        auto *sets = child<QComboBox>(dialog, "symbolSets");
         sets->setCurrentIndex(sets->findText(QStringLiteral("Webdings")));
         static_cast<SymbolPicker &>(dialog).onFontChosen();
-        child<QToolButton>(dialog, "OKButton")->click(); // captioned Cancel
+        child<QToolButton>(dialog, "cancelButton")->click(); // captioned Cancel
         return dialog.result();
     });
     QApplication::clipboard()->setText(QStringLiteral("keep me"));
@@ -295,9 +295,9 @@ TEST(SymbolPicker, CancelLeavesTheClipboardAndReopeningKeepsTheChoices)
         EXPECT_EQ(symbols.displaySize(), 13);
         EXPECT_EQ(symbols.selectedCode(), 169);
         restaged = describe(symbols.stagingEditor().Text());
-        caption = child<QLabel>(dialog, "Keystroke")->text();
+        caption = child<QLabel>(dialog, "keystroke")->text();
         // A double click is a selection plus Ok.
-        auto *list = child<QListWidget>(dialog, "SymbolList");
+        auto *list = child<QListWidget>(dialog, "symbolList");
         list->setCurrentRow(33 - 32);
         Q_EMIT list->itemDoubleClicked(list->currentItem());
         return dialog.result();
@@ -364,8 +364,8 @@ TEST(SymbolFonts, UnicodeFontsWithLabelSymbolsQualify)
 TEST(SymbolPicker, OffersUnicodeFontsBesideTheSymbolFonts)
 {
     SymbolPicker dialog;
-    auto *sets = child<QComboBox>(dialog, "SymbolSets");
-    auto *list = child<QListWidget>(dialog, "SymbolList");
+    auto *sets = child<QComboBox>(dialog, "symbolSets");
+    auto *list = child<QListWidget>(dialog, "symbolList");
     for (const char *face : {"DejaVu Sans", "Symbola", "Wingdings", "Webdings"})
         EXPECT_GE(sets->findText(QString::fromLatin1(face)), 0) << face;
     EXPECT_EQ(dialog.currentFace(), QStringLiteral("Symbola"));
@@ -373,7 +373,7 @@ TEST(SymbolPicker, OffersUnicodeFontsBesideTheSymbolFonts)
     EXPECT_EQ(dialog.gridCharacters(), labelSymbolsOfFace(QStringLiteral("Symbola")));
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("\u2700"));
     dialog.startUp();
-    EXPECT_EQ(child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Unicode: U+2700"));
+    EXPECT_EQ(child<QLabel>(dialog, "keystroke")->text(), QStringLiteral("Unicode: U+2700"));
 
     // The staged character is the Unicode character in that font, not a symbol font.
     ASSERT_TRUE(dialog.selectCharacter(0x260E));
@@ -381,7 +381,7 @@ TEST(SymbolPicker, OffersUnicodeFontsBesideTheSymbolFonts)
     EXPECT_EQ(staged.text, QStringLiteral("\u260E"));
     EXPECT_EQ(staged.face, QStringLiteral("Symbola"));
     EXPECT_FALSE(staged.symbol);
-    EXPECT_EQ(child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Unicode: U+260E"));
+    EXPECT_EQ(child<QLabel>(dialog, "keystroke")->text(), QStringLiteral("Unicode: U+260E"));
 
     // Another Unicode font keeps the selected symbol; a symbol font shows its 224 codes.
     sets->setCurrentIndex(sets->findText(QStringLiteral("DejaVu Sans")));
@@ -396,7 +396,7 @@ TEST(SymbolPicker, OffersUnicodeFontsBesideTheSymbolFonts)
     staged = describe(dialog.stagingEditor().Text());
     EXPECT_EQ(staged.face, QStringLiteral("Wingdings"));
     EXPECT_TRUE(staged.symbol);
-    EXPECT_EQ(child<QLabel>(dialog, "Keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
+    EXPECT_EQ(child<QLabel>(dialog, "keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
 
     // The codes the symbol font does not draw keep their entries but are not shown.
     QFont wingdings(QStringLiteral("Wingdings"));
@@ -421,8 +421,8 @@ TEST(SymbolPicker, UnicodeSymbolGoesToTheClipboardAsItsCharacter)
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         auto &symbols = static_cast<SymbolPicker &>(dialog);
         EXPECT_TRUE(symbols.selectCharacter(0x2709));
-        child<QToolButton>(dialog, "PSpeedButton1")->click();
-        child<QToolButton>(dialog, "CopyCharButton")->click();
+        child<QToolButton>(dialog, "sizeButton")->click();
+        child<QToolButton>(dialog, "copyCharButton")->click();
         return dialog.result();
     });
     ASSERT_TRUE(command.run(&noFonts, [] { return QStringList{QStringLiteral("DejaVu Sans")}; }));
@@ -453,7 +453,7 @@ TEST(SymbolPicker, HelpButtonOpensItsTopicAndTheDialogStays)
 {
     RecordingHelp help;
     SymbolPicker dialog(nullptr, [] { return QStringList{QStringLiteral("Wingdings")}; }, &noFonts);
-    child<QPushButton>(dialog, "Helpbutton")->click();
+    child<QPushButton>(dialog, "helpButton")->click();
     EXPECT_EQ(help.contexts, QList<int>({1004}));
     EXPECT_EQ(dialog.result(), 0);
 }

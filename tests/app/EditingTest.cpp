@@ -442,12 +442,12 @@ TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
 TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
 {
     const auto chooseWingdingsJ = [](QDialog &dialog) {
-        auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("SymbolSets"));
+        auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("symbolSets"));
         sets->setCurrentIndex(sets->findText(QStringLiteral("Wingdings")));
         static_cast<SymbolPicker &>(dialog).onFontChosen();
-        dialog.findChild<QListWidget *>(QStringLiteral("SymbolList"))->setCurrentRow('J' - 32);
-        dialog.findChild<QToolButton *>(QStringLiteral("PSpeedButton1"))->click(); // 20 points
-        dialog.findChild<QToolButton *>(QStringLiteral("CopyCharButton"))->click();
+        dialog.findChild<QListWidget *>(QStringLiteral("symbolList"))->setCurrentRow('J' - 32);
+        dialog.findChild<QToolButton *>(QStringLiteral("sizeButton"))->click(); // 20 points
+        dialog.findChild<QToolButton *>(QStringLiteral("copyCharButton"))->click();
         return dialog.result();
     };
     QTest::keyClicks(m_form->editor(), QStringLiteral("Call "));
@@ -485,15 +485,15 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
         QTest::keyClicks(m_form->editor(), QStringLiteral("Call "));
         m_prompts.reset();
         m_prompts.dialogAnswers.push_back([face](QDialog &dialog) {
-            auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("SymbolSets"));
+            auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("symbolSets"));
             sets->setCurrentIndex(sets->findText(face));
             static_cast<SymbolPicker &>(dialog).onFontChosen();
-            auto *list = dialog.findChild<QListWidget *>(QStringLiteral("SymbolList"));
+            auto *list = dialog.findChild<QListWidget *>(QStringLiteral("symbolList"));
             const QList<QListWidgetItem *> envelope = list->findItems(QStringLiteral("\u2709"), Qt::MatchExactly);
             if (sets->currentText() != face || envelope.isEmpty())
                 return int(QDialog::Rejected);
             list->setCurrentItem(envelope.first());
-            dialog.findChild<QToolButton *>(QStringLiteral("CopyCharButton"))->click();
+            dialog.findChild<QToolButton *>(QStringLiteral("copyCharButton"))->click();
             return dialog.result();
         });
         m_form->insertSymbol();
@@ -591,7 +591,7 @@ TEST_F(Editing, DefaultEditorFontDialogOpensOnTheStoredFont)
                 if (!fonts)
                     fonts = dialog->findChild<QFontDialog *>();
                 shown = fonts ? fonts->currentFont() : QFont();
-                const auto *colours = dialog->findChild<QComboBox *>(QStringLiteral("ColourList"));
+                const auto *colours = dialog->findChild<QComboBox *>(QStringLiteral("colours"));
                 shownColour = colours ? colours->currentData().value<QColor>() : QColor();
                 confirm ? dialog->accept() : dialog->reject();
             });

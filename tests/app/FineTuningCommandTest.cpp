@@ -33,8 +33,8 @@ protected:
         Seen seen;
         m_prompts.dialogAnswers.push_back([&seen, work](QDialog &d) {
             auto &dialog = static_cast<FineTuningDialog &>(d);
-            seen.testPrint = dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->isEnabled();
-            seen.measure = dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->isEnabled();
+            seen.testPrint = dialog.findChild<QPushButton *>(QStringLiteral("testPrintButton"))->isEnabled();
+            seen.measure = dialog.findChild<QFrame *>(QStringLiteral("measurePanel"))->isEnabled();
             if (work)
                 work(dialog);
             return dialog.result() ? dialog.result() : int(QDialog::Rejected);
@@ -57,11 +57,11 @@ TEST_F(FineTuningCommand, ThePageShownIsMeasuredAndOkSavesTheComputedNudges)
     newPage(); // 3 x 10 labels
     m_prompts.reset();
     const Seen seen = open([](FineTuningDialog &dialog) {
-        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("FirstCrossDown"))->setValue(62);
-        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("LastCrossDown"))->setValue(80);
-        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("LastCrossRight"))->setValue(-10);
-        dialog.findChild<QPushButton *>(QStringLiteral("ComputeButton"))->click();
-        dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("firstCrossDown"))->setValue(62);
+        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("lastCrossDown"))->setValue(80);
+        dialog.findChild<QDoubleSpinBox *>(QStringLiteral("lastCrossRight"))->setValue(-10);
+        dialog.findChild<QPushButton *>(QStringLiteral("computeButton"))->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     });
     EXPECT_TRUE(seen.measure);
     // The test print goes to the current printer, so it is offered when one is there.

@@ -69,7 +69,7 @@ TEST_F(SelectLayout, ListsTheTableOnAllPapersWhenNothingIsTypedOrChosen)
     SheetCatalog catalog = testCatalog();
     LayoutChooser dialog(catalog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Layout"));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Available Layouts"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("layoutLabel"))->text(), QStringLiteral("Available Layouts"));
     EXPECT_EQ(rows(dialog), TableNames);
     expectFirstTableEntryShown(dialog, "opened");
     EXPECT_EQ(dialog.descriptionLines().at(0), QStringLiteral("Number Across  :  3"));
@@ -305,7 +305,7 @@ TEST_F(SelectLayout, ALongDescriptionLineWrapsAndTheMillimetresStayInView)
     ASSERT_EQ(dialog.rowText(dialog.currentRow()), QStringLiteral("Avery 5160"));
     QApplication::processEvents();
 
-    auto *description = dialog.findChild<QTreeWidget *>(QStringLiteral("ListBox1"));
+    auto *description = dialog.findChild<QTreeWidget *>(QStringLiteral("descriptionList"));
     ASSERT_NE(description, nullptr);
     const int visibleWidth = description->viewport()->width();
     int alsoSoldAs = -1;
@@ -411,7 +411,7 @@ TEST_F(SmallScreen, TheLayoutChooserFitsTheScreen)
         frame = dialog.frameGeometry();
         available = dialog.screen()->availableGeometry();
         // Scrolled up and down, never sideways: the search box and the paper beside it in view.
-        for (const char *name : {"okbutton", "CancelButton", "Helpbutton", "searchBox", "paperFilterBox"}) {
+        for (const char *name : {"okButton", "cancelButton", "helpButton", "searchBox", "paperFilterBox"}) {
             const auto *control = dialog.findChild<QWidget *>(QLatin1String(name));
             const QRect place(control->mapTo(&dialog, QPoint(0, 0)), control->size());
             if (!dialog.rect().contains(place))

@@ -107,14 +107,14 @@ TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
 {
     FineTuningDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printer Fine-Tuning"));
-    for (const char *label : {"lTopMarginNudge", "LLeftMarginNudge", "LVerticalSpacing", "LHorizontalSpacing"})
+    for (const char *label : {"topMarginValue", "leftMarginValue", "verticalSpacingValue", "horizontalSpacingValue"})
         EXPECT_EQ(shown(dialog, label), QStringLiteral("None")) << label;
-    for (const char *name : {"topMarginPanel", "verticalSpacingPanel", "leftMarginPanel", "horizontalSpacingPanel", "buttonBar", "Label1", "Label8", "TopMarginSpinner",
-                             "LeftMarginSpinner", "VerticalSpacingSpinner", "HorizontalSpacingSpinner", "OKButton",
-                             "Cancelbutton", "DefaultButton", "Helpbutton"})
+    for (const char *name : {"topMarginPanel", "verticalSpacingPanel", "leftMarginPanel", "horizontalSpacingPanel", "buttonBar", "topMarginDescription", "horizontalSpacingTitle", "topMarginSpinner",
+                             "leftMarginSpinner", "verticalSpacingSpinner", "horizontalSpacingSpinner", "okButton",
+                             "cancelButton", "defaultButton", "helpButton"})
         EXPECT_NE(dialog.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label6"))->text(), QStringLiteral("Left Margin nudge"));
-    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("DefaultButton"))->toolTip(),
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("leftMarginTitle"))->text(), QStringLiteral("Left Margin nudge"));
+    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("defaultButton"))->toolTip(),
               QStringLiteral("Click to revert to defaults (no adjustments)"));
 }
 
@@ -122,21 +122,21 @@ TEST_F(FineTuning, ArrowsStepWithinTheLimits)
 {
     programNudges() = {499, -499, 0, 0};
     FineTuningDialog dialog;
-    auto *top = dialog.findChild<SpinButtonPair *>(QStringLiteral("TopMarginSpinner"));
-    auto *left = dialog.findChild<SpinButtonPair *>(QStringLiteral("LeftMarginSpinner"));
+    auto *top = dialog.findChild<SpinButtonPair *>(QStringLiteral("topMarginSpinner"));
+    auto *left = dialog.findChild<SpinButtonPair *>(QStringLiteral("leftMarginSpinner"));
     for (int i = 0; i < 3; ++i) {
         QTest::mouseClick(top->downButton(), Qt::LeftButton);
         QTest::mouseClick(left->upButton(), Qt::LeftButton);
     }
     EXPECT_EQ(dialog.topMarginValue(), 500);
     EXPECT_EQ(dialog.leftMarginValue(), -500);
-    EXPECT_EQ(shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 500/1000\""));
-    EXPECT_EQ(shown(dialog, "LLeftMarginNudge"), QStringLiteral("Decrease by 500/1000\""));
+    EXPECT_EQ(shown(dialog, "topMarginValue"), QStringLiteral("Increase by 500/1000\""));
+    EXPECT_EQ(shown(dialog, "leftMarginValue"), QStringLiteral("Decrease by 500/1000\""));
     for (int i = 0; i < 9; ++i)
         dialog.increaseVerticalSpacing();
     dialog.decreaseHorizontalSpacing();
-    EXPECT_EQ(shown(dialog, "LVerticalSpacing"), QStringLiteral("Increase by 9/1000\""));
-    EXPECT_EQ(shown(dialog, "LHorizontalSpacing"), QStringLiteral("Decrease by 1/1000\""));
+    EXPECT_EQ(shown(dialog, "verticalSpacingValue"), QStringLiteral("Increase by 9/1000\""));
+    EXPECT_EQ(shown(dialog, "horizontalSpacingValue"), QStringLiteral("Decrease by 1/1000\""));
 }
 
 TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
@@ -144,8 +144,8 @@ TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
     programNudges() = {5, 6, 7, 8};
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
-        clickAt(dialog, "DefaultButton");
-        clickAt(dialog, "Cancelbutton");
+        clickAt(dialog, "defaultButton");
+        clickAt(dialog, "cancelButton");
         return dialog.result();
     });
     EXPECT_FALSE(runPrinterFineTuning(nullptr));
@@ -153,18 +153,18 @@ TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         auto &fineTune = static_cast<FineTuningDialog &>(dialog);
-        EXPECT_EQ(shown(fineTune, "LHorizontalSpacing"), QStringLiteral("Increase by 8/1000\""));
+        EXPECT_EQ(shown(fineTune, "horizontalSpacingValue"), QStringLiteral("Increase by 8/1000\""));
         for (int i = 0; i < 9; ++i)
             fineTune.increaseTopMargin();
-        clickAt(dialog, "OKButton");
+        clickAt(dialog, "okButton");
         return dialog.result();
     });
     EXPECT_TRUE(runPrinterFineTuning(nullptr));
     EXPECT_EQ(programNudges(), (PrinterNudges{14, 6, 7, 8}));
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
-        clickAt(dialog, "DefaultButton");
-        clickAt(dialog, "OKButton");
+        clickAt(dialog, "defaultButton");
+        clickAt(dialog, "okButton");
         return dialog.result();
     });
     EXPECT_TRUE(runPrinterFineTuning(nullptr));
@@ -177,7 +177,7 @@ TEST_F(FineTuning, HelpShowsItsTopic)
     RecordingHelp help;
     HelpViewer::install(&help);
     FineTuningDialog dialog;
-    clickAt(dialog, "Helpbutton");
+    clickAt(dialog, "helpButton");
     HelpViewer::install(nullptr);
     EXPECT_EQ(help.contexts, std::vector<int>{1003});
 }
@@ -197,7 +197,7 @@ protected:
 
     static QPushButton *TestPrint(QWidget &dialog)
     {
-        return dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"));
+        return dialog.findChild<QPushButton *>(QStringLiteral("testPrintButton"));
     }
     static QDoubleSpinBox *Field(QWidget &dialog, const char *name)
     {
@@ -213,7 +213,7 @@ protected:
     }
     static void measure(QWidget &dialog, const QStringList &values)
     {
-        const char *names[] = {"FirstCrossRight", "FirstCrossDown", "LastCrossRight", "LastCrossDown"};
+        const char *names[] = {"firstCrossRight", "firstCrossDown", "lastCrossRight", "lastCrossDown"};
         for (int i = 0; i < 4; ++i)
             typeText(dialog, names[i], values[i]);
     }
@@ -232,7 +232,7 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
     EXPECT_EQ(button->text(), QStringLiteral("Test Print"));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Print a calibration sheet with these settings"));
     EXPECT_FALSE(button->isEnabled()); // opened without a page
-    EXPECT_FALSE(dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QFrame *>(QStringLiteral("measurePanel"))->isEnabled());
 
     // In the bottom bar's free space, clear of its neighbours; the other buttons and the
     // four panels where they always were, the bar still at the bottom.
@@ -240,8 +240,8 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
     EXPECT_EQ(button->parentWidget(), bar);
     EXPECT_EQ(bar->geometry(), QRect(0, dialog.height() - 53, 480, 53));
     const std::pair<const char *, QRect> placed[] = {
-        {"OKButton", QRect(10, 9, 89, 33)},   {"Cancelbutton", QRect(104, 9, 89, 33)},
-        {"DefaultButton", QRect(197, 9, 89, 33)}, {"Helpbutton", QRect(363, 9, 89, 33)},
+        {"okButton", QRect(10, 9, 89, 33)},   {"cancelButton", QRect(104, 9, 89, 33)},
+        {"defaultButton", QRect(197, 9, 89, 33)}, {"helpButton", QRect(363, 9, 89, 33)},
         {"topMarginPanel", QRect(16, 9, 222, 135)},   {"leftMarginPanel", QRect(243, 9, 222, 135)},
         {"verticalSpacingPanel", QRect(15, 147, 222, 135)}, {"horizontalSpacingPanel", QRect(243, 147, 222, 135)},
     };
@@ -250,7 +250,7 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
     EXPECT_GT(button->x(), 197 + 89);
     EXPECT_LT(button->geometry().right(), 363);
     EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
-    const QRect measure = dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->geometry();
+    const QRect measure = dialog.findChild<QFrame *>(QStringLiteral("measurePanel"))->geometry();
     EXPECT_GT(measure.top(), 147 + 135);
     EXPECT_LT(measure.bottom(), bar->y());
 
@@ -265,7 +265,7 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
         dialog.setCalibration(c.page ? &layout : nullptr, c.printer ? &printer : nullptr);
         EXPECT_EQ(button->isEnabled(), c.testPrint) << c.page << c.printer;
         // Measuring needs the page's layout only: the sheet may have been printed before.
-        EXPECT_EQ(dialog.findChild<QFrame *>(QStringLiteral("MeasurePanel"))->isEnabled(), c.page);
+        EXPECT_EQ(dialog.findChild<QFrame *>(QStringLiteral("measurePanel"))->isEnabled(), c.page);
     }
 }
 
@@ -283,8 +283,8 @@ TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
         EXPECT_EQ(dialog.result(), 0);
         EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
         EXPECT_EQ(dialog.printedWith(), (PrinterNudges{14, 6, 7, 8}));
-        EXPECT_EQ(shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 14/1000\""));
-        clickAt(dialog, "Cancelbutton");
+        EXPECT_EQ(shown(dialog, "topMarginValue"), QStringLiteral("Increase by 14/1000\""));
+        clickAt(dialog, "cancelButton");
         return dialog.result();
     });
     EXPECT_FALSE(runPrinterFineTuning(nullptr, &layout, &printer));
@@ -321,19 +321,19 @@ TEST_F(FineTuningCalibration, MeasuredOffsetsSetTheWorkingValuesOnlyOkStoresThem
         // first and 10/1000" further right.
         measure(dialog, {QStringLiteral("-31"), QStringLiteral("62"), QStringLiteral("-21"), QStringLiteral("42")});
         EXPECT_EQ(dialog.measuredOffsets(), (CalibrationOffsets{-31, 62, -21, 42}));
-        clickAt(dialog, "ComputeButton");
+        clickAt(dialog, "computeButton");
         const PrinterNudges expected{10 - 62, 20 + 31, 3 - (42 - 62) / 9 /* -20/9 rounds to -2 */, 4 - 10 / 2};
         EXPECT_EQ(dialog.workingValues(), expected);
-        EXPECT_EQ(shown(dialog, "lTopMarginNudge"), QStringLiteral("Decrease by 52/1000\""));
-        EXPECT_EQ(shown(dialog, "LLeftMarginNudge"), QStringLiteral("Increase by 51/1000\""));
-        EXPECT_EQ(shown(dialog, "LVerticalSpacing"), QStringLiteral("Increase by 5/1000\""));
-        EXPECT_EQ(shown(dialog, "LHorizontalSpacing"), QStringLiteral("Decrease by 1/1000\""));
+        EXPECT_EQ(shown(dialog, "topMarginValue"), QStringLiteral("Decrease by 52/1000\""));
+        EXPECT_EQ(shown(dialog, "leftMarginValue"), QStringLiteral("Increase by 51/1000\""));
+        EXPECT_EQ(shown(dialog, "verticalSpacingValue"), QStringLiteral("Increase by 5/1000\""));
+        EXPECT_EQ(shown(dialog, "horizontalSpacingValue"), QStringLiteral("Decrease by 1/1000\""));
         // The same measurement again gives the same values: it is taken off the nudges
         // the sheet was printed with, not off the values it has just produced.
-        clickAt(dialog, "ComputeButton");
+        clickAt(dialog, "computeButton");
         EXPECT_EQ(dialog.workingValues(), expected);
         EXPECT_EQ(programNudges(), (PrinterNudges{10, 20, 3, 4}));
-        clickAt(dialog, "OKButton");
+        clickAt(dialog, "okButton");
         return dialog.result();
     });
     EXPECT_TRUE(runPrinterFineTuning(nullptr, &layout, nullptr));
@@ -348,33 +348,33 @@ TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
     FineTuningDialog dialog;
     dialog.setCalibration(&oneColumn, nullptr);
     dialog.show();
-    EXPECT_FALSE(Field(dialog, "LastCrossRight")->isEnabled());
-    EXPECT_TRUE(Field(dialog, "LastCrossDown")->isEnabled());
+    EXPECT_FALSE(Field(dialog, "lastCrossRight")->isEnabled());
+    EXPECT_TRUE(Field(dialog, "lastCrossDown")->isEnabled());
 
-    typeText(dialog, "FirstCrossRight", QStringLiteral("-39"));
-    dialog.findChild<QComboBox *>(QStringLiteral("MeasureUnit"))->setCurrentIndex(FineTuningDialog::Millimetres);
+    typeText(dialog, "firstCrossRight", QStringLiteral("-39"));
+    dialog.findChild<QComboBox *>(QStringLiteral("unitBox"))->setCurrentIndex(FineTuningDialog::Millimetres);
     // The measurement keeps its length in the new unit.
-    EXPECT_NEAR(Field(dialog, "FirstCrossRight")->value(), -0.99, 0.005);
-    typeText(dialog, "FirstCrossRight", QStringLiteral("1.5"));
-    typeText(dialog, "FirstCrossDown", QStringLiteral("-0.5"));
-    typeText(dialog, "LastCrossDown", QStringLiteral("4.07"));
+    EXPECT_NEAR(Field(dialog, "firstCrossRight")->value(), -0.99, 0.005);
+    typeText(dialog, "firstCrossRight", QStringLiteral("1.5"));
+    typeText(dialog, "firstCrossDown", QStringLiteral("-0.5"));
+    typeText(dialog, "lastCrossDown", QStringLiteral("4.07"));
     EXPECT_EQ(dialog.measuredOffsets(), (CalibrationOffsets{59, -20, 0, 160}));
     dialog.increaseHorizontalSpacing();
-    clickAt(dialog, "ComputeButton");
+    clickAt(dialog, "computeButton");
     // 160 - (-20) over 9 rows = 20; one column: the horizontal spacing stays as set.
     EXPECT_EQ(dialog.workingValues(), (PrinterNudges{20, -59, -20, 8}));
 
     // Enter in a field computes; it does not close the dialog as Ok.
-    typeText(dialog, "FirstCrossDown", QStringLiteral("-0.25")); // mm: 10/1000"
-    QTest::keyClick(Field(dialog, "FirstCrossDown"), Qt::Key_Return);
+    typeText(dialog, "firstCrossDown", QStringLiteral("-0.25")); // mm: 10/1000"
+    QTest::keyClick(Field(dialog, "firstCrossDown"), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(dialog.workingValues().topMarginNudge, 10);
     EXPECT_EQ(programNudges(), (PrinterNudges{0, 0, 0, 7}));
 
     // A huge offset stops at the limit.
-    typeText(dialog, "FirstCrossDown", QStringLiteral("-25"));
-    clickAt(dialog, "ComputeButton");
+    typeText(dialog, "firstCrossDown", QStringLiteral("-25"));
+    clickAt(dialog, "computeButton");
     EXPECT_EQ(dialog.workingValues().topMarginNudge, 500);
 }
 

@@ -39,7 +39,7 @@ protected:
     static QPoint inside(const CellRect &r) { return QPoint(r.left + 2, r.top + 2); }
     static QColor colourAt(LabelSelectionDialog &dialog, QPoint p)
     {
-        return dialog.paintBox()->grab().toImage().pixelColor(p);
+        return dialog.miniature()->grab().toImage().pixelColor(p);
     }
     static void clickAt(QWidget &dialog, const char *name)
     {
@@ -112,7 +112,7 @@ TEST(LabelSelectionPrinter, TheDialogNamesThePrinterQueue)
             setup.accept();
             return setup.result();
         });
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton); // Setup
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("setupButton")), Qt::LeftButton); // Setup
         EXPECT_EQ(dialog.printerLabel()->text(), QStringLiteral("Printer: Office"));
     }
     {
@@ -130,11 +130,11 @@ TEST_F(LabelSelection, PressTogglesTheLabelAndItsColour)
     auto dialog = open(thirtyLabelLayout());
     const QPoint first = inside(dialog->labelRects()[0]);
     EXPECT_EQ(colourAt(*dialog, first), QColor(255, 128, 128));
-    QTest::mousePress(dialog->paintBox(), Qt::LeftButton, {}, first);
+    QTest::mousePress(dialog->miniature(), Qt::LeftButton, {}, first);
     EXPECT_FALSE(dialog->m_labelChecked[0]);
     EXPECT_TRUE(dialog->m_labelChecked[1]);
     EXPECT_EQ(colourAt(*dialog, first), QColor(Qt::white));
-    QTest::mousePress(dialog->paintBox(), Qt::RightButton, {}, first);
+    QTest::mousePress(dialog->miniature(), Qt::RightButton, {}, first);
     EXPECT_TRUE(dialog->m_labelChecked[0]);
     EXPECT_EQ(colourAt(*dialog, first), QColor(255, 128, 128));
 }
@@ -145,9 +145,9 @@ TEST_F(LabelSelection, PressesOutsideTheLabelsChangeNothing)
     const auto before = dialog->m_labelChecked;
     const CellRect &r = dialog->labelRects()[0];
     // the right edge of a label, the page margin, and the form's own background at the
-    // place a label occupies in the paint box
-    QTest::mousePress(dialog->paintBox(), Qt::LeftButton, {}, QPoint(r.right, r.top + 2));
-    QTest::mousePress(dialog->paintBox(), Qt::LeftButton, {}, QPoint(11, 11));
+    // place a label occupies in the miniature
+    QTest::mousePress(dialog->miniature(), Qt::LeftButton, {}, QPoint(r.right, r.top + 2));
+    QTest::mousePress(dialog->miniature(), Qt::LeftButton, {}, QPoint(11, 11));
     QTest::mousePress(dialog.get(), Qt::LeftButton, {}, inside(r));
     EXPECT_EQ(dialog->m_labelChecked, before);
 }
@@ -156,14 +156,14 @@ TEST_F(LabelSelection, PrintNeedsAtLeastOneLabel)
 {
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
     auto dialog = open(thirtyLabelLayout());
-    clickAt(*dialog, "Selectnone");
+    clickAt(*dialog, "selectNoneButton");
     EXPECT_FALSE(dialog->anyChecked());
-    clickAt(*dialog, "BitBtn1");
+    clickAt(*dialog, "printButton");
     EXPECT_EQ(prompts.log.last(), QStringLiteral("Inform: Need at least one label selected"));
     EXPECT_TRUE(dialog->isVisible());
 
-    clickAt(*dialog, "SelectAll");
-    clickAt(*dialog, "BitBtn1");
+    clickAt(*dialog, "selectAllButton");
+    clickAt(*dialog, "printButton");
     EXPECT_EQ(dialog->result(), LabelSelectionDialog::PrintResult);
     EXPECT_FALSE(dialog->isVisible());
     for (int i = 0; i < 30; ++i)
@@ -179,16 +179,16 @@ TEST_F(LabelSelection, CancelAndSetup)
         printer.setCopyCount(4);
         return int(QDialog::Rejected);
     });
-    clickAt(*dialog, "BitBtn2");
+    clickAt(*dialog, "setupButton");
     EXPECT_EQ(dialog->copies(), 1);
     prompts.dialogAnswers.push_back([this](QDialog &setup) {
-        EXPECT_EQ(setup.objectName(), QStringLiteral("PrintDialog1"));
+        EXPECT_EQ(setup.objectName(), QStringLiteral("printerDialog"));
         printer.setCopyCount(3);
         return int(QDialog::Accepted);
     });
-    clickAt(*dialog, "BitBtn2");
+    clickAt(*dialog, "setupButton");
     EXPECT_EQ(dialog->copies(), 3);
-    clickAt(*dialog, "BitBtn3");
+    clickAt(*dialog, "cancelButton");
     EXPECT_EQ(dialog->result(), LabelSelectionDialog::CancelResult);
 }
 

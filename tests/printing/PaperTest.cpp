@@ -238,7 +238,7 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
         } else {
             FineTuningDialog dialog;
             dialog.setCalibration(&layout, printer.get());
-            dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->click();
+            dialog.findChild<QPushButton *>(QStringLiteral("testPrintButton"))->click();
             EXPECT_TRUE(ScriptedPrompts::instance().log.isEmpty()) << ScriptedPrompts::instance().log.join(
                 QLatin1Char('\n')).toStdString();
         }
@@ -315,7 +315,7 @@ TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
     FineTuningDialog dialog;
     dialog.setCalibration(&huge, printer.get());
     dialog.show();
-    dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->click();
+    dialog.findChild<QPushButton *>(QStringLiteral("testPrintButton"))->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(ScriptedPrompts::instance().log, QStringList{QStringLiteral("Error: ") + message});
 }

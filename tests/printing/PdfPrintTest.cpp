@@ -105,7 +105,7 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
         dialog.show();
         for (int n : unselected) {
             const CellRect &r = dialog.labelRects()[std::size_t(n - 1)];
-            QTest::mousePress(dialog.paintBox(), Qt::LeftButton, {}, QPoint(r.left + 1, r.top + 1));
+            QTest::mousePress(dialog.miniature(), Qt::LeftButton, {}, QPoint(r.left + 1, r.top + 1));
         }
         ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &) {
             printer.setCopyCount(2);
@@ -234,7 +234,7 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
         dialog.show();
         for (int n : unselected) {
             const CellRect &r = dialog.labelRects()[std::size_t(n - 1)];
-            QTest::mousePress(dialog.paintBox(), Qt::LeftButton, {}, QPoint(r.left + 1, r.top + 1));
+            QTest::mousePress(dialog.miniature(), Qt::LeftButton, {}, QPoint(r.left + 1, r.top + 1));
         }
         ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &) {
             printer.setCopyCount(3);

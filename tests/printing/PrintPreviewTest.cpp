@@ -433,8 +433,8 @@ TEST(LabelSelectionPurposes, PreviewAndExportAskTheirOwnWay)
         dialog.setPageLayout(thirtyLabelLayout());
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.title));
-        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->text(), QString::fromLatin1(c.button));
-        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isVisible(), c.setup);
+        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("printButton"))->text(), QString::fromLatin1(c.button));
+        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("setupButton"))->isVisible(), c.setup);
         auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copiesSpin"));
         auto *nudges = dialog.findChild<QCheckBox *>(QStringLiteral("applyNudgesCheck"));
         ASSERT_EQ(copies != nullptr, c.ownCopies);

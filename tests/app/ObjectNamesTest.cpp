@@ -1,0 +1,89 @@
+#include <QAction>
+#include <QDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "MainWindowTestFixture.h"
+#include "accessories/AboutBox.h"
+#include "accessories/ConfigurationDialog.h"
+#include "accessories/HelpWindow.h"
+#include "accessories/SymbolPicker.h"
+#include "catalog/LayoutChooser.h"
+#include "catalog/LayoutDesigner.h"
+#include "fill/FillFromListDialog.h"
+#include "platform/FontChoiceDialog.h"
+#include "printing/CalibrationSheet.h"
+#include "printing/FineTuningDialog.h"
+#include "printing/LabelSelectionDialog.h"
+#include "printing/PrintPreviewDialog.h"
+#include "richtext/BarcodeDialog.h"
+#include "richtext/PictureSizeDialog.h"
+#include "sheet/LabelPage.h"
+
+namespace {
+
+// The names of the window's own controls and actions that break the naming rule: a
+// control is named as its member, in lowerCamelCase, never a generated "Label1" or
+// "Button2". Qt's own children ("qt_...") and unnamed objects are not ours to name.
+QStringList badNames(const QObject &window)
+{
+    static const QRegularExpression generated(QStringLiteral("^[A-Za-z]+[0-9]+$"));
+    QStringList bad;
+    QList<QObject *> objects = window.findChildren<QObject *>();
+    objects.prepend(const_cast<QObject *>(&window));
+    for (const QObject *object : objects) {
+        if (!object->isWidgetType() && !qobject_cast<const QAction *>(object))
+            continue;
+        const QString name = object->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (generated.match(name).hasMatch() || name.front().isUpper())
+            bad.append(name);
+    }
+    return bad;
+}
+
+using ObjectNames = MainWindowTest;
+
+TEST_F(ObjectNames, TheWindowAndEveryDialogNameTheirControlsAfterWhatTheyAre)
+{
+    start();
+    newPage();
+    EXPECT_EQ(badNames(*m_form), QStringList()) << "main window";
+
+    QPrinter printer;
+    struct Case
+    {
+        const char *what;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    const Case cases[] = {
+        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->sheetCatalog()); }},
+        {"layout designer", [&] { return std::make_unique<LayoutDesigner>(m_folder->file(QStringLiteral("designs"))); }},
+        {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }},
+        {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }},
+        {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }},
+        {"fill from an address list", [] { return std::make_unique<FillFromListDialog>(30, true, QString()); }},
+        {"barcode", [] { return std::make_unique<BarcodeDialog>(nullptr, Barcode{}, false); }},
+        {"picture size", [] { return std::make_unique<PictureSizeDialog>(nullptr, 1440, 720); }},
+        {"default font", [] { return std::make_unique<FontChoiceDialog>(FontChoice{}); }},
+        {"about", [] { return std::make_unique<AboutBox>(); }},
+        {"configuration", [] { return std::make_unique<ConfigurationDialog>(); }},
+        {"help", [] { return std::make_unique<HelpWindow>(); }},
+        {"print preview",
+         [&] {
+             return std::make_unique<PrintPreviewDialog>(
+                 SheetPreview(CalibrationSheet::document(m_form->page().layout(), {}), PrinterMetrics{}));
+         }},
+    };
+    for (const Case &c : cases) {
+        const std::unique_ptr<QWidget> dialog = c.make();
+        EXPECT_EQ(badNames(*dialog), QStringList()) << c.what;
+    }
+}
+
+} // namespace
