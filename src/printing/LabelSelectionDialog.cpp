@@ -125,8 +125,8 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
                                     QStringLiteral("Click to cancel"));
     QPushButton *help = barButton(bar, QStringLiteral("helpButton"), QStringLiteral("&Help"), 271, 5, QString());
     connect(print, &QPushButton::clicked, this, &LabelSelectionDialog::printChosen);
-    connect(setup, &QPushButton::clicked, this, &LabelSelectionDialog::cancelPrint);
-    connect(cancel, &QPushButton::clicked, this, &LabelSelectionDialog::chooseAllAndPrint);
+    connect(setup, &QPushButton::clicked, this, &LabelSelectionDialog::setUpPrinter);
+    connect(cancel, &QPushButton::clicked, this, &LabelSelectionDialog::cancel);
     connect(help, &QPushButton::clicked, this, &LabelSelectionDialog::showHelp);
     addHelpKey(this, 1002);
 
@@ -149,18 +149,7 @@ void LabelSelectionDialog::showPrinterName()
 
 void LabelSelectionDialog::setPageLayout(const LabelLayout &layout)
 {
-    labelHeight = layout.labelHeight;
-    labelWidth = layout.labelWidth;
-    numberAcross = layout.numberAcross;
-    numberDown = layout.numberDown;
-    topMargin = layout.topMargin;
-    leftMargin = layout.leftMargin;
-    horizontalPitch = layout.horizontalPitch;
-    verticalPitch = layout.verticalPitch;
-    pageWidth = layout.pageWidth;
-    pageHeight = layout.pageHeight;
-    columnGap = layout.columnGap;
-    rowGap = layout.rowGap;
+    m_layout = layout;
 }
 
 void LabelSelectionDialog::setPurpose(Purpose purpose)
@@ -216,18 +205,18 @@ int LabelSelectionDialog::m(double thousandths) const
 
 int LabelSelectionDialog::labelCount() const
 {
-    if (numberAcross <= 0 || numberDown <= 0)
+    if (m_layout.numberAcross <= 0 || m_layout.numberDown <= 0)
         return 0;
-    return int(std::min<qint64>(qint64(numberAcross) * numberDown, FlagCount));
+    return int(std::min<qint64>(qint64(m_layout.numberAcross) * m_layout.numberDown, FlagCount));
 }
 
 void LabelSelectionDialog::startUp()
 {
-    if (pageWidth > 8500)
-        m_pagePanel->resize(m(pageWidth) + 20, m_pagePanel->height());
-    if (pageHeight > 11000)
+    if (m_layout.pageWidth > 8500)
+        m_pagePanel->resize(m(m_layout.pageWidth) + 20, m_pagePanel->height());
+    if (m_layout.pageHeight > 11000)
         m_pagePanel->resize(m_pagePanel->width(),
-                            m(pageHeight) + 20 + m_pageLabel->height() + m_pageBottomPanel->height());
+                            m(m_layout.pageHeight) + 20 + m_pageLabel->height() + m_pageBottomPanel->height());
     // The printer's name, the nudges check box of a PDF and the buttons go below the
     // miniature, the dialog growing when a tall page made that longer.
     const int below = std::max(m_printerLabel->y(), m_pagePanel->geometry().bottom() + 1);
@@ -244,21 +233,22 @@ void LabelSelectionDialog::startUp()
 
 void LabelSelectionDialog::determineRectangles()
 {
-    const int halfAcross = numberAcross / 2;
-    const int halfDown = numberDown / 2;
+    const int halfAcross = m_layout.numberAcross / 2;
+    const int halfDown = m_layout.numberDown / 2;
     const int count = labelCount();
-    for (int r = 0; r < numberDown; ++r) {
-        for (int c = 0; c < numberAcross; ++c) {
-            const qint64 i = qint64(r) * numberAcross + c;
+    for (int r = 0; r < m_layout.numberDown; ++r) {
+        for (int c = 0; c < m_layout.numberAcross; ++c) {
+            const qint64 i = qint64(r) * m_layout.numberAcross + c;
             if (i >= count)
                 return;
-            int left = m(leftMargin) + 10 + c * m(horizontalPitch);
-            if (c + 1 > halfAcross && columnGap > 0)
-                left += m(columnGap);
-            int top = m(topMargin) + 10 + r * m(verticalPitch);
-            if (r + 1 > halfDown && rowGap > 0)
-                top += m(rowGap);
-            m_labelRects[std::size_t(i)] = CellRect{left, top, left + m(labelWidth), top + m(labelHeight)};
+            int left = m(m_layout.leftMargin) + 10 + c * m(m_layout.horizontalPitch);
+            if (c + 1 > halfAcross && m_layout.columnGap > 0)
+                left += m(m_layout.columnGap);
+            int top = m(m_layout.topMargin) + 10 + r * m(m_layout.verticalPitch);
+            if (r + 1 > halfDown && m_layout.rowGap > 0)
+                top += m(m_layout.rowGap);
+            m_labelRects[std::size_t(i)] =
+                CellRect{left, top, left + m(m_layout.labelWidth), top + m(m_layout.labelHeight)};
         }
     }
 }
@@ -277,7 +267,7 @@ void LabelSelectionDialog::paintMiniature()
     QPainter painter(m_miniature);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
-    painter.drawRect(QRect(10, 10, m(pageWidth) - 1, m(pageHeight) - 1));
+    painter.drawRect(QRect(10, 10, m(m_layout.pageWidth) - 1, m(m_layout.pageHeight) - 1));
     for (int i = 0; i < labelCount(); ++i)
         fillLabelRect(painter, m_labelRects[std::size_t(i)], m_labelChecked[std::size_t(i)]);
 }
@@ -285,9 +275,9 @@ void LabelSelectionDialog::paintMiniature()
 void LabelSelectionDialog::onMiniatureClicked(QPoint point)
 {
     bool changed = false;
-    for (int r = 0; r < numberDown; ++r) {
-        for (int c = 0; c < numberAcross; ++c) {
-            const qint64 i = qint64(r) * numberAcross + c;
+    for (int r = 0; r < m_layout.numberDown; ++r) {
+        for (int c = 0; c < m_layout.numberAcross; ++c) {
+            const qint64 i = qint64(r) * m_layout.numberAcross + c;
             if (i >= labelCount())
                 break;
             if (m_labelRects[std::size_t(i)].contains(point)) {
@@ -299,6 +289,12 @@ void LabelSelectionDialog::onMiniatureClicked(QPoint point)
     }
     if (changed)
         m_miniature->repaint();
+}
+
+void LabelSelectionDialog::setLabelChecked(int index, bool checked)
+{
+    if (index >= 0 && index < FlagCount)
+        m_labelChecked[std::size_t(index)] = checked;
 }
 
 void LabelSelectionDialog::selectAll()
@@ -340,10 +336,10 @@ void LabelSelectionDialog::printChosen()
     else if (!anyCheckedWithText())
         inform(QStringLiteral("Nothing to print: the chosen labels are empty"));
     else
-        done(PrintResult);
+        accept();
 }
 
-void LabelSelectionDialog::cancelPrint()
+void LabelSelectionDialog::setUpPrinter()
 {
     QPrintDialog dialog(&m_printer, this);
     dialog.setObjectName(QStringLiteral("printerDialog"));
@@ -356,9 +352,9 @@ void LabelSelectionDialog::cancelPrint()
     showPrinterName();
 }
 
-void LabelSelectionDialog::chooseAllAndPrint()
+void LabelSelectionDialog::cancel()
 {
-    done(CancelResult);
+    reject();
 }
 
 void LabelSelectionDialog::showHelp()

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "sheet/LabelLayout.h"
 #include "sheet/PageGeometry.h"
 
 class QCheckBox;
@@ -14,12 +15,11 @@ class QSpinBox;
 class QPrinter;
 class QPushButton;
 class QToolButton;
-struct LabelLayout;
 
 // The label selection dialog of a print command: a one-fifth miniature of the page with
 // every label drawn light red (to be printed) or white, toggled by a press on it, All and
 // None, the name of the printer, the printer's dialog for the printer and the number of
-// copies. Closes with PrintResult only while at least one label with text is selected.
+// copies. Accepted (Print) only while at least one label with text is selected.
 //
 // Print Preview and Export as PDF choose their labels here too: for a preview its button
 // reads Preview; for a PDF it reads Export, the copies are a number of the dialog's own
@@ -30,8 +30,6 @@ class LabelSelectionDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(LabelSelectionDialog)
 
 public:
-    static constexpr int PrintResult = 99;
-    static constexpr int CancelResult = 2;
     static constexpr int FlagCount = 501;
 
     enum class Purpose { Print, Preview, ExportPdf };
@@ -40,34 +38,23 @@ public:
     // back as Copies().
     explicit LabelSelectionDialog(QPrinter &printer, QWidget *parent = nullptr);
 
-    // The layout values, set before the dialog is shown.
-    int labelHeight = 0;
-    int labelWidth = 0;
-    int numberAcross = 0;
-    int numberDown = 0;
-    int topMargin = 0;
-    int leftMargin = 0;
-    int horizontalPitch = 0;
-    int verticalPitch = 0;
-    int pageWidth = 0;
-    int pageHeight = 0;
-    double columnGap = 0;
-    double rowGap = 0;
+    // The page whose labels are chosen; set before the dialog is shown.
     void setPageLayout(const LabelLayout &layout);
     // Print unless set; set before the dialog is shown.
     void setPurpose(Purpose purpose);
     Purpose purpose() const { return m_purpose; }
 
     int screenPpi() const { return m_screenPpi; }
-    // Index r x numberAcross + c, i.e. cell number - 1.
-    std::array<bool, FlagCount> m_labelChecked{};
+    // Whether each label is to be printed; index r x numberAcross + c, i.e. cell number - 1.
+    const std::array<bool, FlagCount> &checkedLabels() const { return m_labelChecked; }
+    void setLabelChecked(int index, bool checked);
     const std::array<CellRect, FlagCount> &labelRects() const { return m_labelRects; }
     // The copies chosen in the printer's dialog (1 unless changed there); for a PDF, in
     // the dialog's own copies field.
     int copies() const;
     // For a PDF: whether the printer's nudges move the labels (off unless checked).
     bool applyNudges() const;
-    // Which labels hold no text (index as m_labelChecked; none unless set): Print refuses a
+    // Which labels hold no text (index as checkedLabels(); none unless set): Print refuses a
     // selection of empty labels alone, which would print a blank sheet.
     void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }
 
@@ -83,8 +70,9 @@ public:
     bool anyChecked() const;
     bool anyCheckedWithText() const;
     void printChosen();
-    void cancelPrint();
-    void chooseAllAndPrint();
+    // Setup: the printer's dialog, for the printer and the number of copies.
+    void setUpPrinter();
+    void cancel();
     void showHelp();
     // A press at a point of the miniature.
     void onMiniatureClicked(QPoint point);
@@ -101,6 +89,8 @@ private:
     void showPrinterName();
 
     QPrinter &m_printer;
+    LabelLayout m_layout;
+    std::array<bool, FlagCount> m_labelChecked{};
     int m_screenPpi = 96;
     int m_copies = 1;
     std::array<CellRect, FlagCount> m_labelRects{};

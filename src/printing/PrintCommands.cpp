@@ -68,11 +68,11 @@ std::optional<LabelChoice> chooseLabels(QWidget *parent, const LabelPage &page, 
     }
     dialog.setEmptyLabels(empty);
     centerForm(&dialog);
-    if (Prompts::current().runDialog(dialog) != LabelSelectionDialog::PrintResult || dialog.copies() < 1)
+    if (Prompts::current().runDialog(dialog) != QDialog::Accepted || dialog.copies() < 1)
         return std::nullopt;
     LabelChoice choice;
     for (std::size_t i = 0; i + 1 < choice.labels.size(); ++i)
-        choice.labels[i + 1] = dialog.m_labelChecked[i];
+        choice.labels[i + 1] = dialog.checkedLabels()[i];
     choice.copies = dialog.copies();
     choice.applyNudges = dialog.applyNudges();
     return choice;

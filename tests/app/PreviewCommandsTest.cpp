@@ -57,12 +57,12 @@ protected:
     {
         m_prompts.dialogAnswers.push_back([copies](QDialog &d) {
             auto &dialog = dynamic_cast<LabelSelectionDialog &>(d);
-            dialog.m_labelChecked[1] = false;
+            dialog.setLabelChecked(1, false);
             ScriptedPrompts::instance().dialogAnswers.push_front([copies](QDialog &) {
                 currentPrinter().setCopyCount(copies);
                 return int(QDialog::Accepted);
             });
-            dialog.cancelPrint(); // Setup
+            dialog.setUpPrinter();
             dialog.printChosen();
             return dialog.result();
         });

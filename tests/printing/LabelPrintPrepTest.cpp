@@ -131,25 +131,25 @@ TEST_F(LabelSelection, PressTogglesTheLabelAndItsColour)
     const QPoint first = inside(dialog->labelRects()[0]);
     EXPECT_EQ(colourAt(*dialog, first), QColor(255, 128, 128));
     QTest::mousePress(dialog->miniature(), Qt::LeftButton, {}, first);
-    EXPECT_FALSE(dialog->m_labelChecked[0]);
-    EXPECT_TRUE(dialog->m_labelChecked[1]);
+    EXPECT_FALSE(dialog->checkedLabels()[0]);
+    EXPECT_TRUE(dialog->checkedLabels()[1]);
     EXPECT_EQ(colourAt(*dialog, first), QColor(Qt::white));
     QTest::mousePress(dialog->miniature(), Qt::RightButton, {}, first);
-    EXPECT_TRUE(dialog->m_labelChecked[0]);
+    EXPECT_TRUE(dialog->checkedLabels()[0]);
     EXPECT_EQ(colourAt(*dialog, first), QColor(255, 128, 128));
 }
 
 TEST_F(LabelSelection, PressesOutsideTheLabelsChangeNothing)
 {
     auto dialog = open(thirtyLabelLayout());
-    const auto before = dialog->m_labelChecked;
+    const auto before = dialog->checkedLabels();
     const CellRect &r = dialog->labelRects()[0];
     // the right edge of a label, the page margin, and the form's own background at the
     // place a label occupies in the miniature
     QTest::mousePress(dialog->miniature(), Qt::LeftButton, {}, QPoint(r.right, r.top + 2));
     QTest::mousePress(dialog->miniature(), Qt::LeftButton, {}, QPoint(11, 11));
     QTest::mousePress(dialog.get(), Qt::LeftButton, {}, inside(r));
-    EXPECT_EQ(dialog->m_labelChecked, before);
+    EXPECT_EQ(dialog->checkedLabels(), before);
 }
 
 TEST_F(LabelSelection, PrintNeedsAtLeastOneLabel)
@@ -164,10 +164,10 @@ TEST_F(LabelSelection, PrintNeedsAtLeastOneLabel)
 
     clickAt(*dialog, "selectAllButton");
     clickAt(*dialog, "printButton");
-    EXPECT_EQ(dialog->result(), LabelSelectionDialog::PrintResult);
+    EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
     EXPECT_FALSE(dialog->isVisible());
     for (int i = 0; i < 30; ++i)
-        EXPECT_TRUE(dialog->m_labelChecked[std::size_t(i)]);
+        EXPECT_TRUE(dialog->checkedLabels()[std::size_t(i)]);
 }
 
 TEST_F(LabelSelection, CancelAndSetup)
@@ -189,7 +189,7 @@ TEST_F(LabelSelection, CancelAndSetup)
     clickAt(*dialog, "setupButton");
     EXPECT_EQ(dialog->copies(), 3);
     clickAt(*dialog, "cancelButton");
-    EXPECT_EQ(dialog->result(), LabelSelectionDialog::CancelResult);
+    EXPECT_EQ(dialog->result(), int(QDialog::Rejected));
 }
 
 } // namespace

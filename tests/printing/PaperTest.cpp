@@ -280,8 +280,8 @@ TEST_F(PaperOnTheQueue, PrintSetupShowsTheLayoutsPaperByItsOwnName)
             shown = printer->pageLayout().pageSize();
             return int(QDialog::Rejected);
         });
-        dialog.cancelPrint();
-        dialog.chooseAllAndPrint();
+        dialog.setUpPrinter();
+        dialog.cancel();
         return dialog.result();
     });
     EXPECT_FALSE(runPrintPage(nullptr, page, *printer));

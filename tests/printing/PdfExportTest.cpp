@@ -76,7 +76,7 @@ protected:
             auto &dialog = dynamic_cast<LabelSelectionDialog &>(d);
             dialog.show();
             for (int n : choice.unchosen)
-                dialog.m_labelChecked[std::size_t(n - 1)] = false;
+                dialog.setLabelChecked(n - 1, false);
             dialog.findChild<QSpinBox *>(QStringLiteral("copiesSpin"))->setValue(choice.copies);
             dialog.findChild<QCheckBox *>(QStringLiteral("applyNudgesCheck"))->setChecked(choice.applyNudges);
             dialog.printChosen();
@@ -184,7 +184,7 @@ TEST_F(ExportPdf, CancelWritesNothing)
     const QString pdf = dir.filePath(QStringLiteral("never.pdf"));
     // Cancel in the label selection: no file name is asked for.
     prompts.dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).chooseAllAndPrint();
+        static_cast<LabelSelectionDialog &>(d).cancel();
         return d.result();
     });
     prompts.saveAnswers.push_back(pdf);

@@ -111,7 +111,7 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
             printer.setCopyCount(2);
             return int(QDialog::Accepted);
         });
-        dialog.cancelPrint();
+        dialog.setUpPrinter();
         dialog.printChosen();
         return dialog.result();
     });
@@ -137,7 +137,7 @@ TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
     programNudges() = {100, 100, 100, 100};
     const auto flags = page.labelsToPrint();
     ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).chooseAllAndPrint();
+        static_cast<LabelSelectionDialog &>(d).cancel();
         return d.result();
     });
     EXPECT_FALSE(runPrintPage(nullptr, page, printer));
@@ -174,11 +174,11 @@ TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
             auto &dialog = static_cast<LabelSelectionDialog &>(d);
             dialog.selectNone();
             for (int n : c.chosen)
-                dialog.m_labelChecked[std::size_t(n - 1)] = true;
+                dialog.setLabelChecked(n - 1, true);
             dialog.printChosen();
             firstResult = dialog.result();
-            if (firstResult != LabelSelectionDialog::PrintResult)
-                dialog.chooseAllAndPrint();
+            if (firstResult != int(QDialog::Accepted))
+                dialog.cancel();
             return dialog.result();
         });
         const bool printed = runPrintPage(nullptr, page, printer);
@@ -189,7 +189,7 @@ TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
             EXPECT_FALSE(printed);
             EXPECT_FALSE(QFileInfo::exists(pdf));
         } else {
-            EXPECT_EQ(firstResult, LabelSelectionDialog::PrintResult);
+            EXPECT_EQ(firstResult, int(QDialog::Accepted));
             EXPECT_TRUE(printed);
             EXPECT_EQ(pdfPlainText(pdf), QStringLiteral("Label7 second third line"));
         }
@@ -240,7 +240,7 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
             printer.setCopyCount(3);
             return int(QDialog::Accepted);
         });
-        dialog.cancelPrint();
+        dialog.setUpPrinter();
         dialog.printChosen();
         return dialog.result();
     });
