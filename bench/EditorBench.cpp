@@ -116,7 +116,7 @@ void KeystrokeRefused(benchmark::State &state)
     }
     // Refused: the text is the last accepted one, put back (a new revision); a key the
     // editor ignored would leave the revision alone.
-    if (session.cell1() != original || session.editor().Text().plainText() != original
+    if (session.cell1() != original || session.editor().text().plainText() != original
         || session.editor().currentText().revision() == before)
         state.SkipWithError("the keystroke was not refused");
     BenchSupport::timeBudget(state, 1.0);

@@ -22,7 +22,7 @@ QByteArray readSmallFile(const char *path)
 }
 
 // The value of "key=value" or "key: value" lines; quotes around the value are dropped.
-QString Field(const QByteArray &text, const QByteArray &key, char separator)
+QString fieldValue(const QByteArray &text, const QByteArray &key, char separator)
 {
     for (const QByteArray &rawLine : text.split('\n')) {
         const QByteArray line = rawLine.trimmed();
@@ -40,7 +40,7 @@ QString Field(const QByteArray &text, const QByteArray &key, char separator)
 
 quint64 kilobytes(const QByteArray &meminfo, const QByteArray &key)
 {
-    const QString value = Field(meminfo, key, ':');
+    const QString value = fieldValue(meminfo, key, ':');
     bool ok = false;
     const quint64 kb = value.section(QLatin1Char(' '), 0, 0).toULongLong(&ok);
     return ok ? kb * 1024 : 0;
@@ -63,9 +63,9 @@ QString countryCode(const QLocale &locale)
 QString operatingSystemDescription(const QByteArray &osRelease, const QString &kernelName,
                                    const QString &kernelRelease, const QString &machine)
 {
-    QString name = Field(osRelease, "PRETTY_NAME", '=');
+    QString name = fieldValue(osRelease, "PRETTY_NAME", '=');
     if (name.isEmpty())
-        name = QString(Field(osRelease, "NAME", '=') + QLatin1Char(' ') + Field(osRelease, "VERSION", '=')).trimmed();
+        name = QString(fieldValue(osRelease, "NAME", '=') + QLatin1Char(' ') + fieldValue(osRelease, "VERSION", '=')).trimmed();
     const QString kernel =
         QString(kernelName + QLatin1Char(' ') + kernelRelease + QLatin1Char(' ') + machine).simplified();
     if (name.isEmpty())
@@ -75,11 +75,11 @@ QString operatingSystemDescription(const QByteArray &osRelease, const QString &k
 
 QString processorDescription(const QString &machine, const QByteArray &cpuinfo)
 {
-    QString model = Field(cpuinfo, "model name", ':');
+    QString model = fieldValue(cpuinfo, "model name", ':');
     if (model.isEmpty())
-        model = Field(cpuinfo, "Model", ':');
+        model = fieldValue(cpuinfo, "Model", ':');
     if (model.isEmpty())
-        model = Field(cpuinfo, "Hardware", ':');
+        model = fieldValue(cpuinfo, "Hardware", ':');
     return QStringLiteral("Processor:  ") + machine + QLatin1Char(' ') + model.simplified();
 }
 
@@ -101,7 +101,7 @@ void readMemoryFigures(const QByteArray &meminfo, SystemFacts &facts)
 
 QString systemLocaleName(const QByteArray &localeFile)
 {
-    return Field(localeFile, "LANG", '=');
+    return fieldValue(localeFile, "LANG", '=');
 }
 
 SystemFacts gatherSystemFacts(const QWidget *onScreen)
@@ -135,7 +135,7 @@ SystemFacts gatherSystemFacts(const QWidget *onScreen)
         facts.totalVirtual = limit.rlim_cur;
     else
         facts.totalVirtual = sizeof(void *) == 8 ? (quint64(1) << 47) : (quint64(3) << 30);
-    const QString vmSize = Field(readSmallFile("/proc/self/status"), "VmSize", ':');
+    const QString vmSize = fieldValue(readSmallFile("/proc/self/status"), "VmSize", ':');
     const quint64 used = vmSize.section(QLatin1Char(' '), 0, 0).toULongLong() * 1024;
     facts.availableVirtual = used < facts.totalVirtual ? facts.totalVirtual - used : 0;
 

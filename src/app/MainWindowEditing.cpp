@@ -52,7 +52,7 @@ void MainWindow::buildEditor(QVBoxLayout *column)
                 }
             });
     m_pagePanel->installEventFilter(this); // the scroll area follows the page's size
-    connect(m_editor, &RichTextEditor::Changed, this, guarded(this, &MainWindow::onEditorChanged));
+    connect(m_editor, &RichTextEditor::textChanged, this, guarded(this, &MainWindow::onEditorChanged));
     connect(m_editor, &RichTextEditor::entered, this, guarded(this, &MainWindow::onEditorEntered));
     connect(m_editor, &RichTextEditor::clicked, this, guarded(this, &MainWindow::onEditorClicked));
     connect(m_editor, &RichTextEditor::objectDoubleClicked, this,
@@ -171,7 +171,7 @@ void MainWindow::onEditorChanged()
     }
     const int cell = m_document.currentCell();
     if (m_editing.text) {
-        RichText before = std::exchange(*m_editing.text, m_editor->Text());
+        RichText before = std::exchange(*m_editing.text, m_editor->text());
         if (!m_history->isEditingLabel(cell)) {
             // The first change since the editor came to the label (or since the last
             // command): the label's step begins, and the editor's steps with it.
@@ -198,7 +198,7 @@ void MainWindow::closeEditor()
 {
     if (!m_editing.open || !m_editing.text)
         return;
-    *m_editing.text = m_editor->Text();
+    *m_editing.text = m_editor->text();
     hideEditor();
 }
 
@@ -215,7 +215,7 @@ void MainWindow::hideEditor()
 void MainWindow::storeEditorText()
 {
     if (m_editing.open && m_editing.text)
-        *m_editing.text = m_editor->Text();
+        *m_editing.text = m_editor->text();
 }
 
 void MainWindow::copyToNextLabel()
@@ -225,7 +225,7 @@ void MainWindow::copyToNextLabel()
     storeEditorText();
     endLabelEdit();
     std::vector<CellText> texts;
-    texts.push_back(CellText{m_document.currentCell() + 1, m_editor->Text()});
+    texts.push_back(CellText{m_document.currentCell() + 1, m_editor->text()});
     m_history->replaceCellTexts(QStringLiteral("Copy to Next Label"), std::move(texts), currentPlace(),
                                 currentPlace());
     m_pagePanel->requestRepaint();
@@ -239,7 +239,7 @@ void MainWindow::copyToAllLabels()
 {
     storeEditorText();
     endLabelEdit();
-    const RichText text = m_editor->Text();
+    const RichText text = m_editor->text();
     std::vector<CellText> texts;
     for (int cell = 1; cell <= m_page->labelsPerPage(); ++cell) {
         if (cell != m_document.currentCell())
@@ -261,7 +261,7 @@ void MainWindow::clearLabel()
     m_editor->clearText();
     if (m_editing.open && m_editing.text) {
         std::vector<CellText> texts;
-        texts.push_back(CellText{m_document.currentCell(), m_editor->Text()});
+        texts.push_back(CellText{m_document.currentCell(), m_editor->text()});
         m_history->replaceCellTexts(QStringLiteral("Clear Contents"), std::move(texts), currentPlace(),
                                     currentPlace());
     }

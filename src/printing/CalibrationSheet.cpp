@@ -30,7 +30,7 @@ QFont sheetFont(double points)
     return font;
 }
 
-QPen Line(const QColor &color, double width, Qt::PenStyle style = Qt::SolidLine)
+QPen linePen(const QColor &color, double width, Qt::PenStyle style = Qt::SolidLine)
 {
     QPen pen(color, width, style, Qt::FlatCap, Qt::MiterJoin);
     return pen;
@@ -89,7 +89,7 @@ public:
             }
         }
         if (mostlyClear(start, across(0.14), depth)) {
-            m_painter.drawLine(Line(start, depth, m_length, depth));
+            m_painter.drawLine(line(start, depth, m_length, depth));
             for (int mm = 0; mm < kMostTicks; ++mm) {
                 const double at = std::trunc(mm / 25.4 * m_dpiAlong) - m_offsetAlong;
                 if (at >= m_length)
@@ -109,7 +109,7 @@ private:
     {
         return m_vertical ? QPointF(across, along) : QPointF(along, across);
     }
-    QLineF Line(double along1, double across1, double along2, double across2) const
+    QLineF line(double along1, double across1, double along2, double across2) const
     {
         return QLineF(point(along1, across1), point(along2, across2));
     }
@@ -117,7 +117,7 @@ private:
     {
         return QRectF(point(along1, across1), point(along2, across2)).normalized().toAlignedRect();
     }
-    void tick(double at, double from, double to) { m_painter.drawLine(Line(at, from, at, to)); }
+    void tick(double at, double from, double to) { m_painter.drawLine(line(at, from, at, to)); }
 
     // True when at least half of the band between from and to across the ruler is free
     // of the labels' marks.
@@ -198,8 +198,8 @@ void paintLabels(QPainter &painter, const std::vector<PrinterCell> &cells, const
     const double armY = inchesToPixels(CrossArm, m.dpiY);
     const double numberGap = inchesToPixels(0.03, m.dpiX);
     const double numberGapY = inchesToPixels(0.03, m.dpiY);
-    const QPen outline = Line(Qt::black, thin);
-    const QPen textFrame = Line(QColor(0x70, 0x70, 0x70), thin, Qt::DashLine);
+    const QPen outline = linePen(Qt::black, thin);
+    const QPen textFrame = linePen(QColor(0x70, 0x70, 0x70), thin, Qt::DashLine);
     painter.setFont(sheetFont(7));
     for (std::size_t n = 1; n < cells.size(); ++n) {
         const PrinterCell &cell = cells[n];
@@ -244,7 +244,7 @@ void paintLegend(QPainter &painter, const PrinterMetrics &m, const LabelLayout &
     const double side = inchesToPixels(RulerDepth, m.dpiX);
     const QRectF area(side, height - inchesToPixels(0.6, m.dpiY), width - 2 * side, inchesToPixels(0.5, m.dpiY));
     painter.setFont(sheetFont(7));
-    painter.setPen(Line(Qt::black, 1));
+    painter.setPen(linePen(Qt::black, 1));
     painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, text);
 }
 
@@ -270,7 +270,7 @@ void paint(QPainter &painter, const PrinterMetrics &metrics, const LabelLayout &
     painter.setBrush(Qt::NoBrush);
     // The rulers give way to the labels wherever the margins are narrow.
     painter.setClipRegion(QRegion(QRectF(0, 0, pageWidth, pageHeight).toAlignedRect()) - marks);
-    painter.setPen(Line(QColor(0x40, 0x40, 0x40), thin));
+    painter.setPen(linePen(QColor(0x40, 0x40, 0x40), thin));
     painter.setFont(sheetFont(5));
     Ruler(painter, false, metrics.dpiX, metrics.dpiY, metrics.offsetX, pageWidth, marks).paint();
     Ruler(painter, true, metrics.dpiY, metrics.dpiX, metrics.offsetY, pageHeight, marks).paint();

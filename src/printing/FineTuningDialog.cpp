@@ -77,7 +77,7 @@ const std::array<OffsetField, 4> kOffsetFields{{
     {"lastCrossDown", "How far the last label's printed cross lies below the label's corner (above: negative)"},
 }};
 
-QString Text(const char *latin1)
+QString latin1Text(const char *latin1)
 {
     return QString::fromLatin1(latin1);
 }
@@ -85,16 +85,16 @@ QString Text(const char *latin1)
 // Qt shows a carriage return in a tooltip as nothing; the break it stands for is kept.
 QString hintText(const char *latin1)
 {
-    return Text(latin1).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return latin1Text(latin1).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int x, const char *hint)
 {
     auto *button = new QPushButton(caption, parent);
-    button->setObjectName(Text(name));
+    button->setObjectName(latin1Text(name));
     button->setGeometry(x, 9, 89, 33);
     if (hint)
-        button->setToolTip(Text(hint));
+        button->setToolTip(latin1Text(hint));
     button->setAutoDefault(false);
     return button;
 }
@@ -187,8 +187,8 @@ void FineTuningDialog::buildMeasurePanel()
         for (int axis = 0; axis < 2; ++axis) {
             const std::size_t index = std::size_t(row * 2 + axis);
             auto *field = new QDoubleSpinBox(m_measurePanel);
-            field->setObjectName(Text(kOffsetFields[index].name));
-            field->setToolTip(Text(kOffsetFields[index].hint));
+            field->setObjectName(latin1Text(kOffsetFields[index].name));
+            field->setToolTip(latin1Text(kOffsetFields[index].hint));
             field->setGeometry(112 + axis * 98, y, 62, 22);
             field->setDecimals(0);
             field->setRange(-kMostOffset, kMostOffset);
@@ -238,14 +238,14 @@ SpinButtonPair *FineTuningDialog::buildPanel(int index, const QPoint &at)
 {
     const PanelText &text = kPanels[std::size_t(index)];
     auto *panel = new QFrame(this);
-    panel->setObjectName(Text(text.panel));
+    panel->setObjectName(latin1Text(text.panel));
     panel->setGeometry(at.x(), at.y(), 222, 135);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     panel->setLineWidth(2);
 
-    auto *title = new QLabel(Text(text.title), panel);
-    title->setObjectName(Text(text.titleLabel));
+    auto *title = new QLabel(latin1Text(text.title), panel);
+    title->setObjectName(latin1Text(text.titleLabel));
     title->setAlignment(Qt::AlignCenter);
     title->setAutoFillBackground(true);
     title->setForegroundRole(QPalette::HighlightedText);
@@ -253,7 +253,7 @@ SpinButtonPair *FineTuningDialog::buildPanel(int index, const QPoint &at)
     title->setGeometry(2, 2, 218, 14);
 
     auto *value = new QLabel(panel);
-    value->setObjectName(Text(text.valueLabel));
+    value->setObjectName(latin1Text(text.valueLabel));
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(16);
     bold.setBold(true);
@@ -265,12 +265,12 @@ SpinButtonPair *FineTuningDialog::buildPanel(int index, const QPoint &at)
     m_valueLabels[std::size_t(index)] = value;
 
     auto *spinner = new SpinButtonPair(panel);
-    spinner->setObjectName(Text(text.spinner));
+    spinner->setObjectName(latin1Text(text.spinner));
     spinner->setGeometry(10, 30, 23, 39);
     spinner->setToolTip(hintText(text.hint));
 
-    auto *description = new QLabel(Text(text.description), panel);
-    description->setObjectName(Text(text.descriptionLabel));
+    auto *description = new QLabel(latin1Text(text.description), panel);
+    description->setObjectName(latin1Text(text.descriptionLabel));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     description->setGeometry(2, 135 - 2 - 61, 218, 61);

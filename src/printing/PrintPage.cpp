@@ -24,7 +24,7 @@ PrintSource PrintSource::fromPage(const LabelPage &page)
     return source;
 }
 
-void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
+void paintPageCopies(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
                int copies, const std::function<bool()> &newPage)
 {
     const std::vector<CellRect> rects = determinePrinterRectangles(source.layout, source.nudges, metrics);
@@ -71,7 +71,7 @@ PrintDocument pageDocument(const PrintSource &source, int copies)
     // Every sheet is the page: a start part way prints the copies left.
     document.paintFrom = [source, copies](QPainter &painter, const PrinterMetrics &metrics,
                                           const std::function<bool()> &newPage, int first) {
-        PrintPage(painter, metrics, source, copies - std::max(0, first), newPage);
+        paintPageCopies(painter, metrics, source, copies - std::max(0, first), newPage);
     };
     document.paint = [paintFrom = document.paintFrom](QPainter &painter, const PrinterMetrics &metrics,
                                                       const std::function<bool()> &newPage) {
@@ -96,7 +96,7 @@ PrintDocument sheetsDocument(const LabelLayout &paper, int sheetCount, std::func
         for (int k = start; k < total; ++k) {
             if (k > start && !newPage())
                 throw QuillaneError(QStringLiteral("The printer did not accept a new page."));
-            PrintPage(painter, metrics, (*sheet)(k % sheetCount), 1, newPage);
+            paintPageCopies(painter, metrics, (*sheet)(k % sheetCount), 1, newPage);
         }
     };
     document.paint = [paintFrom = document.paintFrom](QPainter &painter, const PrinterMetrics &metrics,

@@ -37,7 +37,7 @@ struct PrintSource
 // the device refuses) paints every flagged cell whose text is not empty into its text
 // rectangle at the printer's resolution. Cells without text are skipped silently.
 // Throws QuillaneError when newPage fails. Copies below 1 paint nothing.
-void PrintPage(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
+void paintPageCopies(QPainter &painter, const PrinterMetrics &metrics, const PrintSource &source,
                int copies, const std::function<bool()> &newPage);
 
 // The resolution and the printable area's offsets and size of a printer as it is set up

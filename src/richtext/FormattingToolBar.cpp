@@ -189,7 +189,7 @@ void FormattingToolBar::setEditor(RichTextEditor *editor)
     m_editor = editor;
     if (m_editor) {
         connect(m_editor, &RichTextEditor::caretMoved, this, &FormattingToolBar::updateFromEditor);
-        connect(m_editor, &RichTextEditor::Changed, this, &FormattingToolBar::updateFromEditor);
+        connect(m_editor, &RichTextEditor::textChanged, this, &FormattingToolBar::updateFromEditor);
         updateFromEditor();
     }
 }

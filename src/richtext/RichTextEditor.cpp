@@ -100,7 +100,7 @@ void RichTextEditor::setText(const RichText &text)
     applyTransform();
 }
 
-RichText RichTextEditor::Text() const
+RichText RichTextEditor::text() const
 {
     return m_text;
 }
@@ -447,7 +447,7 @@ void RichTextEditor::setTextCursor(const QTextCursor &cursor)
     Q_EMIT caretMoved();
 }
 
-// Changed() is held back until the edit that caused it is complete: a listener may
+// textChanged() is held back until the edit that caused it is complete: a listener may
 // replace the whole text (a refused change), which must not happen while the document is
 // still inside the edit.
 RichTextEditor::EditScope::EditScope(RichTextEditor &editor)
@@ -463,7 +463,7 @@ RichTextEditor::EditScope::~EditScope()
     m_editor.m_stepName.clear();
     if (m_editor.m_changePending) {
         m_editor.m_changePending = false;
-        Q_EMIT m_editor.Changed();
+        Q_EMIT m_editor.textChanged();
     }
 }
 
@@ -474,7 +474,7 @@ void RichTextEditor::onContentsChanged()
     if (m_editDepth > 0)
         m_changePending = true;
     else
-        Q_EMIT Changed();
+        Q_EMIT textChanged();
 }
 
 bool RichTextEditor::event(QEvent *event)

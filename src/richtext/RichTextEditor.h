@@ -24,7 +24,7 @@ class QMimeData;
 // Arial 10 pt black, Tab not accepted, no drag and drop, I-beam cursor.
 //
 // Editing operations (marked E) do nothing while the editor is read-only and emit
-// Changed() when they change the text.
+// textChanged() when they change the text.
 class RichTextEditor final : public QGraphicsView
 {
     Q_OBJECT
@@ -35,9 +35,9 @@ public:
     ~RichTextEditor() override;
 
     // The text: setText makes the editor's text a full copy of the given one (copy rich
-    // text into the editor; the source is unchanged); Text() returns a full copy.
+    // text into the editor; the source is unchanged); text() returns a full copy.
     void setText(const RichText &text);
-    RichText Text() const;
+    RichText text() const;
     // The live text, for reading its tables (font number for name, palette colour).
     const RichText &currentText() const { return m_text; }
     bool isEmpty() const;
@@ -160,7 +160,7 @@ public:
 
 Q_SIGNALS:
     // The text changed (typing, editing operations, undo).
-    void Changed();
+    void textChanged();
     // The caret moved or the insertion attributes changed (for the toolbar).
     void caretMoved();
     // The user clicked in the text (after the caret moved).

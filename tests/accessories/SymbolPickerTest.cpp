@@ -175,7 +175,7 @@ TEST(SymbolPicker, StartsWithTheSpaceInTheFirstFontAtTwelvePoints)
     EXPECT_EQ(dialog.selectedCode(), 32);
     dialog.startUp();
     EXPECT_EQ(child<QLabel>(dialog, "keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
-    const StagedCharacter staged = describe(dialog.stagingEditor().Text());
+    const StagedCharacter staged = describe(dialog.stagingEditor().text());
     EXPECT_EQ(staged.text, QStringLiteral(" "));
     EXPECT_EQ(staged.face, QStringLiteral("Wingdings"));
     EXPECT_TRUE(staged.symbol);
@@ -196,18 +196,18 @@ TEST(SymbolPicker, SizeButtonsStepWithinLimitsAndRestage)
     standard->click();
     EXPECT_EQ(dialog.displaySize(), 20);
     EXPECT_EQ(dialog.columns(), 10);
-    EXPECT_EQ(describe(dialog.stagingEditor().Text()).pointSize, 20);
+    EXPECT_EQ(describe(dialog.stagingEditor().text()).pointSize, 20);
 
     for (int i = 0; i < 20; ++i)
         smaller->click();
     EXPECT_EQ(dialog.displaySize(), 6);
     EXPECT_EQ(dialog.columns(), 14);
-    EXPECT_EQ(describe(dialog.stagingEditor().Text()).pointSize, 6);
+    EXPECT_EQ(describe(dialog.stagingEditor().text()).pointSize, 6);
     for (int i = 0; i < 70; ++i)
         larger->click();
     EXPECT_EQ(dialog.displaySize(), 72);
     EXPECT_EQ(dialog.columns(), 2);
-    EXPECT_EQ(describe(dialog.stagingEditor().Text()).pointSize, 72);
+    EXPECT_EQ(describe(dialog.stagingEditor().text()).pointSize, 72);
 }
 
 TEST(SymbolPicker, HeldSizeButtonRepeats)
@@ -251,7 +251,7 @@ TEST(SymbolPicker, OkPutsTheSymbolOnTheClipboardAndItPastesInItsFontAndSize)
     label.setText(RichText::fromPlainText(QStringLiteral("Call ")));
     label.setCaretPosition(5);
     label.pasteFromClipboard();
-    const RichText pasted = label.Text();
+    const RichText pasted = label.text();
     EXPECT_EQ(pasted.plainText(), QStringLiteral("Call J"));
     const auto symbolAt = [](const RichText &text) {
         QTextCursor cursor(const_cast<QTextDocument *>(&text.document()));
@@ -294,7 +294,7 @@ TEST(SymbolPicker, CancelLeavesTheClipboardAndReopeningKeepsTheChoices)
         EXPECT_EQ(symbols.currentFace(), QStringLiteral("Webdings"));
         EXPECT_EQ(symbols.displaySize(), 13);
         EXPECT_EQ(symbols.selectedCode(), 169);
-        restaged = describe(symbols.stagingEditor().Text());
+        restaged = describe(symbols.stagingEditor().text());
         caption = child<QLabel>(dialog, "keystroke")->text();
         // A double click is a selection plus Ok.
         auto *list = child<QListWidget>(dialog, "symbolList");
@@ -377,7 +377,7 @@ TEST(SymbolPicker, OffersUnicodeFontsBesideTheSymbolFonts)
 
     // The staged character is the Unicode character in that font, not a symbol font.
     ASSERT_TRUE(dialog.selectCharacter(0x260E));
-    StagedCharacter staged = describe(dialog.stagingEditor().Text());
+    StagedCharacter staged = describe(dialog.stagingEditor().text());
     EXPECT_EQ(staged.text, QStringLiteral("\u260E"));
     EXPECT_EQ(staged.face, QStringLiteral("Symbola"));
     EXPECT_FALSE(staged.symbol);
@@ -387,13 +387,13 @@ TEST(SymbolPicker, OffersUnicodeFontsBesideTheSymbolFonts)
     sets->setCurrentIndex(sets->findText(QStringLiteral("DejaVu Sans")));
     dialog.onFontChosen();
     EXPECT_EQ(dialog.selectedCode(), 0x260E);
-    EXPECT_EQ(describe(dialog.stagingEditor().Text()).face, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(describe(dialog.stagingEditor().text()).face, QStringLiteral("DejaVu Sans"));
     sets->setCurrentIndex(sets->findText(QStringLiteral("Wingdings")));
     dialog.onFontChosen();
     EXPECT_TRUE(dialog.currentFaceIsSymbolFont());
     EXPECT_EQ(list->count(), 224);
     EXPECT_EQ(dialog.selectedCode(), 32);
-    staged = describe(dialog.stagingEditor().Text());
+    staged = describe(dialog.stagingEditor().text());
     EXPECT_EQ(staged.face, QStringLiteral("Wingdings"));
     EXPECT_TRUE(staged.symbol);
     EXPECT_EQ(child<QLabel>(dialog, "keystroke")->text(), QStringLiteral("Keystroke: Spacebar"));
@@ -437,9 +437,9 @@ TEST(SymbolPicker, UnicodeSymbolGoesToTheClipboardAsItsCharacter)
     label.setText(RichText::fromPlainText(QStringLiteral("Mail ")));
     label.setCaretPosition(5);
     label.pasteFromClipboard();
-    EXPECT_EQ(label.Text().plainText(), QStringLiteral("Mail \u2709"));
+    EXPECT_EQ(label.text().plainText(), QStringLiteral("Mail \u2709"));
     // Saved and read back, the symbol is the same character in the same font.
-    const RichText reread = RtfReader::read(RtfWriter::write(label.Text()));
+    const RichText reread = RtfReader::read(RtfWriter::write(label.text()));
     QTextCursor at(const_cast<QTextDocument *>(&reread.document()));
     at.setPosition(6);
     const CharAttributes symbol = reread.attributes(at.charFormat());

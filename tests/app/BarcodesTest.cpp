@@ -268,7 +268,7 @@ TEST_F(Barcodes, ABarcodeThatDoesNotFitTheLabelIsRefused)
     m_prompts.dialogAnswers.push_back(chooseBarcode(BarcodeKind::Code128, QStringLiteral("ABC")));
     toolBar().insertBarcodeAction()->trigger();
     EXPECT_EQ(cell(1).plainText(), text);
-    EXPECT_EQ(editor().Text().plainText(), text);
+    EXPECT_EQ(editor().text().plainText(), text);
     EXPECT_TRUE(barcodesOf(cell(1)).isEmpty());
     EXPECT_LE(editor().formattedTextHeight(), editor().height());
 

@@ -44,7 +44,7 @@ protected:
     }
     PagePanel &panel() { return *m_form->pagePanel(); }
     LabelPage &page() { return m_form->page(); }
-    QString Cell(int k) { return page().cellText(k)->plainText(); }
+    QString plainTextOf(int k) { return page().cellText(k)->plainText(); }
     // Face, symbol flag and size of the character at a position of a label's text.
     static std::tuple<QString, bool, int> characterAt(const RichText &text, int position)
     {
@@ -71,7 +71,7 @@ private:
 TEST_F(Editing, EveryAcceptedChangeIsKeptInTheCellAtOnce)
 {
     QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Doe"));
-    EXPECT_EQ(Cell(1), QStringLiteral("Jane Doe"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane Doe"));
     EXPECT_TRUE(m_form->isModified());
     EXPECT_EQ(m_form->savedCaretPosition(), 8);
 }
@@ -82,10 +82,10 @@ TEST_F(Editing, TextTallerThanTheLabelIsRefused)
         QTest::keyClicks(m_form->editor(), QStringLiteral("Line %1").arg(line));
         QTest::keyClick(m_form->editor(), Qt::Key_Return);
     }
-    const QString kept = Cell(1);
+    const QString kept = plainTextOf(1);
     EXPECT_LT(kept.count(QLatin1Char('\n')), 39);
     EXPECT_LE(m_form->editor()->formattedTextHeight(), m_form->editor()->height());
-    EXPECT_EQ(m_form->editor()->Text().plainText(), kept);
+    EXPECT_EQ(m_form->editor()->text().plainText(), kept);
 }
 
 TEST_F(Editing, TabAndShiftTabMoveBetweenLabels)
@@ -97,8 +97,8 @@ TEST_F(Editing, TabAndShiftTabMoveBetweenLabels)
     EXPECT_EQ(m_form->currentCell(), 2);
     EXPECT_EQ(panel().selectedCell(), 2);
     QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
-    EXPECT_EQ(Cell(1), QStringLiteral("one"));
-    EXPECT_EQ(Cell(2), QStringLiteral("two"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("one"));
+    EXPECT_EQ(plainTextOf(2), QStringLiteral("two"));
     QTest::keyClick(m_form->editor(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(m_form->currentCell(), 1);
 }
@@ -108,17 +108,17 @@ TEST_F(Editing, CopyToNextAndToAllLabels)
     QTest::keyClick(m_form->editor(), Qt::Key_Tab);
     QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
     m_form->copyToNextLabel();
-    EXPECT_EQ(Cell(3), QStringLiteral("two"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("two"));
     EXPECT_EQ(m_form->currentCell(), 2);
     m_form->copyToAllLabels();
     for (int k = 1; k <= page().labelsPerPage(); ++k)
-        EXPECT_EQ(Cell(k), QStringLiteral("two")) << k;
+        EXPECT_EQ(plainTextOf(k), QStringLiteral("two")) << k;
 
     panel().activateCell(page().labelsPerPage());
     QTest::keyClicks(m_form->editor(), QStringLiteral("!"));
     m_form->copyToNextLabel(); // the last label has no next one
-    EXPECT_EQ(Cell(page().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
-    EXPECT_EQ(Cell(1), QStringLiteral("two"));
+    EXPECT_EQ(plainTextOf(page().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("two"));
 }
 
 // A right-click in the label opens its menu with Cut, Copy and Paste first: the Edit
@@ -150,15 +150,15 @@ TEST_F(Editing, TheLabelsContextMenuCutsCopiesAndPastes)
     QAction *paste = items[2];
     editor.selectAll();
     cut->trigger();
-    EXPECT_EQ(Cell(1), QString());
+    EXPECT_EQ(plainTextOf(1), QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ann Archer"));
     paste->trigger();
-    EXPECT_EQ(Cell(1), QStringLiteral("Ann Archer"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Ann Archer"));
     editor.selectAll();
     copy->trigger();
     editor.setCaretPosition(1000); // the end
     paste->trigger();
-    EXPECT_EQ(Cell(1), QStringLiteral("Ann ArcherAnn Archer"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Ann ArcherAnn Archer"));
 
     // No label open: nothing to cut, copy or paste into, as in the Edit menu.
     m_form->closeEditor();
@@ -172,10 +172,10 @@ TEST_F(Editing, ClearOneAndClearAll)
     m_form->copyToAllLabels();
     m_form->clearLabel();
     EXPECT_TRUE(page().cellText(1)->isEmpty());
-    EXPECT_EQ(Cell(2), QStringLiteral("abc"));
+    EXPECT_EQ(plainTextOf(2), QStringLiteral("abc"));
 
     m_form->clearAllLabels(); // answered No
-    EXPECT_EQ(Cell(2), QStringLiteral("abc"));
+    EXPECT_EQ(plainTextOf(2), QStringLiteral("abc"));
     m_prompts.confirmAnswers = {true};
     m_form->clearAllLabels();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Clear all contents?"));
@@ -300,7 +300,7 @@ TEST_F(Editing, TheEditedLabelIsAlwaysInView)
              scrollTo(0, 0);
              ASSERT_FALSE(wholeLabelInView());
              QTest::keyClick(form.editor(), Qt::Key_X);
-             EXPECT_TRUE(Cell(14).startsWith(QLatin1Char('x')));
+             EXPECT_TRUE(plainTextOf(14).startsWith(QLatin1Char('x')));
          }},
         {"a click on a label cut by the view's bottom edge", [&] { clickFirstLabelCutBy(true); }},
         {"a click on a label cut by the view's right edge", [&] { clickFirstLabelCutBy(false); }},
@@ -388,7 +388,7 @@ TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
         QTest::keyClicks(m_form->editor(), QStringLiteral("1234 Portland Avenue West"));
         QTest::keyClick(m_form->editor(), Qt::Key_Return);
         QTest::keyClicks(m_form->editor(), QStringLiteral("Portland, OR 97205"));
-        ASSERT_EQ(Cell(1).count(QLatin1Char('\n')), 2);
+        ASSERT_EQ(plainTextOf(1).count(QLatin1Char('\n')), 2);
         m_form->editor()->clearFocus(); // no caret in the picture
         const QRect label = m_form->editor()->geometry();
         const QImage edited = control<QWidget>(*m_form, "scrollContents")->grab(label).toImage();
@@ -455,7 +455,7 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
     m_form->insertSymbol();
     ASSERT_EQ(m_prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
-    EXPECT_EQ(Cell(1), QStringLiteral("Call J"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Call J"));
     EXPECT_TRUE(m_form->isModified());
     QTextCursor cursor(const_cast<QTextDocument *>(&page().cellText(1)->document()));
     cursor.setPosition(6);
@@ -469,11 +469,11 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
         QTest::keyClicks(m_form->editor(), QStringLiteral("x"));
         QTest::keyClick(m_form->editor(), Qt::Key_Return);
     }
-    const QString full = Cell(2);
+    const QString full = plainTextOf(2);
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
     m_form->insertSymbol();
-    EXPECT_EQ(Cell(2), full);
-    EXPECT_EQ(m_form->editor()->Text().plainText(), full);
+    EXPECT_EQ(plainTextOf(2), full);
+    EXPECT_EQ(m_form->editor()->text().plainText(), full);
 }
 
 // A symbol from a Unicode font goes into the label as its own character in that font,
@@ -497,7 +497,7 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
             return dialog.result();
         });
         m_form->insertSymbol();
-        ASSERT_EQ(Cell(1), QStringLiteral("Call \u2709"));
+        ASSERT_EQ(plainTextOf(1), QStringLiteral("Call \u2709"));
         EXPECT_EQ(characterAt(*page().cellText(1), 6), std::make_tuple(face, false, 12));
 
         // The caret is after the symbol; what is typed there is in the label's font, and
@@ -512,7 +512,7 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
         m_form->savePageAs();
         EXPECT_TRUE(readFileBytes(file).contains("\\u9993?")) << "the character, with a stand-in for old readers";
         m_form->openPageFile(file);
-        EXPECT_EQ(Cell(1), QStringLiteral("Call \u2709 555"));
+        EXPECT_EQ(plainTextOf(1), QStringLiteral("Call \u2709 555"));
         EXPECT_EQ(characterAt(*page().cellText(1), 6), std::make_tuple(face, false, 12));
         m_form->clearLabel();
     }

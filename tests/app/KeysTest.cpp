@@ -58,7 +58,7 @@ protected:
         QTest::keyClick(m_form->editor(), key, modifiers);
     }
     RichTextEditor &editor() { return *m_form->editor(); }
-    QString Cell(int k) { return m_form->page().cellText(k)->plainText(); }
+    QString plainTextOf(int k) { return m_form->page().cellText(k)->plainText(); }
 };
 
 // Every action reachable from the menu bar, submenus included.
@@ -204,7 +204,7 @@ TEST_F(Keys, FormattingKeysActOnTheLabel)
     const CharAttributes kept = label.attributes(cursor.charFormat());
     EXPECT_EQ(kept.styles, CharAttributes::Bold | CharAttributes::Italic | CharAttributes::Underline);
     EXPECT_EQ(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_EQ(Cell(1), QStringLiteral("Jane"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane"));
     EXPECT_TRUE(m_form->isModified());
 }
 
@@ -215,23 +215,23 @@ TEST_F(Keys, UndoAndRedoGoThroughTheLabelThenThePage)
     QTest::keyClicks(m_form->editor(), QStringLiteral("Jane"));
     press(Qt::Key_Return);
     QTest::keyClicks(m_form->editor(), QStringLiteral("Elm"));
-    ASSERT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
+    ASSERT_EQ(plainTextOf(1), QStringLiteral("Jane\nElm"));
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(editor().Text().plainText(), QStringLiteral("Jane\n"));
-    EXPECT_EQ(Cell(1), QStringLiteral("Jane\n")) << "the undone text is the label's";
+    EXPECT_EQ(editor().text().plainText(), QStringLiteral("Jane\n"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane\n")) << "the undone text is the label's";
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane\nElm"));
 
     // Back in a label after typing in another: Undo takes the other label's step.
     press(Qt::Key_Tab);
     QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
     press(Qt::Key_Tab, Qt::ShiftModifier);
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Cell(1), QStringLiteral("Jane\nElm"));
+    EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane\nElm"));
     EXPECT_TRUE(m_form->page().cellText(2)->isEmpty());
     EXPECT_EQ(m_form->currentCell(), 2);
     press(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Cell(2), QStringLiteral("two"));
+    EXPECT_EQ(plainTextOf(2), QStringLiteral("two"));
 
     // Undoing everything typed into an empty label leaves it in the default editor font.
     DefaultFont font = m_form->defaultFont();
@@ -241,7 +241,7 @@ TEST_F(Keys, UndoAndRedoGoThroughTheLabelThenThePage)
     QTest::keyClicks(m_form->editor(), QStringLiteral("x"));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(m_form->page().cellText(3)->isEmpty());
-    EXPECT_EQ(Cell(2), QStringLiteral("two"));
+    EXPECT_EQ(plainTextOf(2), QStringLiteral("two"));
     QTest::keyClicks(m_form->editor(), QStringLiteral("y"));
     EXPECT_TRUE(editor().insertionAttributes().styles & CharAttributes::Bold);
     EXPECT_EQ(m_form->currentCell(), 3);

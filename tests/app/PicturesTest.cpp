@@ -199,7 +199,7 @@ TEST_F(Pictures, FilesThatAreNoPictureAreReportedAndChangeNothing)
         ASSERT_EQ(m_prompts.log.size(), 2);
         EXPECT_TRUE(m_prompts.log[1].startsWith(QStringLiteral("Error: "))) << m_prompts.log[1].toStdString();
         EXPECT_EQ(cell(1).plainText(), QStringLiteral("Acme"));
-        EXPECT_TRUE(picturesOf(editor().Text()).isEmpty());
+        EXPECT_TRUE(picturesOf(editor().text()).isEmpty());
     }
     // Cancelling the file dialog asks nothing more.
     m_prompts.reset();
@@ -231,7 +231,7 @@ TEST_F(Pictures, APictureTallerThanTheLabelIsFittedOrRefused)
     editor().setCaretPosition(4); // after "Acme"
     insertFile(writePng(QStringLiteral("square.png"), 60, 60));
     EXPECT_EQ(cell(1).plainText(), text);
-    EXPECT_EQ(editor().Text().plainText(), text);
+    EXPECT_EQ(editor().text().plainText(), text);
     EXPECT_TRUE(picturesOf(cell(1)).isEmpty());
     EXPECT_LE(editor().formattedTextHeight(), editor().height());
     m_form->clearLabel();
@@ -253,7 +253,7 @@ TEST_F(Pictures, APictureTallerThanTheLabelIsFittedOrRefused)
     EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Dialog: Picture Size"));
     ASSERT_EQ(picturesOf(cell(1)).size(), 1);
     EXPECT_EQ(picturesOf(cell(1))[0].heightTwips, 600);
-    EXPECT_EQ(picturesOf(editor().Text())[0].heightTwips, 600);
+    EXPECT_EQ(picturesOf(editor().text())[0].heightTwips, 600);
 }
 
 TEST_F(Pictures, AnImageOnTheClipboardIsPastedAsAPicture)

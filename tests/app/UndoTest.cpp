@@ -265,7 +265,7 @@ TEST_F(Undo, TypingInOneLabelIsOneStep)
     redo();
     EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\nElm St"));
     EXPECT_EQ(m_form->currentCell(), 4);
-    EXPECT_EQ(editor().Text().plainText(), Cell(4));
+    EXPECT_EQ(editor().text().plainText(), Cell(4));
 
     // Typing after Undo in a label: what was undone there is gone for good.
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);

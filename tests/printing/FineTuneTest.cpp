@@ -199,14 +199,14 @@ protected:
     {
         return dialog.findChild<QPushButton *>(QStringLiteral("testPrintButton"));
     }
-    static QDoubleSpinBox *Field(QWidget &dialog, const char *name)
+    static QDoubleSpinBox *offsetField(QWidget &dialog, const char *name)
     {
         return dialog.findChild<QDoubleSpinBox *>(QString::fromLatin1(name));
     }
     // Types a value into a measurement field as the user would.
     static void typeText(QWidget &dialog, const char *name, const QString &text)
     {
-        QDoubleSpinBox *field = Field(dialog, name);
+        QDoubleSpinBox *field = offsetField(dialog, name);
         field->selectAll();
         QTest::keyClicks(field, text);
         field->interpretText();
@@ -348,13 +348,13 @@ TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
     FineTuningDialog dialog;
     dialog.setCalibration(&oneColumn, nullptr);
     dialog.show();
-    EXPECT_FALSE(Field(dialog, "lastCrossRight")->isEnabled());
-    EXPECT_TRUE(Field(dialog, "lastCrossDown")->isEnabled());
+    EXPECT_FALSE(offsetField(dialog, "lastCrossRight")->isEnabled());
+    EXPECT_TRUE(offsetField(dialog, "lastCrossDown")->isEnabled());
 
     typeText(dialog, "firstCrossRight", QStringLiteral("-39"));
     dialog.findChild<QComboBox *>(QStringLiteral("unitBox"))->setCurrentIndex(FineTuningDialog::Millimetres);
     // The measurement keeps its length in the new unit.
-    EXPECT_NEAR(Field(dialog, "firstCrossRight")->value(), -0.99, 0.005);
+    EXPECT_NEAR(offsetField(dialog, "firstCrossRight")->value(), -0.99, 0.005);
     typeText(dialog, "firstCrossRight", QStringLiteral("1.5"));
     typeText(dialog, "firstCrossDown", QStringLiteral("-0.5"));
     typeText(dialog, "lastCrossDown", QStringLiteral("4.07"));
@@ -366,7 +366,7 @@ TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
 
     // Enter in a field computes; it does not close the dialog as Ok.
     typeText(dialog, "firstCrossDown", QStringLiteral("-0.25")); // mm: 10/1000"
-    QTest::keyClick(Field(dialog, "firstCrossDown"), Qt::Key_Return);
+    QTest::keyClick(offsetField(dialog, "firstCrossDown"), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(dialog.workingValues().topMarginNudge, 10);

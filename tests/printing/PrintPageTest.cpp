@@ -29,7 +29,7 @@ protected:
     void print(int copies)
     {
         QPainter painter(&device);
-        PrintPage(painter, metrics, source, copies, [this] {
+        paintPageCopies(painter, metrics, source, copies, [this] {
             ++newPages;
             return device.newPage();
         });

@@ -430,8 +430,8 @@ TEST(RichTextEditorBarcodes, InsertAndReplaceAreOneUndoStepEach)
     const Barcode first = barcodeOf(BarcodeKind::QrCode, QStringLiteral("https://example.org"));
     editor.insertBarcode(first);
     QTest::keyClicks(&editor, QStringLiteral(" now"));
-    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
-    EXPECT_EQ(editor.Text().plainText(), QStringLiteral("Ship to \ufffc now"));
+    EXPECT_EQ(barcodesIn(editor.text()), QList<Barcode>{first});
+    EXPECT_EQ(editor.text().plainText(), QStringLiteral("Ship to \ufffc now"));
 
     editor.setCaretPosition(8);
     editor.setSelectionLength(1);
@@ -441,14 +441,14 @@ TEST(RichTextEditorBarcodes, InsertAndReplaceAreOneUndoStepEach)
     second.rotation = BarcodeRotation::Clockwise270;
     editor.replaceSelectedBarcode(second);
     EXPECT_EQ(editor.selectedBarcode(), second);
-    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{second});
+    EXPECT_EQ(barcodesIn(editor.text()), QList<Barcode>{second});
 
     editor.undo();
-    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
+    EXPECT_EQ(barcodesIn(editor.text()), QList<Barcode>{first});
     editor.undo(); // the typing
     editor.undo();
-    EXPECT_TRUE(barcodesIn(editor.Text()).isEmpty());
-    EXPECT_EQ(editor.Text().plainText(), QStringLiteral("Ship to "));
+    EXPECT_TRUE(barcodesIn(editor.text()).isEmpty());
+    EXPECT_EQ(editor.text().plainText(), QStringLiteral("Ship to "));
 
     // Also where the caret comes after a barcode by a key.
     editor.clearText();
@@ -457,10 +457,10 @@ TEST(RichTextEditorBarcodes, InsertAndReplaceAreOneUndoStepEach)
     editor.insertTextAtCaret(QStringLiteral("B"));
     QTest::keyClick(&editor, Qt::Key_Left);
     QTest::keyClicks(&editor, QStringLiteral(":"));
-    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
-    EXPECT_EQ(editor.Text().plainText(), QStringLiteral("A\ufffc:B"));
+    EXPECT_EQ(barcodesIn(editor.text()), QList<Barcode>{first});
+    EXPECT_EQ(editor.text().plainText(), QStringLiteral("A\ufffc:B"));
 
     editor.setReadOnly(true);
     editor.insertBarcode(second);
-    EXPECT_EQ(barcodesIn(editor.Text()), QList<Barcode>{first});
+    EXPECT_EQ(barcodesIn(editor.text()), QList<Barcode>{first});
 }

@@ -307,7 +307,7 @@ TEST(LabelPicture, CopiedAndPastedThroughTheClipboardAndTypedAfter)
     target.setPageSizeAndMargins(0, 0, 0, 0, 2 * 1440, 1440);
     target.pasteFromClipboard();
     target.insertTextAtCaret(QStringLiteral("!"));
-    const RichText pasted = target.Text();
+    const RichText pasted = target.text();
     EXPECT_EQ(pasted.plainText(), QStringLiteral("From \uFFFC Ltd!"));
     QTextCursor cursor(const_cast<QTextDocument *>(&pasted.document()));
     for (int position = 1; position <= pasted.plainText().size(); ++position) {

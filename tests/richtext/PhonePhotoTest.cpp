@@ -176,7 +176,7 @@ TEST(PhonePhoto, JpegsAreTurnedUprightByTheirExifOrientation)
         QGuiApplication::clipboard()->setMimeData(mime);
         editor.setText(RichText());
         editor.pasteFromClipboard();
-        const QList<LabelPicture> pasted = photosIn(editor.Text());
+        const QList<LabelPicture> pasted = photosIn(editor.text());
         ASSERT_EQ(pasted.size(), 1);
         EXPECT_EQ(pasted[0].pixelSize, c.upright);
         EXPECT_EQ(redSide(pasted[0].image()), QString::fromLatin1(c.red));

@@ -40,9 +40,9 @@ struct EditorFixture
 TEST(RichTextEditor, EditingOperationsFireChangeAndRespectReadOnly)
 {
     EditorFixture f;
-    QSignalSpy changed(&f.editor, &RichTextEditor::Changed);
+    QSignalSpy changed(&f.editor, &RichTextEditor::textChanged);
     f.editor.insertTextAtCaret(QByteArray("caf\xe9 \x80"));
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("caf\u00E9 \u20AC"));
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("caf\u00E9 \u20AC"));
     EXPECT_GE(changed.count(), 1);
 
     f.editor.setReadOnly(true);
@@ -53,7 +53,7 @@ TEST(RichTextEditor, EditingOperationsFireChangeAndRespectReadOnly)
     f.editor.setParagraphIndents(100, 100, 100);
     f.editor.pasteFromClipboard();
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("caf\u00E9 \u20AC"));
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("caf\u00E9 \u20AC"));
     EXPECT_EQ(f.editor.insertionAttributes().styles, 0);
 }
 
@@ -69,7 +69,7 @@ TEST(RichTextEditor, CaretPositionCountsParagraphEnds)
     }
     f.editor.setCaretPosition(3);
     f.editor.insertTextAtCaret(QByteArray("X"));
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("ab\nXcd"));
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("ab\nXcd"));
     f.editor.selectAll();
     f.editor.caretToStart();
     EXPECT_EQ(f.editor.caretPosition(), 0);
@@ -86,17 +86,17 @@ TEST(RichTextEditor, InsertionAttributesAndClear)
     f.editor.setInsertionAttributes(bold);
     EXPECT_EQ(f.editor.insertionAttributes(), bold);
     f.editor.insertTextAtCaret(QByteArray("typed"));
-    EXPECT_EQ(describe(f.editor.Text()), QStringLiteral("<l>[Courier New 14 bi c#ff0000]typed"));
+    EXPECT_EQ(describe(f.editor.text()), QStringLiteral("<l>[Courier New 14 bi c#ff0000]typed"));
     f.editor.clearText();
     EXPECT_TRUE(f.editor.isEmpty());
     EXPECT_EQ(f.editor.insertionAttributes(), CharAttributes{});
     f.editor.insertTextAtCaret(QByteArray("plain"));
-    EXPECT_EQ(describe(f.editor.Text()), QStringLiteral("<l>[Arial 10]plain"));
+    EXPECT_EQ(describe(f.editor.text()), QStringLiteral("<l>[Arial 10]plain"));
     // the symbol font takes bytes as its own codes
     f.editor.clearText();
     f.editor.setInsertionAttributes(CharAttributes{f.editor.fontNumberForName(QStringLiteral("Wingdings")), 0, 0, 0, 20});
     f.editor.insertTextAtCaret(QByteArray("\x4a\xf0"));
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("J\u00F0"));
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("J\u00F0"));
 }
 
 TEST(RichTextEditor, FormattedHeightScalesWithZoomAndPageSizeKeepsValues)
@@ -155,7 +155,7 @@ TEST(RichTextEditor, DraggingInsideTheSelectionMovesNoText)
     QTest::mousePress(f.editor.viewport(), Qt::LeftButton, {}, start);
     QTest::mouseMove(f.editor.viewport(), start + QPoint(60, 40));
     QTest::mouseRelease(f.editor.viewport(), Qt::LeftButton, {}, start + QPoint(60, 40));
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("drag me not"));
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("drag me not"));
 }
 
 TEST(RichTextEditor, KeysTabAndCtrlA)
@@ -166,11 +166,11 @@ TEST(RichTextEditor, KeysTabAndCtrlA)
     f.editor.setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.editor));
     QTest::keyClick(&f.editor, Qt::Key_Tab);
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("abc")) << "Tab is left to the main window";
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("abc")) << "Tab is left to the main window";
     QTest::keyClick(&f.editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("abc"));
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("abc"));
     QTest::keyClicks(&f.editor, QStringLiteral("x"));
-    EXPECT_EQ(f.editor.Text().plainText(), QStringLiteral("x")) << "Ctrl+A selected everything";
+    EXPECT_EQ(f.editor.text().plainText(), QStringLiteral("x")) << "Ctrl+A selected everything";
 }
 
 TEST(RichTextEditor, ClipboardCarriesRtfAndPlainText)
@@ -192,7 +192,7 @@ TEST(RichTextEditor, ClipboardCarriesRtfAndPlainText)
 
     EditorFixture target;
     target.editor.pasteFromClipboard();
-    EXPECT_EQ(describe(target.editor.Text()), QStringLiteral("<l>[Arial 10]keep [Arial 12 b]bold"));
+    EXPECT_EQ(describe(target.editor.text()), QStringLiteral("<l>[Arial 10]keep [Arial 12 b]bold"));
 
     // RTF before plain text; plain text when there is no RTF
     auto both = std::make_unique<QMimeData>();
@@ -201,11 +201,11 @@ TEST(RichTextEditor, ClipboardCarriesRtfAndPlainText)
     QGuiApplication::clipboard()->setMimeData(both.release());
     target.editor.clearText();
     target.editor.pasteFromClipboard();
-    EXPECT_EQ(target.editor.Text().plainText(), QStringLiteral("R"));
+    EXPECT_EQ(target.editor.text().plainText(), QStringLiteral("R"));
     QGuiApplication::clipboard()->setText(QStringLiteral("P"));
     target.editor.clearText();
     target.editor.pasteFromClipboard();
-    EXPECT_EQ(target.editor.Text().plainText(), QStringLiteral("P"));
+    EXPECT_EQ(target.editor.text().plainText(), QStringLiteral("P"));
 
     // cut removes the selection; nothing happens without one
     source.editor.caretToStart();
@@ -214,7 +214,7 @@ TEST(RichTextEditor, ClipboardCarriesRtfAndPlainText)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
     source.editor.setSelectionLength(5);
     source.editor.cutSelectionToClipboard();
-    EXPECT_EQ(source.editor.Text().plainText(), QStringLiteral("bold"));
+    EXPECT_EQ(source.editor.text().plainText(), QStringLiteral("bold"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep "));
 }
 
@@ -243,7 +243,7 @@ TEST(FormattingToolBar, HintsActionsAndAttributesAtTheCaret)
     f.editor.selectAll();
     toolBar.boldAction()->trigger();
     toolBar.centerAction()->trigger();
-    EXPECT_EQ(describe(f.editor.Text()), QStringLiteral("<c>[Arial 10 b]word"));
+    EXPECT_EQ(describe(f.editor.text()), QStringLiteral("<c>[Arial 10 b]word"));
     f.editor.setCaretPosition(2);
     EXPECT_TRUE(toolBar.boldAction()->isChecked());
     EXPECT_TRUE(toolBar.centerAction()->isChecked());
@@ -258,7 +258,7 @@ TEST(RichTextEditor, TextTakenFromTheEditorLaysOutLikeTextReadBack)
     editor.resize(240, 80);
     editor.show();
     editor.insertTextAtCaret(QStringLiteral("Jane Doe\n12 Elm Street"));
-    const RichText taken = editor.Text();
+    const RichText taken = editor.text();
     const RichText readBack = RtfReader::read(RtfWriter::write(taken));
     for (const qreal dpi : {96.0, 57.6, 600.0}) {
         EXPECT_EQ(CellPainter::formattedHeight(taken, 240, dpi), CellPainter::formattedHeight(readBack, 240, dpi)) << dpi;

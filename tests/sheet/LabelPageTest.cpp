@@ -22,7 +22,7 @@ protected:
             *page.cellText(k) = RichText::fromPlainText(QStringLiteral("cell %1").arg(k));
     }
 
-    QString Text(int k) const { return page.cellText(k)->plainText(); }
+    QString textOf(int k) const { return page.cellText(k)->plainText(); }
 
     LabelPage page;
     LayoutTable layouts = testLayoutTable();
@@ -39,7 +39,7 @@ TEST_F(LabelPageTest, ApplyLayoutKeepingContentsKeepsTheCommonCells)
     page.applyLayoutNamed(layouts, QStringLiteral("Test"), true);
     ASSERT_EQ(page.labelsPerPage(), 30);
     for (int k = 1; k <= 10; ++k)
-        EXPECT_EQ(Text(k), QStringLiteral("cell %1").arg(k));
+        EXPECT_EQ(textOf(k), QStringLiteral("cell %1").arg(k));
     for (int k = 11; k <= 30; ++k)
         EXPECT_TRUE(page.cellText(k)->isEmpty()) << k;
 }
@@ -79,7 +79,7 @@ TEST_F(LabelPageTest, ALayoutOfMoreThan200CellsIsRefusedAndNothingIsLost)
         }
         EXPECT_EQ(page.layoutDescription(), QStringLiteral("Test"));
         ASSERT_EQ(page.labelsPerPage(), 30);
-        EXPECT_EQ(Text(30), QStringLiteral("cell 30"));
+        EXPECT_EQ(textOf(30), QStringLiteral("cell 30"));
     }
 }
 

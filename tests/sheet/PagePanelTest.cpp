@@ -32,7 +32,7 @@ protected:
             *page.cellText(k) = RichText::fromPlainText(QStringLiteral("cell %1").arg(k));
     }
 
-    QString Text(int k) const { return page.cellText(k)->plainText(); }
+    QString textOf(int k) const { return page.cellText(k)->plainText(); }
 
     LabelPage page;
     PagePanel panel{&page};

@@ -72,7 +72,7 @@ QString volumeFileName(const QString &pdf, int number, int count)
 
 } // namespace
 
-int FillFromList(const QStringList &args)
+int fillFromList(const QStringList &args)
 {
     if (args.isEmpty() || args[0].startsWith(QStringLiteral("--")))
         misuse(QStringLiteral("fill needs the model label page file first"));

@@ -9,5 +9,5 @@
 // file per sheet (MODEL-001.QLN, ...). Warnings go to standard error, one line each;
 // bad input throws QuillaneError with one line for the user.
 namespace QlnTool {
-int FillFromList(const QStringList &args);
+int fillFromList(const QStringList &args);
 }

@@ -303,7 +303,7 @@ int run(const QStringList &arguments)
     if (command == QStringLiteral("calibrate"))
         return calibrateLayout(rest);
     if (command == QStringLiteral("fill"))
-        return FillFromList(rest);
+        return fillFromList(rest);
     if (command.startsWith(QLatin1Char('-')))
         usageFailure(QStringLiteral("unknown option ") + command);
     usageFailure(QStringLiteral("unknown command ") + command + QStringLiteral(" (layouts, dump, make, print, calibrate, fill)"));
