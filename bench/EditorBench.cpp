@@ -40,28 +40,28 @@ public:
         const QString page = m_folder.filePath(QStringLiteral("page.QLN"));
         LabelPageFile::saveBytes(page, LabelPageFile::write(layout, pointers));
 
-        m_form = std::make_unique<MainWindow>();
-        m_form->show();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
         QApplication::processEvents();
         QApplication::processEvents();
-        m_form->pagePanel()->setScreenPixelsPerInch(96);
-        m_form->openPageFile(page);
+        m_window->pagePanel()->setScreenPixelsPerInch(96);
+        m_window->openPageFile(page);
         QApplication::processEvents();
     }
     ~EditingSession()
     {
-        m_form->setModified(false); // no question on closing
-        m_form->close();
-        m_form.reset();
+        m_window->setModified(false); // no question on closing
+        m_window->close();
+        m_window.reset();
         setProgramDirectory(QString());
     }
-    MainWindow &form() { return *m_form; }
-    RichTextEditor &editor() { return *m_form->editor(); }
-    QString cell1() const { return m_form->page().cellText(1)->plainText(); }
+    MainWindow &form() { return *m_window; }
+    RichTextEditor &editor() { return *m_window->editor(); }
+    QString cell1() const { return m_window->page().cellText(1)->plainText(); }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<MainWindow> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 // One key typed into the editor over a five-line label and accepted: the editor's own

@@ -31,26 +31,26 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(BenchPages::pageBytes(BenchPages::layoutFor(labels)));
         file.close();
-        m_form = std::make_unique<MainWindow>();
-        m_form->show();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
         QApplication::processEvents();
         QApplication::processEvents();
-        m_form->pagePanel()->setScreenPixelsPerInch(96);
-        m_form->openPageFile(page);
+        m_window->pagePanel()->setScreenPixelsPerInch(96);
+        m_window->openPageFile(page);
         QApplication::processEvents();
     }
     ~OpenPage()
     {
-        m_form->setModified(false); // no question on closing
-        m_form->close();
-        m_form.reset();
+        m_window->setModified(false); // no question on closing
+        m_window->close();
+        m_window.reset();
         setProgramDirectory(QString());
     }
-    MainWindow &form() { return *m_form; }
+    MainWindow &form() { return *m_window; }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<MainWindow> m_form;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 // Edit, Undo after Clear All Cell Contents on the 200-label page: every label's text back

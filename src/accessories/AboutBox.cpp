@@ -9,7 +9,7 @@
 
 #include "accessories/WatchingEyes.h"
 #include "accessories/WebAddress.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/Prompts.h"
 
@@ -182,6 +182,6 @@ QPixmap AboutBox::logo()
 void showAboutBox(QWidget *parent)
 {
     AboutBox box(parent);
-    centerForm(&box);
+    centerWindow(&box);
     Prompts::current().runDialog(box);
 }

@@ -36,5 +36,5 @@ private:
     WatchingEyes *m_rightEyes = nullptr;
 };
 
-// Shows the About box modally, centred with centerForm, and destroys it when it closes.
+// Shows the About box modally, centred with centerWindow, and destroys it when it closes.
 void showAboutBox(QWidget *parent);

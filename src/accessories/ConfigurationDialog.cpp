@@ -12,7 +12,7 @@
 #include <QTextBlock>
 
 #include "accessories/SystemFacts.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/Prompts.h"
 
@@ -112,7 +112,7 @@ void ConfigurationDialog::copyReport()
 
     QMessageBox box(QMessageBox::Information, QStringLiteral("Configuration Information"),
                     QStringLiteral("Information copied to Windows clipboard"), QMessageBox::Ok, this);
-    centerForm(&box);
+    centerWindow(&box);
     Prompts::current().runDialog(box);
 }
 
@@ -128,7 +128,7 @@ void showConfigurationInformation(QWidget *parent, const ConfigurationPreference
     dialog.setReport(configurationReportLines(QDate::currentDate(), startupDateTimePatterns(),
                                               gatherSystemFacts(&dialog), preferences,
                                               iniFileName(), locale));
-    centerForm(&dialog);
+    centerWindow(&dialog);
     dialog.startUp();
     Prompts::current().runDialog(dialog);
 }

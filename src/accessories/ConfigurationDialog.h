@@ -39,6 +39,6 @@ private:
     QPlainTextEdit *m_copyPasteMemo = nullptr;
 };
 
-// Gathers the facts, fills the report and shows it modally, centred with centerForm;
+// Gathers the facts, fills the report and shows it modally, centred with centerWindow;
 // nothing is kept between openings.
 void showConfigurationInformation(QWidget *parent, const ConfigurationPreferences &preferences);

@@ -15,7 +15,7 @@
 
 #include "accessories/SymbolFonts.h"
 #include "accessories/RepeatButton.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Cursors.h"
 #include "platform/Help.h"
 #include "platform/Prompts.h"
@@ -445,7 +445,7 @@ bool runSymbolPicker(SymbolPicker *&m_symbolPicker, QWidget *parent, const Symbo
         hourglassCursor();
         m_symbolPicker = new SymbolPicker(parent, fonts, unicodeFonts);
         defaultCursor();
-        centerForm(m_symbolPicker);
+        centerWindow(m_symbolPicker);
     }
     if (!m_symbolPicker->hasFonts()) {
         Prompts::current().inform(parent, QStringLiteral("No Symbol fonts installed"));

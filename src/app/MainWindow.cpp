@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/HintSettings.h"
 #include "platform/QuillaneApplication.h"

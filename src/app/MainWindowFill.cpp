@@ -11,7 +11,7 @@
 #include "fill/AddressListReader.h"
 #include "fill/FilledSheets.h"
 #include "fill/FillFromListDialog.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Cursors.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
@@ -144,7 +144,7 @@ void MainWindow::fillFromAddressList()
                                        + printQuestion(filled.sheetCount(), d.copies()));
     });
     dialog.adjustSize(); // its size comes from its layout, needed for centring
-    centerForm(&dialog);
+    centerWindow(&dialog);
     const int result = Prompts::current().runDialog(dialog);
     if (result != QDialog::Accepted && result != FillFromListDialog::PrintedResult)
         return;
@@ -271,7 +271,7 @@ bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies, con
     } else {
         preview.setPrint({}, QStringLiteral("No printer is available"));
     }
-    centerForm(&preview);
+    centerWindow(&preview);
     Prompts::current().runDialog(preview);
     if (printed)
         notePrinterChoice(true);

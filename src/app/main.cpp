@@ -104,29 +104,29 @@ int main(int argc, char **argv)
 
     takeStartupDateTimePatterns();
     ProgramHelpViewer help; // installs itself as the program's help viewer
-    MainWindow mainForm;
+    MainWindow window;
     if (!fileToOpen.isEmpty())
-        mainForm.setStartupFile(fileToOpen);
-    instance.setActivationHandler([&mainForm](const QString &file) {
+        window.setStartupFile(fileToOpen);
+    instance.setActivationHandler([&window](const QString &file) {
         // Outside the socket's signal: opening a page runs dialogs and events of its own.
-        QTimer::singleShot(0, &mainForm, [&mainForm, file] {
+        QTimer::singleShot(0, &window, [&window, file] {
             if (file.isEmpty())
-                mainForm.bringToFront();
+                window.bringToFront();
             else
-                mainForm.openFileFromOutside(file);
+                window.openFileFromOutside(file);
         });
     });
     // For the tests that kill the program while it types: shorter recovery delays
     // ("quiet,longest" in ms) and a scripted typist. Users set neither.
     const QStringList delays = qEnvironmentVariable("QUILLANE_RECOVERY_DELAYS").split(QLatin1Char(','));
     if (delays.size() == 2)
-        mainForm.recovery().setDelays(delays.at(0).toInt(), delays.at(1).toInt());
+        window.recovery().setDelays(delays.at(0).toInt(), delays.at(1).toInt());
     std::unique_ptr<ScriptedTyping> typist;
     if (qEnvironmentVariableIsSet("QUILLANE_TYPING_LOG")) {
         const int interval = qEnvironmentVariableIntValue("QUILLANE_TYPING_INTERVAL");
-        typist = std::make_unique<ScriptedTyping>(mainForm, qEnvironmentVariable("QUILLANE_TYPING_LOG"),
+        typist = std::make_unique<ScriptedTyping>(window, qEnvironmentVariable("QUILLANE_TYPING_LOG"),
                                                   interval > 0 ? interval : 5);
     }
-    mainForm.show();
+    window.show();
     return QuillaneApplication::exec();
 }

@@ -21,7 +21,7 @@
 #include "catalog/SheetMiniature.h"
 #include "catalog/SheetSearch.h"
 #include "catalog/WrappingDelegate.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Help.h"
 #include "platform/Identity.h"
@@ -477,7 +477,7 @@ std::optional<LabelLayout> LayoutChooser::chooseLayout(SheetCatalog &catalog, QW
     LayoutChooser dialog(catalog, parent, std::move(design));
     if (selectedSheet)
         dialog.selectSheet(*selectedSheet);
-    centerForm(&dialog);
+    centerWindow(&dialog);
     if (Prompts::current().runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenLayout();

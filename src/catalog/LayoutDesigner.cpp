@@ -24,7 +24,7 @@
 #include "catalog/LabelTextArea.h"
 #include "catalog/SheetMiniature.h"
 #include "catalog/TemplateReader.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Help.h"
 #include "platform/Prompts.h"
 #include "platform/QuillaneApplication.h"
@@ -520,7 +520,7 @@ std::optional<SheetTemplate> LayoutDesigner::designLayout(const QString &designF
     } else {
         dialog.m_testPrintButton->hide();
     }
-    centerForm(&dialog);
+    centerWindow(&dialog);
     if (Prompts::current().runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.savedSheet();

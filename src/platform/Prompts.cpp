@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/FontChoiceDialog.h"
 #include "platform/Identity.h"
 
@@ -24,7 +24,7 @@ QWidget *parentOrActive(QWidget *parent)
 
 int runBox(QMessageBox &box)
 {
-    centerForm(&box);
+    centerWindow(&box);
     return box.exec();
 }
 
@@ -140,7 +140,7 @@ std::optional<QString> DialogPrompts::saveFileName(QWidget *parent, const FileDi
 std::optional<FontChoice> DialogPrompts::chooseFont(QWidget *parent, const FontChoice &initial)
 {
     FontChoiceDialog dialog(initial, parentOrActive(parent));
-    centerForm(&dialog);
+    centerWindow(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();

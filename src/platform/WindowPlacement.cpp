@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScreenMetrics.h"
@@ -35,7 +35,7 @@ void loadWindowPlacement(QWidget *form)
         qint64 bottom = file.readInteger(section, QStringLiteral("Bottom"), 0);
         bool maximized = file.readBool(section, QStringLiteral("Maximized"), form->isMaximized());
         if (bottom == 0) {
-            centerForm(form);
+            centerWindow(form);
             const QWidget *main = mainWindow();
             if (main && qstrcmp(main->metaObject()->className(), form->metaObject()->className()) == 0)
                 maximized = true;

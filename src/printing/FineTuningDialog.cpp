@@ -14,7 +14,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Cursors.h"
 #include "platform/Help.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Prompts.h"
 #include "printing/CalibrationSheet.h"
 #include "printing/PrintPreviewDialog.h"
@@ -382,7 +382,7 @@ void FineTuningDialog::previewTestPrint()
     } else {
         dialog.setPrint({}, QStringLiteral("No printer is available"));
     }
-    centerForm(&dialog);
+    centerWindow(&dialog);
     Prompts::current().runDialog(dialog);
 }
 

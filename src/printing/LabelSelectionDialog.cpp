@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Help.h"
 #include "platform/LengthConversion.h"
 #include "platform/Prompts.h"
@@ -135,7 +135,7 @@ LabelSelectionDialog::LabelSelectionDialog(QPrinter &printer, QWidget *parent)
     m_labelChecked.fill(true);
     m_printer.setCopyCount(1);
     showPrinterName();
-    centerForm(this);
+    centerWindow(this);
 }
 
 void LabelSelectionDialog::showPrinterName()

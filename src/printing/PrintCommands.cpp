@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Cursors.h"
 #include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
@@ -67,7 +67,7 @@ std::optional<LabelChoice> chooseLabels(QWidget *parent, const LabelPage &page, 
         empty[std::size_t(n - 1)] = !text || text->isEmpty();
     }
     dialog.setEmptyLabels(empty);
-    centerForm(&dialog);
+    centerWindow(&dialog);
     if (Prompts::current().runDialog(dialog) != QDialog::Accepted || dialog.copies() < 1)
         return std::nullopt;
     LabelChoice choice;
@@ -137,7 +137,7 @@ bool runPrintPreview(QWidget *parent, LabelPage &page, QPrinter &printer, bool p
     } else {
         dialog.setPrint({}, QStringLiteral("No printer is available"));
     }
-    centerForm(&dialog);
+    centerWindow(&dialog);
     Prompts::current().runDialog(dialog);
     return printed;
 }
@@ -191,6 +191,6 @@ bool runPrinterFineTuning(QWidget *parent, const LabelLayout *pageLayout, QPrint
 {
     FineTuningDialog dialog(parent);
     dialog.setCalibration(pageLayout, printer);
-    centerForm(&dialog);
+    centerWindow(&dialog);
     return Prompts::current().runDialog(dialog) == QDialog::Accepted;
 }

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 
 SheetProgressDialog::SheetProgressDialog(const QString &caption, const QString &what, QWidget *parent)
     : QDialog(parent)
@@ -38,7 +38,7 @@ SheetProgressDialog::SheetProgressDialog(const QString &caption, const QString &
     layout->addLayout(buttons);
     setMinimumWidth(420);
     adjustSize();
-    centerForm(this);
+    centerWindow(this);
     show();
     m_clock.start();
     // Shown before the first sheet, however long that takes.

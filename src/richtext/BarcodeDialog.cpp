@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "barcode/BarcodeEncoder.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Help.h"
 #include "richtext/BarcodeHints.h"
 #include "richtext/BarcodePreview.h"

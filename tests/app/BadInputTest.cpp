@@ -55,7 +55,7 @@ public:
     // The first layout of the table with other counts.
     LabelLayout layout(int across, int down) const
     {
-        LabelLayout layout = m_form->layouts().layout(1);
+        LabelLayout layout = m_window->layouts().layout(1);
         layout.numberAcross = across;
         layout.numberDown = down;
         return layout;
@@ -67,10 +67,10 @@ protected:
         MainWindowTest::SetUp();
         start();
         newPage();
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Keep me"));
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Keep me"));
         m_prompts.saveAnswers = {filePath(QStringLiteral("GOOD.QLN"))};
-        m_form->savePageAs();
-        ASSERT_FALSE(m_form->isModified());
+        m_window->savePageAs();
+        ASSERT_FALSE(m_window->isModified());
         m_good = readFileBytes(filePath(QStringLiteral("GOOD.QLN")));
         m_prompts.reset();
     }
@@ -87,11 +87,11 @@ protected:
     void expectTheProgramRunsOn()
     {
         m_prompts.reset();
-        m_form->openPageFile(filePath(QStringLiteral("GOOD.QLN")));
+        m_window->openPageFile(filePath(QStringLiteral("GOOD.QLN")));
         EXPECT_TRUE(m_prompts.log.isEmpty());
-        EXPECT_TRUE(m_form->isPageShown());
-        EXPECT_TRUE(m_form->isEditorShown());
-        EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
+        EXPECT_TRUE(m_window->isPageShown());
+        EXPECT_TRUE(m_window->isEditorShown());
+        EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
         EXPECT_EQ(readFileBytes(filePath(QStringLiteral("GOOD.QLN"))), m_good);
     }
 
@@ -183,20 +183,20 @@ TEST_F(BadInput, DamagedPagesAreRefusedWithTheOpenMessageAndNothingIsLost)
         writeFileBytes(path, bytes);
         m_prompts.reset();
         m_prompts.openAnswers = {path};
-        m_form->openPage();
+        m_window->openPage();
         if (c.opensWithCellOne == nullptr) {
             EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Open: Open Label Page File"), unableToOpen(path)}));
             // The page shown before stays.
-            EXPECT_TRUE(m_form->isPageShown());
-            EXPECT_TRUE(m_form->isEditorShown());
-            EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("GOOD.QLN")));
-            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
+            EXPECT_TRUE(m_window->isPageShown());
+            EXPECT_TRUE(m_window->isEditorShown());
+            EXPECT_EQ(m_window->currentFileName(), filePath(QStringLiteral("GOOD.QLN")));
+            EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
         } else {
             EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Open: Open Label Page File")});
-            EXPECT_EQ(m_form->currentFileName(), path);
-            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
+            EXPECT_EQ(m_window->currentFileName(), path);
+            EXPECT_EQ(m_window->page().cellText(1)->plainText(), QString::fromUtf16(c.opensWithCellOne));
         }
-        EXPECT_FALSE(m_form->isModified());
+        EXPECT_FALSE(m_window->isModified());
         EXPECT_EQ(readFileBytes(path), bytes);
         expectTheProgramRunsOn();
     }
@@ -211,12 +211,12 @@ TEST_F(BadInput, APageWithoutLabelsOpensEmptyAndCanBeSavedAndPrintedFrom)
         const QByteArray bytes = pageFile(layout(across, down));
         writeFileBytes(path, bytes);
         m_prompts.reset();
-        m_form->openPageFile(path);
+        m_window->openPageFile(path);
         EXPECT_TRUE(m_prompts.log.isEmpty());
-        EXPECT_EQ(m_form->currentFileName(), path);
-        EXPECT_EQ(m_form->page().labelsPerPage(), 0);
-        EXPECT_FALSE(m_form->isEditorShown());
-        m_form->savePage();
+        EXPECT_EQ(m_window->currentFileName(), path);
+        EXPECT_EQ(m_window->page().labelsPerPage(), 0);
+        EXPECT_FALSE(m_window->isEditorShown());
+        m_window->savePage();
         EXPECT_EQ(readFileBytes(path), bytes);
         expectTheProgramRunsOn();
     }
@@ -234,7 +234,7 @@ TEST_F(BadInput, NamesThatCannotBeAPageFileSayTheFileIsGone)
         SCOPED_TRACE(path.toStdString());
         m_prompts.reset();
         m_prompts.openAnswers = {path};
-        m_form->openPage();
+        m_window->openPage();
         EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: File ") + path + QStringLiteral(" no longer exists"));
         expectTheProgramRunsOn();
     }

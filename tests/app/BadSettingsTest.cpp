@@ -22,9 +22,9 @@ class BadSettings : public MainWindowTest
 protected:
     void restart(bool withLayoutFile)
     {
-        if (m_form) {
-            m_form->close();
-            m_form.reset();
+        if (m_window) {
+            m_window->close();
+            m_window.reset();
         }
         m_prompts.reset();
         start(withLayoutFile);
@@ -36,17 +36,17 @@ protected:
     {
         m_prompts.reset();
         newPage();
-        ASSERT_TRUE(m_form->isPageShown());
-        ASSERT_TRUE(m_form->isEditorShown());
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Ann"));
+        ASSERT_TRUE(m_window->isPageShown());
+        ASSERT_TRUE(m_window->isEditorShown());
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Ann"));
         if (textFits) {
-            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Ann"));
+            EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Ann"));
         }
-        m_form->zoomOut();
-        m_form->zoomIn();
+        m_window->zoomOut();
+        m_window->zoomIn();
         m_prompts.saveAnswers = {m_folder->file(QStringLiteral("MADE.QLN"))};
-        m_form->savePageAs();
-        EXPECT_FALSE(m_form->isModified());
+        m_window->savePageAs();
+        EXPECT_FALSE(m_window->isModified());
         EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error")).isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     }
 };
@@ -117,11 +117,11 @@ TEST_F(BadSettings, DamagedLayoutFilesAreReportedOnceAndTheProgramRunsOn)
         writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), bytes);
         restart(false);
         EXPECT_EQ(m_prompts.log, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-        EXPECT_EQ(m_form->layouts().layoutCount(), c.layouts);
+        EXPECT_EQ(m_window->layouts().layoutCount(), c.layouts);
         if (c.layouts > 0)
             expectAPageCanBeMade();
         else
-            EXPECT_FALSE(m_form->isPageShown());
+            EXPECT_FALSE(m_window->isPageShown());
     }
 }
 
@@ -134,25 +134,25 @@ TEST_F(BadSettings, ALayoutOfTooManyLabelsIsRefusedWhenChosenAndThePageStays)
     table.addLayout(big);
     writeFileBytes(m_folder->file(QStringLiteral("QLNML.LLO")), layoutFile(table));
     restart(false);
-    ASSERT_EQ(m_form->layouts().layoutCount(), 2);
+    ASSERT_EQ(m_window->layouts().layoutCount(), 2);
     expectAPageCanBeMade();
-    QTest::keyClicks(m_form->editor(), QStringLiteral(" Lee")); // a change not saved yet
-    const QString text = m_form->page().cellText(1)->plainText();
+    QTest::keyClicks(m_window->editor(), QStringLiteral(" Lee")); // a change not saved yet
+    const QString text = m_window->page().cellText(1)->plainText();
     ASSERT_TRUE(text.contains(QStringLiteral("Lee")));
     m_prompts.reset();
     chooseLayoutRow(1);
-    control<QAction>(*m_form, "newAction")->trigger();
+    control<QAction>(*m_window, "newAction")->trigger();
     ASSERT_EQ(m_prompts.log.size(), 2); // the layout dialog and the error, no save question
     EXPECT_EQ(m_prompts.log.constLast(),
               QStringLiteral("Error: The layout \"Big\" has 3 x 67 = 201 labels; a page can hold 0 to 200 labels."));
-    EXPECT_EQ(m_form->page().labelsPerPage(), 30);
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_EQ(m_form->currentFileName(), m_folder->file(QStringLiteral("MADE.QLN")));
+    EXPECT_EQ(m_window->page().labelsPerPage(), 30);
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), text);
+    EXPECT_TRUE(m_window->isModified());
+    EXPECT_EQ(m_window->currentFileName(), m_folder->file(QStringLiteral("MADE.QLN")));
     chooseLayoutRow(1);
-    control<QAction>(*m_form, "changeLayoutAction")->trigger();
-    EXPECT_EQ(m_form->page().labelsPerPage(), 30);
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
+    control<QAction>(*m_window, "changeLayoutAction")->trigger();
+    EXPECT_EQ(m_window->page().labelsPerPage(), 30);
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), text);
 }
 
 struct OddPreferences
@@ -196,15 +196,15 @@ TEST_F(BadSettings, OddPreferencesAreTakenOrIgnoredSilently)
         writeFileBytes(iniFileName(), QByteArray(c.ini));
         restart(true);
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(m_form->pagePanel()->zoom(), c.zoom);
-        const QRect placed = m_form->geometry();
+        EXPECT_EQ(m_window->pagePanel()->zoom(), c.zoom);
+        const QRect placed = m_window->geometry();
         EXPECT_GE(placed.width(), 0);
         EXPECT_GE(placed.height(), 0);
         expectAPageCanBeMade(c.textFits);
         m_prompts.reset();
-        m_form->close();
+        m_window->close();
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        m_form.reset();
+        m_window.reset();
     }
 }
 

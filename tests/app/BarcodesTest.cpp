@@ -72,10 +72,10 @@ protected:
         m_prompts.reset();
     }
 
-    RichTextEditor &editor() { return *m_form->editor(); }
-    RichText &cell(int number) { return *m_form->page().cellText(number); }
-    FormattingToolBar &toolBar() { return *m_form->formattingToolBar(); }
-    QMenu &menu(const char *name) { return *control<QMenu>(*m_form, name); }
+    RichTextEditor &editor() { return *m_window->editor(); }
+    RichText &cell(int number) { return *m_window->page().cellText(number); }
+    FormattingToolBar &toolBar() { return *m_window->formattingToolBar(); }
+    QMenu &menu(const char *name) { return *control<QMenu>(*m_window, name); }
 
     // The barcode's place in the editor's viewport when it is the label's first character.
     QRect firstObjectRect(const Barcode &barcode)
@@ -131,8 +131,8 @@ TEST_F(Barcodes, InsertBarcodeFromTheToolbarTheEditMenuAndTheContextMenu)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
-        m_form->clearLabel();
-        m_form->setModified(false);
+        m_window->clearLabel();
+        m_window->setModified(false);
         m_prompts.reset();
         QTest::keyClicks(&editor(), QStringLiteral("Acme "));
         m_prompts.dialogAnswers.push_back(chooseBarcode(c.barcode.kind, c.barcode.data));
@@ -142,14 +142,14 @@ TEST_F(Barcodes, InsertBarcodeFromTheToolbarTheEditMenuAndTheContextMenu)
         // Kinds without text under the bars leave the text box unchecked.
         expected.showText = c.barcode.kind == BarcodeKind::Code128;
         EXPECT_EQ(barcodesOf(cell(1)), QList<Barcode>{expected});
-        EXPECT_TRUE(m_form->isModified());
+        EXPECT_TRUE(m_window->isModified());
         QTest::keyClicks(&editor(), QStringLiteral(" Ltd"));
         EXPECT_EQ(cell(1).plainText(), QStringLiteral("Acme \ufffc Ltd"));
         EXPECT_EQ(barcodesOf(cell(1)).size(), 1);
     }
 
     // Cancelled, nothing changes; the next dialog starts from the last barcode's settings.
-    m_form->clearLabel();
+    m_window->clearLabel();
     m_prompts.dialogAnswers.push_back([](QDialog &dialog) {
         auto &barcode = static_cast<BarcodeDialog &>(dialog);
         EXPECT_EQ(barcode.barcode().kind, BarcodeKind::Postnet);
@@ -175,7 +175,7 @@ TEST_F(Barcodes, BarcodesSurviveSavingAndOpening)
     toolBar().insertBarcodeAction()->trigger();
     ASSERT_EQ(barcodesOf(cell(1)), QList<Barcode>{mail});
 
-    m_form->pagePanel()->activateCell(2);
+    m_window->pagePanel()->activateCell(2);
     const Barcode qr = makeBarcode(BarcodeKind::QrCode, QStringLiteral("https://example.org/?q=\"a b\""));
     m_prompts.dialogAnswers.push_back(chooseBarcode(qr.kind, qr.data));
     toolBar().insertBarcodeAction()->trigger();
@@ -184,12 +184,12 @@ TEST_F(Barcodes, BarcodesSurviveSavingAndOpening)
 
     const QString file = m_folder->file(QStringLiteral("BARCODES.QLN"));
     m_prompts.saveAnswers = {file};
-    m_form->savePageAs();
+    m_window->savePageAs();
     const QByteArray bytes = readFileBytes(file);
     EXPECT_TRUE(bytes.contains("DISPLAYBARCODE \"01234567094987654321-62704\" IMB \\\\s 70")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("DISPLAYBARCODE \"https://example.org/?q=\\\\\"a b\\\\\"\" QR")) << bytes.toStdString();
 
-    ASSERT_TRUE(m_form->openPageFile(file));
+    ASSERT_TRUE(m_window->openPageFile(file));
     EXPECT_EQ(barcodesOf(cell(1)), QList<Barcode>{mail});
     EXPECT_EQ(barcodesOf(cell(2)), QList<Barcode>{storedQr});
     EXPECT_EQ(cell(1).plainText(), QStringLiteral("Ms Ada Example\n\ufffc"));
@@ -235,7 +235,7 @@ TEST_F(Barcodes, ADoubleClickChangesTheBarcodeAsOneUndoStep)
     EXPECT_EQ(cell(1).plainText(), QStringLiteral("\ufffc Acme"));
 
     // The context menu: Barcode... only for a selected barcode.
-    QAction *change = control<QAction>(*m_form, "barcodeAction");
+    QAction *change = control<QAction>(*m_window, "barcodeAction");
     QMenu &context = menu("editorMenu");
     editor().setCaretPosition(1);
     context.popup(QPoint(0, 0));
@@ -273,7 +273,7 @@ TEST_F(Barcodes, ABarcodeThatDoesNotFitTheLabelIsRefused)
     EXPECT_LE(editor().formattedTextHeight(), editor().height());
 
     // Alone in the label it fits.
-    m_form->clearLabel();
+    m_window->clearLabel();
     m_prompts.dialogAnswers.push_back(chooseBarcode(BarcodeKind::Code128, QStringLiteral("ABC")));
     toolBar().insertBarcodeAction()->trigger();
     EXPECT_EQ(barcodesOf(cell(1)).size(), 1);
@@ -289,11 +289,11 @@ TEST_F(Barcodes, ABarcodeWithBadDataFromAFileShowsAPlaceholderAndCanBeCorrected)
     mail.moduleWidth = 16;
     mail.showText = false;
     editor().insertBarcode(mail);
-    m_form->pagePanel()->activateCell(2);
+    m_window->pagePanel()->activateCell(2);
     editor().insertBarcode(mail);
     const QString file = m_folder->file(QStringLiteral("BAD.QLN"));
     m_prompts.saveAnswers = {file};
-    m_form->savePageAs();
+    m_window->savePageAs();
     QByteArray bytes = readFileBytes(file);
     ASSERT_EQ(bytes.count(good.toLatin1()), 2);
     bytes.replace(good.toLatin1(), "0123456709498765432X"); // the same length
@@ -302,14 +302,14 @@ TEST_F(Barcodes, ABarcodeWithBadDataFromAFileShowsAPlaceholderAndCanBeCorrected)
         ASSERT_TRUE(patched.open(QIODevice::WriteOnly));
         patched.write(bytes);
     }
-    ASSERT_TRUE(m_form->openPageFile(file));
+    ASSERT_TRUE(m_window->openPageFile(file));
     Barcode bad = mail;
     bad.data = QStringLiteral("0123456709498765432X");
     ASSERT_EQ(barcodesOf(cell(2)), QList<Barcode>{bad});
     ASSERT_TRUE(LabelBarcodes::isPlaceholder(bad));
 
     // The page shows label 2's placeholder: its light fill.
-    const QImage page = m_form->pagePanel()->grab().toImage();
+    const QImage page = m_window->pagePanel()->grab().toImage();
     int fill = 0;
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x)

@@ -31,13 +31,13 @@ protected:
         newPage();
         m_prompts.reset();
     }
-    void typeText(const QString &text) { QTest::keyClicks(m_form->editor(), text); }
+    void typeText(const QString &text) { QTest::keyClicks(m_window->editor(), text); }
     QString filePath(const QString &name) { return m_folder->file(name); }
 };
 
 TEST_F(DocumentCommands, NewStartsAnUntitledPageWithTheEditorOnCellOne)
 {
-    MainWindow &form = *m_form;
+    MainWindow &form = *m_window;
     EXPECT_TRUE(form.isPageShown());
     EXPECT_TRUE(form.currentFileName().isEmpty());
     EXPECT_EQ(form.currentCell(), 1);
@@ -52,11 +52,11 @@ TEST_F(DocumentCommands, NewStartsAnUntitledPageWithTheEditorOnCellOne)
 TEST_F(DocumentCommands, CancellingTheLayoutChoiceLeavesThePageAndItsChanges)
 {
     typeText(QStringLiteral("Keep me"));
-    ASSERT_TRUE(m_form->isModified());
-    m_form->newPage(); // no answer queued: the dialog is cancelled
-    EXPECT_TRUE(m_form->isModified());
+    ASSERT_TRUE(m_window->isModified());
+    m_window->newPage(); // no answer queued: the dialog is cancelled
+    EXPECT_TRUE(m_window->isModified());
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Select Layout")});
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
 }
 
 TEST_F(DocumentCommands, SaveAsProposesUntitledNamesAndInsistsOnTheExtension)
@@ -65,21 +65,21 @@ TEST_F(DocumentCommands, SaveAsProposesUntitledNamesAndInsistsOnTheExtension)
     QFile(filePath(QStringLiteral("LF000001.QLN"))).open(QIODevice::WriteOnly);
     typeText(QStringLiteral("Ann"));
     m_prompts.saveAnswers = {filePath(QStringLiteral("wrong.txt")), filePath(QStringLiteral("B.qlnx"))};
-    m_form->onSaveButtonClicked(); // untitled: Save As
+    m_window->onSaveButtonClicked(); // untitled: Save As
     ASSERT_EQ(m_prompts.fileRequests.size(), 2);
     EXPECT_EQ(m_prompts.fileRequests[0].fileName, filePath(QStringLiteral("LF000002.QLN")));
     EXPECT_EQ(m_prompts.fileRequests[0].title, QStringLiteral("Save Label Page File"));
     EXPECT_EQ(m_prompts.fileRequests[0].directory, programDirectory());
     EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("Inform: File extension must be: QLN")));
     EXPECT_TRUE(QFile::exists(filePath(QStringLiteral("B.qlnx"))));
-    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("B.qlnx")));
-    EXPECT_FALSE(m_form->isModified());
-    EXPECT_EQ(m_form->recentFiles().items().constFirst(), filePath(QStringLiteral("B.qlnx")));
+    EXPECT_EQ(m_window->currentFileName(), filePath(QStringLiteral("B.qlnx")));
+    EXPECT_FALSE(m_window->isModified());
+    EXPECT_EQ(m_window->recentFiles().items().constFirst(), filePath(QStringLiteral("B.qlnx")));
 
     // Open takes only the exact extension.
     m_prompts.reset();
     m_prompts.openAnswers = {filePath(QStringLiteral("B.qlnx"))};
-    m_form->openPage();
+    m_window->openPage();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Must be a Label Page File (*.QLN)"));
 }
 
@@ -87,9 +87,9 @@ TEST_F(DocumentCommands, SaveAsOfATitledPageProposesItsNameInTheProgramFolder)
 {
     const QString elsewhere = QDir::tempPath() + QStringLiteral("/quillane-doc-test-A.QLN");
     m_prompts.saveAnswers = {elsewhere};
-    m_form->savePageAs();
+    m_window->savePageAs();
     m_prompts.reset();
-    m_form->savePageAs();
+    m_window->savePageAs();
     ASSERT_EQ(m_prompts.fileRequests.size(), 1);
     EXPECT_EQ(m_prompts.fileRequests[0].fileName, QStringLiteral("quillane-doc-test-A.QLN"));
     EXPECT_EQ(m_prompts.fileRequests[0].directory, programDirectory());
@@ -100,23 +100,23 @@ TEST_F(DocumentCommands, SaveOpenAndCaptionRoundTrip)
 {
     typeText(QStringLiteral("Jane Doe"));
     m_prompts.saveAnswers = {filePath(QStringLiteral("ADDRESS.QLN"))};
-    m_form->savePageAs();
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [ADDRESS.QLN]    [100%]"));
+    m_window->savePageAs();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [ADDRESS.QLN]    [100%]"));
     const QByteArray saved = readFileBytes(filePath(QStringLiteral("ADDRESS.QLN")));
 
     typeText(QStringLiteral(" Jr"));
-    EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
-    EXPECT_TRUE(control<QAbstractButton>(*m_form, "cancelButton")->isVisibleTo(m_form.get()));
+    EXPECT_TRUE(control<QAbstractButton>(*m_window, "saveButton")->isVisibleTo(m_window.get()));
+    EXPECT_TRUE(control<QAbstractButton>(*m_window, "cancelButton")->isVisibleTo(m_window.get()));
     m_prompts.confirmAnswers = {true};
-    m_form->cancelChanges(); // reloads the page as saved
+    m_window->cancelChanges(); // reloads the page as saved
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Cancel all changes?"));
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Jane Doe"));
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Jane Doe"));
+    EXPECT_FALSE(m_window->isModified());
 
     typeText(QStringLiteral("!"));
-    m_form->savePage();
-    EXPECT_FALSE(m_form->isModified());
-    EXPECT_TRUE(m_form->isEditorShown()); // the user goes on typing where the caret was
+    m_window->savePage();
+    EXPECT_FALSE(m_window->isModified());
+    EXPECT_TRUE(m_window->isEditorShown()); // the user goes on typing where the caret was
     EXPECT_NE(readFileBytes(filePath(QStringLiteral("ADDRESS.QLN"))), saved);
 }
 
@@ -124,18 +124,18 @@ TEST_F(DocumentCommands, FailedSaveKeepsThePageModifiedAndReportsNothing)
 {
     typeText(QStringLiteral("first"));
     m_prompts.saveAnswers = {filePath(QStringLiteral("KEEP.QLN"))};
-    m_form->savePageAs();
-    ASSERT_FALSE(m_form->isModified());
+    m_window->savePageAs();
+    ASSERT_FALSE(m_window->isModified());
 
     // The page's file has been replaced by a folder: no file can be written there.
     ASSERT_TRUE(QFile::remove(filePath(QStringLiteral("KEEP.QLN"))));
     ASSERT_TRUE(QDir(m_folder->filePath()).mkdir(QStringLiteral("KEEP.QLN")));
     typeText(QStringLiteral(" second"));
     m_prompts.reset();
-    m_form->savePage();
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
-    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("KEEP.QLN")));
+    m_window->savePage();
+    EXPECT_TRUE(m_window->isModified());
+    EXPECT_TRUE(control<QAbstractButton>(*m_window, "saveButton")->isVisibleTo(m_window.get()));
+    EXPECT_EQ(m_window->currentFileName(), filePath(QStringLiteral("KEEP.QLN")));
     EXPECT_TRUE(m_prompts.log.isEmpty());
 }
 
@@ -143,10 +143,10 @@ TEST_F(DocumentCommands, SaveIntoAMissingFolderFailsQuietlyAndKeepsTheChanges)
 {
     typeText(QStringLiteral("text"));
     m_prompts.saveAnswers = {filePath(QStringLiteral("missing/X.QLN"))};
-    m_form->savePageAs();
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_TRUE(m_form->currentFileName().isEmpty());
-    EXPECT_TRUE(m_form->recentFiles().items().isEmpty());
+    m_window->savePageAs();
+    EXPECT_TRUE(m_window->isModified());
+    EXPECT_TRUE(m_window->currentFileName().isEmpty());
+    EXPECT_TRUE(m_window->recentFiles().items().isEmpty());
 }
 
 TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
@@ -155,18 +155,18 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
     m_prompts.yesNoCancelAnswers = {0};
     newPage();
     EXPECT_TRUE(m_prompts.log.contains(QStringLiteral("YesNoCancel: Save: Save changes?")));
-    EXPECT_TRUE(m_form->page().cellText(1)->isEmpty());
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_TRUE(m_window->page().cellText(1)->isEmpty());
+    EXPECT_FALSE(m_window->isModified());
 
     typeText(QStringLiteral("kept"));
     m_prompts.yesNoCancelAnswers = {1};
     m_prompts.saveAnswers = {filePath(QStringLiteral("KEPT.QLN"))};
     newPage();
-    EXPECT_FALSE(m_form->isModified());
-    EXPECT_TRUE(m_form->page().cellText(1)->isEmpty());
-    EXPECT_TRUE(m_form->currentFileName().isEmpty());
-    m_form->openPageFile(filePath(QStringLiteral("KEPT.QLN")));
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("kept"));
+    EXPECT_FALSE(m_window->isModified());
+    EXPECT_TRUE(m_window->page().cellText(1)->isEmpty());
+    EXPECT_TRUE(m_window->currentFileName().isEmpty());
+    m_window->openPageFile(filePath(QStringLiteral("KEPT.QLN")));
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("kept"));
 }
 
 // "Save changes?" answered Yes for an untitled page, and then the page is not written:
@@ -174,7 +174,7 @@ TEST_F(DocumentCommands, SavePromptAnsweredNoDiscardsAndYesSaves)
 TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDialogEndsWithoutAFile)
 {
     const QString other = filePath(QStringLiteral("OTHER.QLN"));
-    m_form->page().writeFile(other);
+    m_window->page().writeFile(other);
     // Commands that replace or close the page and ask "Save changes?" first.
     const struct {
         const char *what;
@@ -207,8 +207,8 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
               + QStringLiteral(".\rThe page stays open: save it under another name with Save As.")}},
     };
     typeText(QStringLiteral("Keep me"));
-    const QString layout = m_form->page().layoutDescription();
-    const QString caption = m_form->windowTitle();
+    const QString layout = m_window->page().layoutDescription();
+    const QString caption = m_window->windowTitle();
     for (const auto &command : commands) {
         for (const auto &ending : endings) {
             SCOPED_TRACE(std::string(command.what) + ", " + ending.how);
@@ -216,26 +216,26 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
             m_prompts.yesNoCancelAnswers = {1};
             if (ending.answer)
                 m_prompts.saveAnswers = {*ending.answer};
-            command.run(*m_form);
+            command.run(*m_window);
 
             const qsizetype asked = m_prompts.log.indexOf(QStringLiteral("YesNoCancel: Save: Save changes?"));
             ASSERT_GE(asked, 0) << m_prompts.log.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(m_prompts.log.mid(asked + 1), ending.said);
-            EXPECT_TRUE(m_form->isVisible());
-            EXPECT_TRUE(m_form->isModified());
-            EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
-            EXPECT_TRUE(m_form->currentFileName().isEmpty());
-            EXPECT_EQ(m_form->windowTitle(), caption);
-            EXPECT_EQ(m_form->page().layoutDescription(), layout);
-            EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
+            EXPECT_TRUE(m_window->isVisible());
+            EXPECT_TRUE(m_window->isModified());
+            EXPECT_TRUE(control<QAbstractButton>(*m_window, "saveButton")->isVisibleTo(m_window.get()));
+            EXPECT_TRUE(m_window->currentFileName().isEmpty());
+            EXPECT_EQ(m_window->windowTitle(), caption);
+            EXPECT_EQ(m_window->page().layoutDescription(), layout);
+            EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
             // The user types on where the caret was.
-            ASSERT_TRUE(m_form->isEditorShown());
-            EXPECT_EQ(m_form->currentCell(), 1);
-            EXPECT_EQ(m_form->editor()->caretPosition(), 7);
+            ASSERT_TRUE(m_window->isEditorShown());
+            EXPECT_EQ(m_window->currentCell(), 1);
+            EXPECT_EQ(m_window->editor()->caretPosition(), 7);
         }
     }
     typeText(QStringLiteral("!"));
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me!"));
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Keep me!"));
 }
 
 // Cancel (or Escape) in "Save changes?" backs out of the command that asked: the page, its
@@ -244,7 +244,7 @@ TEST_F(DocumentCommands, ChangesTheUserWantsSavedAreNeverThrownAwayWhenTheSaveDi
 TEST_F(DocumentCommands, CancelInSaveChangesLeavesThePageAndTheEditorAsTheyWere)
 {
     const QString other = filePath(QStringLiteral("OTHER.QLN"));
-    m_form->page().writeFile(other);
+    m_window->page().writeFile(other);
     const struct {
         const char *what;
         std::function<void(MainWindow &)> run;
@@ -267,64 +267,64 @@ TEST_F(DocumentCommands, CancelInSaveChangesLeavesThePageAndTheEditorAsTheyWere)
         {"a page handed over by a second copy", [&other](MainWindow &form) { form.openFileFromOutside(other); }, {}},
     };
     typeText(QStringLiteral("Keep me"));
-    QTest::keyClick(m_form->editor(), Qt::Key_Left);
-    QTest::keyClick(m_form->editor(), Qt::Key_Left);
-    const QString layout = m_form->page().layoutDescription();
-    const QString caption = m_form->windowTitle();
-    const int steps = m_form->history().undoSteps();
+    QTest::keyClick(m_window->editor(), Qt::Key_Left);
+    QTest::keyClick(m_window->editor(), Qt::Key_Left);
+    const QString layout = m_window->page().layoutDescription();
+    const QString caption = m_window->windowTitle();
+    const int steps = m_window->history().undoSteps();
     for (const auto &command : commands) {
         SCOPED_TRACE(command.what);
         m_prompts.reset();
         m_prompts.yesNoCancelAnswers = {-1};
-        command.run(*m_form);
+        command.run(*m_window);
 
         EXPECT_EQ(m_prompts.log, command.asked + QStringList{QStringLiteral("YesNoCancel: Save: Save changes?")});
-        EXPECT_TRUE(m_form->isVisible());
-        EXPECT_TRUE(m_form->isModified());
-        EXPECT_TRUE(m_form->currentFileName().isEmpty());
-        EXPECT_EQ(m_form->windowTitle(), caption);
-        EXPECT_EQ(m_form->page().layoutDescription(), layout);
-        EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
-        EXPECT_EQ(m_form->history().undoSteps(), steps);
-        ASSERT_TRUE(m_form->isEditorShown());
-        EXPECT_EQ(m_form->currentCell(), 1);
-        EXPECT_EQ(m_form->editor()->caretPosition(), 5);
-        EXPECT_EQ(m_form->editor()->undoStepName(), QStringLiteral("Typing"));
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_TRUE(m_window->isModified());
+        EXPECT_TRUE(m_window->currentFileName().isEmpty());
+        EXPECT_EQ(m_window->windowTitle(), caption);
+        EXPECT_EQ(m_window->page().layoutDescription(), layout);
+        EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Keep me"));
+        EXPECT_EQ(m_window->history().undoSteps(), steps);
+        ASSERT_TRUE(m_window->isEditorShown());
+        EXPECT_EQ(m_window->currentCell(), 1);
+        EXPECT_EQ(m_window->editor()->caretPosition(), 5);
+        EXPECT_EQ(m_window->editor()->undoStepName(), QStringLiteral("Typing"));
     }
     typeText(QStringLiteral("d"));
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("Keep dme"));
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("Keep dme"));
 }
 
 TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
 {
-    PagePanel &panel = *m_form->pagePanel();
+    PagePanel &panel = *m_window->pagePanel();
     const QSize actualSize = panel.size();
     for (int i = 0; i < 5; ++i)
-        m_form->zoomOut();
+        m_window->zoomOut();
     EXPECT_EQ(panel.zoom(), 60);
-    EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[60%]")));
-    EXPECT_TRUE(m_form->isEditorShown()); // reopened at the new zoom
-    QTest::keyClick(m_form->editor(), Qt::Key_PageDown); // never reaches the editor
+    EXPECT_TRUE(m_window->windowTitle().endsWith(QStringLiteral("[60%]")));
+    EXPECT_TRUE(m_window->isEditorShown()); // reopened at the new zoom
+    QTest::keyClick(m_window->editor(), Qt::Key_PageDown); // never reaches the editor
     EXPECT_EQ(panel.zoom(), 70);
-    QTest::keyClick(m_form->editor(), Qt::Key_PageUp);
+    QTest::keyClick(m_window->editor(), Qt::Key_PageUp);
     EXPECT_EQ(panel.zoom(), 60);
     for (int i = 0; i < 4; ++i)
-        m_form->zoomIn();
+        m_window->zoomIn();
     EXPECT_EQ(panel.zoom(), 100);
     EXPECT_EQ(panel.size(), actualSize);
     for (int i = 0; i < 11; ++i)
-        m_form->zoomIn();
+        m_window->zoomIn();
     EXPECT_EQ(panel.zoom(), 200);
-    EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[200%]")));
+    EXPECT_TRUE(m_window->windowTitle().endsWith(QStringLiteral("[200%]")));
     EXPECT_NEAR(panel.width(), 2 * actualSize.width(), 2);
     EXPECT_NEAR(panel.height(), 2 * actualSize.height(), 2);
     // The editor over the label is as large as the label's text area at that zoom.
-    const CellRect free = panel.freeRect(m_form->currentCell());
-    EXPECT_EQ(m_form->editor()->size(), QSize(free.right - free.left + 1, free.bottom - free.top + 1));
-    EXPECT_EQ(m_form->editor()->zoom(), 200);
-    m_form->zoomOut();
+    const CellRect free = panel.freeRect(m_window->currentCell());
+    EXPECT_EQ(m_window->editor()->size(), QSize(free.right - free.left + 1, free.bottom - free.top + 1));
+    EXPECT_EQ(m_window->editor()->zoom(), 200);
+    m_window->zoomOut();
     EXPECT_EQ(panel.zoom(), 190);
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
 }
 
 // Zoom In is offered only below the largest zoom and Zoom Out only above the smallest,
@@ -332,21 +332,21 @@ TEST_F(DocumentCommands, ZoomStepsByTenBetweenSixtyAndTwoHundred)
 TEST_F(DocumentCommands, TheZoomButtonsAreOfferedOnlyWhereTheyZoom)
 {
     const auto expectOffered = [this](bool in, bool out, const char *where) {
-        EXPECT_EQ(control<QAbstractButton>(*m_form, "zoomInButton")->isEnabled(), in) << where;
-        EXPECT_EQ(control<QAbstractButton>(*m_form, "zoomOutButton")->isEnabled(), out) << where;
+        EXPECT_EQ(control<QAbstractButton>(*m_window, "zoomInButton")->isEnabled(), in) << where;
+        EXPECT_EQ(control<QAbstractButton>(*m_window, "zoomOutButton")->isEnabled(), out) << where;
     };
     expectOffered(true, true, "100 %");
     for (int i = 0; i < 10; ++i)
-        m_form->zoomIn();
-    ASSERT_EQ(m_form->pagePanel()->zoom(), 200);
+        m_window->zoomIn();
+    ASSERT_EQ(m_window->pagePanel()->zoom(), 200);
     expectOffered(false, true, "200 %");
-    m_form->zoomOut();
+    m_window->zoomOut();
     expectOffered(true, true, "190 %");
     for (int i = 0; i < 13; ++i)
-        m_form->zoomOut();
-    ASSERT_EQ(m_form->pagePanel()->zoom(), 60);
+        m_window->zoomOut();
+    ASSERT_EQ(m_window->pagePanel()->zoom(), 60);
     expectOffered(true, false, "60 %");
-    QTest::keyClick(m_form->editor(), Qt::Key_PageDown); // the zoom keys are commands too
+    QTest::keyClick(m_window->editor(), Qt::Key_PageDown); // the zoom keys are commands too
     expectOffered(true, true, "70 %");
 
     const struct
@@ -362,8 +362,8 @@ TEST_F(DocumentCommands, TheZoomButtonsAreOfferedOnlyWhereTheyZoom)
     };
     for (const auto &c : restored) {
         SCOPED_TRACE(c.ini);
-        m_form->close();
-        m_form.reset();
+        m_window->close();
+        m_window.reset();
         writeFileBytes(iniFileName(), QByteArray(c.ini));
         start();
         newPage();
@@ -375,7 +375,7 @@ TEST_F(DocumentCommands, TheZoomButtonsAreOfferedOnlyWhereTheyZoom)
 // is: below a hundred as it always did, and up to the largest zoom, not beyond it.
 TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)
 {
-    PagePanel &panel = *m_form->pagePanel();
+    PagePanel &panel = *m_window->pagePanel();
     const struct {
         int from;
         bool zoomIn;
@@ -388,12 +388,12 @@ TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)
     for (const auto &c : cases) {
         panel.setZoom(c.from);
         if (c.zoomIn)
-            m_form->zoomIn();
+            m_window->zoomIn();
         else
-            m_form->zoomOut();
+            m_window->zoomOut();
         EXPECT_EQ(panel.zoom(), c.to) << c.from << (c.zoomIn ? " in" : " out");
-        EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.to)) || c.from == c.to)
-            << m_form->windowTitle().toStdString();
+        EXPECT_TRUE(m_window->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.to)) || c.from == c.to)
+            << m_window->windowTitle().toStdString();
     }
 }
 
@@ -402,7 +402,7 @@ TEST_F(DocumentCommands, ZoomOffTheStepsStepsByTenAndStopsAtTheEnds)
 // the wheel does not zoom.
 TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
 {
-    PagePanel &panel = *m_form->pagePanel();
+    PagePanel &panel = *m_window->pagePanel();
     const auto turn = [](QWidget *over, int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at(over->width() / 2.0, over->height() / 2.0);
         QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
@@ -410,8 +410,8 @@ TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
         QApplication::sendEvent(over, &wheel);
     };
     QWidget *page = &panel;
-    QWidget *viewport = control<QScrollArea>(*m_form, "scrollArea")->viewport();
-    QWidget *editor = m_form->editor()->viewport();
+    QWidget *viewport = control<QScrollArea>(*m_window, "scrollArea")->viewport();
+    QWidget *editor = m_window->editor()->viewport();
     const struct {
         const char *what;
         QWidget *over;
@@ -427,18 +427,18 @@ TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
         {"touchpad turns short of a notch", page, {40, 40}, Qt::ControlModifier, 100},
         {"past the largest", page, {120 * 12}, Qt::ControlModifier, 200},
         {"without Ctrl", page, {120}, Qt::NoModifier, 100},
-        {"outside the page", control<QWidget>(*m_form, "buttonBar"), {120}, Qt::ControlModifier, 100},
+        {"outside the page", control<QWidget>(*m_window, "buttonBar"), {120}, Qt::ControlModifier, 100},
     };
     for (const auto &c : cases) {
         panel.setZoom(100);
         // A turn without Ctrl forgets what an earlier case left short of a notch.
         turn(page, 0, Qt::NoModifier);
-        m_form->pagePanel()->activateCell(1); // the editor open over label 1 at that zoom
+        m_window->pagePanel()->activateCell(1); // the editor open over label 1 at that zoom
         for (int delta : c.deltas)
             turn(c.over, delta, c.modifiers);
         EXPECT_EQ(panel.zoom(), c.zoom) << c.what;
         if (c.zoom != 100) {
-            EXPECT_TRUE(m_form->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.zoom))) << c.what;
+            EXPECT_TRUE(m_window->windowTitle().endsWith(QStringLiteral("[%1%]").arg(c.zoom))) << c.what;
         }
     }
 }
@@ -446,12 +446,12 @@ TEST_F(DocumentCommands, CtrlWheelOverThePageZooms)
 TEST_F(DocumentCommands, RecentFilesOpenAndReportVanishedOnes)
 {
     m_prompts.saveAnswers = {filePath(QStringLiteral("ONE.QLN"))};
-    m_form->savePageAs();
-    m_form->openRecentFile(filePath(QStringLiteral("ONE.QLN")));
-    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("ONE.QLN")));
-    EXPECT_EQ(m_form->recentFiles().items(), QStringList{filePath(QStringLiteral("ONE.QLN"))});
+    m_window->savePageAs();
+    m_window->openRecentFile(filePath(QStringLiteral("ONE.QLN")));
+    EXPECT_EQ(m_window->currentFileName(), filePath(QStringLiteral("ONE.QLN")));
+    EXPECT_EQ(m_window->recentFiles().items(), QStringList{filePath(QStringLiteral("ONE.QLN"))});
 
-    m_form->openRecentFile(filePath(QStringLiteral("GONE.QLN")));
+    m_window->openRecentFile(filePath(QStringLiteral("GONE.QLN")));
     EXPECT_EQ(m_prompts.log.constLast(),
               QStringLiteral("Inform: File: ") + filePath(QStringLiteral("GONE.QLN")) + QStringLiteral("\rno longer exists"));
 }
@@ -564,20 +564,20 @@ TEST_F(DocumentCommands, AFailedOpenLeavesThePageShownAsItWas)
             if (page.titled) {
                 typeText(QStringLiteral("Ann Lee"));
                 m_prompts.saveAnswers = {good};
-                m_form->savePageAs();
+                m_window->savePageAs();
             }
             // The editor over label 2, the caret inside its text.
-            m_form->pagePanel()->activateCell(2);
+            m_window->pagePanel()->activateCell(2);
             typeText(QLatin1String(page.typed));
             typeText(QStringLiteral("xy"));
-            QTest::keyClick(m_form->editor(), Qt::Key_Left);
-            const PageSnapshot before = PageSnapshot::of(*m_form);
+            QTest::keyClick(m_window->editor(), Qt::Key_Left);
+            const PageSnapshot before = PageSnapshot::of(*m_window);
             ASSERT_TRUE(before.pageShown && before.editorShown);
             m_prompts.reset();
             m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No, and then the file cannot be read
-            failure.open(*m_form);
+            failure.open(*m_window);
             EXPECT_EQ(m_prompts.log.constLast(), failure.said);
-            before.expectSame(PageSnapshot::of(*m_form));
+            before.expectSame(PageSnapshot::of(*m_window));
         }
     }
 }
@@ -586,31 +586,31 @@ TEST_F(DocumentCommands, ChangeLayoutKeepsTextAndTheFileName)
 {
     typeText(QStringLiteral("stays"));
     m_prompts.saveAnswers = {filePath(QStringLiteral("C.QLN"))};
-    m_form->savePageAs();
+    m_window->savePageAs();
     chooseLayoutRow(3);
-    m_form->changeLayout();
-    const LabelLayout chosen = m_form->layouts().layout(4);
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_EQ(m_form->currentFileName(), filePath(QStringLiteral("C.QLN")));
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [C.QLN]    [100%]"));
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("stays"));
-    EXPECT_EQ(m_form->page().layoutDescription(), chosen.name);
-    m_form->showLayoutInfo();
+    m_window->changeLayout();
+    const LabelLayout chosen = m_window->layouts().layout(4);
+    EXPECT_TRUE(m_window->isModified());
+    EXPECT_EQ(m_window->currentFileName(), filePath(QStringLiteral("C.QLN")));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Quillane for Mailing Labels   [C.QLN]    [100%]"));
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("stays"));
+    EXPECT_EQ(m_window->page().layoutDescription(), chosen.name);
+    m_window->showLayoutInfo();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Inform: Current layout is: \r\r")
-                                             + m_form->page().layoutDescription());
+                                             + m_window->page().layoutDescription());
 
     // Save writes the page in its new layout into the same file.
-    m_form->savePage();
-    EXPECT_FALSE(m_form->isModified());
-    m_form->openPageFile(filePath(QStringLiteral("C.QLN")));
-    EXPECT_EQ(m_form->page().layout(), chosen);
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("stays"));
+    m_window->savePage();
+    EXPECT_FALSE(m_window->isModified());
+    m_window->openPageFile(filePath(QStringLiteral("C.QLN")));
+    EXPECT_EQ(m_window->page().layout(), chosen);
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("stays"));
 }
 
 // Which commands a user can reach in each state of the document.
 TEST_F(DocumentCommands, CommandsFollowTheDocumentState)
 {
-    MainWindow &form = *m_form;
+    MainWindow &form = *m_window;
     struct State
     {
         const char *what;
@@ -654,8 +654,8 @@ TEST_F(DocumentCommands, CommandsFollowTheDocumentState)
 
 TEST_F(DocumentCommands, CaptionOfAnUntitledPageShowsOnlyTheZoom)
 {
-    m_form->zoomOut();
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quillane for Mailing Labels     [90%]"));
+    m_window->zoomOut();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Quillane for Mailing Labels     [90%]"));
 }
 
 } // namespace

@@ -42,8 +42,8 @@ protected:
         newPage();
         m_prompts.reset();
     }
-    PagePanel &panel() { return *m_form->pagePanel(); }
-    LabelPage &page() { return m_form->page(); }
+    PagePanel &panel() { return *m_window->pagePanel(); }
+    LabelPage &page() { return m_window->page(); }
     QString plainTextOf(int k) { return page().cellText(k)->plainText(); }
     // Face, symbol flag and size of the character at a position of a label's text.
     static std::tuple<QString, bool, int> characterAt(const RichText &text, int position)
@@ -70,53 +70,53 @@ private:
 
 TEST_F(Editing, EveryAcceptedChangeIsKeptInTheCellAtOnce)
 {
-    QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Doe"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("Jane Doe"));
     EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane Doe"));
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_EQ(m_form->savedCaretPosition(), 8);
+    EXPECT_TRUE(m_window->isModified());
+    EXPECT_EQ(m_window->savedCaretPosition(), 8);
 }
 
 TEST_F(Editing, TextTallerThanTheLabelIsRefused)
 {
     for (int line = 0; line < 40; ++line) {
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Line %1").arg(line));
-        QTest::keyClick(m_form->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Line %1").arg(line));
+        QTest::keyClick(m_window->editor(), Qt::Key_Return);
     }
     const QString kept = plainTextOf(1);
     EXPECT_LT(kept.count(QLatin1Char('\n')), 39);
-    EXPECT_LE(m_form->editor()->formattedTextHeight(), m_form->editor()->height());
-    EXPECT_EQ(m_form->editor()->text().plainText(), kept);
+    EXPECT_LE(m_window->editor()->formattedTextHeight(), m_window->editor()->height());
+    EXPECT_EQ(m_window->editor()->text().plainText(), kept);
 }
 
 TEST_F(Editing, TabAndShiftTabMoveBetweenLabels)
 {
-    QTest::keyClick(m_form->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(m_form->currentCell(), 1);
-    QTest::keyClicks(m_form->editor(), QStringLiteral("one"));
-    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
-    EXPECT_EQ(m_form->currentCell(), 2);
+    QTest::keyClick(m_window->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_window->currentCell(), 1);
+    QTest::keyClicks(m_window->editor(), QStringLiteral("one"));
+    QTest::keyClick(m_window->editor(), Qt::Key_Tab);
+    EXPECT_EQ(m_window->currentCell(), 2);
     EXPECT_EQ(panel().selectedCell(), 2);
-    QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("two"));
     EXPECT_EQ(plainTextOf(1), QStringLiteral("one"));
     EXPECT_EQ(plainTextOf(2), QStringLiteral("two"));
-    QTest::keyClick(m_form->editor(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(m_form->currentCell(), 1);
+    QTest::keyClick(m_window->editor(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(m_window->currentCell(), 1);
 }
 
 TEST_F(Editing, CopyToNextAndToAllLabels)
 {
-    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
-    QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
-    m_form->copyToNextLabel();
+    QTest::keyClick(m_window->editor(), Qt::Key_Tab);
+    QTest::keyClicks(m_window->editor(), QStringLiteral("two"));
+    m_window->copyToNextLabel();
     EXPECT_EQ(plainTextOf(3), QStringLiteral("two"));
-    EXPECT_EQ(m_form->currentCell(), 2);
-    m_form->copyToAllLabels();
+    EXPECT_EQ(m_window->currentCell(), 2);
+    m_window->copyToAllLabels();
     for (int k = 1; k <= page().labelsPerPage(); ++k)
         EXPECT_EQ(plainTextOf(k), QStringLiteral("two")) << k;
 
     panel().activateCell(page().labelsPerPage());
-    QTest::keyClicks(m_form->editor(), QStringLiteral("!"));
-    m_form->copyToNextLabel(); // the last label has no next one
+    QTest::keyClicks(m_window->editor(), QStringLiteral("!"));
+    m_window->copyToNextLabel(); // the last label has no next one
     EXPECT_EQ(plainTextOf(page().labelsPerPage()), QStringLiteral("!two")); // the caret starts at the beginning
     EXPECT_EQ(plainTextOf(1), QStringLiteral("two"));
 }
@@ -125,9 +125,9 @@ TEST_F(Editing, CopyToNextAndToAllLabels)
 // menu's own commands, enabled as those are.
 TEST_F(Editing, TheLabelsContextMenuCutsCopiesAndPastes)
 {
-    auto &context = *control<QMenu>(*m_form, "editorMenu");
-    const QList<QAction *> editCommands = control<QMenu>(*m_form, "editMenu")->actions();
-    RichTextEditor &editor = *m_form->editor();
+    auto &context = *control<QMenu>(*m_window, "editorMenu");
+    const QList<QAction *> editCommands = control<QMenu>(*m_window, "editMenu")->actions();
+    RichTextEditor &editor = *m_window->editor();
     QTest::keyClicks(&editor, QStringLiteral("Ann Archer"));
     const QPoint inLabel(5, 5);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inLabel, editor.viewport()->mapToGlobal(inLabel));
@@ -161,44 +161,44 @@ TEST_F(Editing, TheLabelsContextMenuCutsCopiesAndPastes)
     EXPECT_EQ(plainTextOf(1), QStringLiteral("Ann ArcherAnn Archer"));
 
     // No label open: nothing to cut, copy or paste into, as in the Edit menu.
-    m_form->closeEditor();
+    m_window->closeEditor();
     for (QAction *item : {cut, copy, paste})
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
 }
 
 TEST_F(Editing, ClearOneAndClearAll)
 {
-    QTest::keyClicks(m_form->editor(), QStringLiteral("abc"));
-    m_form->copyToAllLabels();
-    m_form->clearLabel();
+    QTest::keyClicks(m_window->editor(), QStringLiteral("abc"));
+    m_window->copyToAllLabels();
+    m_window->clearLabel();
     EXPECT_TRUE(page().cellText(1)->isEmpty());
     EXPECT_EQ(plainTextOf(2), QStringLiteral("abc"));
 
-    m_form->clearAllLabels(); // answered No
+    m_window->clearAllLabels(); // answered No
     EXPECT_EQ(plainTextOf(2), QStringLiteral("abc"));
     m_prompts.confirmAnswers = {true};
-    m_form->clearAllLabels();
+    m_window->clearAllLabels();
     EXPECT_EQ(m_prompts.log.constLast(), QStringLiteral("Confirm: CANCEL: Clear all contents?"));
     for (int k = 1; k <= page().labelsPerPage(); ++k)
         EXPECT_TRUE(page().cellText(k)->isEmpty()) << k;
-    EXPECT_FALSE(m_form->isEditorShown());
-    EXPECT_EQ(m_form->currentCell(), 1);
+    EXPECT_FALSE(m_window->isEditorShown());
+    EXPECT_EQ(m_window->currentCell(), 1);
 }
 
 TEST_F(Editing, EmptyLabelsStartInTheDefaultEditorFont)
 {
-    DefaultFont font = m_form->defaultFont();
+    DefaultFont font = m_window->defaultFont();
     font.name = QStringLiteral("Courier New");
     font.size = 14;
     font.bold = true;
     font.color = QColor(255, 0, 0);
-    m_form->setDefaultFont(font);
-    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
-    const CharAttributes attributes = m_form->editor()->insertionAttributes();
-    EXPECT_EQ(m_form->editor()->currentText().fontName(attributes.fontNumber), QStringLiteral("Courier New"));
+    m_window->setDefaultFont(font);
+    QTest::keyClick(m_window->editor(), Qt::Key_Tab);
+    const CharAttributes attributes = m_window->editor()->insertionAttributes();
+    EXPECT_EQ(m_window->editor()->currentText().fontName(attributes.fontNumber), QStringLiteral("Courier New"));
     EXPECT_EQ(attributes.pointSize, 14);
     EXPECT_TRUE(attributes.styles & CharAttributes::Bold);
-    EXPECT_EQ(m_form->editor()->paletteColour(attributes.textColor), QColor(255, 0, 0));
+    EXPECT_EQ(m_window->editor()->paletteColour(attributes.textColor), QColor(255, 0, 0));
 }
 
 // The page has no border: the editor's corner is the text rectangle's corner on the page,
@@ -206,7 +206,7 @@ TEST_F(Editing, EmptyLabelsStartInTheDefaultEditorFont)
 TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
 {
     const CellRect free = panel().freeRect(1);
-    const QRect editor = m_form->editor()->geometry();
+    const QRect editor = m_window->editor()->geometry();
     EXPECT_EQ(editor.left(), free.left + panel().x());
     EXPECT_EQ(editor.top(), free.top + panel().y());
     EXPECT_EQ(editor.width(), free.right - free.left + 1);
@@ -218,7 +218,7 @@ TEST_F(Editing, EditorLiesExactlyOverTheTextRectangle)
 // a label out of sight.
 TEST_F(Editing, TheEditedLabelIsAlwaysInView)
 {
-    MainWindow &form = *m_form;
+    MainWindow &form = *m_window;
     form.showNormal();
     form.resize(520, 380); // the page is far larger than the view
     QApplication::processEvents();
@@ -333,8 +333,8 @@ TEST_F(Editing, TheEditedLabelsFrameShowsAllFourEdges)
         for (int k : {1, 5, 30}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", label " << k);
             panel().activateCell(k);
-            ASSERT_TRUE(m_form->isEditorShown());
-            const QImage contents = control<QWidget>(*m_form, "scrollContents")->grab().toImage();
+            ASSERT_TRUE(m_window->isEditorShown());
+            const QImage contents = control<QWidget>(*m_window, "scrollContents")->grab().toImage();
             const qreal ratio = contents.devicePixelRatio();
             // Any device pixel of a pixel of the scroll box's contents.
             const auto isGrey = [&](int x, int y) {
@@ -382,19 +382,19 @@ TEST_F(Editing, ALabelLooksTheSameWhetherEditedOrNot)
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         panel().setZoom(zoom);
         panel().activateCell(1);
-        m_form->editor()->selectAll();
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Q. Public"));
-        QTest::keyClick(m_form->editor(), Qt::Key_Return);
-        QTest::keyClicks(m_form->editor(), QStringLiteral("1234 Portland Avenue West"));
-        QTest::keyClick(m_form->editor(), Qt::Key_Return);
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Portland, OR 97205"));
+        m_window->editor()->selectAll();
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Jane Q. Public"));
+        QTest::keyClick(m_window->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_window->editor(), QStringLiteral("1234 Portland Avenue West"));
+        QTest::keyClick(m_window->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Portland, OR 97205"));
         ASSERT_EQ(plainTextOf(1).count(QLatin1Char('\n')), 2);
-        m_form->editor()->clearFocus(); // no caret in the picture
-        const QRect label = m_form->editor()->geometry();
-        const QImage edited = control<QWidget>(*m_form, "scrollContents")->grab(label).toImage();
-        m_form->closeEditor();
-        ASSERT_FALSE(m_form->isEditorShown());
-        const QImage shown = control<QWidget>(*m_form, "scrollContents")->grab(label).toImage();
+        m_window->editor()->clearFocus(); // no caret in the picture
+        const QRect label = m_window->editor()->geometry();
+        const QImage edited = control<QWidget>(*m_window, "scrollContents")->grab(label).toImage();
+        m_window->closeEditor();
+        ASSERT_FALSE(m_window->isEditorShown());
+        const QImage shown = control<QWidget>(*m_window, "scrollContents")->grab(label).toImage();
         ASSERT_EQ(edited.size(), shown.size());
         const QRect inner = edited.rect().adjusted(1, 1, -1, -1);
         const QImage fromEditor = TextPictures::grey(edited.copy(inner));
@@ -413,13 +413,13 @@ TEST_F(Editing, EditedLabelsAreDrawnAsTheyWillBeReadBack)
 {
     for (int zoom : {100, 60}) {
         while (panel().zoom() > zoom)
-            m_form->zoomOut();
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Jane Doe"));
-        QTest::keyClick(m_form->editor(), Qt::Key_Return);
-        QTest::keyClicks(m_form->editor(), QStringLiteral("12 Elm Street"));
-        QTest::keyClick(m_form->editor(), Qt::Key_Tab); // leaves label 1
-        ASSERT_EQ(m_form->currentCell(), 2);
-        m_form->editor()->hide();
+            m_window->zoomOut();
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Jane Doe"));
+        QTest::keyClick(m_window->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_window->editor(), QStringLiteral("12 Elm Street"));
+        QTest::keyClick(m_window->editor(), Qt::Key_Tab); // leaves label 1
+        ASSERT_EQ(m_window->currentCell(), 2);
+        m_window->editor()->hide();
 
         LabelPage freshPage;
         PagePanel fresh(&freshPage);
@@ -450,13 +450,13 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
         dialog.findChild<QToolButton *>(QStringLiteral("copyCharButton"))->click();
         return dialog.result();
     };
-    QTest::keyClicks(m_form->editor(), QStringLiteral("Call "));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("Call "));
     m_prompts.reset();
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
-    m_form->insertSymbol();
+    m_window->insertSymbol();
     ASSERT_EQ(m_prompts.log, QStringList(QStringLiteral("Dialog: Symbol Selector")));
     EXPECT_EQ(plainTextOf(1), QStringLiteral("Call J"));
-    EXPECT_TRUE(m_form->isModified());
+    EXPECT_TRUE(m_window->isModified());
     QTextCursor cursor(const_cast<QTextDocument *>(&page().cellText(1)->document()));
     cursor.setPosition(6);
     const CharAttributes symbol = page().cellText(1)->attributes(cursor.charFormat());
@@ -464,16 +464,16 @@ TEST_F(Editing, SymbolButtonPastesAtTheCaretOrIsRefusedWhenTheLabelIsFull)
     EXPECT_EQ(symbol.pointSize, 20);
 
     // Fill label 2 to its last line, then ask for a 20-point symbol on a new line.
-    QTest::keyClick(m_form->editor(), Qt::Key_Tab);
+    QTest::keyClick(m_window->editor(), Qt::Key_Tab);
     for (int line = 0; line < 40; ++line) {
-        QTest::keyClicks(m_form->editor(), QStringLiteral("x"));
-        QTest::keyClick(m_form->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_window->editor(), QStringLiteral("x"));
+        QTest::keyClick(m_window->editor(), Qt::Key_Return);
     }
     const QString full = plainTextOf(2);
     m_prompts.dialogAnswers.push_back(chooseWingdingsJ);
-    m_form->insertSymbol();
+    m_window->insertSymbol();
     EXPECT_EQ(plainTextOf(2), full);
-    EXPECT_EQ(m_form->editor()->text().plainText(), full);
+    EXPECT_EQ(m_window->editor()->text().plainText(), full);
 }
 
 // A symbol from a Unicode font goes into the label as its own character in that font,
@@ -482,7 +482,7 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
 {
     for (const QString &face : {QStringLiteral("Symbola"), QStringLiteral("DejaVu Sans")}) {
         SCOPED_TRACE(face.toStdString());
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Call "));
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Call "));
         m_prompts.reset();
         m_prompts.dialogAnswers.push_back([face](QDialog &dialog) {
             auto *sets = dialog.findChild<QComboBox *>(QStringLiteral("symbolSets"));
@@ -496,25 +496,25 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
             dialog.findChild<QToolButton *>(QStringLiteral("copyCharButton"))->click();
             return dialog.result();
         });
-        m_form->insertSymbol();
+        m_window->insertSymbol();
         ASSERT_EQ(plainTextOf(1), QStringLiteral("Call \u2709"));
         EXPECT_EQ(characterAt(*page().cellText(1), 6), std::make_tuple(face, false, 12));
 
         // The caret is after the symbol; what is typed there is in the label's font, and
         // the toolbar says so.
-        EXPECT_EQ(m_form->formattingToolBar()->fontNameList()->currentText(), QStringLiteral("Arial"));
-        EXPECT_EQ(m_form->formattingToolBar()->fontSizeList()->currentText(), QStringLiteral("10"));
-        QTest::keyClicks(m_form->editor(), QStringLiteral(" 555"));
+        EXPECT_EQ(m_window->formattingToolBar()->fontNameList()->currentText(), QStringLiteral("Arial"));
+        EXPECT_EQ(m_window->formattingToolBar()->fontSizeList()->currentText(), QStringLiteral("10"));
+        QTest::keyClicks(m_window->editor(), QStringLiteral(" 555"));
         EXPECT_EQ(characterAt(*page().cellText(1), 8), std::make_tuple(QStringLiteral("Arial"), false, 10));
 
         const QString file = m_folder->file(QStringLiteral("SYMBOLS.QLN"));
         m_prompts.saveAnswers = {file};
-        m_form->savePageAs();
+        m_window->savePageAs();
         EXPECT_TRUE(readFileBytes(file).contains("\\u9993?")) << "the character, with a stand-in for old readers";
-        m_form->openPageFile(file);
+        m_window->openPageFile(file);
         EXPECT_EQ(plainTextOf(1), QStringLiteral("Call \u2709 555"));
         EXPECT_EQ(characterAt(*page().cellText(1), 6), std::make_tuple(face, false, 12));
-        m_form->clearLabel();
+        m_window->clearLabel();
     }
 }
 
@@ -522,11 +522,11 @@ TEST_F(Editing, UnicodeSymbolIsStoredAsItsCharacterAndSurvivesThePageFile)
 // each button a picture with its hint; nothing is pushed into an overflow menu.
 TEST_F(Editing, FormattingToolBarFitsTheFirstWindowSize)
 {
-    m_form->showNormal();
-    m_form->setGeometry(163, 128, 620, 450);
+    m_window->showNormal();
+    m_window->setGeometry(163, 128, 620, 450);
     QApplication::processEvents();
-    ASSERT_EQ(m_form->width(), 620);
-    FormattingToolBar &bar = *m_form->formattingToolBar();
+    ASSERT_EQ(m_window->width(), 620);
+    FormattingToolBar &bar = *m_window->formattingToolBar();
     ASSERT_TRUE(bar.isEnabled());
 
     const auto *overflow = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
@@ -595,7 +595,7 @@ TEST_F(Editing, DefaultEditorFontDialogOpensOnTheStoredFont)
                 shownColour = colours ? colours->currentData().value<QColor>() : QColor();
                 confirm ? dialog->accept() : dialog->reject();
             });
-            m_form->chooseDefaultFont();
+            m_window->chooseDefaultFont();
             EXPECT_EQ(shown.family(), QFontInfo(QFont(QString::fromLatin1(c.name))).family());
             EXPECT_EQ(shown.pointSize(), c.size);
             EXPECT_EQ(shown.bold(), c.bold);

@@ -48,17 +48,17 @@ protected:
     {
         MainWindowTest::SetUp();
         start();
-        EXPECT_FALSE(control<QAction>(*m_form, "fillFromListAction")->isEnabled()) << "no page shown";
+        EXPECT_FALSE(control<QAction>(*m_window, "fillFromListAction")->isEnabled()) << "no page shown";
         newPage();
-        EXPECT_TRUE(control<QAction>(*m_form, "fillFromListAction")->isEnabled());
+        EXPECT_TRUE(control<QAction>(*m_window, "fillFromListAction")->isEnabled());
         // Label 1 is the model: name, then street and city.
-        QTest::keyClicks(m_form->editor(), QStringLiteral("{{Name}}"));
-        QTest::keyClick(m_form->editor(), Qt::Key_Return);
-        QTest::keyClicks(m_form->editor(), QStringLiteral("{{Street}} {{City}}"));
+        QTest::keyClicks(m_window->editor(), QStringLiteral("{{Name}}"));
+        QTest::keyClick(m_window->editor(), Qt::Key_Return);
+        QTest::keyClicks(m_window->editor(), QStringLiteral("{{Street}} {{City}}"));
         m_prompts.saveAnswers = {filePath(QStringLiteral("Xmas.QLN"))};
-        m_form->savePageAs();
-        QTest::keyClicks(m_form->editor(), QStringLiteral(" ")); // a change not saved
-        ASSERT_TRUE(m_form->isModified());
+        m_window->savePageAs();
+        QTest::keyClicks(m_window->editor(), QStringLiteral(" ")); // a change not saved
+        ASSERT_TRUE(m_window->isModified());
         list = filePath(QStringLiteral("friends.csv"));
         writeFileBytes(list, "Name;Street;City\nAnn Archer;1 Oak Road;Springfield\nBob Baker;;\nCy Cole;3 Pine;Ogden\n");
         m_prompts.reset();
@@ -101,8 +101,8 @@ protected:
     // The page as it would be saved, and the window's document state.
     QByteArray pageState() const
     {
-        return m_form->page().writeBytes() + (m_form->isModified() ? "M" : "-") + m_form->currentFileName().toUtf8()
-               + QByteArray::number(m_form->currentCell()) + (m_form->isEditorShown() ? "E" : "-");
+        return m_window->page().writeBytes() + (m_window->isModified() ? "M" : "-") + m_window->currentFileName().toUtf8()
+               + QByteArray::number(m_window->currentCell()) + (m_window->isEditorShown() ? "E" : "-");
     }
 
     QString list;
@@ -115,7 +115,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
     QDir().mkpath(out);
     answer({list, 30, out});
     m_prompts.confirmAnswers = {true};
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
 
     const QString native = QDir::toNativeSeparators(out);
     EXPECT_EQ(m_prompts.log,
@@ -128,7 +128,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
     EXPECT_EQ(pageState(), before);
 
     const PageContents first = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-001.QLN")));
-    EXPECT_EQ(first.layout, m_form->page().layout());
+    EXPECT_EQ(first.layout, m_window->page().layout());
     EXPECT_TRUE(first.cells[0].isEmpty());
     EXPECT_EQ(first.cells[29].plainText(), QStringLiteral("Ann Archer\n1 Oak Road Springfield "));
     const PageContents second = LabelPageFile::read(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")));
@@ -140,7 +140,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
     writeFileBytes(out + QStringLiteral("/Xmas-002.QLN"), "keep");
     answer({list, 1, out});
     m_prompts.confirmAnswers = {true, false};
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: %1: 1 of these files exists already in %2. Replace it?").arg(Caption, native));
     EXPECT_EQ(FilerReader::readFileBytes(out + QStringLiteral("/Xmas-002.QLN")), QByteArray("keep"));
@@ -158,7 +158,7 @@ TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
     const QByteArray before = pageState();
     answer({list, 2, QString(), 2});
     m_prompts.confirmAnswers = {true};
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::NativeFormat);
 
@@ -189,7 +189,7 @@ TEST_F(FillFromList, NothingHappensUnlessConfirmed)
     const QString warn = filePath(QStringLiteral("warn.csv"));
     writeFileBytes(warn, "Name;Street;City\nAnn;1 Oak;Paris\n\xe4\xb8\xad;2 Elm;Rome\n");
     answer({warn, 1, out});
-    control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to the question
+    control<QAction>(*m_window, "fillFromListAction")->trigger(); // "No" to the question
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: %1: warn.csv holds 2 addresses; starting at label 1 they fill 1 sheet of 30 "
                              "labels.\r\rPlease check:\rline 3: \"\u4e2d\" in column Name cannot be shown in the font "
@@ -211,7 +211,7 @@ TEST_F(FillFromList, ContactsWithoutAnAddressAreNamedBeforeFilling)
                              "END:VCARD\r\n");
     answer({contacts, 1, out});
     m_prompts.confirmAnswers = {true};
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     EXPECT_TRUE(m_prompts.log.contains(
         QStringLiteral("Confirm: %1: contacts.vcf holds 1 address; starting at label 1 they fill 1 sheet of 30 labels."
                        "\r\rPlease check:\rline 1: the contact \"Eve Noaddress\" has no postal address and is left out"
@@ -271,7 +271,7 @@ TEST_F(FillFromList, ABadListOrModelIsReportedAndTheDialogStaysOpen)
         QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
         return dialog.result();
     });
-    control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to the question
+    control<QAction>(*m_window, "fillFromListAction")->trigger(); // "No" to the question
     EXPECT_EQ(m_prompts.log.filter(QStringLiteral("Warn: ")).size(), qsizetype(std::size(bad)));
     EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Inform: ")).isEmpty());
     EXPECT_TRUE(m_prompts.log.filter(QStringLiteral("Error: ")).isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
@@ -291,21 +291,21 @@ TEST_F(FillFromList, TheLastListIsRememberedInThePreferences)
             shown = dynamic_cast<FillFromListDialog &>(d).listFileName();
             return int(QDialog::Rejected);
         });
-        control<QAction>(*m_form, "fillFromListAction")->trigger();
+        control<QAction>(*m_window, "fillFromListAction")->trigger();
         EXPECT_EQ(shown, expected);
     };
     startsWith(QString()); // nothing filled from yet
 
     const QString out = filePath(QStringLiteral("out"));
     answer({list, 1, out});
-    control<QAction>(*m_form, "fillFromListAction")->trigger(); // read, then "No" to the question
+    control<QAction>(*m_window, "fillFromListAction")->trigger(); // read, then "No" to the question
     const QByteArray ini = readFileBytes(iniFileName());
     const QByteArray line = "[Fill]\nAddressList=" + QFileInfo(list).absoluteFilePath().toUtf8() + '\n';
     EXPECT_TRUE(ini.contains(line)) << ini.constData();
     startsWith(list);
 
     // Saving the other preferences keeps it; a list that was not filled from is not kept.
-    m_form->savePreferences();
+    m_window->savePreferences();
     const QString bad = filePath(QStringLiteral("bad.csv"));
     writeFileBytes(bad, "Name\n");
     m_prompts.dialogAnswers.push_back([&](QDialog &d) {
@@ -314,7 +314,7 @@ TEST_F(FillFromList, TheLastListIsRememberedInThePreferences)
         QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     startsWith(list);
 }
 
@@ -340,7 +340,7 @@ TEST_F(FillFromList, TheDialogWantsAListAndAFolder)
         return int(QDialog::Rejected);
     });
     setPrinterPresent(false);
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     EXPECT_EQ(m_prompts.log,
               (QStringList{QStringLiteral("Dialog: ") + Caption,
                            QStringLiteral("Warn: %1: Choose the address list to fill the labels from.").arg(Caption),
@@ -399,7 +399,7 @@ TEST_F(FillFromList, CheckingALongListShowsItsProgressAndCancelChangesNothing)
             QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
             return dialog.result();
         });
-        control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to the question
+        control<QAction>(*m_window, "fillFromListAction")->trigger(); // "No" to the question
 
         EXPECT_EQ(shown, Caption + QStringLiteral("|Reading and checking ") + QDir::toNativeSeparators(longList)
                              + QLatin1Char('|') + QString::fromUtf8(c.shown));
@@ -477,7 +477,7 @@ TEST_F(FillFromList, CancelInTheProgressDialogStopsTheFill)
             }
         });
         user.start(0);
-        control<QAction>(*m_form, "fillFromListAction")->trigger();
+        control<QAction>(*m_window, "fillFromListAction")->trigger();
         user.stop();
 
         EXPECT_EQ(shown, Caption + QLatin1Char('|')

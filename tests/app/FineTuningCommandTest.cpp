@@ -39,14 +39,14 @@ protected:
                 work(dialog);
             return dialog.result() ? dialog.result() : int(QDialog::Rejected);
         });
-        control<QAction>(*m_form, "fineTuningAction")->trigger();
+        control<QAction>(*m_window, "fineTuningAction")->trigger();
         return seen;
     }
 };
 
 TEST_F(FineTuningCommand, WithoutAPageThereIsNothingToTestOrMeasure)
 {
-    ASSERT_FALSE(m_form->isPageShown());
+    ASSERT_FALSE(m_window->isPageShown());
     const Seen seen = open();
     EXPECT_FALSE(seen.testPrint);
     EXPECT_FALSE(seen.measure);

@@ -31,7 +31,7 @@ TEST_F(HelpTopics, NameEveryMenuCommandAsTheMenuShowsIt)
 {
     start();
     std::map<QString, QStringList> menus;
-    for (QAction *title : m_form->menuBar()->actions()) {
+    for (QAction *title : m_window->menuBar()->actions()) {
         if (!title->menu())
             continue;
         QStringList &items = menus[shown(title->text())];

@@ -48,17 +48,17 @@ protected:
         MainWindowTest::SetUp();
         start();
         newPage();
-        QApplication::setActiveWindow(m_form.get());
-        m_form->editor()->setFocus();
+        QApplication::setActiveWindow(m_window.get());
+        m_window->editor()->setFocus();
         m_prompts.reset();
     }
     // A key pressed while the caret is in the label being edited.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(m_form->editor(), key, modifiers);
+        QTest::keyClick(m_window->editor(), key, modifiers);
     }
-    RichTextEditor &editor() { return *m_form->editor(); }
-    QString plainTextOf(int k) { return m_form->page().cellText(k)->plainText(); }
+    RichTextEditor &editor() { return *m_window->editor(); }
+    QString plainTextOf(int k) { return m_window->page().cellText(k)->plainText(); }
 };
 
 // Every action reachable from the menu bar, submenus included.
@@ -103,26 +103,26 @@ TEST_F(Keys, DocumentKeysRunTheirCommands)
         m_prompts.reset();
         press(c.key, c.modifiers);
         EXPECT_EQ(m_prompts.log, c.asked) << c.what;
-        EXPECT_TRUE(m_form->isVisible()) << c.what;
+        EXPECT_TRUE(m_window->isVisible()) << c.what;
         // Every command was cancelled: the label is edited again.
-        m_form->pagePanel()->activateCell(1);
-        QApplication::setActiveWindow(m_form.get());
+        m_window->pagePanel()->activateCell(1);
+        QApplication::setActiveWindow(m_window.get());
     }
 
     // On a titled page Ctrl+S saves without asking.
     m_prompts.saveAnswers = {m_folder->file(QStringLiteral("KEYS.QLN"))};
-    m_form->savePageAs();
-    QTest::keyClicks(m_form->editor(), QStringLiteral("Ann"));
-    ASSERT_TRUE(m_form->isModified());
+    m_window->savePageAs();
+    QTest::keyClicks(m_window->editor(), QStringLiteral("Ann"));
+    ASSERT_TRUE(m_window->isModified());
     m_prompts.reset();
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
     EXPECT_TRUE(m_prompts.log.isEmpty());
     EXPECT_TRUE(readFileBytes(m_folder->file(QStringLiteral("KEYS.QLN"))).contains("Ann"));
 
     // Ctrl+Q closes the window.
     press(Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_FALSE(m_window->isVisible());
 }
 
 TEST_F(Keys, F1ShowsTheHelpContentsFromTheMainWindow)
@@ -143,7 +143,7 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         int context;
     };
     const Case cases[] = {
-        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->sheetCatalog()); }, 1001},
+        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_window->sheetCatalog()); }, 1001},
         {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }, 1002},
         {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }, 1003},
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},
@@ -154,7 +154,7 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
         {"print preview",
          [&] {
              return std::make_unique<PrintPreviewDialog>(
-                 SheetPreview(CalibrationSheet::document(m_form->page().layout(), {}), PrinterMetrics{}));
+                 SheetPreview(CalibrationSheet::document(m_window->page().layout(), {}), PrinterMetrics{}));
          },
          PrintPreviewDialog::PreviewHelpContext},
     };
@@ -191,30 +191,30 @@ TEST_F(Keys, FormattingKeysActOnTheLabel)
         {"Ctrl+R right", Qt::Key_R, aligned(Qt::AlignRight)},
         {"Ctrl+L left", Qt::Key_L, aligned(Qt::AlignLeft)},
     };
-    QTest::keyClicks(m_form->editor(), QStringLiteral("Jane"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("Jane"));
     for (const Case &c : cases) {
         editor().selectAll();
         press(c.key, Qt::ControlModifier);
         EXPECT_TRUE(c.holds(editor())) << c.what;
     }
     // What the keys did is in the label itself, not only in the editor.
-    const RichText &label = *m_form->page().cellText(1);
+    const RichText &label = *m_window->page().cellText(1);
     QTextCursor cursor(const_cast<QTextDocument *>(&label.document()));
     cursor.setPosition(2);
     const CharAttributes kept = label.attributes(cursor.charFormat());
     EXPECT_EQ(kept.styles, CharAttributes::Bold | CharAttributes::Italic | CharAttributes::Underline);
     EXPECT_EQ(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane"));
-    EXPECT_TRUE(m_form->isModified());
+    EXPECT_TRUE(m_window->isModified());
 }
 
 // Inside the label being edited the undo and redo keys take the editor's own steps; once
 // those are used up, they go on with the page's steps, each in the label it was made in.
 TEST_F(Keys, UndoAndRedoGoThroughTheLabelThenThePage)
 {
-    QTest::keyClicks(m_form->editor(), QStringLiteral("Jane"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("Jane"));
     press(Qt::Key_Return);
-    QTest::keyClicks(m_form->editor(), QStringLiteral("Elm"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("Elm"));
     ASSERT_EQ(plainTextOf(1), QStringLiteral("Jane\nElm"));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor().text().plainText(), QStringLiteral("Jane\n"));
@@ -224,33 +224,33 @@ TEST_F(Keys, UndoAndRedoGoThroughTheLabelThenThePage)
 
     // Back in a label after typing in another: Undo takes the other label's step.
     press(Qt::Key_Tab);
-    QTest::keyClicks(m_form->editor(), QStringLiteral("two"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("two"));
     press(Qt::Key_Tab, Qt::ShiftModifier);
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(plainTextOf(1), QStringLiteral("Jane\nElm"));
-    EXPECT_TRUE(m_form->page().cellText(2)->isEmpty());
-    EXPECT_EQ(m_form->currentCell(), 2);
+    EXPECT_TRUE(m_window->page().cellText(2)->isEmpty());
+    EXPECT_EQ(m_window->currentCell(), 2);
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(plainTextOf(2), QStringLiteral("two"));
 
     // Undoing everything typed into an empty label leaves it in the default editor font.
-    DefaultFont font = m_form->defaultFont();
+    DefaultFont font = m_window->defaultFont();
     font.bold = true;
-    m_form->setDefaultFont(font);
-    m_form->pagePanel()->activateCell(3);
-    QTest::keyClicks(m_form->editor(), QStringLiteral("x"));
+    m_window->setDefaultFont(font);
+    m_window->pagePanel()->activateCell(3);
+    QTest::keyClicks(m_window->editor(), QStringLiteral("x"));
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(m_form->page().cellText(3)->isEmpty());
+    EXPECT_TRUE(m_window->page().cellText(3)->isEmpty());
     EXPECT_EQ(plainTextOf(2), QStringLiteral("two"));
-    QTest::keyClicks(m_form->editor(), QStringLiteral("y"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("y"));
     EXPECT_TRUE(editor().insertionAttributes().styles & CharAttributes::Bold);
-    EXPECT_EQ(m_form->currentCell(), 3);
+    EXPECT_EQ(m_window->currentCell(), 3);
 }
 
 // The menus show each key beside its command.
 TEST_F(Keys, MenusShowTheKeys)
 {
-    const QList<QAction *> inMenus = menuActions(m_form->menuBar());
+    const QList<QAction *> inMenus = menuActions(m_window->menuBar());
     struct Case
     {
         const char *what;
@@ -280,7 +280,7 @@ TEST_F(Keys, MenusShowTheKeys)
         EXPECT_NE(shown, inMenus.cend()) << c.what << " with " << c.key.toString().toStdString();
     }
     // Without a label being edited the label's commands are off, keys included.
-    m_form->closeEditor();
+    m_window->closeEditor();
     for (QAction *action : inMenus) {
         const QKeySequence key = action->shortcut();
         if (key == QKeySequence(Qt::CTRL | Qt::Key_B) || key == QKeySequence(Qt::CTRL | Qt::Key_Z)) {

@@ -21,9 +21,9 @@ protected:
     {
         start();
         SheetCatalog catalog;
-        catalog.addTable(m_form->layouts());
+        catalog.addTable(m_window->layouts());
         catalog.addTemplates({letterAddressSheet(), a4AddressSheet(), roundSheet()});
-        m_form->setSheetCatalog(catalog);
+        m_window->setSheetCatalog(catalog);
     }
 
     // Queues the answer to the next layout selection: type the product's part, take the
@@ -49,10 +49,10 @@ protected:
 TEST_F(LayoutCatalog, TheCatalogStartsWithTheLayoutTable)
 {
     start();
-    const SheetCatalog &catalog = m_form->sheetCatalog();
-    ASSERT_GE(int(catalog.sheets().size()), m_form->layouts().layoutCount());
-    for (int i = 1; i <= m_form->layouts().layoutCount(); ++i) {
-        EXPECT_EQ(catalog.sheets()[std::size_t(i - 1)].layout, m_form->layouts().layout(i)) << i;
+    const SheetCatalog &catalog = m_window->sheetCatalog();
+    ASSERT_GE(int(catalog.sheets().size()), m_window->layouts().layoutCount());
+    for (int i = 1; i <= m_window->layouts().layoutCount(); ++i) {
+        EXPECT_EQ(catalog.sheets()[std::size_t(i - 1)].layout, m_window->layouts().layout(i)) << i;
         EXPECT_EQ(catalog.sheets()[std::size_t(i - 1)].source, SheetSource::Table) << i;
     }
 }
@@ -63,47 +63,47 @@ TEST_F(LayoutCatalog, NewAndChangeLayoutApplyACatalogSheet)
 {
     startWithTestCatalog();
     chooseProduct(a4AddressSheet());
-    m_form->newPage();
-    EXPECT_EQ(m_form->page().layout(), a4AddressSheet().layout);
-    EXPECT_EQ(m_form->page().labelsPerPage(), 21);
-    EXPECT_FALSE(m_form->isModified());
-    EXPECT_TRUE(m_form->isEditorShown());
-    EXPECT_EQ(m_form->currentCell(), 1);
+    m_window->newPage();
+    EXPECT_EQ(m_window->page().layout(), a4AddressSheet().layout);
+    EXPECT_EQ(m_window->page().labelsPerPage(), 21);
+    EXPECT_FALSE(m_window->isModified());
+    EXPECT_TRUE(m_window->isEditorShown());
+    EXPECT_EQ(m_window->currentCell(), 1);
 
-    QTest::keyClicks(m_form->editor(), QStringLiteral("kept"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("kept"));
     chooseProduct(roundSheet());
     m_prompts.yesNoCancelAnswers = {0}; // "Save changes?" No
-    m_form->changeLayout();
-    EXPECT_EQ(m_form->page().layout(), roundSheet().layout);
-    EXPECT_EQ(m_form->page().labelsPerPage(), 6);
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("kept"));
-    EXPECT_TRUE(m_form->isModified());
+    m_window->changeLayout();
+    EXPECT_EQ(m_window->page().layout(), roundSheet().layout);
+    EXPECT_EQ(m_window->page().labelsPerPage(), 6);
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("kept"));
+    EXPECT_TRUE(m_window->isModified());
 }
 
 TEST_F(LayoutCatalog, NewLayoutOffersTheDesignedSheetSelected)
 {
     startWithTestCatalog();
-    QMenu *file = control<QMenu>(*m_form, "fileMenu");
+    QMenu *file = control<QMenu>(*m_window, "fileMenu");
     const QList<QAction *> items = file->actions();
-    QAction *newLayout = control<QAction>(*m_form, "newLayoutAction");
-    ASSERT_EQ(items.indexOf(newLayout), items.indexOf(control<QAction>(*m_form, "changeLayoutAction")) + 1);
+    QAction *newLayout = control<QAction>(*m_window, "newLayoutAction");
+    ASSERT_EQ(items.indexOf(newLayout), items.indexOf(control<QAction>(*m_window, "changeLayoutAction")) + 1);
     EXPECT_EQ(newLayout->text(), QStringLiteral("New Layout..."));
 
     SheetTemplate designed = product("My", "Tabs 12", tenUp(QString()), "US-Letter", "Folder Tabs");
     designed.source = SheetSource::User;
     std::optional<SheetTemplate> answer;
-    m_form->setLayoutDesign([&](QWidget *) { return answer; });
-    const std::size_t held = m_form->sheetCatalog().sheets().size();
+    m_window->setLayoutDesign([&](QWidget *) { return answer; });
+    const std::size_t held = m_window->sheetCatalog().sheets().size();
 
     // Nothing designed: nothing asked, nothing changes.
     newLayout->trigger();
     EXPECT_TRUE(m_prompts.log.isEmpty());
-    EXPECT_EQ(m_form->sheetCatalog().sheets().size(), held);
+    EXPECT_EQ(m_window->sheetCatalog().sheets().size(), held);
 
     // Designed, then the selection cancelled: the page stays, the sheet is kept for later.
     newPage();
     m_prompts.reset();
-    QTest::keyClicks(m_form->editor(), QStringLiteral("mine"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral("mine"));
     answer = designed;
     int offered = -1;
     ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &dialog) {
@@ -112,10 +112,10 @@ TEST_F(LayoutCatalog, NewLayoutOffersTheDesignedSheetSelected)
     });
     newLayout->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Select Layout")});
-    ASSERT_EQ(m_form->sheetCatalog().sheets().size(), held + 1);
+    ASSERT_EQ(m_window->sheetCatalog().sheets().size(), held + 1);
     EXPECT_EQ(offered, int(held));
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QStringLiteral("mine"));
-    EXPECT_TRUE(m_form->isModified());
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QStringLiteral("mine"));
+    EXPECT_TRUE(m_window->isModified());
 
     // Confirmed: the page's changes are asked about, then a new page starts on the sheet.
     m_prompts.reset();
@@ -124,9 +124,9 @@ TEST_F(LayoutCatalog, NewLayoutOffersTheDesignedSheetSelected)
     ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &) { return int(QDialog::Accepted); });
     newLayout->trigger();
     EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Dialog: Select Layout"), QStringLiteral("YesNoCancel: Save: Save changes?")}));
-    EXPECT_EQ(m_form->page().layout(), designed.layout);
-    EXPECT_EQ(m_form->page().cellText(1)->plainText(), QString());
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_EQ(m_window->page().layout(), designed.layout);
+    EXPECT_EQ(m_window->page().cellText(1)->plainText(), QString());
+    EXPECT_FALSE(m_window->isModified());
 }
 
 } // namespace

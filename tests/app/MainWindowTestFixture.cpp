@@ -16,9 +16,9 @@ void MainWindowTest::SetUp()
 
 void MainWindowTest::TearDown()
 {
-    if (m_form) {
-        m_form->close();
-        m_form.reset();
+    if (m_window) {
+        m_window->close();
+        m_window.reset();
     }
     m_folder.reset();
     m_prompts.reset();
@@ -28,11 +28,11 @@ MainWindow &MainWindowTest::start(bool withLayoutFile)
 {
     if (withLayoutFile)
         QFile::copy(QStringLiteral(LAYOUT_FILE), m_folder->file(QStringLiteral("QLNML.LLO")));
-    m_form = std::make_unique<MainWindow>();
-    m_form->show();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
     QApplication::processEvents();
     QApplication::processEvents();
-    return *m_form;
+    return *m_window;
 }
 
 void MainWindowTest::chooseLayoutRow(int row)
@@ -49,12 +49,12 @@ void MainWindowTest::chooseLayoutRow(int row)
 void MainWindowTest::newPage()
 {
     chooseLayoutRow(0);
-    m_form->newPage();
+    m_window->newPage();
 }
 
 void MainWindowTest::setPrinterPresent(bool present)
 {
-    m_form->setPrintQueues([present] {
+    m_window->setPrintQueues([present] {
         return present ? PrintQueues{{QStringLiteral("PDF")}, QStringLiteral("PDF")} : PrintQueues{};
     });
 }

@@ -43,6 +43,6 @@ protected:
     void setPrinterPresent(bool present);
 
     std::unique_ptr<ScopedProgramDirectory> m_folder;
-    std::unique_ptr<MainWindow> m_form;
+    std::unique_ptr<MainWindow> m_window;
     ScriptedPrompts &m_prompts = ScriptedPrompts::instance();
 };

@@ -53,7 +53,7 @@ TEST_F(ObjectNames, TheWindowAndEveryDialogNameTheirControlsAfterWhatTheyAre)
 {
     start();
     newPage();
-    EXPECT_EQ(badNames(*m_form), QStringList()) << "main window";
+    EXPECT_EQ(badNames(*m_window), QStringList()) << "main window";
 
     QPrinter printer;
     struct Case
@@ -62,7 +62,7 @@ TEST_F(ObjectNames, TheWindowAndEveryDialogNameTheirControlsAfterWhatTheyAre)
         std::function<std::unique_ptr<QWidget>()> make;
     };
     const Case cases[] = {
-        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_form->sheetCatalog()); }},
+        {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_window->sheetCatalog()); }},
         {"layout designer", [&] { return std::make_unique<LayoutDesigner>(m_folder->file(QStringLiteral("designs"))); }},
         {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }},
         {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }},
@@ -77,7 +77,7 @@ TEST_F(ObjectNames, TheWindowAndEveryDialogNameTheirControlsAfterWhatTheyAre)
         {"print preview",
          [&] {
              return std::make_unique<PrintPreviewDialog>(
-                 SheetPreview(CalibrationSheet::document(m_form->page().layout(), {}), PrinterMetrics{}));
+                 SheetPreview(CalibrationSheet::document(m_window->page().layout(), {}), PrinterMetrics{}));
          }},
     };
     for (const Case &c : cases) {

@@ -30,7 +30,7 @@ protected:
         setProgramDirectory(path(QStringLiteral("usr/bin")));
     }
     QString path(const QString &relative) const { return m_root.path() + QLatin1Char('/') + relative; }
-    void typeText(const QString &text) { QTest::keyClicks(m_form->editor(), text); }
+    void typeText(const QString &text) { QTest::keyClicks(m_window->editor(), text); }
 
     QTemporaryDir m_root;
     ScopedVariable m_home{"HOME", path(QStringLiteral("home"))};
@@ -40,8 +40,8 @@ protected:
 TEST_F(InstalledProgram, LayoutsComeFromTheDataFolderAndPreferencesGoToTheConfigFolder)
 {
     start(false);
-    EXPECT_GT(m_form->layouts().layoutCount(), 0);
-    m_form->close();
+    EXPECT_GT(m_window->layouts().layoutCount(), 0);
+    m_window->close();
     const QString ini = path(QStringLiteral("home/.config/quillane/QLNML.ini"));
     ASSERT_TRUE(QFile::exists(ini));
     EXPECT_EQ(ProfileFile(ini).readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 100);
@@ -56,24 +56,24 @@ TEST_F(InstalledProgram, UntitledPagesGoToTheDocumentsFolderAndDialogsStartWhere
     m_prompts.reset();
     const QString saved = path(QStringLiteral("elsewhere/Ann.QLN"));
     m_prompts.saveAnswers = {saved};
-    m_form->savePageAs();
+    m_window->savePageAs();
     ASSERT_EQ(m_prompts.fileRequests.size(), 1);
     EXPECT_EQ(m_prompts.fileRequests[0].directory, path(QStringLiteral("home/Documents/")));
     EXPECT_EQ(m_prompts.fileRequests[0].fileName, path(QStringLiteral("home/Documents/LF000000.QLN")));
     ASSERT_TRUE(QFile::exists(saved));
 
     // The folder is kept in the preferences: the next program start begins there too.
-    m_form.reset();
+    m_window.reset();
     m_prompts.reset();
     start(false);
-    m_form->openPage(); // cancelled
+    m_window->openPage(); // cancelled
     ASSERT_EQ(m_prompts.fileRequests.size(), 1);
     EXPECT_EQ(m_prompts.fileRequests[0].directory, path(QStringLiteral("elsewhere")));
 
     // A folder that has gone since: the documents folder again.
     ASSERT_TRUE(QDir(path(QStringLiteral("elsewhere"))).removeRecursively());
     m_prompts.reset();
-    m_form->openPage();
+    m_window->openPage();
     ASSERT_EQ(m_prompts.fileRequests.size(), 1);
     EXPECT_EQ(m_prompts.fileRequests[0].directory, path(QStringLiteral("home/Documents/")));
 }
@@ -88,76 +88,76 @@ protected:
         start();
         for (const char *text : {"Alpha", "Bravo"}) {
             newPage();
-            QTest::keyClicks(m_form->editor(), QLatin1String(text));
+            QTest::keyClicks(m_window->editor(), QLatin1String(text));
             m_prompts.saveAnswers = {file(QLatin1String(text).left(1) + QStringLiteral(".QLN"))};
-            m_form->savePageAs();
+            m_window->savePageAs();
         }
-        m_form.reset();
+        m_window.reset();
         m_prompts.reset();
     }
     QString file(const QString &name) const { return m_folder->file(name); }
-    QString label1() const { return m_form->page().cellText(1)->plainText(); }
+    QString label1() const { return m_window->page().cellText(1)->plainText(); }
 };
 
 TEST_F(OpenFromOutside, AFileNamedOnTheCommandLineIsOpenedInsteadOfTheMostRecent)
 {
     ASSERT_EQ(ProfileFile(iniFileName()).readString(QStringLiteral("MRU"), QStringLiteral("F0"), QString()), file(QStringLiteral("B.QLN")));
-    m_form = std::make_unique<MainWindow>();
-    m_form->setStartupFile(file(QStringLiteral("A.QLN")));
-    m_form->show();
+    m_window = std::make_unique<MainWindow>();
+    m_window->setStartupFile(file(QStringLiteral("A.QLN")));
+    m_window->show();
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_EQ(m_form->currentFileName(), file(QStringLiteral("A.QLN")));
+    EXPECT_EQ(m_window->currentFileName(), file(QStringLiteral("A.QLN")));
     EXPECT_EQ(label1(), QStringLiteral("Alpha"));
-    EXPECT_EQ(m_form->recentFiles().items().constFirst(), file(QStringLiteral("A.QLN")));
+    EXPECT_EQ(m_window->recentFiles().items().constFirst(), file(QStringLiteral("A.QLN")));
     EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(OpenFromOutside, AMissingFileNamedOnTheCommandLineIsReportedAndNothingElseOpens)
 {
-    m_form = std::make_unique<MainWindow>();
-    m_form->setStartupFile(file(QStringLiteral("gone.QLN")));
-    m_form->show();
+    m_window = std::make_unique<MainWindow>();
+    m_window->setStartupFile(file(QStringLiteral("gone.QLN")));
+    m_window->show();
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: File ") + file(QStringLiteral("gone.QLN"))
                                          + QStringLiteral(" no longer exists")});
-    EXPECT_TRUE(m_form->currentFileName().isEmpty());
-    EXPECT_FALSE(m_form->isPageShown());
+    EXPECT_TRUE(m_window->currentFileName().isEmpty());
+    EXPECT_FALSE(m_window->isPageShown());
 }
 
 TEST_F(OpenFromOutside, AFilePassedOnAsksToSaveChangesAsOpenDoes)
 {
     start(); // reopens B.QLN, the most recent
-    ASSERT_EQ(m_form->currentFileName(), file(QStringLiteral("B.QLN")));
-    QTest::keyClicks(m_form->editor(), QStringLiteral(" changed"));
-    ASSERT_TRUE(m_form->isModified());
+    ASSERT_EQ(m_window->currentFileName(), file(QStringLiteral("B.QLN")));
+    QTest::keyClicks(m_window->editor(), QStringLiteral(" changed"));
+    ASSERT_TRUE(m_window->isModified());
 
     // No: the changes go, the file comes.
     m_prompts.yesNoCancelAnswers = {0};
-    m_form->openFileFromOutside(file(QStringLiteral("A.QLN")));
+    m_window->openFileFromOutside(file(QStringLiteral("A.QLN")));
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("YesNoCancel: Save: Save changes?")});
-    EXPECT_EQ(m_form->currentFileName(), file(QStringLiteral("A.QLN")));
+    EXPECT_EQ(m_window->currentFileName(), file(QStringLiteral("A.QLN")));
     EXPECT_EQ(label1(), QStringLiteral("Alpha"));
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
 
     // Yes: the page is saved first.
-    QTest::keyClicks(m_form->editor(), QStringLiteral(" kept"));
+    QTest::keyClicks(m_window->editor(), QStringLiteral(" kept"));
     m_prompts.reset();
     m_prompts.yesNoCancelAnswers = {1};
-    m_form->openFileFromOutside(file(QStringLiteral("B.QLN")));
-    EXPECT_EQ(m_form->currentFileName(), file(QStringLiteral("B.QLN")));
+    m_window->openFileFromOutside(file(QStringLiteral("B.QLN")));
+    EXPECT_EQ(m_window->currentFileName(), file(QStringLiteral("B.QLN")));
     EXPECT_EQ(label1(), QStringLiteral("Bravo"));
-    m_form->openFileFromOutside(file(QStringLiteral("A.QLN")));
+    m_window->openFileFromOutside(file(QStringLiteral("A.QLN")));
     EXPECT_TRUE(label1().contains(QStringLiteral("Alpha")));
     EXPECT_TRUE(label1().contains(QStringLiteral("kept")));
 
     // A file that is not there leaves the page as it was.
     m_prompts.reset();
-    m_form->openFileFromOutside(file(QStringLiteral("gone.QLN")));
+    m_window->openFileFromOutside(file(QStringLiteral("gone.QLN")));
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: File ") + file(QStringLiteral("gone.QLN"))
                                          + QStringLiteral(" no longer exists")});
-    EXPECT_EQ(m_form->currentFileName(), file(QStringLiteral("A.QLN")));
+    EXPECT_EQ(m_window->currentFileName(), file(QStringLiteral("A.QLN")));
 }
 
 } // namespace

@@ -67,8 +67,8 @@ protected:
         m_prompts.reset();
     }
 
-    RichTextEditor &editor() { return *m_form->editor(); }
-    RichText &cell(int number) { return *m_form->page().cellText(number); }
+    RichTextEditor &editor() { return *m_window->editor(); }
+    RichText &cell(int number) { return *m_window->page().cellText(number); }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -90,7 +90,7 @@ protected:
     void insertFile(const QString &path)
     {
         m_prompts.openAnswers.push_back(path);
-        m_form->findChild<FormattingToolBar *>()->insertPictureAction()->trigger();
+        m_window->findChild<FormattingToolBar *>()->insertPictureAction()->trigger();
     }
 
     QTemporaryDir m_files;
@@ -127,7 +127,7 @@ TEST_F(Pictures, InsertPictureTakesPngJpegAndSvgFilesAtTheirSizeWithinTheTextWid
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_form->clearLabel();
+        m_window->clearLabel();
         QTest::keyClicks(&editor(), QStringLiteral("Acme "));
         insertFile(c.path);
         EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Open: Insert Picture"));
@@ -139,7 +139,7 @@ TEST_F(Pictures, InsertPictureTakesPngJpegAndSvgFilesAtTheirSizeWithinTheTextWid
         }
         EXPECT_NEAR(pictures[0].widthTwips, c.widthTwips, 1);
         EXPECT_NEAR(pictures[0].heightTwips, c.heightTwips, 1);
-        EXPECT_TRUE(m_form->isModified());
+        EXPECT_TRUE(m_window->isModified());
         // Typing goes on after the picture, in the label's font.
         QTest::keyClicks(&editor(), QStringLiteral(" Ltd"));
         EXPECT_EQ(picturesOf(cell(1)).size(), 1);
@@ -203,7 +203,7 @@ TEST_F(Pictures, FilesThatAreNoPictureAreReportedAndChangeNothing)
     }
     // Cancelling the file dialog asks nothing more.
     m_prompts.reset();
-    m_form->findChild<FormattingToolBar *>()->insertPictureAction()->trigger();
+    m_window->findChild<FormattingToolBar *>()->insertPictureAction()->trigger();
     EXPECT_EQ(m_prompts.log, QStringList(QStringLiteral("Open: Insert Picture")));
 }
 
@@ -220,7 +220,7 @@ TEST_F(Pictures, APictureTallerThanTheLabelIsFittedOrRefused)
     EXPECT_NEAR(double(fitted.heightTwips) / fitted.widthTwips, 10.0, 0.1);
     EXPECT_LE(editor().formattedTextHeight(), editor().height());
 
-    m_form->clearLabel();
+    m_window->clearLabel();
     QTest::keyClicks(&editor(), QStringLiteral("Acme"));
     for (const char *line : {"1 High Street", "Springfield", "Box 12"}) {
         QTest::keyClick(&editor(), Qt::Key_Return);
@@ -234,7 +234,7 @@ TEST_F(Pictures, APictureTallerThanTheLabelIsFittedOrRefused)
     EXPECT_EQ(editor().text().plainText(), text);
     EXPECT_TRUE(picturesOf(cell(1)).isEmpty());
     EXPECT_LE(editor().formattedTextHeight(), editor().height());
-    m_form->clearLabel();
+    m_window->clearLabel();
 
     // A picture that fits goes in; made taller than the label by the size dialog, it
     // keeps its size.
@@ -249,7 +249,7 @@ TEST_F(Pictures, APictureTallerThanTheLabelIsFittedOrRefused)
         size.heightBox()->setValue(size.units() == PictureSizeDialog::Units::Inches ? 3.0 : 76.0);
         return int(QDialog::Accepted);
     });
-    m_form->changePictureSize();
+    m_window->changePictureSize();
     EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Dialog: Picture Size"));
     ASSERT_EQ(picturesOf(cell(1)).size(), 1);
     EXPECT_EQ(picturesOf(cell(1))[0].heightTwips, 600);
@@ -296,7 +296,7 @@ TEST_F(Pictures, DeletingAPictureIsUndone)
 {
     for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
         SCOPED_TRACE(key);
-        m_form->clearLabel();
+        m_window->clearLabel();
         QTest::keyClicks(&editor(), QStringLiteral("Acme "));
         insertFile(writePng(QStringLiteral("logo.png"), 48, 24));
         QTest::keyClick(&editor(), Qt::Key_Left, Qt::ShiftModifier);
@@ -348,7 +348,7 @@ TEST_F(Pictures, TheSizeDialogKeepsProportionsInInchesAndMillimetres)
         size.widthBox()->setValue(size.units() == PictureSizeDialog::Units::Inches ? 1.0 : 25.4);
         return int(QDialog::Accepted);
     });
-    m_form->changePictureSize();
+    m_window->changePictureSize();
     ASSERT_EQ(picturesOf(cell(1)).size(), 1);
     EXPECT_EQ(picturesOf(cell(1))[0].widthTwips, 1440);
     EXPECT_EQ(picturesOf(cell(1))[0].heightTwips, 720);

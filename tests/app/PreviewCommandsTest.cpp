@@ -35,8 +35,8 @@ protected:
         MainWindowTest::SetUp();
         start();
         newPage();
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Letterhead"));
-        *m_form->page().cellText(2) = RichText::fromPlainText(QStringLiteral("Second"));
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Letterhead"));
+        *m_window->page().cellText(2) = RichText::fromPlainText(QStringLiteral("Second"));
         printed = m_folder->file(QStringLiteral("printed.pdf"));
         QPrinter &printer = currentPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -73,15 +73,15 @@ protected:
 
 TEST_F(PreviewCommands, TheFileMenuOffersThemAfterPrintPageWheneverAPageIsShown)
 {
-    const QList<QAction *> items = control<QMenu>(*m_form, "fileMenu")->actions();
-    const qsizetype print = items.indexOf(control<QAction>(*m_form, "printPageAction"));
+    const QList<QAction *> items = control<QMenu>(*m_window, "fileMenu")->actions();
+    const qsizetype print = items.indexOf(control<QAction>(*m_window, "printPageAction"));
     ASSERT_GE(print, 0);
     EXPECT_EQ(items.value(print + 1)->text(), QStringLiteral("Print Pre&view..."));
     EXPECT_EQ(items.value(print + 2)->text(), QStringLiteral("&Export as PDF..."));
     setPrinterPresent(false);
-    EXPECT_TRUE(control<QAction>(*m_form, "printPageAction")->isEnabled()) << "it says so when there is no printer";
-    EXPECT_TRUE(control<QAction>(*m_form, "printPreviewAction")->isEnabled()) << "a preview needs no printer";
-    EXPECT_TRUE(control<QAction>(*m_form, "exportPdfAction")->isEnabled());
+    EXPECT_TRUE(control<QAction>(*m_window, "printPageAction")->isEnabled()) << "it says so when there is no printer";
+    EXPECT_TRUE(control<QAction>(*m_window, "printPreviewAction")->isEnabled()) << "a preview needs no printer";
+    EXPECT_TRUE(control<QAction>(*m_window, "exportPdfAction")->isEnabled());
 }
 
 // The preview shows what Print Page would print with that choice (the program's nudges,
@@ -90,7 +90,7 @@ TEST_F(PreviewCommands, TheFileMenuOffersThemAfterPrintPageWheneverAPageIsShown)
 TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
 {
     setPrinterPresent(true);
-    const auto flags = m_form->page().labelsToPrint();
+    const auto flags = m_window->page().labelsToPrint();
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "printed from the preview" : "preview closed");
         m_prompts.reset();
@@ -108,30 +108,30 @@ TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
             preview.findChild<QPushButton *>(print ? QStringLiteral("printButton") : QStringLiteral("closeButton"))->click();
             return preview.result();
         });
-        control<QAction>(*m_form, "printPreviewAction")->trigger();
+        control<QAction>(*m_window, "printPreviewAction")->trigger();
         // The label selection, its Setup (the printer's dialog), the preview.
         ASSERT_EQ(m_prompts.log.size(), 3);
         EXPECT_EQ(m_prompts.log.first(), QStringLiteral("Dialog: Print Preview"));
         EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Dialog: Print Preview"));
 
-        PrintSource source = PrintSource::fromPage(m_form->page());
+        PrintSource source = PrintSource::fromPage(m_window->page());
         source.labelsToPrint.fill(true);
         source.labelsToPrint[0] = false; // no label 0
         source.labelsToPrint[2] = false;
         source.nudges = programNudges();
         const QImage expected = SheetPreview(pageDocument(source, 1),
-                                             printerMetricsFor(currentPrinter(), m_form->page().layout()))
+                                             printerMetricsFor(currentPrinter(), m_window->page().layout()))
                                     .sheet(0, dpi);
         EXPECT_EQ(shown, expected);
         if (!print) {
             EXPECT_FALSE(QFileInfo::exists(printed));
-            EXPECT_EQ(m_form->page().labelsToPrint(), flags) << "nothing printed, nothing kept";
+            EXPECT_EQ(m_window->page().labelsToPrint(), flags) << "nothing printed, nothing kept";
             continue;
         }
         EXPECT_EQ(pdfPageSizes(printed).size(), 2u);
         EXPECT_EQ(pdfText(printed, 2).simplified(), QStringLiteral("Letterhead"));
-        EXPECT_EQ(m_form->page().labelsToPrint(), source.labelsToPrint);
-        EXPECT_EQ(m_form->page().printNudges().topMarginNudge, 20);
+        EXPECT_EQ(m_window->page().labelsToPrint(), source.labelsToPrint);
+        EXPECT_EQ(m_window->page().printNudges().topMarginNudge, 20);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(PreviewCommands, WithoutAPrinterThePreviewShowsThePaperAndCannotPrint)
         hint = print->toolTip();
         return int(QDialog::Rejected);
     });
-    control<QAction>(*m_form, "printPreviewAction")->trigger();
+    control<QAction>(*m_window, "printPreviewAction")->trigger();
     EXPECT_FALSE(printable);
     EXPECT_EQ(hint, QStringLiteral("No printer is available"));
     EXPECT_FALSE(QFileInfo::exists(printed));
@@ -169,7 +169,7 @@ TEST_F(PreviewCommands, ExportAsPdfNamesTheFileAfterThePage)
         SCOPED_TRACE(c.name);
         if (!c.pageFile.isEmpty()) {
             m_prompts.saveAnswers = {c.pageFile};
-            m_form->savePageAs();
+            m_window->savePageAs();
         }
         m_prompts.reset();
         const QString pdf = m_folder->file(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
@@ -178,7 +178,7 @@ TEST_F(PreviewCommands, ExportAsPdfNamesTheFileAfterThePage)
             return d.result();
         });
         m_prompts.saveAnswers = {pdf};
-        control<QAction>(*m_form, "exportPdfAction")->trigger();
+        control<QAction>(*m_window, "exportPdfAction")->trigger();
         EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Dialog: Export as PDF"), QStringLiteral("Save: Export as PDF")}));
         ASSERT_FALSE(m_prompts.fileRequests.isEmpty());
         EXPECT_EQ(m_prompts.fileRequests.last().fileName, c.proposed);
@@ -196,7 +196,7 @@ TEST_F(PreviewCommands, AnExportThatCannotBeWrittenIsReported)
         return d.result();
     });
     m_prompts.saveAnswers = {pdf};
-    control<QAction>(*m_form, "exportPdfAction")->trigger();
+    control<QAction>(*m_window, "exportPdfAction")->trigger();
     EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Error: Cannot create file ") + QDir::toNativeSeparators(pdf));
     EXPECT_FALSE(QFileInfo::exists(m_folder->file(QStringLiteral("missing"))));
 }
@@ -209,11 +209,11 @@ protected:
     void SetUp() override
     {
         PreviewCommands::SetUp();
-        m_form->closeEditor();
-        *m_form->page().cellText(1) = RichText::fromPlainText(QStringLiteral("{{Name}}\n{{City}}"));
-        *m_form->page().cellText(2) = RichText();
+        m_window->closeEditor();
+        *m_window->page().cellText(1) = RichText::fromPlainText(QStringLiteral("{{Name}}\n{{City}}"));
+        *m_window->page().cellText(2) = RichText();
         m_prompts.saveAnswers = {m_folder->file(QStringLiteral("Xmas.QLN"))};
-        m_form->savePageAs();
+        m_window->savePageAs();
         list = m_folder->file(QStringLiteral("friends.csv"));
         writeFileBytes(list, "Name;City\nAnn Archer;Springfield\nBob Baker;Ogden\nCy Cole;Paris\n");
         m_prompts.reset();
@@ -244,7 +244,7 @@ TEST_F(FillPreviewAndPdf, WritePdfPutsEverySheetInOneFile)
         return dialog.result();
     });
     m_prompts.confirmAnswers = {true};
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     const QString native = QDir::toNativeSeparators(pdf);
     EXPECT_EQ(m_prompts.log,
               (QStringList{QStringLiteral("Dialog: Fill from Address List"),
@@ -259,7 +259,7 @@ TEST_F(FillPreviewAndPdf, WritePdfPutsEverySheetInOneFile)
     // The layout's own places: label 30's text rectangle at 1200 dpi, no nudges.
     const std::vector<PdfWord> words = readWords(pdf);
     ASSERT_FALSE(words.empty());
-    const CellRect rect = determinePrinterRectangles(m_form->page().layout(), {}, PrinterMetrics{1200, 1200, 0, 0})[30];
+    const CellRect rect = determinePrinterRectangles(m_window->page().layout(), {}, PrinterMetrics{1200, 1200, 0, 0})[30];
     EXPECT_NEAR(words.front().xMin, rect.left * 0.06, 0.06);
     EXPECT_FALSE(QFileInfo::exists(printed)) << "nothing printed";
 
@@ -273,7 +273,7 @@ TEST_F(FillPreviewAndPdf, WritePdfPutsEverySheetInOneFile)
         return dialog.result();
     });
     m_prompts.confirmAnswers = {true, false};
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     EXPECT_EQ(m_prompts.log.last(),
               QStringLiteral("Confirm: Fill from Address List: %1 exists already. Replace it?").arg(native));
     EXPECT_EQ(readFileBytes(pdf), QByteArray("keep"));
@@ -289,7 +289,7 @@ TEST_F(FillPreviewAndPdf, PreviewShowsTheFilledSheetsAndItsPrintEndsTheFill)
         QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
         return dialog.result();
     });
-    control<QAction>(*m_form, "fillFromListAction")->trigger(); // "No" to OK's question
+    control<QAction>(*m_window, "fillFromListAction")->trigger(); // "No" to OK's question
     const QString question = m_prompts.log.last();
     ASSERT_TRUE(question.startsWith(QStringLiteral("Confirm: Fill from Address List: friends.csv holds 3 addresses; "
                                                    "starting at label 30 they fill 2 sheets of 30 labels.\r\rPlease "
@@ -320,7 +320,7 @@ TEST_F(FillPreviewAndPdf, PreviewShowsTheFilledSheetsAndItsPrintEndsTheFill)
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("previewButton")), Qt::LeftButton);
         return dialog.result();
     });
-    control<QAction>(*m_form, "fillFromListAction")->trigger();
+    control<QAction>(*m_window, "fillFromListAction")->trigger();
     EXPECT_EQ(sheets, 2);
     EXPECT_EQ(copies, 2);
     EXPECT_TRUE(openAfterNo);

@@ -27,9 +27,9 @@ protected:
         currentPrinter().setPageSize(QPageSize(QPageSize::A4));
         start();
         newPage(); // label 1 is being edited
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Letterhead"));
-        ASSERT_EQ(m_form->page().layout().pageWidth, 8500);
-        ASSERT_EQ(m_form->page().layout().pageHeight, 11000);
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Letterhead"));
+        ASSERT_EQ(m_window->page().layout().pageWidth, 8500);
+        ASSERT_EQ(m_window->page().layout().pageHeight, 11000);
         setPrinterPresent(true);
         m_prompts.reset();
     }
@@ -52,7 +52,7 @@ TEST_F(PrintCommands, PrintSetupShowsThePaperOfThePageShown)
         shown = currentPrinter().pageLayout().pageSize();
         return int(QDialog::Rejected);
     });
-    control<QAction>(*m_form, "printSetupAction")->trigger();
+    control<QAction>(*m_window, "printSetupAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Print Setup")});
     EXPECT_EQ(shown.id(), QPageSize::Letter);
     EXPECT_EQ(currentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
@@ -69,7 +69,7 @@ TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
         static_cast<LabelSelectionDialog &>(d).printChosen();
         return d.result();
     });
-    control<QAction>(*m_form, "printPageAction")->trigger();
+    control<QAction>(*m_window, "printPageAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Labels Print")});
     EXPECT_EQ(pdfPlainText(pdf), QStringLiteral("Letterhead"));
     EXPECT_EQ(pdfPageSizes(pdf), std::vector<QSizeF>{QSizeF(612, 792)});
@@ -89,19 +89,19 @@ TEST_F(PrintCommands, TheDesignersTestPrintIsTheCalibrationSheetOfTheGivenLayout
     designed.paperSize = 1;
     designed.pageWidth = 8268;
     designed.pageHeight = 11693;
-    m_form->printCalibrationSheet(designed);
+    m_window->printCalibrationSheet(designed);
     EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(pdfPlainText(pdf).contains(QStringLiteral("Designed A4 sheet")));
     ASSERT_EQ(pdfPageSizes(pdf).size(), 1u);
     EXPECT_NEAR(pdfPageSizes(pdf).front().width(), 595, 1);
     EXPECT_NEAR(pdfPageSizes(pdf).front().height(), 842, 1);
     // The page shown is not touched.
-    EXPECT_EQ(m_form->page().layout().pageWidth, 8500);
+    EXPECT_EQ(m_window->page().layout().pageWidth, 8500);
 
     // Without a printer the user is told so and nothing is printed.
     QFile::remove(pdf);
     setPrinterPresent(false);
-    m_form->printCalibrationSheet(designed);
+    m_window->printCalibrationSheet(designed);
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: No printer is available for a test print.")});
     EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -43,14 +43,14 @@ protected:
     {
         start();
         newPage();
-        QTest::keyClicks(m_form->editor(), QStringLiteral("Letterhead"));
+        QTest::keyClicks(m_window->editor(), QStringLiteral("Letterhead"));
         m_prompts.reset();
     }
     void restart()
     {
         m_prompts.yesNoCancelAnswers = {0};
-        m_form->close();
-        m_form.reset();
+        m_window->close();
+        m_window.reset();
         startWithPage();
     }
     QString storedQueue() const
@@ -67,7 +67,7 @@ protected:
             dialog.printChosen();
             return dialog.result();
         });
-        control<QAction>(*m_form, "printPageAction")->trigger();
+        control<QAction>(*m_window, "printPageAction")->trigger();
         return shown;
     }
     // The text of every job waiting in the queue.
@@ -87,9 +87,9 @@ TEST_F(PrinterQueues, WithoutADefaultPrintPagePrintsOnTheQueueLastUsedElseTheFir
     addQueue(QStringLiteral("Office"));
     addQueue(QStringLiteral("Hallway"));
     startWithPage();
-    EXPECT_TRUE(control<QAction>(*m_form, "printPageAction")->isEnabled());
-    EXPECT_TRUE(control<QAbstractButton>(*m_form, "printButton")->isEnabled());
-    EXPECT_EQ(m_form->printerQueue(), QStringLiteral("Hallway"));
+    EXPECT_TRUE(control<QAction>(*m_window, "printPageAction")->isEnabled());
+    EXPECT_TRUE(control<QAbstractButton>(*m_window, "printButton")->isEnabled());
+    EXPECT_EQ(m_window->printerQueue(), QStringLiteral("Hallway"));
     EXPECT_EQ(printPage(), QStringLiteral("Printer: Hallway"));
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Labels Print")});
     EXPECT_EQ(printed(QStringLiteral("Hallway")), QStringList{QStringLiteral("Letterhead")});
@@ -126,15 +126,15 @@ TEST_F(PrinterQueues, PrintSetupShowsTheQueueAndKeepsTheOneChosen)
         d.accept();
         return d.result();
     });
-    control<QAction>(*m_form, "printSetupAction")->trigger();
+    control<QAction>(*m_window, "printSetupAction")->trigger();
     EXPECT_EQ(shown, QStringLiteral("Hallway"));
-    EXPECT_EQ(m_form->printerQueue(), QStringLiteral("Office"));
+    EXPECT_EQ(m_window->printerQueue(), QStringLiteral("Office"));
     EXPECT_EQ(storedQueue(), QStringLiteral("Office"));
     EXPECT_EQ(printPage(), QStringLiteral("Printer: Office"));
     EXPECT_EQ(printed(QStringLiteral("Office")), QStringList{QStringLiteral("Letterhead")});
 
     restart();
-    EXPECT_EQ(m_form->printerQueue(), QStringLiteral("Office"));
+    EXPECT_EQ(m_window->printerQueue(), QStringLiteral("Office"));
 }
 
 // Without any queue Print Page is still offered and says why it cannot print; a queue
@@ -142,13 +142,13 @@ TEST_F(PrinterQueues, PrintSetupShowsTheQueueAndKeepsTheOneChosen)
 TEST_F(PrinterQueues, PrintPageSaysWhenThereIsNoQueueAndFindsOnesAddedLater)
 {
     startWithPage();
-    EXPECT_EQ(m_form->printerQueue(), QString());
-    EXPECT_TRUE(control<QAction>(*m_form, "printPageAction")->isEnabled());
-    control<QAction>(*m_form, "printPageAction")->trigger();
+    EXPECT_EQ(m_window->printerQueue(), QString());
+    EXPECT_TRUE(control<QAction>(*m_window, "printPageAction")->isEnabled());
+    control<QAction>(*m_window, "printPageAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: ") + noPrinterMessage()});
-    EXPECT_TRUE(m_form->isEditorShown()) << "nothing else happened";
+    EXPECT_TRUE(m_window->isEditorShown()) << "nothing else happened";
     m_prompts.reset();
-    control<QAction>(*m_form, "printSetupAction")->trigger();
+    control<QAction>(*m_window, "printSetupAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Inform: ") + noPrinterMessage()});
 
     addQueue(QStringLiteral("Office"));

@@ -28,16 +28,16 @@ constexpr int Later = 2;
 class Recovery : public MainWindowTest
 {
 protected:
-    void typeText(const QString &text) { QTest::keyClicks(m_form->editor(), text); }
+    void typeText(const QString &text) { QTest::keyClicks(m_window->editor(), text); }
     // The user clicks the label and types at the end of its text.
     void typeInto(int cell, const QString &text)
     {
-        m_form->pagePanel()->activateCell(cell);
-        QTest::keyClick(m_form->editor(), Qt::Key_End, Qt::ControlModifier);
+        m_window->pagePanel()->activateCell(cell);
+        QTest::keyClick(m_window->editor(), Qt::Key_End, Qt::ControlModifier);
         typeText(text);
     }
     QString pageFile() const { return m_folder->file(QStringLiteral("ADDRESS.QLN")); }
-    QString label(int cell) const { return m_form->page().cellText(cell)->plainText(); }
+    QString label(int cell) const { return m_window->page().cellText(cell)->plainText(); }
     QStringList copies() const
     {
         return QDir(recoveryFolder()).entryList({QStringLiteral("*.QLN")}, QDir::Files);
@@ -50,16 +50,16 @@ protected:
         newPage();
         typeText(QStringLiteral("Saved"));
         m_prompts.saveAnswers = {pageFile()};
-        m_form->savePageAs();
-        ASSERT_FALSE(m_form->isModified());
+        m_window->savePageAs();
+        ASSERT_FALSE(m_window->isModified());
         m_prompts.reset();
     }
 
     // The program ends without closing, as in a crash, once its copy is written.
     void crash()
     {
-        ASSERT_TRUE(m_form->recovery().update());
-        m_form.reset();
+        ASSERT_TRUE(m_window->recovery().update());
+        m_window.reset();
     }
 
     // The saved page, changed in label 1 (the label still being typed into) and label 2,
@@ -92,24 +92,24 @@ TEST_F(Recovery, RecoverOpensTheCopyAsTheModifiedPageOfItsFile)
     EXPECT_TRUE(m_prompts.log.at(0).endsWith(QStringLiteral("? [Recover|Discard|Later]")));
     EXPECT_EQ(label(1), QStringLiteral("Saved and changed!"));
     EXPECT_EQ(label(2), QStringLiteral("Second"));
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_TRUE(m_form->isPageShown());
-    EXPECT_EQ(m_form->currentFileName(), pageFile());
-    EXPECT_TRUE(m_form->windowTitle().contains(QStringLiteral("[ADDRESS.QLN]")));
+    EXPECT_TRUE(m_window->isModified());
+    EXPECT_TRUE(m_window->isPageShown());
+    EXPECT_EQ(m_window->currentFileName(), pageFile());
+    EXPECT_TRUE(m_window->windowTitle().contains(QStringLiteral("[ADDRESS.QLN]")));
     // The copy is this program's now: another start would not offer it.
     ASSERT_EQ(copies().size(), 1);
-    EXPECT_EQ(m_form->recovery().copyPath(), recoveryFolder() + copies().at(0));
+    EXPECT_EQ(m_window->recovery().copyPath(), recoveryFolder() + copies().at(0));
 
     // Undo cannot make the recovered page pass for its file.
     typeInto(1, QStringLiteral("?"));
-    m_form->undo();
-    m_form->undo();
-    EXPECT_TRUE(m_form->isModified());
+    m_window->undo();
+    m_window->undo();
+    EXPECT_TRUE(m_window->isModified());
 
-    m_form->savePage();
-    EXPECT_FALSE(m_form->isModified());
+    m_window->savePage();
+    EXPECT_FALSE(m_window->isModified());
     EXPECT_TRUE(copies().isEmpty());
-    m_form->openPageFile(pageFile());
+    m_window->openPageFile(pageFile());
     EXPECT_EQ(label(1), QStringLiteral("Saved and changed!"));
     EXPECT_EQ(label(2), QStringLiteral("Second"));
 }
@@ -126,14 +126,14 @@ TEST_F(Recovery, AnUntitledPageIsRecoveredUntitled)
     ASSERT_EQ(m_prompts.log.size(), 1);
     EXPECT_TRUE(m_prompts.log.at(0).startsWith(question(QStringLiteral("an untitled page"))));
     EXPECT_EQ(label(1), QStringLiteral("Never saved"));
-    EXPECT_TRUE(m_form->isModified());
-    EXPECT_TRUE(m_form->isPageShown());
-    EXPECT_TRUE(m_form->currentFileName().isEmpty());
+    EXPECT_TRUE(m_window->isModified());
+    EXPECT_TRUE(m_window->isPageShown());
+    EXPECT_TRUE(m_window->currentFileName().isEmpty());
     m_prompts.reset();
     m_prompts.saveAnswers = {m_folder->file(QStringLiteral("NEW.QLN"))};
-    m_form->onSaveButtonClicked();
+    m_window->onSaveButtonClicked();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Save: Save Label Page File")});
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
     EXPECT_TRUE(copies().isEmpty());
 }
 
@@ -142,9 +142,9 @@ TEST_F(Recovery, DiscardDeletesTheCopyAndTheRecentPageOpensAsUsual)
     crashWithChangesThenRestart(Discard);
     EXPECT_EQ(m_prompts.log.size(), 1);
     EXPECT_TRUE(copies().isEmpty());
-    EXPECT_EQ(m_form->currentFileName(), pageFile());
+    EXPECT_EQ(m_window->currentFileName(), pageFile());
     EXPECT_EQ(label(1), QStringLiteral("Saved"));
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
 }
 
 TEST_F(Recovery, LaterKeepsTheCopyForTheNextStart)
@@ -152,8 +152,8 @@ TEST_F(Recovery, LaterKeepsTheCopyForTheNextStart)
     crashWithChangesThenRestart(Later);
     EXPECT_EQ(copies().size(), 1);
     EXPECT_EQ(label(1), QStringLiteral("Saved"));
-    EXPECT_FALSE(m_form->isModified());
-    m_form->close();
+    EXPECT_FALSE(m_window->isModified());
+    m_window->close();
     EXPECT_EQ(copies().size(), 1) << "closing does not take a copy the program did not make";
 
     m_prompts.reset();
@@ -167,11 +167,11 @@ TEST_F(Recovery, NothingIsAskedWhenTheProgramClosedNormallyOrTheFileIsNewerThanT
 {
     startWithSavedPage();
     typeInto(1, QStringLiteral(" more"));
-    m_form->recovery().update();
+    m_window->recovery().update();
     m_prompts.yesNoCancelAnswers = {0}; // closing: "Save changes?" No
-    m_form->close();
+    m_window->close();
     EXPECT_TRUE(copies().isEmpty());
-    m_form.reset();
+    m_window.reset();
 
     start();
     typeInto(1, QStringLiteral(" again"));
@@ -192,18 +192,18 @@ TEST_F(Recovery, ARunningProgramsCopyIsNeitherOfferedNorRemovedByAnother)
 {
     startWithSavedPage();
     typeInto(1, QStringLiteral(" by the first"));
-    ASSERT_TRUE(m_form->recovery().update());
-    std::unique_ptr<MainWindow> first = std::move(m_form);
+    ASSERT_TRUE(m_window->recovery().update());
+    std::unique_ptr<MainWindow> first = std::move(m_window);
 
     start(); // a second program on another page
     EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
     newPage();
     typeText(QStringLiteral("by the second"));
-    ASSERT_TRUE(m_form->recovery().update());
+    ASSERT_TRUE(m_window->recovery().update());
     EXPECT_EQ(copies().size(), 2);
     m_prompts.yesNoCancelAnswers = {0};
-    m_form->close(); // its own copy goes, the first's stays
-    m_form.reset();
+    m_window->close(); // its own copy goes, the first's stays
+    m_window.reset();
     ASSERT_EQ(copies().size(), 1);
     EXPECT_EQ(recoveryFolder() + copies().at(0), first->recovery().copyPath());
     m_prompts.yesNoCancelAnswers = {0};
@@ -236,9 +236,9 @@ TEST_F(Recovery, TwoCopiesAreOfferedOneAfterTheOtherAndTheFirstRecoveredIsAskedA
     EXPECT_TRUE(m_prompts.log.at(1).startsWith(question(pageFile())));
     EXPECT_EQ(m_prompts.log.at(2), QStringLiteral("YesNoCancel: Save: Save changes?"));
     EXPECT_EQ(m_prompts.log.at(3), QStringLiteral("Save: Save Label Page File"));
-    EXPECT_EQ(m_form->currentFileName(), pageFile());
+    EXPECT_EQ(m_window->currentFileName(), pageFile());
     EXPECT_EQ(label(1), QStringLiteral("Saved older"));
-    EXPECT_TRUE(m_form->isModified());
+    EXPECT_TRUE(m_window->isModified());
     EXPECT_EQ(copies().size(), 1);
     LabelPage newer;
     newer.readFile(m_folder->file(QStringLiteral("NEWER.QLN")));
@@ -266,12 +266,12 @@ TEST_F(Recovery, ASecondCopyWaitsWhenTheFirstRecoveredIsNotSavedOrGivenUp)
         m_prompts.yesNoCancelAnswers = {answer};
         start();
         EXPECT_EQ(label(1), QStringLiteral("second"));
-        EXPECT_TRUE(m_form->isModified());
+        EXPECT_TRUE(m_window->isModified());
         EXPECT_EQ(copies().size(), 2);
         m_prompts.reset();
         m_prompts.yesNoCancelAnswers = {0};
-        m_form->close();
-        m_form.reset();
+        m_window->close();
+        m_window.reset();
         m_prompts.reset();
         m_prompts.choiceAnswers = {Recover};
         start();
@@ -279,7 +279,7 @@ TEST_F(Recovery, ASecondCopyWaitsWhenTheFirstRecoveredIsNotSavedOrGivenUp)
         EXPECT_EQ(label(1), QStringLiteral("first"));
         m_prompts.reset();
         m_prompts.yesNoCancelAnswers = {0};
-        m_form.reset();
+        m_window.reset();
         TearDown();
         SetUp();
     }
@@ -362,15 +362,15 @@ TEST_F(Recovery, CommandsThatSaveOrGiveUpTheChangesRemoveTheCopy)
         startWithSavedPage();
         QFile::copy(pageFile(), m_folder->file(QStringLiteral("OTHER.QLN")));
         typeInto(1, QStringLiteral(" changed"));
-        ASSERT_TRUE(m_form->recovery().update());
+        ASSERT_TRUE(m_window->recovery().update());
         ASSERT_EQ(copies().size(), 1);
         if (removal.choosesLayout)
             chooseLayoutRow(0);
-        removal.command(*m_form, m_prompts, m_folder->filePath());
+        removal.command(*m_window, m_prompts, m_folder->filePath());
         EXPECT_EQ(copies().size(), removal.copyStays ? 1 : 0);
         m_prompts.reset();
         m_prompts.yesNoCancelAnswers = {0};
-        m_form.reset();
+        m_window.reset();
         TearDown();
         SetUp();
     }
@@ -381,13 +381,13 @@ TEST_F(Recovery, CommandsThatSaveOrGiveUpTheChangesRemoveTheCopy)
 TEST_F(Recovery, TheTimerWritesTheEditorsTextAQuietMomentAfterTheLastChange)
 {
     startWithSavedPage();
-    m_form->recovery().setDelays(100, 400);
+    m_window->recovery().setDelays(100, 400);
     typeInto(1, QStringLiteral(" typed"));
-    EXPECT_TRUE(m_form->recovery().isPending());
+    EXPECT_TRUE(m_window->recovery().isPending());
     EXPECT_TRUE(copies().isEmpty()) << "never on the keystroke";
     QTRY_VERIFY_WITH_TIMEOUT(!copies().isEmpty(), 5000);
-    EXPECT_FALSE(m_form->recovery().isPending());
-    m_form.reset();
+    EXPECT_FALSE(m_window->recovery().isPending());
+    m_window.reset();
     m_prompts.choiceAnswers = {Recover};
     start();
     EXPECT_EQ(label(1), QStringLiteral("Saved typed"));
@@ -397,8 +397,8 @@ TEST_F(Recovery, AFullDiskIsReportedOnceAndLosesNothingSaved)
 {
     startWithSavedPage();
     typeInto(1, QStringLiteral(" kept"));
-    ASSERT_TRUE(m_form->recovery().update());
-    const QString copy = m_form->recovery().copyPath();
+    ASSERT_TRUE(m_window->recovery().update());
+    const QString copy = m_window->recovery().copyPath();
     const QByteArray before = readFileBytes(copy);
     const QByteArray saved = readFileBytes(pageFile());
     {
@@ -407,7 +407,7 @@ TEST_F(Recovery, AFullDiskIsReportedOnceAndLosesNothingSaved)
             GTEST_SKIP() << "the file size limit cannot be lowered here";
         for (int i = 0; i < 3; ++i) {
             typeInto(1, QStringLiteral(" lost"));
-            EXPECT_FALSE(m_form->recovery().update());
+            EXPECT_FALSE(m_window->recovery().update());
         }
         EXPECT_EQ(m_prompts.log.filter(QStringLiteral("recovery copy")).size(), 1)
             << m_prompts.log.join(QLatin1Char('|')).toStdString();
@@ -415,7 +415,7 @@ TEST_F(Recovery, AFullDiskIsReportedOnceAndLosesNothingSaved)
         EXPECT_EQ(readFileBytes(pageFile()), saved);
         EXPECT_EQ(QDir(recoveryFolder()).entryList(QDir::Files).filter(QStringLiteral(".QLN")).size(), 1);
     }
-    m_form.reset();
+    m_window.reset();
     m_prompts.reset();
     m_prompts.choiceAnswers = {Recover};
     start();
@@ -426,9 +426,9 @@ TEST_F(Recovery, ADamagedCopyIsKeptAsideAndReportedOnce)
 {
     startWithSavedPage();
     typeInto(1, QStringLiteral(" changed"));
-    ASSERT_TRUE(m_form->recovery().update());
-    const QString copy = m_form->recovery().copyPath();
-    m_form.reset();
+    ASSERT_TRUE(m_window->recovery().update());
+    const QString copy = m_window->recovery().copyPath();
+    m_window.reset();
     QByteArray bytes = readFileBytes(copy);
     bytes[40] = char(bytes[40] ^ 0x20);
     writeFileBytes(copy, bytes);
@@ -439,8 +439,8 @@ TEST_F(Recovery, ADamagedCopyIsKeptAsideAndReportedOnce)
                                        + copy + QStringLiteral(".damaged."));
     EXPECT_EQ(readFileBytes(copy + QStringLiteral(".damaged")), bytes);
     EXPECT_EQ(label(1), QStringLiteral("Saved"));
-    m_form->close();
-    m_form.reset();
+    m_window->close();
+    m_window.reset();
     m_prompts.reset();
     start();
     EXPECT_TRUE(m_prompts.log.isEmpty());

@@ -29,24 +29,24 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder()));
         typeText(QStringLiteral("Jane Doe"));
         m_prompts.saveAnswers = {pageFile()};
-        m_form->savePageAs();
-        ASSERT_FALSE(m_form->isModified());
+        m_window->savePageAs();
+        ASSERT_FALSE(m_window->isModified());
         m_prompts.reset();
     }
 
     QString folder() const { return m_folder->file(QStringLiteral("pages")); }
     QString pageFile() const { return folder() + QStringLiteral("/PAGE.QLN"); }
-    void typeText(const QString &text) { QTest::keyClicks(m_form->editor(), text); }
+    void typeText(const QString &text) { QTest::keyClicks(m_window->editor(), text); }
 
     // After a failed save: nothing said, the changes kept and marked, the file as it was
     // and nothing else left beside it.
     void expectFailedQuietly(const QByteArray &previous, const QString &text)
     {
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(m_form->isModified());
-        EXPECT_TRUE(control<QAbstractButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()));
-        EXPECT_EQ(m_form->currentFileName(), pageFile());
-        EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
+        EXPECT_TRUE(m_window->isModified());
+        EXPECT_TRUE(control<QAbstractButton>(*m_window, "saveButton")->isVisibleTo(m_window.get()));
+        EXPECT_EQ(m_window->currentFileName(), pageFile());
+        EXPECT_EQ(m_window->page().cellText(1)->plainText(), text);
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         EXPECT_EQ(filesIn(folder()), QStringList{QStringLiteral("PAGE.QLN")});
     }
@@ -54,10 +54,10 @@ protected:
     // Once the fault is gone the same command saves, and the file holds the new text.
     void expectSaveWorksAgain(const QString &text)
     {
-        m_form->savePage();
-        EXPECT_FALSE(m_form->isModified());
-        m_form->openPageFile(pageFile());
-        EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
+        m_window->savePage();
+        EXPECT_FALSE(m_window->isModified());
+        m_window->openPageFile(pageFile());
+        EXPECT_EQ(m_window->page().cellText(1)->plainText(), text);
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(SaveFaults, FailedSaveSaysNothingAndKeepsTheChangesAndThePreviousFile)
         SCOPED_TRACE(c.name);
         const QByteArray previous = readFileBytes(pageFile());
         typeText(QStringLiteral(", 12 Main Street"));
-        const QString text = m_form->page().cellText(1)->plainText();
+        const QString text = m_window->page().cellText(1)->plainText();
         m_prompts.reset();
         {
             const std::shared_ptr<void> fault = c.make(folder(), previous.size() + 16);
@@ -100,7 +100,7 @@ TEST_F(SaveFaults, FailedSaveSaysNothingAndKeepsTheChangesAndThePreviousFile)
                 ADD_FAILURE() << "this machine cannot make the fault: " << c.name;
                 continue;
             }
-            m_form->savePage();
+            m_window->savePage();
         }
         expectFailedQuietly(previous, text);
         expectSaveWorksAgain(text);
@@ -123,11 +123,11 @@ TEST_F(SaveFaults, SaveAsToAPlaceThatCannotHoldTheFileKeepsThePageAsItWas)
         SCOPED_TRACE(place.toStdString());
         m_prompts.reset();
         m_prompts.saveAnswers = {place};
-        m_form->savePageAs();
+        m_window->savePageAs();
         EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Save: Save Label Page File")});
-        EXPECT_TRUE(m_form->isModified());
-        EXPECT_EQ(m_form->currentFileName(), pageFile());
-        EXPECT_EQ(m_form->recentFiles().items().constFirst(), pageFile());
+        EXPECT_TRUE(m_window->isModified());
+        EXPECT_EQ(m_window->currentFileName(), pageFile());
+        EXPECT_EQ(m_window->recentFiles().items().constFirst(), pageFile());
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         EXPECT_FALSE(QFile::exists(place));
     }
@@ -160,14 +160,14 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         SCOPED_TRACE(c.what);
         const QByteArray previous = readFileBytes(pageFile());
         typeText(QStringLiteral(" and more"));
-        const QString text = m_form->page().cellText(1)->plainText();
-        const QString layout = m_form->page().layoutDescription();
+        const QString text = m_window->page().cellText(1)->plainText();
+        const QString layout = m_window->page().layoutDescription();
         m_prompts.reset();
         m_prompts.yesNoCancelAnswers = {1};
         {
             ScopedFileSizeLimit full(0);
             ASSERT_TRUE(full.active());
-            c.command(*m_form);
+            c.command(*m_window);
         }
         // New asks for the layout first.
         const QStringList said = m_prompts.log.mid(m_prompts.log.size() - 2);
@@ -175,11 +175,11 @@ TEST_F(SaveFaults, ChangesThatCouldNotBeSavedStopNewOpenRecentFileAndClosing)
         EXPECT_EQ(said[0], QStringLiteral("YesNoCancel: Save: Save changes?"));
         EXPECT_EQ(said[1], QStringLiteral("Inform: The changes could not be saved in ") + pageFile()
                                         + QStringLiteral(".\rThe page stays open: save it under another name with Save As."));
-        EXPECT_TRUE(m_form->isVisible());
-        EXPECT_TRUE(m_form->isModified());
-        EXPECT_EQ(m_form->currentFileName(), pageFile());
-        EXPECT_EQ(m_form->page().layoutDescription(), layout);
-        EXPECT_EQ(m_form->page().cellText(1)->plainText(), text);
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_TRUE(m_window->isModified());
+        EXPECT_EQ(m_window->currentFileName(), pageFile());
+        EXPECT_EQ(m_window->page().layoutDescription(), layout);
+        EXPECT_EQ(m_window->page().cellText(1)->plainText(), text);
         EXPECT_EQ(readFileBytes(pageFile()), previous);
         expectSaveWorksAgain(text);
     }

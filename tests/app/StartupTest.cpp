@@ -105,7 +105,7 @@ TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)
         newPage();
         first.page().writeFile(m_folder->file(QStringLiteral("ADDRESS.QLN")));
         first.close();
-        m_form.reset();
+        m_window.reset();
     }
     writeFileBytes(iniFileName(), "[Zooming]\nMain=90\n[MRU]\nF0=" + m_folder->file(QStringLiteral("ADDRESS.QLN")).toUtf8()
                                  + "\nF1=/nowhere/gone.QLN\n");
@@ -154,7 +154,7 @@ TEST_F(Startup, AZoomAboveAHundredIsStoredAndComesBack)
         form.zoomIn();
     ASSERT_EQ(form.pagePanel()->zoom(), 150);
     form.close();
-    m_form.reset();
+    m_window.reset();
     EXPECT_EQ(ProfileFile(iniFileName()).readInteger(QStringLiteral("Zooming"), QStringLiteral("Main"), 0), 150);
     MainWindow &again = start();
     EXPECT_EQ(again.pagePanel()->zoom(), 150);
@@ -171,7 +171,7 @@ TEST_F(Startup, UnwritablePreferencesAreReportedOnceAndTheWindowStillCloses)
     EXPECT_FALSE(form.isVisible());
     ASSERT_EQ(m_prompts.log.size(), 1);
     EXPECT_EQ(m_prompts.log.constFirst(), QStringLiteral("Error: Unable to write to ") + iniFileName());
-    m_form.reset();
+    m_window.reset();
     QDir(iniFileName()).removeRecursively();
 }
 
@@ -193,7 +193,7 @@ TEST_F(Startup, LaterActivationsNeverRunTheStartUpStepsAgain)
         }
         m_prompts.yesNoCancelAnswers = {0};
         first.close();
-        m_form.reset();
+        m_window.reset();
     }
     writeFileBytes(damaged, readFileBytes(other).left(40));
     writeFileBytes(iniFileName(), "[MRU]\nF0=" + recent.toUtf8() + "\n");

@@ -66,33 +66,33 @@ protected:
         MainWindowTest::SetUp();
         start();
         newPage();
-        QApplication::setActiveWindow(m_form.get());
+        QApplication::setActiveWindow(m_window.get());
         for (int k = 1; k <= page().labelsPerPage(); ++k)
             page().setCellText(k, labelText(k));
         m_path = m_folder->file(QStringLiteral("labels.QLN"));
-        m_form->savePageFile(m_path);
+        m_window->savePageFile(m_path);
         reopen();
     }
     // The saved page afresh, the editor over label 3.
     void reopen()
     {
-        ASSERT_TRUE(m_form->openPageFile(m_path));
+        ASSERT_TRUE(m_window->openPageFile(m_path));
         panel().activateCell(3);
         m_prompts.reset();
     }
-    LabelPage &page() { return m_form->page(); }
-    PagePanel &panel() { return *m_form->pagePanel(); }
-    RichTextEditor &editor() { return *m_form->editor(); }
+    LabelPage &page() { return m_window->page(); }
+    PagePanel &panel() { return *m_window->pagePanel(); }
+    RichTextEditor &editor() { return *m_window->editor(); }
     QString Cell(int k) { return page().cellText(k)->plainText(); }
-    QAction &action(const char *name) { return *control<QAction>(*m_form, name); }
+    QAction &action(const char *name) { return *control<QAction>(*m_window, name); }
     void undo() { action("undoAction").trigger(); }
     void redo() { action("redoAction").trigger(); }
     QString undoText() { return action("undoAction").isEnabled() ? withoutMnemonic(action("undoAction").text()) : QString(); }
     QString redoText() { return action("redoAction").isEnabled() ? withoutMnemonic(action("redoAction").text()) : QString(); }
-    bool saveButtonShown() { return control<QPushButton>(*m_form, "saveButton")->isVisibleTo(m_form.get()); }
+    bool saveButtonShown() { return control<QPushButton>(*m_window, "saveButton")->isVisibleTo(m_window.get()); }
     WindowSnapshot snapshot()
     {
-        WindowSnapshot shot{page().layoutDescription(), {}, m_form->currentCell(), m_form->isEditorShown()};
+        WindowSnapshot shot{page().layoutDescription(), {}, m_window->currentCell(), m_window->isEditorShown()};
         for (int k = 1; k <= page().labelsPerPage(); ++k)
             shot.rtf.push_back(RtfWriter::write(*page().cellText(k)));
         return shot;
@@ -147,7 +147,7 @@ TEST_F(Undo, EveryCommandUndoesAndRedoesExactly)
         {"Edit of Label 3",
          [&] {
              m_prompts.openAnswers = {writePicture()};
-             m_form->formattingToolBar()->insertPictureAction()->trigger();
+             m_window->formattingToolBar()->insertPictureAction()->trigger();
              panel().activateCell(7);
          },
          3, true},
@@ -162,7 +162,7 @@ TEST_F(Undo, EveryCommandUndoesAndRedoesExactly)
                  dialog->okButton()->click();
                  return dialog->result();
              });
-             m_form->formattingToolBar()->insertBarcodeAction()->trigger();
+             m_window->formattingToolBar()->insertBarcodeAction()->trigger();
              panel().activateCell(7);
          },
          3, true},
@@ -177,7 +177,7 @@ TEST_F(Undo, EveryCommandUndoesAndRedoesExactly)
         const WindowSnapshot after = snapshot();
         ASSERT_NE(after, before);
         EXPECT_EQ(undoText(), QStringLiteral("Undo ") + QLatin1String(c.step));
-        EXPECT_EQ(m_form->history().undoSteps(), 1);
+        EXPECT_EQ(m_window->history().undoSteps(), 1);
 
         undo();
         EXPECT_EQ(snapshot(), before);
@@ -198,23 +198,23 @@ TEST_F(Undo, EveryCommandUndoesAndRedoesExactly)
 // or not, and the Save button follows.
 TEST_F(Undo, TheModifiedFlagFollowsTheSavedStep)
 {
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
     EXPECT_FALSE(saveButtonShown());
     QTest::keyClicks(&editor(), QStringLiteral("a"));
-    EXPECT_TRUE(m_form->isModified());
+    EXPECT_TRUE(m_window->isModified());
     EXPECT_TRUE(saveButtonShown());
-    m_form->savePage();
-    EXPECT_FALSE(m_form->isModified());
+    m_window->savePage();
+    EXPECT_FALSE(m_window->isModified());
     EXPECT_FALSE(saveButtonShown());
     EXPECT_EQ(undoText(), QStringLiteral("Undo Edit of Label 3")) << "Save keeps the history";
 
     undo();
     EXPECT_EQ(Cell(3), QStringLiteral("Label 3"));
-    EXPECT_TRUE(m_form->isModified());
+    EXPECT_TRUE(m_window->isModified());
     EXPECT_TRUE(saveButtonShown());
     redo();
     EXPECT_EQ(Cell(3), QStringLiteral("aLabel 3"));
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
     EXPECT_FALSE(saveButtonShown());
 
     // Typing and taking it back in the label: the page is as saved again.
@@ -222,7 +222,7 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSavedStep)
     EXPECT_TRUE(saveButtonShown());
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(3), QStringLiteral("aLabel 3"));
-    EXPECT_FALSE(m_form->isModified());
+    EXPECT_FALSE(m_window->isModified());
     EXPECT_FALSE(saveButtonShown());
     EXPECT_EQ(redoText(), QStringLiteral("Redo Edit of Label 3"));
 }
@@ -231,9 +231,9 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSavedStep)
 // while it is still in the label; moving to another label starts a new step.
 TEST_F(Undo, TypingInOneLabelIsOneStep)
 {
-    m_form->history().clear();
+    m_window->history().clear();
     QTest::keyClicks(&editor(), QStringLiteral("Dr "));
-    EXPECT_EQ(m_form->history().undoSteps(), 1);
+    EXPECT_EQ(m_window->history().undoSteps(), 1);
     EXPECT_EQ(undoText(), QStringLiteral("Undo Typing"));
     QTest::keyClick(&editor(), Qt::Key_Tab);
     EXPECT_EQ(undoText(), QStringLiteral("Undo Edit of Label 3"));
@@ -241,21 +241,21 @@ TEST_F(Undo, TypingInOneLabelIsOneStep)
     QTest::keyClick(&editor(), Qt::Key_End);
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), QStringLiteral("Elm St"));
-    EXPECT_EQ(m_form->history().undoSteps(), 2);
+    EXPECT_EQ(m_window->history().undoSteps(), 2);
     EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\nElm St"));
 
     // The editor's finer steps first, then the rest of the label's step in one go.
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\n"));
-    EXPECT_EQ(m_form->history().undoSteps(), 2);
+    EXPECT_EQ(m_window->history().undoSteps(), 2);
     QTest::keyClick(&editor(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\nElm St"));
-    while (m_form->currentCell() == 4 && action("undoAction").isEnabled())
+    while (m_window->currentCell() == 4 && action("undoAction").isEnabled())
         QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(4), QStringLiteral("Label 4"));
-    EXPECT_EQ(m_form->currentCell(), 3) << "the step before was in label 3";
+    EXPECT_EQ(m_window->currentCell(), 3) << "the step before was in label 3";
     EXPECT_EQ(Cell(3), QStringLiteral("Label 3"));
-    EXPECT_TRUE(m_form->isEditorShown());
+    EXPECT_TRUE(m_window->isEditorShown());
     EXPECT_FALSE(action("undoAction").isEnabled());
 
     // Redo brings each label's step back whole, the editor over its label.
@@ -264,7 +264,7 @@ TEST_F(Undo, TypingInOneLabelIsOneStep)
     EXPECT_EQ(redoText(), QStringLiteral("Redo Edit of Label 4"));
     redo();
     EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\nElm St"));
-    EXPECT_EQ(m_form->currentCell(), 4);
+    EXPECT_EQ(m_window->currentCell(), 4);
     EXPECT_EQ(editor().text().plainText(), Cell(4));
 
     // Typing after Undo in a label: what was undone there is gone for good.
@@ -289,7 +289,7 @@ TEST_F(Undo, UndoAndRedoSayWhatTheyDoAndAreOnlyEnabledWithSomethingToDo)
     undo();
     EXPECT_EQ(undoText(), QStringLiteral("Undo Edit of Label 3"));
     EXPECT_EQ(redoText(), QStringLiteral("Redo Copy to All Labels"));
-    m_form->closeEditor();
+    m_window->closeEditor();
     undo();
     undo(); // nothing left: nothing happens
     EXPECT_EQ(Cell(3), QStringLiteral("Label 3"));
@@ -307,7 +307,7 @@ TEST_F(Undo, UndoAndRedoSayWhatTheyDoAndAreOnlyEnabledWithSomethingToDo)
 
 TEST_F(Undo, TheEditMenuLiesBetweenFileAndHelp)
 {
-    const QList<QAction *> menus = m_form->menuBar()->actions();
+    const QList<QAction *> menus = m_window->menuBar()->actions();
     ASSERT_GE(menus.size(), 3);
     EXPECT_EQ(withoutMnemonic(menus[0]->text()), QStringLiteral("File"));
     EXPECT_EQ(withoutMnemonic(menus[1]->text()), QStringLiteral("Edit"));
@@ -325,7 +325,7 @@ TEST_F(Undo, TheEditMenuLiesBetweenFileAndHelp)
                                   QStringLiteral("Insert Barcode...")};
     EXPECT_EQ(items.mid(0, expected.size()), expected);
     // The label commands are off without a label being edited.
-    m_form->closeEditor();
+    m_window->closeEditor();
     for (const char *name : {"clearContentsAction", "copyToNextLabelAction", "copyToAllLabelsAction",
                              "insertSymbolAction"})
         EXPECT_FALSE(action(name).isEnabled()) << name;
@@ -338,7 +338,7 @@ TEST_F(Undo, TheHistoryKeepsTheNewestHundredSteps)
     QTest::keyClick(&editor(), Qt::Key_Tab);
     for (int n = 0; n < PageHistory::StepLimit; ++n)
         action("copyToNextLabelAction").trigger();
-    EXPECT_EQ(m_form->history().undoSteps(), PageHistory::StepLimit);
+    EXPECT_EQ(m_window->history().undoSteps(), PageHistory::StepLimit);
     int undone = 0;
     while (action("undoAction").isEnabled() && undone <= PageHistory::StepLimit) {
         undo();
@@ -358,11 +358,11 @@ TEST_F(Undo, OpenNewAndCancelChangesClearTheHistory)
         std::function<void()> command;
     };
     const Case cases[] = {
-        {"open", [&] { m_form->openPageFile(m_path); }},
+        {"open", [&] { m_window->openPageFile(m_path); }},
         {"cancel changes",
          [&] {
              m_prompts.confirmAnswers = {true};
-             m_form->cancelChanges();
+             m_window->cancelChanges();
          }},
         {"new",
          [&] {
@@ -379,8 +379,8 @@ TEST_F(Undo, OpenNewAndCancelChangesClearTheHistory)
         c.command();
         EXPECT_FALSE(action("undoAction").isEnabled());
         EXPECT_FALSE(action("redoAction").isEnabled());
-        EXPECT_FALSE(m_form->history().canUndo());
-        EXPECT_FALSE(m_form->isModified());
+        EXPECT_FALSE(m_window->history().canUndo());
+        EXPECT_FALSE(m_window->isModified());
     }
 }
 

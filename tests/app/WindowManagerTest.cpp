@@ -456,23 +456,23 @@ protected:
 
     void TearDown() override
     {
-        if (m_form) {
+        if (m_window) {
             m_answerer.closing = true;
-            m_form->close();
-            EXPECT_TRUE(waitUntil([this] { return !m_form->isVisible(); }));
-            m_form.reset();
+            m_window->close();
+            EXPECT_TRUE(waitUntil([this] { return !m_window->isVisible(); }));
+            m_window.reset();
         }
         m_folder.reset();
     }
 
     QString file(const QString &name) const { return m_folder->file(name); }
-    QString cellOne() const { return m_form->page().cellText(1)->plainText(); }
+    QString cellOne() const { return m_window->page().cellText(1)->plainText(); }
 
     // Maximised over the whole screen, with Qt, the X server and the window's contents
     // agreeing on its size.
     bool fillsTheScreen() const
     {
-        const MainWindow &form = *m_form;
+        const MainWindow &form = *m_window;
         return form.isMaximized() && xFrameGeometry(form.winId()) == form.screen()->availableGeometry()
                && xWindowSize(form.winId()) == form.size() && form.centralWidget()->geometry().right() == form.rect().right()
                && form.centralWidget()->geometry().bottom() == form.rect().bottom();
@@ -481,12 +481,12 @@ protected:
     void expectFillsTheScreen()
     {
         EXPECT_TRUE(waitUntil([this] { return fillsTheScreen(); }))
-            << "window " << xFrameGeometry(m_form->winId()).width() << "x" << xFrameGeometry(m_form->winId()).height()
-            << " (Qt: " << m_form->frameGeometry().width() << "x" << m_form->frameGeometry().height() << ")"
-            << " on screen " << m_form->screen()->availableGeometry().width() << "x"
-            << m_form->screen()->availableGeometry().height() << ", X window " << xWindowSize(m_form->winId()).width()
-            << "x" << xWindowSize(m_form->winId()).height() << ", contents " << m_form->centralWidget()->width() << "x"
-            << m_form->centralWidget()->height();
+            << "window " << xFrameGeometry(m_window->winId()).width() << "x" << xFrameGeometry(m_window->winId()).height()
+            << " (Qt: " << m_window->frameGeometry().width() << "x" << m_window->frameGeometry().height() << ")"
+            << " on screen " << m_window->screen()->availableGeometry().width() << "x"
+            << m_window->screen()->availableGeometry().height() << ", X window " << xWindowSize(m_window->winId()).width()
+            << "x" << xWindowSize(m_window->winId()).height() << ", contents " << m_window->centralWidget()->width() << "x"
+            << m_window->centralWidget()->height();
     }
 
     // Runs the command and waits until its dialogs are answered and the main window is
@@ -495,22 +495,22 @@ protected:
     {
         command->trigger();
         EXPECT_TRUE(waitUntil([this] { return m_answerer.done(); }));
-        EXPECT_TRUE(becomesActive(m_form.get())) << "main window " << m_form->winId() << "; " << activeWindows();
+        EXPECT_TRUE(becomesActive(m_window.get())) << "main window " << m_window->winId() << "; " << activeWindows();
         // Keys sent to the editor reach the label's text only while Qt has the window
         // active; when Qt missed the manager's activation (see isActive), it is told.
-        if (!waitUntil([this] { return m_form->isActiveWindow(); }, 2000))
-            QApplication::setActiveWindow(m_form.get());
+        if (!waitUntil([this] { return m_window->isActiveWindow(); }, 2000))
+            QApplication::setActiveWindow(m_window.get());
     }
 
     std::unique_ptr<ScopedProgramDirectory> m_folder;
-    std::unique_ptr<MainWindow> m_form;
+    std::unique_ptr<MainWindow> m_window;
     DialogAnswerer m_answerer;
 };
 
 TEST_P(UnderAWindowManager, OpeningPagesLeavesTheMaximisedWindowAndTheShownPageAsTheyShouldBe)
 {
-    m_form = std::make_unique<MainWindow>();
-    MainWindow &form = *m_form;
+    m_window = std::make_unique<MainWindow>();
+    MainWindow &form = *m_window;
     form.show();
     ASSERT_TRUE(waitUntil([&] { return !form.isStartupPending(); }) && becomesActive(&form))
         << "start-up pending " << form.isStartupPending() << ", visible " << form.isVisible() << ", active window "

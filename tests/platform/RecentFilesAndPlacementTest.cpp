@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScreenMetrics.h"

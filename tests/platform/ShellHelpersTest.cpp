@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Cursors.h"
 #include "platform/Identity.h"
@@ -43,7 +43,7 @@ TEST_F(ShellHelpers, InformAndConfirmGoThroughTheInstalledPrompts)
                                         QStringLiteral("Confirm: CANCEL: Cancel all changes?")}));
 }
 
-TEST_F(ShellHelpers, CenterFormUsesScreenOrMainWindow)
+TEST_F(ShellHelpers, CenterWindowUsesScreenOrMainWindow)
 {
     QMainWindow main;
     main.setGeometry(100, 80, 600, 400);
@@ -51,31 +51,31 @@ TEST_F(ShellHelpers, CenterFormUsesScreenOrMainWindow)
 
     QDialog dialog;
     dialog.resize(200, 101);
-    centerForm(&dialog);
+    centerWindow(&dialog);
     // Centred over the main window, halves truncated.
     EXPECT_EQ(dialog.pos(), QPoint(100 + (600 - 200) / 2, 80 + (400 - 101) / 2));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    centerForm(&main);
+    centerWindow(&main);
     EXPECT_EQ(main.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - 400) / 2));
 
     main.showMaximized();
     QApplication::processEvents();
-    centerForm(&dialog);
+    centerWindow(&dialog);
     EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 200) / 2, (screen.height() - 101) / 2));
     setMainWindow(nullptr);
 }
 
 // A dialog laid out by a layout and never sized is centred at the size it is shown at,
 // not at the default size it has before it is shown.
-TEST_F(ShellHelpers, CenterFormCentresALaidOutDialogAtItsShownSize)
+TEST_F(ShellHelpers, CenterWindowCentresALaidOutDialogAtItsShownSize)
 {
     QDialog dialog;
     auto *layout = new QVBoxLayout(&dialog);
     auto *filler = new QWidget(&dialog);
     filler->setMinimumSize(900, 500);
     layout->addWidget(filler);
-    centerForm(&dialog);
+    centerWindow(&dialog);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_GE(dialog.width(), 900);
     EXPECT_EQ(dialog.pos(), QPoint((screen.width() - dialog.frameGeometry().width()) / 2,

@@ -1,4 +1,4 @@
-#include "platform/CenterForm.h"
+#include "platform/CenterWindow.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -25,20 +25,20 @@ QWidget *mainWindow()
     return registeredMainWindow();
 }
 
-void centerForm(QWidget *form)
+void centerWindow(QWidget *window)
 {
-    if (!form)
+    if (!window)
         return;
     QWidget *main = mainWindow();
-    // A form laid out by a layout and never sized has its default size until it is shown:
+    // A window laid out by a layout and never sized has its default size until it is shown:
     // centre it at the size it will be shown at.
-    if (!form->isVisible() && form->layout() && !form->testAttribute(Qt::WA_Resized))
-        form->adjustSize();
-    const QSize size = form->frameGeometry().size();
+    if (!window->isVisible() && window->layout() && !window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    const QSize size = window->frameGeometry().size();
     int left = 0;
     int top = 0;
-    const bool onScreen = !main || form == main
-                          || form->metaObject()->className() == main->metaObject()->className()
+    const bool onScreen = !main || window == main
+                          || window->metaObject()->className() == main->metaObject()->className()
                           || main->isMaximized();
     if (onScreen) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -49,30 +49,30 @@ void centerForm(QWidget *form)
         left = owner.left() + (owner.width() - size.width()) / 2;
         top = owner.top() + (owner.height() - size.height()) / 2;
     }
-    form->move(left, top);
-    // A form that can be maximised also gets its system menu.
-    if (form->windowFlags() & Qt::WindowMaximizeButtonHint)
-        form->setWindowFlag(Qt::WindowSystemMenuHint, true);
+    window->move(left, top);
+    // A window that can be maximised also gets its system menu.
+    if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
+        window->setWindowFlag(Qt::WindowSystemMenuHint, true);
 }
 
-void fitToScreen(QWidget *form, const QSize &wanted)
+void fitToScreen(QWidget *window, const QSize &wanted)
 {
-    if (!form || !form->screen())
+    if (!window || !window->screen())
         return;
     // The frame is known once the window is shown; before, a title bar and thin borders
     // are allowed for.
     QMargins frame;
-    if (form->isVisible()) {
-        const QRect outer = form->frameGeometry();
-        const QRect inner = form->geometry();
+    if (window->isVisible()) {
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
     } else {
         constexpr int Border = 4;
-        frame = QMargins(Border, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form) + Border, Border,
+        frame = QMargins(Border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + Border, Border,
                          Border);
     }
-    const QSize room = form->screen()->availableGeometry().size().shrunkBy(frame);
-    form->setMinimumSize(form->minimumSize().boundedTo(room));
-    form->resize(wanted.boundedTo(room));
+    const QSize room = window->screen()->availableGeometry().size().shrunkBy(frame);
+    window->setMinimumSize(window->minimumSize().boundedTo(room));
+    window->resize(wanted.boundedTo(room));
 }
