@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!error.message().isEmpty());
         return 0;
     }
-    FUZZ_CHECK(page.layout.fitsOnPanel());
+    FUZZ_CHECK(page.layout.withinCellLimit());
     FUZZ_CHECK(qint64(page.cells.size()) == page.layout.cellCount());
 
     const QByteArray saved = save(page);

@@ -19,7 +19,7 @@ bool validRecord(const SheetTemplate &sheet)
             return false;
     }
     return !sheet.brand.isEmpty() && !sheet.part.isEmpty() && l.name == sheet.brand + QLatin1Char(' ') + sheet.part
-        && l.numberAcross >= 1 && l.numberDown >= 1 && l.fitsOnPanel() && l.labelWidth > 0 && l.labelHeight > 0
+        && l.numberAcross >= 1 && l.numberDown >= 1 && l.withinCellLimit() && l.labelWidth > 0 && l.labelHeight > 0
         && l.pageWidth > 0 && l.pageHeight > 0 && 0 <= l.textLeft && l.textLeft < l.textRight
         && l.textRight <= l.labelWidth && 0 <= l.textTop && l.textTop < l.textBottom && l.textBottom <= l.labelHeight
         && (l.shape == LabelLayout::ShapeRectangle || l.shape == LabelLayout::ShapeEllipse)

@@ -45,7 +45,7 @@ void MainWindow::startNewPage(std::optional<int> selectedSheet)
     if (!layout)
         return;
     // A layout the page cannot hold is refused before the page is asked about or emptied.
-    layout->checkFitsOnPanel();
+    layout->checkCellLimit();
     if (!askToSaveChanges())
         return;
     hourglassCursor();

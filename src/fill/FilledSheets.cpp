@@ -126,7 +126,7 @@ std::optional<FilledSheets> FilledSheets::make(const LabelLayout &layout, const 
                                                AddressSource source, int firstLabel, int fromRecord, int toRecord,
                                                Checking checking, const PrintProgress &progress)
 {
-    layout.checkFitsOnPanel();
+    layout.checkCellLimit();
     const int labelsPerPage = int(layout.cellCount());
     if (labelsPerPage < 1)
         throw QuillaneError(QStringLiteral("the layout \"%1\" has no labels").arg(layout.name));

@@ -8,7 +8,7 @@ std::vector<PrinterCell> determinePrinterCells(const LabelLayout &layout, const 
                                                const PrinterMetrics &metrics)
 {
     std::vector<PrinterCell> cells(1);
-    if (!layout.fitsOnPanel())
+    if (!layout.withinCellLimit())
         return cells;
     const int dx = metrics.dpiX;
     const int dy = metrics.dpiY;

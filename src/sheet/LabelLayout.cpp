@@ -29,14 +29,21 @@ const std::array<const char *, R::IntegerCount> &R::integerFieldNames()
     return names;
 }
 
-bool R::fitsOnPanel() const
+R::Decoration R::decoration() const
+{
+    if (decorationKind == std::int32_t(Decoration::Tabs) || decorationKind == std::int32_t(Decoration::Bar))
+        return Decoration(decorationKind);
+    return Decoration::None;
+}
+
+bool R::withinCellLimit() const
 {
     return numberAcross >= 0 && numberDown >= 0 && cellCount() <= MaxCells;
 }
 
-void R::checkFitsOnPanel() const
+void R::checkCellLimit() const
 {
-    if (fitsOnPanel())
+    if (withinCellLimit())
         return;
     throw QuillaneError(QStringLiteral("The layout \"") + name
                         + QStringLiteral("\" has ") + QString::number(numberAcross)

@@ -18,6 +18,9 @@ struct LabelLayout
     // Values of shape.
     static constexpr std::int32_t ShapeRectangle = 0;
     static constexpr std::int32_t ShapeEllipse = 1;
+    // What decorationKind draws on every label on screen: nothing, file-folder tabs along
+    // the top, or one bar along the top.
+    enum class Decoration : std::int32_t { None = 0, Tabs = 1, Bar = 2 };
 
     QString name;
     std::int32_t labelWidth = 0;
@@ -56,13 +59,15 @@ struct LabelLayout
 
     // numberAcross × numberDown, without overflow.
     qint64 cellCount() const { return qint64(numberAcross) * qint64(numberDown); }
-    // True when the page panel can hold the layout's cells: neither count negative and
+    // True when a page can hold the layout's cells: neither count negative and
     // at most MaxCells cells.
-    bool fitsOnPanel() const;
-    // Throws QuillaneError naming the layout and its cell count unless fitsOnPanel().
-    void checkFitsOnPanel() const;
+    bool withinCellLimit() const;
+    // Throws QuillaneError naming the layout and its cell count unless withinCellLimit().
+    void checkCellLimit() const;
 
     bool isEllipse() const { return shape == ShapeEllipse; }
+    // decorationKind as a Decoration; values it has no name for draw nothing.
+    Decoration decoration() const;
 
     bool operator==(const LabelLayout &) const = default;
 };

@@ -19,7 +19,7 @@ LabelPage::~LabelPage() = default;
 
 void LabelPage::applyLayout(const LabelLayout &layout, bool keepContents)
 {
-    layout.checkFitsOnPanel();
+    layout.checkCellLimit();
 
     const int oldCount = m_labelsPerPage;
     if (!keepContents) {
@@ -115,7 +115,7 @@ void LabelPage::exchangeCellTexts(std::vector<CellText> &texts)
 
 void LabelPage::exchangeContents(LabelLayout &layout, std::vector<RichText> &cells)
 {
-    layout.checkFitsOnPanel();
+    layout.checkCellLimit();
     if (qint64(cells.size()) != layout.cellCount())
         throw QuillaneError(QStringLiteral("The layout %1 has %2 labels, not %3.")
                                 .arg(layout.name)

@@ -84,7 +84,7 @@ PageContents read(const QByteArray &bytes)
     reader.readListBegin();
     readLayoutRecord(reader, page.layout);
     reader.readListEnd();
-    page.layout.checkFitsOnPanel();
+    page.layout.checkCellLimit();
 
     const int count = static_cast<int>(page.layout.cellCount());
     page.cells.reserve(count);

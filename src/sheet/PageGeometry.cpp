@@ -78,25 +78,26 @@ std::vector<PageGeometry::Cell> PageGeometry::cells(const LabelLayout &layout) c
     return cells;
 }
 
-std::vector<CellRect> PageGeometry::decorations(int decorationKind, int x, int y) const
+std::vector<CellRect> PageGeometry::decorations(LabelLayout::Decoration decoration, int x, int y) const
 {
-    struct Design4
+    // A bar in pixels of the 96-per-inch design, relative to the cell's corner.
+    struct DesignRect
     {
         int left, top, right, bottom;
     };
-    static constexpr Design4 kTabs[] = {{1, 5, 16, 16},   {19, 5, 161, 16}, {167, 5, 306, 16},
+    static constexpr DesignRect TabBars[] = {{1, 5, 16, 16},   {19, 5, 161, 16}, {167, 5, 306, 16},
                                         {311, 5, 329, 16}, {0, 38, 16, 39},  {311, 38, 329, 39}};
-    static constexpr Design4 kBar[] = {{1, 5, 329, 16}};
+    static constexpr DesignRect TopBar[] = {{1, 5, 329, 16}};
 
     std::vector<CellRect> bars;
-    auto add = [&](const Design4 &d) {
+    auto add = [&](const DesignRect &d) {
         bars.push_back({x + design(d.left), y + design(d.top), x + design(d.right), y + design(d.bottom)});
     };
-    if (decorationKind == 1) {
-        for (const Design4 &d : kTabs)
+    if (decoration == LabelLayout::Decoration::Tabs) {
+        for (const DesignRect &d : TabBars)
             add(d);
-    } else if (decorationKind == 2) {
-        for (const Design4 &d : kBar)
+    } else if (decoration == LabelLayout::Decoration::Bar) {
+        for (const DesignRect &d : TopBar)
             add(d);
     }
     return bars;

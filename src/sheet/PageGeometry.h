@@ -51,8 +51,8 @@ public:
     QSize pageSize(const LabelLayout &layout) const;
     // Every cell in row, then column order; at most LabelLayout::MaxCells.
     std::vector<Cell> cells(const LabelLayout &layout) const;
-    // The filled bars of a decoration kind for a cell at (x, y); none for unknown kinds.
-    std::vector<CellRect> decorations(int decorationKind, int x, int y) const;
+    // The filled bars of a decoration for a cell at (x, y).
+    std::vector<CellRect> decorations(LabelLayout::Decoration decoration, int x, int y) const;
     // The dotted frame around a text rectangle (one pixel outside, two beyond the
     // right and bottom edges).
     static CellRect selectionFrame(const CellRect &textRect);

@@ -282,7 +282,7 @@ void PageHistory::replaceCellTexts(const QString &name, std::vector<CellText> te
 void PageHistory::applyLayout(const QString &name, const LabelLayout &layout, bool keepContents,
                               PagePlace before, PagePlace after)
 {
-    layout.checkFitsOnPanel();
+    layout.checkCellLimit();
     std::vector<RichText> cells;
     const int count = int(layout.cellCount());
     cells.reserve(count);

@@ -225,7 +225,7 @@ QImage PagePanel::renderSurface(const DeviceGrid &grid)
         painter.setPen(kSilver);
         painter.setBrush(Qt::NoBrush);
         drawOutline(painter, cell.outline, m_page->layout(), geometry);
-        for (const CellRect &bar : geometry.decorations(m_page->layout().decorationKind, cell.x, cell.y))
+        for (const CellRect &bar : geometry.decorations(m_page->layout().decoration(), cell.x, cell.y))
             painter.fillRect(bar.pixels(), kSilver);
         m_outlines[cell.number] = cell.outline;
         m_textRects[cell.number] = cell.textRect;

@@ -132,7 +132,7 @@ TEST(sheetCatalog, EveryShippedPartIsOfferedOrSkipped)
     }
     EXPECT_GT(parts, 1000);
     for (const SheetTemplate &sheet : catalog.sheets()) {
-        EXPECT_TRUE(sheet.layout.fitsOnPanel() && sheet.layout.numberAcross > 0 && sheet.layout.numberDown > 0)
+        EXPECT_TRUE(sheet.layout.withinCellLimit() && sheet.layout.numberAcross > 0 && sheet.layout.numberDown > 0)
             << sheet.productName().toStdString();
     }
 }

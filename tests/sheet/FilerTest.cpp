@@ -190,11 +190,11 @@ TEST(LayoutRecord, PanelCapacityIsCheckedWithoutOverflow)
     for (const auto &c : cases) {
         record.numberAcross = c.across;
         record.numberDown = c.down;
-        EXPECT_EQ(record.fitsOnPanel(), c.fits) << c.across << "x" << c.down;
+        EXPECT_EQ(record.withinCellLimit(), c.fits) << c.across << "x" << c.down;
     }
     record.numberAcross = 15;
     record.numberDown = 14;
-    const QString message = errorOf([&] { record.checkFitsOnPanel(); });
+    const QString message = errorOf([&] { record.checkCellLimit(); });
     EXPECT_TRUE(message.contains(QStringLiteral("\"Huge\""))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("210"))) << message.toStdString();
 }

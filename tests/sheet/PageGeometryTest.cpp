@@ -85,18 +85,34 @@ TEST(PageGeometry, GapsShiftTheRightAndLowerHalvesOnlyWhenPositive)
 TEST(PageGeometry, DecorationBars)
 {
     const PageGeometry at96(96, 100);
-    const auto tabs = at96.decorations(1, 10, 20);
+    const auto tabs = at96.decorations(LabelLayout::Decoration::Tabs, 10, 20);
     ASSERT_EQ(tabs.size(), 6u);
     EXPECT_EQ(tabs[0], (CellRect{11, 25, 26, 36}));
     EXPECT_EQ(tabs[3], (CellRect{10 + 311, 25, 10 + 329, 36}));
     EXPECT_EQ(tabs[4], (CellRect{10, 58, 26, 59}));
-    const auto bar = at96.decorations(2, 10, 20);
+    const auto bar = at96.decorations(LabelLayout::Decoration::Bar, 10, 20);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0], (CellRect{11, 25, 10 + 329, 36}));
-    EXPECT_EQ(PageGeometry(120, 100).decorations(1, 0, 0)[3].right, 411);
-    EXPECT_EQ(PageGeometry(120, 100).decorations(2, 0, 0)[0].right, 411);
-    EXPECT_TRUE(at96.decorations(0, 0, 0).empty());
-    EXPECT_TRUE(at96.decorations(3, 0, 0).empty());
+    EXPECT_EQ(PageGeometry(120, 100).decorations(LabelLayout::Decoration::Tabs, 0, 0)[3].right, 411);
+    EXPECT_EQ(PageGeometry(120, 100).decorations(LabelLayout::Decoration::Bar, 0, 0)[0].right, 411);
+    EXPECT_TRUE(at96.decorations(LabelLayout::Decoration::None, 0, 0).empty());
+}
+
+// The file's number for the decoration: 1 tabs, 2 a bar, anything else nothing at all.
+TEST(PageGeometry, DecorationOfAStoredKind)
+{
+    const struct
+    {
+        std::int32_t stored;
+        LabelLayout::Decoration decoration;
+    } cases[] = {{0, LabelLayout::Decoration::None}, {1, LabelLayout::Decoration::Tabs},
+                 {2, LabelLayout::Decoration::Bar},  {3, LabelLayout::Decoration::None},
+                 {-1, LabelLayout::Decoration::None}};
+    for (const auto &c : cases) {
+        LabelLayout layout;
+        layout.decorationKind = c.stored;
+        EXPECT_EQ(layout.decoration(), c.decoration) << c.stored;
+    }
 }
 
 TEST(PageGeometry, PageSizeAndAbsurdLayoutsStaySafe)

@@ -142,7 +142,7 @@ TEST_F(PagePanelTest, PaintShowsOutlinesDecorationsAndText)
 {
     LayoutTable table;
     LabelLayout folder = tenUp(QStringLiteral("Folder"));
-    folder.decorationKind = 2;
+    folder.decorationKind = std::int32_t(LabelLayout::Decoration::Bar);
     folder.textTop = 400; // the bar lies above the text rectangle
     table.addLayout(folder);
     layouts = table;

@@ -13,7 +13,7 @@ TEST(shippedLayouts, EveryLayoutFitsOnItsPage)
         const LabelLayout &l = table.layout(n);
         SCOPED_TRACE(l.name.toStdString());
         EXPECT_FALSE(l.name.isEmpty());
-        EXPECT_TRUE(l.numberAcross >= 1 && l.numberDown >= 1 && l.fitsOnPanel());
+        EXPECT_TRUE(l.numberAcross >= 1 && l.numberDown >= 1 && l.withinCellLimit());
         const bool portrait = l.paperSize == 0 || l.paperSize == 1;
         const int letterShort = 8500, letterLong = 11000, a4Short = 8268, a4Long = 11693;
         switch (l.paperSize) {

@@ -69,7 +69,7 @@ LayoutTable parseTable(const QString &path)
                 fail(path, i + 1, QStringLiteral("%1 is not an integer: \"%2\"")
                                       .arg(headerColumns()[f + 1], cells[f + 1]));
         }
-        if (!record.fitsOnPanel() || record.cellCount() == 0)
+        if (!record.withinCellLimit() || record.cellCount() == 0)
             fail(path, i + 1, QStringLiteral("the layout must have 1 to 200 labels"));
         if (table.find(record.name))
             fail(path, i + 1, QStringLiteral("the name is used twice: ") + record.name);

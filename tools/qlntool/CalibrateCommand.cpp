@@ -28,7 +28,7 @@ int calibrateLayout(const QStringList &args)
         throw UsageError(QStringLiteral("calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE"));
 
     const LabelLayout layout = namedLayout(*layoutName);
-    layout.checkFitsOnPanel();
+    layout.checkCellLimit();
     const PrinterNudges used = nudges ? *nudges : storedNudges();
     printDocumentTo(CalibrationSheet::document(layout, used), pdf, queue);
     std::printf("printed the calibration sheet of %s with nudges %d,%d,%d,%d to %s\n",

@@ -219,7 +219,7 @@ int make(const QStringList &args)
     if (!layoutGiven)
         usageFailure(QStringLiteral("make needs --layout NAME"));
     const LabelLayout layout = QlnTool::namedLayout(layoutName);
-    layout.checkFitsOnPanel();
+    layout.checkCellLimit();
     const int count = int(layout.cellCount());
 
     std::vector<RichText> cells(static_cast<std::size_t>(count));
