@@ -21,28 +21,28 @@
 
 namespace {
 
-const std::array<const char *, 3> kFaces = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+const std::array<const char *, 3> Faces = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
 
-const std::array<const char *, 12> kNames = {
+const std::array<const char *, 12> Names = {
     "Mr. Jonathan Appleseed", "Ms. Maria Gonzalez", "Dr. Wei Zhang",      "Mrs. Olivia Brown",
     "Mr. Ahmed Khan",         "Ms. Emily O'Connor", "Prof. Lars Nilsson", "Mr. Kofi Mensah",
     "Ms. Hannah Schmidt",     "Mr. Luca Rossi",     "Mrs. Priya Patel",   "Mr. Tom Nguyen"};
-const std::array<const char *, 8> kCompanies = {
+const std::array<const char *, 8> Companies = {
     "Appleseed Orchards Ltd.", "Blue Harbor Supply", "Northwind Traders", "Cedar & Pine Books",
     "Summit Dental Group",     "Riverbend Farms",    "Oakridge Library",  "Keystone Printing"};
-const std::array<const char *, 10> kStreets = {
+const std::array<const char *, 10> Streets = {
     "1234 Long Boulevard",  "88 Elm Street",     "4017 Lakeview Drive", "22 Maple Court",
     "905 Harbor Way",       "310 Pine Avenue",   "7 Orchard Lane",      "1500 Market St.",
     "64 Willow Road",       "2718 Euler Blvd."};
-const std::array<const char *, 5> kSuites = {"Suite 560", "Apt. 4B", "Unit 12", "Floor 3", "PO Box 77"};
-const std::array<const char *, 9> kCities = {
+const std::array<const char *, 5> Suites = {"Suite 560", "Apt. 4B", "Unit 12", "Floor 3", "PO Box 77"};
+const std::array<const char *, 9> Cities = {
     "Springfield, IL 62704", "Portland, OR 97205", "Austin, TX 78701",   "Madison, WI 53703",
     "Boulder, CO 80302",     "Savannah, GA 31401", "Burlington, VT 05401", "Tucson, AZ 85701",
     "Duluth, MN 55802"};
 
 QTextCharFormat makeCharFormat(RichText &text, int face, int size, int styles)
 {
-    const int font = text.fontNumberForName(QString::fromLatin1(kFaces[std::size_t(face % 3)]));
+    const int font = text.fontNumberForName(QString::fromLatin1(Faces[std::size_t(face % 3)]));
     return text.charFormat(CharAttributes{font, 0, 0, styles, size});
 }
 
@@ -155,13 +155,13 @@ RichText address(int n)
     const int nameSize = 10 + (n / 3) % 3;
     const int bodySize = lines == 5 ? 8 + (n / 2) % 2 : 8 + (n / 2) % 3;
     std::vector<Line> text;
-    text.push_back({pick(kNames, 0), face + 1, nameSize, CharAttributes::Bold});
+    text.push_back({pick(Names, 0), face + 1, nameSize, CharAttributes::Bold});
     if (lines >= 4)
-        text.push_back({pick(kCompanies, 3), face + 2, bodySize, CharAttributes::Italic});
-    text.push_back({pick(kStreets, 5), face, bodySize, 0});
+        text.push_back({pick(Companies, 3), face + 2, bodySize, CharAttributes::Italic});
+    text.push_back({pick(Streets, 5), face, bodySize, 0});
     if (lines == 5)
-        text.push_back({pick(kSuites, 1), (face + 2) % 3, bodySize, 0});
-    text.push_back({pick(kCities, 2), face, bodySize, n % 4 == 0 ? CharAttributes::Bold | CharAttributes::Italic : 0,
+        text.push_back({pick(Suites, 1), (face + 2) % 3, bodySize, 0});
+    text.push_back({pick(Cities, 2), face, bodySize, n % 4 == 0 ? CharAttributes::Bold | CharAttributes::Italic : 0,
                     n % 5 == 0});
     return fromLines(text);
 }

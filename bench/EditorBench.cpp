@@ -29,7 +29,7 @@ public:
     EditingSession(const LabelLayout &layout, const RichText &firstCell)
     {
         setProgramDirectory(m_folder.path());
-        QFile::copy(BenchPages::shippedLayoutFile(), m_folder.filePath(GlobalLayoutFileName));
+        QFile::copy(BenchPages::shippedLayoutFile(), m_folder.filePath(LayoutFileName));
         std::vector<RichText> cells;
         cells.push_back(firstCell);
         for (int k = 1; k < int(layout.cellCount()); ++k)

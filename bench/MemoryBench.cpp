@@ -35,7 +35,7 @@ void GuiPeakMemory(benchmark::State &state)
     // A name of its own: the single-instance lock is named after the program file.
     const QString program = folder.filePath(QStringLiteral("quillane-memory-bench"));
     if (!QFile::copy(QStringLiteral(QUILLANE_PROGRAM), program)
-        || !QFile::copy(BenchPages::shippedLayoutFile(), folder.filePath(GlobalLayoutFileName))) {
+        || !QFile::copy(BenchPages::shippedLayoutFile(), folder.filePath(LayoutFileName))) {
         state.SkipWithError("cannot set up the program folder");
         return;
     }
@@ -43,7 +43,7 @@ void GuiPeakMemory(benchmark::State &state)
     if (labels > 0) {
         const QString page = folder.filePath(QStringLiteral("page.QLN"));
         QFile pageFile(page);
-        QFile ini(folder.filePath(GlobalApplicationPrefix + QStringLiteral(".ini")));
+        QFile ini(folder.filePath(ApplicationPrefix + QStringLiteral(".ini")));
         if (!pageFile.open(QIODevice::WriteOnly) || !ini.open(QIODevice::WriteOnly)) {
             state.SkipWithError("cannot write the page");
             return;

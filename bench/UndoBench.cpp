@@ -25,7 +25,7 @@ public:
     explicit OpenPage(int labels)
     {
         setProgramDirectory(m_folder.path());
-        QFile::copy(BenchPages::shippedLayoutFile(), m_folder.filePath(GlobalLayoutFileName));
+        QFile::copy(BenchPages::shippedLayoutFile(), m_folder.filePath(LayoutFileName));
         const QString page = m_folder.filePath(QStringLiteral("page.QLN"));
         QFile file(page);
         if (file.open(QIODevice::WriteOnly))

@@ -119,9 +119,9 @@ void AboutBox::initialize()
 {
     m_copyrightLabel->setText(QStringLiteral("32-bit version"));
     m_urlPanel->show();
-    m_productLabel->setText(GlobalApplicationName);
-    setWindowTitle(QStringLiteral("About ") + GlobalApplicationName);
-    m_versionLabel->setText(QStringLiteral("Version ") + GlobalVersion);
+    m_productLabel->setText(ApplicationName);
+    setWindowTitle(QStringLiteral("About ") + ApplicationName);
+    m_versionLabel->setText(QStringLiteral("Version ") + ApplicationVersion);
     for (QLabel *label : {m_copyrightLabel, m_productLabel, m_versionLabel})
         label->adjustSize();
 }

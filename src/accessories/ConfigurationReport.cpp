@@ -111,7 +111,7 @@ QStringList configurationReportLines(const QDate &today, const DateTimePatterns 
 
     QStringList lines;
     lines << locale.toString(today, patterns.longDate) << QString() << QStringLiteral("[Product]")
-          << labelled("Program:", GlobalApplicationName) << labelled("Version:", GlobalVersion)
+          << labelled("Program:", ApplicationName) << labelled("Version:", ApplicationVersion)
           << QString() << QStringLiteral("[Environment]");
     lines << labelled("Windows:", facts.operatingSystem) << labelled("CPU:", facts.processor)
           << labelled("Video:", QString::number(facts.screenWidth) + QStringLiteral(" x ") +

@@ -47,7 +47,7 @@ QString helpOnHelpHtml()
         "<p>The Help button of a dialog opens the topic about that dialog in this window. "
         "The dialog stays open; you can switch between the two.</p>"
         "<p>Close the window when you are done; the program keeps running.</p>")
-        .arg(escaped(GlobalApplicationName));
+        .arg(escaped(ApplicationName));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ QString helpOnHelpHtml()
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(GlobalApplicationName + QStringLiteral(" Help"));
+    setWindowTitle(ApplicationName + QStringLiteral(" Help"));
     // Help open at the end must not keep the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 520);
@@ -204,7 +204,7 @@ void HelpWindow::setPage(const QString &page, const QString &title, const QStrin
     m_topicView->setHtml(html);
     m_backButton->setEnabled(!m_history.isEmpty());
     setWindowTitle((m_file && !m_file->title().isEmpty() ? m_file->title()
-                                                         : GlobalApplicationName + QStringLiteral(" Help")) +
+                                                         : ApplicationName + QStringLiteral(" Help")) +
                    (title.isEmpty() ? QString() : QStringLiteral(" - ") + title));
 }
 

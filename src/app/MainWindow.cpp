@@ -119,7 +119,7 @@ void MainWindow::runStartUpOnce()
 
 void MainWindow::loadLayouts()
 {
-    m_layouts = loadLayoutFile(dataDirectory() + GlobalLayoutFileName);
+    m_layouts = loadLayoutFile(dataDirectory() + LayoutFileName);
 }
 
 void MainWindow::startUp()
@@ -267,7 +267,7 @@ void MainWindow::updateControls()
 
 void MainWindow::updateCaption()
 {
-    QString caption = GlobalApplicationName + QLatin1Char(' ');
+    QString caption = ApplicationName + QLatin1Char(' ');
     if (m_document.isTitled())
         caption += QStringLiteral("  [") + QFileInfo(m_document.fileName()).fileName() + QLatin1Char(']');
     caption += QStringLiteral("    [") + QString::number(m_pagePanel->zoom()) + QStringLiteral("%]");

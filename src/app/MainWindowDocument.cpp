@@ -20,7 +20,7 @@ namespace {
 
 QString fileFilter()
 {
-    return GlobalFileDescription + QStringLiteral(" (*.") + GlobalFileExtension + QLatin1Char(')');
+    return PageFileDescription + QStringLiteral(" (*.") + PageFileExtension + QLatin1Char(')');
 }
 
 // The extension from the last "." of the file-name part, dot included.
@@ -71,10 +71,10 @@ void MainWindow::openPage()
     if (!askToSaveChanges())
         return;
     FileDialogRequest request;
-    request.title = QStringLiteral("Open ") + GlobalFileDescription;
+    request.title = QStringLiteral("Open ") + PageFileDescription;
     request.directory = pageDialogFolder();
     request.filter = fileFilter();
-    request.defaultSuffix = GlobalFileExtension;
+    request.defaultSuffix = PageFileExtension;
     const std::optional<QString> path = Prompts::current().openFileName(this, request);
     if (!path) {
         try {
@@ -84,9 +84,9 @@ void MainWindow::openPage()
         }
         return;
     }
-    if (extensionOf(*path).toUpper() != QLatin1Char('.') + GlobalFileExtension) {
-        inform(QStringLiteral("Must be a ") + GlobalFileDescription + QStringLiteral(" (*.")
-               + GlobalFileExtension + QLatin1Char(')'));
+    if (extensionOf(*path).toUpper() != QLatin1Char('.') + PageFileExtension) {
+        inform(QStringLiteral("Must be a ") + PageFileDescription + QStringLiteral(" (*.")
+               + PageFileExtension + QLatin1Char(')'));
         return;
     }
     rememberPageFolder(*path);
@@ -119,10 +119,10 @@ MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
 {
     for (;;) {
         FileDialogRequest request;
-        request.title = QStringLiteral("Save ") + GlobalFileDescription;
+        request.title = QStringLiteral("Save ") + PageFileDescription;
         request.directory = pageDialogFolder();
         request.filter = fileFilter();
-        request.defaultSuffix = GlobalFileExtension;
+        request.defaultSuffix = PageFileExtension;
         request.confirmOverwrite = true;
         request.fileName = m_document.isTitled() ? QFileInfo(m_document.fileName()).fileName()
                                                  : untitledFileName();
@@ -131,8 +131,8 @@ MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
             updateControls();
             return SaveAsResult::Cancelled;
         }
-        if (extensionOf(*path).mid(1, 3).toUpper() != GlobalFileExtension.toUpper()) {
-            inform(QStringLiteral("File extension must be: ") + GlobalFileExtension);
+        if (extensionOf(*path).mid(1, 3).toUpper() != PageFileExtension.toUpper()) {
+            inform(QStringLiteral("File extension must be: ") + PageFileExtension);
             continue;
         }
         rememberPageFolder(*path);
@@ -158,7 +158,7 @@ QString MainWindow::untitledFileName() const
     for (int n = 0;; ++n) {
         const QString candidate = documentsDirectory() + QStringLiteral("LF")
                                   + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'))
-                                  + QLatin1Char('.') + GlobalFileExtension;
+                                  + QLatin1Char('.') + PageFileExtension;
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

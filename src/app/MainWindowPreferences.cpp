@@ -15,19 +15,19 @@
 
 namespace {
 
-const QString kZooming = QStringLiteral("Zooming");
-const QString kPrinter = QStringLiteral("Printer");
-const QString kDefaultFont = QStringLiteral("Default Font");
-const QString kHints = QStringLiteral("Hints");
-const QString kFill = QStringLiteral("Fill");
-const QString kAddressList = QStringLiteral("AddressList");
-const QString kQueue = QStringLiteral("Queue");
-const QString kFolders = QStringLiteral("Folders");
-const QString kPages = QStringLiteral("Pages");
+const QString ZoomingSection = QStringLiteral("Zooming");
+const QString PrinterSection = QStringLiteral("Printer");
+const QString DefaultFontSection = QStringLiteral("Default Font");
+const QString HintsSection = QStringLiteral("Hints");
+const QString FillSection = QStringLiteral("Fill");
+const QString AddressListKey = QStringLiteral("AddressList");
+const QString QueueKey = QStringLiteral("Queue");
+const QString FoldersSection = QStringLiteral("Folders");
+const QString PagesKey = QStringLiteral("Pages");
 // Stored zooms outside these are no zooms at all; those above the
 // largest zoom step are taken as the largest.
-constexpr int kMinZoom = 10;
-constexpr int kMaxZoom = 500;
+constexpr int MinStoredZoom = 10;
+constexpr int MaxStoredZoom = 500;
 
 // Colours are stored as 0x00BBGGRR.
 int colourToNumber(const QColor &colour)
@@ -45,32 +45,32 @@ QColor numberToColour(int number)
 void MainWindow::loadPreferences()
 {
     const ProfileFile file(iniFileName());
-    m_lastZoom = file.readInteger(kZooming, QStringLiteral("Main"), 100);
+    m_lastZoom = file.readInteger(ZoomingSection, QStringLiteral("Main"), 100);
     // A zoom of nothing or less would leave no page to click and no room to
     // type, one of thousands a page of screens: such a value is not a zoom.
-    if (m_lastZoom < kMinZoom || m_lastZoom > kMaxZoom)
+    if (m_lastZoom < MinStoredZoom || m_lastZoom > MaxStoredZoom)
         m_lastZoom = 100;
     m_lastZoom = std::min(m_lastZoom, LargestZoom);
-    m_storedZoomProp = file.readInteger(kZooming, QStringLiteral("Prop"), 30);
+    m_storedZoomProp = file.readInteger(ZoomingSection, QStringLiteral("Prop"), 30);
 
     PrinterNudges &nudges = programNudges();
-    nudges.topMarginNudge = file.readInteger(kPrinter, QStringLiteral("TopMarginNudge"), 0);
-    nudges.leftMarginNudge = file.readInteger(kPrinter, QStringLiteral("LeftMarginNudge"), 0);
-    nudges.verticalSpacing = file.readInteger(kPrinter, QStringLiteral("VerticalSpacing"), 0);
-    nudges.horizontalSpacing = file.readInteger(kPrinter, QStringLiteral("HorizontalSpacing"), 0);
+    nudges.topMarginNudge = file.readInteger(PrinterSection, QStringLiteral("TopMarginNudge"), 0);
+    nudges.leftMarginNudge = file.readInteger(PrinterSection, QStringLiteral("LeftMarginNudge"), 0);
+    nudges.verticalSpacing = file.readInteger(PrinterSection, QStringLiteral("VerticalSpacing"), 0);
+    nudges.horizontalSpacing = file.readInteger(PrinterSection, QStringLiteral("HorizontalSpacing"), 0);
 
-    m_defaultFont.name = file.readString(kDefaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
-    m_defaultFont.size = file.readInteger(kDefaultFont, QStringLiteral("Size"), 10);
-    m_defaultFont.bold = file.readBool(kDefaultFont, QStringLiteral("Bold"), false);
-    m_defaultFont.italic = file.readBool(kDefaultFont, QStringLiteral("Italic"), false);
-    m_defaultFont.underline = file.readBool(kDefaultFont, QStringLiteral("Underline"), false);
-    m_defaultFont.strikeout = file.readBool(kDefaultFont, QStringLiteral("Strikeout"), false);
-    m_defaultFont.color = numberToColour(file.readInteger(kDefaultFont, QStringLiteral("Color"), 0));
+    m_defaultFont.name = file.readString(DefaultFontSection, QStringLiteral("Name"), QStringLiteral("Arial"));
+    m_defaultFont.size = file.readInteger(DefaultFontSection, QStringLiteral("Size"), 10);
+    m_defaultFont.bold = file.readBool(DefaultFontSection, QStringLiteral("Bold"), false);
+    m_defaultFont.italic = file.readBool(DefaultFontSection, QStringLiteral("Italic"), false);
+    m_defaultFont.underline = file.readBool(DefaultFontSection, QStringLiteral("Underline"), false);
+    m_defaultFont.strikeout = file.readBool(DefaultFontSection, QStringLiteral("Strikeout"), false);
+    m_defaultFont.color = numberToColour(file.readInteger(DefaultFontSection, QStringLiteral("Color"), 0));
 
     m_fontDialogFont = m_defaultFont.toFont();
     m_fontDialogColor = m_defaultFont.color;
 
-    m_showHints = file.readBool(kHints, QStringLiteral("On"), true);
+    m_showHints = file.readBool(HintsSection, QStringLiteral("On"), true);
     applyHintSetting();
     updateControls();
 }
@@ -78,37 +78,37 @@ void MainWindow::loadPreferences()
 void MainWindow::savePreferences()
 {
     ProfileFile file(iniFileName());
-    file.writeInteger(kZooming, QStringLiteral("Main"), m_lastZoom);
-    file.writeInteger(kZooming, QStringLiteral("Prop"), m_storedZoomProp);
+    file.writeInteger(ZoomingSection, QStringLiteral("Main"), m_lastZoom);
+    file.writeInteger(ZoomingSection, QStringLiteral("Prop"), m_storedZoomProp);
 
     m_defaultFont.setFromFont(m_fontDialogFont, m_fontDialogColor);
-    file.writeString(kDefaultFont, QStringLiteral("Name"), m_defaultFont.name);
-    file.writeInteger(kDefaultFont, QStringLiteral("Size"), m_defaultFont.size);
-    file.writeBool(kDefaultFont, QStringLiteral("Bold"), m_defaultFont.bold);
-    file.writeBool(kDefaultFont, QStringLiteral("Italic"), m_defaultFont.italic);
-    file.writeBool(kDefaultFont, QStringLiteral("Underline"), m_defaultFont.underline);
-    file.writeBool(kDefaultFont, QStringLiteral("Strikeout"), m_defaultFont.strikeout);
-    file.writeInteger(kDefaultFont, QStringLiteral("Color"), colourToNumber(m_defaultFont.color));
+    file.writeString(DefaultFontSection, QStringLiteral("Name"), m_defaultFont.name);
+    file.writeInteger(DefaultFontSection, QStringLiteral("Size"), m_defaultFont.size);
+    file.writeBool(DefaultFontSection, QStringLiteral("Bold"), m_defaultFont.bold);
+    file.writeBool(DefaultFontSection, QStringLiteral("Italic"), m_defaultFont.italic);
+    file.writeBool(DefaultFontSection, QStringLiteral("Underline"), m_defaultFont.underline);
+    file.writeBool(DefaultFontSection, QStringLiteral("Strikeout"), m_defaultFont.strikeout);
+    file.writeInteger(DefaultFontSection, QStringLiteral("Color"), colourToNumber(m_defaultFont.color));
 
     const PrinterNudges &nudges = programNudges();
-    file.writeInteger(kPrinter, QStringLiteral("TopMarginNudge"), nudges.topMarginNudge);
-    file.writeInteger(kPrinter, QStringLiteral("LeftMarginNudge"), nudges.leftMarginNudge);
-    file.writeInteger(kPrinter, QStringLiteral("VerticalSpacing"), nudges.verticalSpacing);
-    file.writeInteger(kPrinter, QStringLiteral("HorizontalSpacing"), nudges.horizontalSpacing);
+    file.writeInteger(PrinterSection, QStringLiteral("TopMarginNudge"), nudges.topMarginNudge);
+    file.writeInteger(PrinterSection, QStringLiteral("LeftMarginNudge"), nudges.leftMarginNudge);
+    file.writeInteger(PrinterSection, QStringLiteral("VerticalSpacing"), nudges.verticalSpacing);
+    file.writeInteger(PrinterSection, QStringLiteral("HorizontalSpacing"), nudges.horizontalSpacing);
 
     m_showHints = m_showHintsAction->isChecked();
-    file.writeBool(kHints, QStringLiteral("On"), m_showHints);
+    file.writeBool(HintsSection, QStringLiteral("On"), m_showHints);
 }
 
 QString MainWindow::storedAddressList() const
 {
-    return ProfileFile(iniFileName()).readString(kFill, kAddressList, QString());
+    return ProfileFile(iniFileName()).readString(FillSection, AddressListKey, QString());
 }
 
 void MainWindow::storeAddressList(const QString &path)
 {
     try {
-        ProfileFile(iniFileName()).writeString(kFill, kAddressList, path);
+        ProfileFile(iniFileName()).writeString(FillSection, AddressListKey, path);
     } catch (const QuillaneError &) {
         // Only a convenience for the next fill: a preferences file that cannot be
         // written does not stop this one.
@@ -117,15 +117,15 @@ void MainWindow::storeAddressList(const QString &path)
 
 QString MainWindow::storedPrinterQueue() const
 {
-    return ProfileFile(iniFileName()).readString(kPrinter, kQueue, QString());
+    return ProfileFile(iniFileName()).readString(PrinterSection, QueueKey, QString());
 }
 
 void MainWindow::storePrinterQueue(const QString &queue)
 {
     try {
         ProfileFile file(iniFileName());
-        if (file.readString(kPrinter, kQueue, QString()) != queue)
-            file.writeString(kPrinter, kQueue, queue);
+        if (file.readString(PrinterSection, QueueKey, QString()) != queue)
+            file.writeString(PrinterSection, QueueKey, queue);
     } catch (const QuillaneError &) {
         // Only the first guess of the next start: the print itself is done.
     }
@@ -141,7 +141,7 @@ QString MainWindow::pageDialogFolder() const
 {
     if (isPortableInstallation())
         return programDirectory();
-    const QString stored = ProfileFile(iniFileName()).readString(kFolders, kPages, QString());
+    const QString stored = ProfileFile(iniFileName()).readString(FoldersSection, PagesKey, QString());
     return !stored.isEmpty() && QDir(stored).exists() ? stored : documentsDirectory();
 }
 
@@ -150,7 +150,7 @@ void MainWindow::rememberPageFolder(const QString &pagePath)
     if (isPortableInstallation())
         return;
     try {
-        ProfileFile(iniFileName()).writeString(kFolders, kPages, QFileInfo(pagePath).absolutePath());
+        ProfileFile(iniFileName()).writeString(FoldersSection, PagesKey, QFileInfo(pagePath).absolutePath());
     } catch (const QuillaneError &) {
         // A convenience for the next dialog: the command itself has done its work.
     }

@@ -48,9 +48,9 @@ bool MainWindow::offerRecoveredPages()
         const QString time = QLocale().toString(copy.info.written.toLocalTime(), QLocale::ShortFormat);
         const int answer = Prompts::current().choose(
             this,
-            GlobalApplicationName + QStringLiteral(" did not close normally. Recover the unsaved changes to ")
+            ApplicationName + QStringLiteral(" did not close normally. Recover the unsaved changes to ")
                 + name + QStringLiteral(" from ") + time + QLatin1Char('?'),
-            GlobalApplicationName,
+            ApplicationName,
             {QStringLiteral("Recover"), QStringLiteral("Discard"), QStringLiteral("Later")});
         if (answer == 0)
             recovered = recoverPage(copy) || recovered;

@@ -19,9 +19,9 @@
 namespace {
 
 // Exit codes: 0 done (also when a running copy took the file), 2 bad command line.
-constexpr int kUsageError = 2;
+constexpr int UsageError = 2;
 
-const char kUsage[] =
+const char UsageText[] =
     "Usage: quillane [OPTION]... [FILE.QLN]\n"
     "Design and print pages of mailing labels.\n"
     "\n"
@@ -45,12 +45,12 @@ bool answeredAtOnce(int argc, char **argv, int *exitCode)
         if (std::strcmp(argument, "--") == 0)
             break;
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            std::fputs(kUsage, stdout);
+            std::fputs(UsageText, stdout);
             *exitCode = 0;
             return true;
         }
         if (std::strcmp(argument, "--version") == 0 || std::strcmp(argument, "-v") == 0) {
-            std::printf("quillane %s\n", GlobalVersion.toLocal8Bit().constData());
+            std::printf("quillane %s\n", ApplicationVersion.toLocal8Bit().constData());
             *exitCode = 0;
             return true;
         }
@@ -89,10 +89,10 @@ int main(int argc, char **argv)
             optionsEnded = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             usageError(QStringLiteral("unknown option ") + argument);
-            return kUsageError;
+            return UsageError;
         } else if (!fileToOpen.isEmpty()) {
             usageError(QStringLiteral("one label page file at a time: ") + argument);
-            return kUsageError;
+            return UsageError;
         } else {
             fileToOpen = QFileInfo(argument).absoluteFilePath();
         }

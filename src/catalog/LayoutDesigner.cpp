@@ -32,9 +32,9 @@
 namespace {
 
 // The longest length a field takes: larger than any paper a printer feeds.
-constexpr double kMostInches = 100.0;
+constexpr double MostInches = 100.0;
 // The paper combo's entry for a size of the user's own.
-constexpr int kCustomPaper = -1;
+constexpr int CustomPaper = -1;
 
 QString spacingCaption(bool gapMode, bool horizontal)
 {
@@ -88,7 +88,7 @@ void LayoutDesigner::buildControls()
     m_paperCombo->setObjectName(QStringLiteral("paperCombo"));
     for (int i = 0; i < int(commonPaperSizes().size()); ++i)
         m_paperCombo->addItem(commonPaperSizes()[std::size_t(i)].name, i);
-    m_paperCombo->addItem(QStringLiteral("Other size"), kCustomPaper);
+    m_paperCombo->addItem(QStringLiteral("Other size"), CustomPaper);
     m_paperWidthSpin = newLengthSpin(QStringLiteral("paperWidthSpin"));
     m_paperHeightSpin = newLengthSpin(QStringLiteral("paperHeightSpin"));
 
@@ -308,7 +308,7 @@ void LayoutDesigner::setUnits(LengthUnit units)
     for (std::size_t i = 0; i < std::size_t(spins.size()); ++i) {
         QDoubleSpinBox *spin = spins[qsizetype(i)];
         spin->setDecimals(metric ? 2 : 3);
-        spin->setRange(0, metric ? kMostInches * 25.4 : kMostInches);
+        spin->setRange(0, metric ? MostInches * 25.4 : MostInches);
         spin->setSingleStep(metric ? 0.5 : 0.0625);
         spin->setSuffix(metric ? QStringLiteral(" mm") : QStringLiteral(" in"));
         setLength(spin, lengths[i]);
@@ -328,7 +328,7 @@ void LayoutDesigner::onUnitsChosen()
 void LayoutDesigner::onPaperChosen()
 {
     const int index = m_paperCombo->currentData().toInt();
-    const bool custom = index == kCustomPaper;
+    const bool custom = index == CustomPaper;
     m_paperWidthSpin->setEnabled(custom);
     m_paperHeightSpin->setEnabled(custom);
     if (!custom) {
@@ -367,7 +367,7 @@ LabelLayout LayoutDesigner::layout() const
     LabelLayout l;
     l.name = productName();
     const int paper = m_paperCombo->currentData().toInt();
-    if (paper == kCustomPaper) {
+    if (paper == CustomPaper) {
         l.pageWidth = lengthOf(m_paperWidthSpin);
         l.pageHeight = lengthOf(m_paperHeightSpin);
     } else {
@@ -397,7 +397,7 @@ SheetTemplate LayoutDesigner::sheet() const
     s.description = m_descriptionEdit->text().simplified();
     s.categories = QStringList{QStringLiteral("label")};
     const int paper = m_paperCombo->currentData().toInt();
-    s.paperId = paper == kCustomPaper ? QStringLiteral("Other") : commonPaperSizes()[std::size_t(paper)].id;
+    s.paperId = paper == CustomPaper ? QStringLiteral("Other") : commonPaperSizes()[std::size_t(paper)].id;
     s.layout = layout();
     s.source = SheetSource::User;
     s.origin = fileName();

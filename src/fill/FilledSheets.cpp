@@ -277,7 +277,7 @@ QString FilledSheets::sheetFileName(const QString &baseName, int number, int cou
 {
     const int digits = std::max(3, int(QString::number(count).size()));
     return baseName + QLatin1Char('-') + QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'))
-           + QLatin1Char('.') + GlobalFileExtension;
+           + QLatin1Char('.') + PageFileExtension;
 }
 
 QStringList FilledSheets::existingPageFiles(const QString &folder, const QString &baseName) const

@@ -6,13 +6,13 @@
 
 #include "platform/ProgramMode.h"
 
-const QString GlobalApplicationName = QStringLiteral("Quillane for Mailing Labels");
+const QString ApplicationName = QStringLiteral("Quillane for Mailing Labels");
 // The version is the build's (the project version in CMakeLists.txt).
-const QString GlobalVersion = QStringLiteral(QUILLANE_VERSION);
-const QString GlobalApplicationPrefix = QStringLiteral("QLNML");
-const QString GlobalFileExtension = QStringLiteral("QLN");
-const QString GlobalFileDescription = QStringLiteral("Label Page File");
-const QString GlobalLayoutFileName = QStringLiteral("QLNML.LLO");
+const QString ApplicationVersion = QStringLiteral(QUILLANE_VERSION);
+const QString ApplicationPrefix = QStringLiteral("QLNML");
+const QString PageFileExtension = QStringLiteral("QLN");
+const QString PageFileDescription = QStringLiteral("Label Page File");
+const QString LayoutFileName = QStringLiteral("QLNML.LLO");
 
 namespace {
 QString &overriddenDirectory()
@@ -50,7 +50,7 @@ QString dataDirectory()
 
 QString iniFileName()
 {
-    const QString name = GlobalApplicationPrefix + QStringLiteral(".ini");
+    const QString name = ApplicationPrefix + QStringLiteral(".ini");
     if (isPortableInstallation())
         return programDirectory() + name;
     // The folder is made when the program first needs it; the file when it is written.

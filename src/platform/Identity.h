@@ -3,12 +3,12 @@
 #include <QString>
 
 // The product's identity values: assigned once, before any window exists.
-extern const QString GlobalApplicationName;
-extern const QString GlobalVersion;
-extern const QString GlobalApplicationPrefix;
-extern const QString GlobalFileExtension;
-extern const QString GlobalFileDescription;
-extern const QString GlobalLayoutFileName;
+extern const QString ApplicationName;
+extern const QString ApplicationVersion;
+extern const QString ApplicationPrefix;
+extern const QString PageFileExtension;
+extern const QString PageFileDescription;
+extern const QString LayoutFileName;
 
 // The folder of the running program, always ending with "/". In a portable installation
 // (platform/ProgramMode.h) the layout file, the preferences file and the help file live
@@ -17,7 +17,7 @@ QString programDirectory();
 // The folder of the layout file and the help file, ending with "/": the program folder
 // when portable, the installation's data folder (/usr/share/quillane/) when installed.
 QString dataDirectory();
-// The preferences file: programDirectory() + GlobalApplicationPrefix + ".ini" when
+// The preferences file: programDirectory() + ApplicationPrefix + ".ini" when
 // portable, $XDG_CONFIG_HOME/quillane/QLNML.ini when installed (the folder is made on
 // the way).
 QString iniFileName();

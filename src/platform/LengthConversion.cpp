@@ -5,10 +5,10 @@
 namespace {
 
 // Literal suffix L keeps each constant at its nearest 80-bit value.
-constexpr long double kThousandth = 0.001L;
-constexpr long double kHundredth = 0.01L;
-constexpr long double kFiveThousandth = 0.0002L;
-constexpr long double kOneNinetySixth = 1.0L / 96.0L;
+constexpr long double Thousandth = 0.001L;
+constexpr long double Hundredth = 0.01L;
+constexpr long double FiveThousandth = 0.0002L;
+constexpr long double OneNinetySixth = 1.0L / 96.0L;
 
 int truncate(long double value)
 {
@@ -28,29 +28,29 @@ int scaled(long double v, long double factor, long double resolution)
 
 int screenPixels(int x, int ppi)
 {
-    return scaled(x, kThousandth, ppi);
+    return scaled(x, Thousandth, ppi);
 }
 
 int designPixels(int n, int ppi)
 {
     if (ppi == 96)
         return n;
-    return scaled(n, kOneNinetySixth, ppi);
+    return scaled(n, OneNinetySixth, ppi);
 }
 
 int applyZoom(int v, int zoom)
 {
-    volatile long double factor = static_cast<long double>(zoom) * kHundredth;
+    volatile long double factor = static_cast<long double>(zoom) * Hundredth;
     volatile long double result = static_cast<long double>(v) * factor;
     return truncate(result);
 }
 
 int printerPixels(int v, int d)
 {
-    return scaled(v, kThousandth, d);
+    return scaled(v, Thousandth, d);
 }
 
 int miniaturePixels(int v, int ppi)
 {
-    return scaled(v, kFiveThousandth, ppi);
+    return scaled(v, FiveThousandth, ppi);
 }

@@ -31,7 +31,7 @@ bool acceptsNewFiles(const QString &directory)
 QString installedDataDirectory()
 {
     const QString data = QDir::cleanPath(programDirectory() + QStringLiteral("../share/quillane")) + QLatin1Char('/');
-    return QFileInfo::exists(data + GlobalLayoutFileName) ? data : QString();
+    return QFileInfo::exists(data + LayoutFileName) ? data : QString();
 }
 
 bool isPortableInstallation()

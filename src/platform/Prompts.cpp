@@ -59,7 +59,7 @@ void DialogPrompts::error(QWidget *parent, const QString &text)
 {
     // The product's name: the program file's name (the application name Qt falls back on)
     // means nothing to the user.
-    QMessageBox box(QMessageBox::Critical, GlobalApplicationName, text,
+    QMessageBox box(QMessageBox::Critical, ApplicationName, text,
                     QMessageBox::Ok, parentOrActive(parent));
     runBox(box);
 }

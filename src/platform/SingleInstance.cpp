@@ -14,13 +14,13 @@
 #include <unistd.h>
 
 namespace {
-const QByteArray kActivate = "activate";
-const QByteArray kOpen = "open ";
+const QByteArray ActivateMessage = "activate";
+const QByteArray OpenMessage = "open ";
 // A line longer than this is no message of ours.
-constexpr qsizetype kLongestMessage = 64 * 1024;
+constexpr qsizetype LongestMessage = 64 * 1024;
 // A display name longer than this is replaced by a digest of it, so that the socket's
 // path stays within the 108 bytes a local socket's address holds.
-constexpr qsizetype kLongestDisplayName = 40;
+constexpr qsizetype LongestDisplayName = 40;
 
 // The display this copy's windows go to, as a part of a file name: "wayland-0", ":0"
 // (":0.1" is the same display), "localhost:10". Empty without a display.
@@ -34,7 +34,7 @@ QString sessionDisplay()
     }
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._:-]"));
     display.replace(unsafe, QStringLiteral("_"));
-    if (display.size() > kLongestDisplayName)
+    if (display.size() > LongestDisplayName)
         display = QString::fromLatin1(QCryptographicHash::hash(display.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     return display;
 }
@@ -93,8 +93,8 @@ SingleInstance::SingleInstance(QString name, const QString &fileToOpen, QObject 
     if (!m_first) {
         // The other copy may still be starting up and not yet listening: give it a moment.
         const QByteArray message = fileToOpen.isEmpty()
-                                       ? kActivate
-                                       : kOpen + QFileInfo(fileToOpen).absoluteFilePath().toUtf8().toPercentEncoding();
+                                       ? ActivateMessage
+                                       : OpenMessage + QFileInfo(fileToOpen).absoluteFilePath().toUtf8().toPercentEncoding();
         sendToFirstCopy(socketPath(m_name), message + '\n');
         return;
     }
@@ -137,7 +137,7 @@ void SingleInstance::acceptConnection()
             // The line may come in pieces: it is gathered until its end.
             QByteArray received = socket->property("received").toByteArray() + socket->readAll();
             const qsizetype end = received.indexOf('\n');
-            if (end < 0 && received.size() <= kLongestMessage) {
+            if (end < 0 && received.size() <= LongestMessage) {
                 socket->setProperty("received", received);
                 return;
             }
@@ -151,9 +151,9 @@ void SingleInstance::acceptConnection()
 void SingleInstance::handleMessage(const QByteArray &line)
 {
     QString file;
-    if (line.startsWith(kOpen))
-        file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(kOpen.size())));
-    else if (line != kActivate)
+    if (line.startsWith(OpenMessage))
+        file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(OpenMessage.size())));
+    else if (line != ActivateMessage)
         return; // not ours
     if (m_handler)
         m_handler(file);

@@ -51,9 +51,9 @@ void loadWindowPlacement(QWidget *form)
             }
             // A rectangle no window can have (inside out, or beyond any screen) leaves
             // the window where it is.
-            constexpr qint64 kFar = QWIDGETSIZE_MAX;
-            if (right > left && bottom > top && left > -kFar && top > -kFar && right - left <= kFar
-                && bottom - top <= kFar)
+            constexpr qint64 Far = QWIDGETSIZE_MAX;
+            if (right > left && bottom > top && left > -Far && top > -Far && right - left <= Far
+                && bottom - top <= Far)
                 form->setGeometry(int(left), int(top), int(right - left), int(bottom - top));
         }
         if (maximized)

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr int kLimit = 500;
+constexpr int NudgeLimit = 500;
 
 int kept(qint64 value)
 {
-    return int(std::clamp<qint64>(value, -kLimit, kLimit));
+    return int(std::clamp<qint64>(value, -NudgeLimit, NudgeLimit));
 }
 
 // The nudge to a pitch: the drift from the first label to the last, per step between

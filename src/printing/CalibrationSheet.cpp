@@ -16,7 +16,7 @@ namespace CalibrationSheet {
 namespace {
 
 // Guards the tick loops against a device that reports no sensible size.
-constexpr int kMostTicks = 100000;
+constexpr int MostTicks = 100000;
 
 double inchesToPixels(double inches, int dpi)
 {
@@ -77,7 +77,7 @@ public:
         const double start = inchesToPixels(RulerDepth, m_dpiAlong);
         const double depth = across(RulerDepth);
         if (mostlyClear(start, 0, across(0.135))) {
-            for (int k = 0; k < kMostTicks; ++k) {
+            for (int k = 0; k < MostTicks; ++k) {
                 const double at = printerPixels(10 * k, m_dpiAlong) - m_offsetAlong;
                 if (at >= m_length)
                     break;
@@ -90,7 +90,7 @@ public:
         }
         if (mostlyClear(start, across(0.14), depth)) {
             m_painter.drawLine(line(start, depth, m_length, depth));
-            for (int mm = 0; mm < kMostTicks; ++mm) {
+            for (int mm = 0; mm < MostTicks; ++mm) {
                 const double at = std::trunc(mm / 25.4 * m_dpiAlong) - m_offsetAlong;
                 if (at >= m_length)
                     break;

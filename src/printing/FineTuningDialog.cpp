@@ -35,7 +35,7 @@ struct PanelText
     const char *hint;
 };
 
-const std::array<PanelText, 4> kPanels{{
+const std::array<PanelText, 4> Panels{{
     {"topMarginPanel", "topMarginTitle", "Top Margin nudge", "topMarginValue", "topMarginSpinner", "topMarginDescription",
      "Increase or decrease to adjust where vertical printing starts. ",
      "Click here to increase (down arrow) or decrease\r(up arrow) the Top Margin nudge"},
@@ -51,18 +51,18 @@ const std::array<PanelText, 4> kPanels{{
      "Click here to increase (down arrow) or decrease\r(up arrow) the horizontal spacing between labels"},
 }};
 
-const std::array<QPoint, 4> kPanelPositions{QPoint(16, 9), QPoint(243, 9), QPoint(15, 147), QPoint(243, 147)};
+const std::array<QPoint, 4> PanelPositions{QPoint(16, 9), QPoint(243, 9), QPoint(15, 147), QPoint(243, 147)};
 
 // The four nudge panels end at 282; the measurement strip sits between them and the
 // bottom bar, which stays 53 high at the bottom.
-constexpr int kWidth = 480;
-constexpr int kMeasureTop = 285;
-constexpr int kMeasureHeight = 72;
-constexpr int kBarHeight = 53;
-constexpr int kHeight = kMeasureTop + kMeasureHeight + 5 + kBarHeight;
+constexpr int DialogWidth = 480;
+constexpr int MeasureTop = 285;
+constexpr int MeasureHeight = 72;
+constexpr int BarHeight = 53;
+constexpr int DialogHeight = MeasureTop + MeasureHeight + 5 + BarHeight;
 
 // The largest offset a measurement field takes: an inch either way.
-constexpr int kMostOffset = 1000;
+constexpr int MostOffset = 1000;
 
 struct OffsetField
 {
@@ -70,7 +70,7 @@ struct OffsetField
     const char *hint;
 };
 
-const std::array<OffsetField, 4> kOffsetFields{{
+const std::array<OffsetField, 4> OffsetFields{{
     {"firstCrossRight", "How far the first label's printed cross lies right of the label's corner (left: negative)"},
     {"firstCrossDown", "How far the first label's printed cross lies below the label's corner (above: negative)"},
     {"lastCrossRight", "How far the last label's printed cross lies right of the label's corner (left: negative)"},
@@ -110,7 +110,7 @@ FineTuningDialog::FineTuningDialog(QWidget *parent)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     setFont(font);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(DialogWidth, DialogHeight);
 
     using Handler = void (FineTuningDialog::*)();
     const std::array<std::pair<Handler, Handler>, 4> handlers{{
@@ -120,14 +120,14 @@ FineTuningDialog::FineTuningDialog(QWidget *parent)
         {&FineTuningDialog::increaseHorizontalSpacing, &FineTuningDialog::decreaseHorizontalSpacing},
     }};
     for (int i = 0; i < 4; ++i) {
-        SpinButtonPair *spinner = buildPanel(i, kPanelPositions[std::size_t(i)]);
+        SpinButtonPair *spinner = buildPanel(i, PanelPositions[std::size_t(i)]);
         connect(spinner, &SpinButtonPair::downClicked, this, handlers[std::size_t(i)].first);
         connect(spinner, &SpinButtonPair::upClicked, this, handlers[std::size_t(i)].second);
     }
 
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("buttonBar"));
-    bar->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
+    bar->setGeometry(0, DialogHeight - BarHeight, DialogWidth, BarHeight);
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
     QPushButton *ok = button(bar, "okButton", QStringLiteral("Ok"), 10, "Click to save changes");
@@ -162,7 +162,7 @@ void FineTuningDialog::buildMeasurePanel()
 {
     m_measurePanel = new QFrame(this);
     m_measurePanel->setObjectName(QStringLiteral("measurePanel"));
-    m_measurePanel->setGeometry(15, kMeasureTop, 450, kMeasureHeight);
+    m_measurePanel->setGeometry(15, MeasureTop, 450, MeasureHeight);
     m_measurePanel->setFrameShape(QFrame::Panel);
     m_measurePanel->setFrameShadow(QFrame::Raised);
     m_measurePanel->setLineWidth(2);
@@ -187,11 +187,11 @@ void FineTuningDialog::buildMeasurePanel()
         for (int axis = 0; axis < 2; ++axis) {
             const std::size_t index = std::size_t(row * 2 + axis);
             auto *field = new QDoubleSpinBox(m_measurePanel);
-            field->setObjectName(latin1Text(kOffsetFields[index].name));
-            field->setToolTip(latin1Text(kOffsetFields[index].hint));
+            field->setObjectName(latin1Text(OffsetFields[index].name));
+            field->setToolTip(latin1Text(OffsetFields[index].hint));
             field->setGeometry(112 + axis * 98, y, 62, 22);
             field->setDecimals(0);
-            field->setRange(-kMostOffset, kMostOffset);
+            field->setRange(-MostOffset, MostOffset);
             field->setAlignment(Qt::AlignRight);
             field->installEventFilter(this);
             m_offsetFields[index] = field;
@@ -236,7 +236,7 @@ void FineTuningDialog::updateCalibrationControls()
 
 SpinButtonPair *FineTuningDialog::buildPanel(int index, const QPoint &at)
 {
-    const PanelText &text = kPanels[std::size_t(index)];
+    const PanelText &text = Panels[std::size_t(index)];
     auto *panel = new QFrame(this);
     panel->setObjectName(latin1Text(text.panel));
     panel->setGeometry(at.x(), at.y(), 222, 135);
@@ -406,14 +406,14 @@ void FineTuningDialog::setMeasureUnit(int unit)
     for (std::size_t i = 0; i < m_offsetFields.size(); ++i) {
         QDoubleSpinBox *field = m_offsetFields[i];
         if (m_unit == Millimetres) {
-            const double most = millimetresFromThousandths(kMostOffset);
+            const double most = millimetresFromThousandths(MostOffset);
             field->setDecimals(2);
             field->setRange(-most, most);
             field->setSingleStep(0.1);
             field->setValue(millimetresFromThousandths(thousandths[i]));
         } else {
             field->setDecimals(0);
-            field->setRange(-kMostOffset, kMostOffset);
+            field->setRange(-MostOffset, MostOffset);
             field->setSingleStep(1);
             field->setValue(thousandths[i]);
         }

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QColor kSelected(255, 128, 128);
+const QColor SelectedColour(255, 128, 128);
 
 QPushButton *barButton(QWidget *parent, const QString &name, const QString &caption, int x, int y,
                        const QString &hint)
@@ -256,7 +256,7 @@ void LabelSelectionDialog::determineRectangles()
 void LabelSelectionDialog::fillLabelRect(QPainter &painter, const CellRect &rect, bool selected) const
 {
     painter.setPen(Qt::black);
-    painter.setBrush(selected ? kSelected : QColor(Qt::white));
+    painter.setBrush(selected ? SelectedColour : QColor(Qt::white));
     // The outline covers the left and top edges and stops one pixel short of the right
     // and bottom ones.
     painter.drawRect(QRect(rect.left, rect.top, rect.right - rect.left - 1, rect.bottom - rect.top - 1));

@@ -11,19 +11,19 @@ namespace LayoutPaper {
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
+constexpr double PointsPerInch = 72.0;
 // Printers state their limits in whole points: a page within half a point of one fits.
-constexpr double kTolerance = 0.5;
+constexpr double Tolerance = 0.5;
 
 QString inchesToDevicePixels(const QSizeF &points)
 {
-    return QString::number(points.width() / kPointsPerInch, 'g', 6) + QStringLiteral(" x ")
-           + QString::number(points.height() / kPointsPerInch, 'g', 6) + QStringLiteral(" inches");
+    return QString::number(points.width() / PointsPerInch, 'g', 6) + QStringLiteral(" x ")
+           + QString::number(points.height() / PointsPerInch, 'g', 6) + QStringLiteral(" inches");
 }
 
 QSizeF pagePoints(const LabelLayout &layout)
 {
-    return QSizeF(layout.pageWidth * kPointsPerInch / 1000.0, layout.pageHeight * kPointsPerInch / 1000.0);
+    return QSizeF(layout.pageWidth * PointsPerInch / 1000.0, layout.pageHeight * PointsPerInch / 1000.0);
 }
 
 QSizeF limitPoints(const QPageSize &limit)
@@ -47,12 +47,12 @@ QString problem(const QString &printerName, const QString &layoutName, const QSi
     const QString page = QStringLiteral("The layout \"") + layoutName + QStringLiteral("\" is printed on paper of ")
                          + inchesToDevicePixels(paper);
     if (!largest.isEmpty()
-        && (paper.width() > largest.width() + kTolerance || paper.height() > largest.height() + kTolerance)) {
+        && (paper.width() > largest.width() + Tolerance || paper.height() > largest.height() + Tolerance)) {
         return page + QStringLiteral(", larger than the printer ") + printerName + QStringLiteral(" can take (at most ")
                + inchesToDevicePixels(largest) + QStringLiteral(").");
     }
     if (!smallest.isEmpty()
-        && (paper.width() < smallest.width() - kTolerance || paper.height() < smallest.height() - kTolerance)) {
+        && (paper.width() < smallest.width() - Tolerance || paper.height() < smallest.height() - Tolerance)) {
         return page + QStringLiteral(", smaller than the printer ") + printerName
                + QStringLiteral(" can take (at least ") + inchesToDevicePixels(smallest) + QStringLiteral(").");
     }

@@ -92,7 +92,7 @@ PrintOutcome write(const PrintDocument &document, const QString &path, const Pri
         QPrinter printer(QPrinter::HighResolution);
         setUpPdfPrinter(printer, scratch.path());
         printer.setResolution(dpi);
-        printer.setCreator(GlobalApplicationName);
+        printer.setCreator(ApplicationName);
         if (printDocumentOn(printer, document, progress) == PrintOutcome::Cancelled)
             return PrintOutcome::Cancelled;
     } catch (const QuillaneError &) {

@@ -28,9 +28,9 @@
 namespace {
 
 // Grey ground around the sheet, on each side, in screen pixels.
-constexpr int kGround = 12;
+constexpr int Ground = 12;
 // The largest sheet image the zoom makes, in device pixels.
-constexpr double kMostImagePixels = 24e6;
+constexpr double MostImagePixels = 24e6;
 
 QToolButton *toolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)
 {
@@ -69,7 +69,7 @@ PrintPreviewDialog::PrintPreviewDialog(SheetPreview preview, QWidget *parent)
     const QSizeF paper = m_preview.paperInches();
     const int height = std::min(900, screen.height() * 9 / 10);
     const double aspect = paper.isEmpty() ? 0.77 : paper.width() / paper.height();
-    const int width = std::clamp(int(height * aspect) + 2 * kGround + 40, 560, screen.width() * 9 / 10);
+    const int width = std::clamp(int(height * aspect) + 2 * Ground + 40, 560, screen.width() * 9 / 10);
     resize(width, height);
     fitSheetLabel();
     updateControls();
@@ -284,7 +284,7 @@ double PrintPreviewDialog::dpiFor(int zoom) const
         return 0;
     double dpi = 0;
     if (zoom == WholeSheet || zoom == SheetWidth) {
-        const QSize room = m_scrollArea->maximumViewportSize() - QSize(2 * kGround, 2 * kGround);
+        const QSize room = m_scrollArea->maximumViewportSize() - QSize(2 * Ground, 2 * Ground);
         const int scrollBar = m_scrollArea->verticalScrollBar()->sizeHint().width();
         dpi = zoom == SheetWidth ? (room.width() - scrollBar) / paper.width()
                                  : std::min(room.width() / paper.width(), room.height() / paper.height());
@@ -292,7 +292,7 @@ double PrintPreviewDialog::dpiFor(int zoom) const
         dpi = zoom * screenPpi() / 100.0;
     }
     const double ratio = devicePixelRatioF();
-    const double most = std::sqrt(kMostImagePixels / (paper.width() * paper.height())) / ratio;
+    const double most = std::sqrt(MostImagePixels / (paper.width() * paper.height())) / ratio;
     return std::clamp(dpi, 4.0, most);
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kMetresPerInch = 0.0254;
+constexpr double MetresPerInch = 0.0254;
 
 // Thrown by the preview's newPage once the sheet it draws is done: ends the document
 // early. Not an error, so not derived from std::exception.
@@ -78,7 +78,7 @@ private:
 
 int dotsPerMeter(int dpi)
 {
-    return int(std::lround(dpi / kMetresPerInch));
+    return int(std::lround(dpi / MetresPerInch));
 }
 
 } // namespace

@@ -47,8 +47,8 @@ QStringList describeLayoutRecord(const LabelLayout &layout, const QLocale &local
         QStringLiteral("Left Margin  :  ") + inchesText(layout.leftMargin, locale) + QStringLiteral(" inches"),
         QStringLiteral("Top Margin  :  ") + inchesText(layout.topMargin, locale) + QStringLiteral(" inches"),
     };
-    static const char *const kPapers[] = {"Letter", "A4", "Letter Landscape", "A4 Landscape"};
+    static const char *const Papers[] = {"Letter", "A4", "Letter Landscape", "A4 Landscape"};
     if (layout.paperSize >= 0 && layout.paperSize <= 3)
-        lines.append(QStringLiteral("Paper Size  :  ") + QLatin1String(kPapers[layout.paperSize]));
+        lines.append(QStringLiteral("Paper Size  :  ") + QLatin1String(Papers[layout.paperSize]));
     return lines;
 }

@@ -7,11 +7,11 @@
 namespace {
 
 // Sums stay well inside int even for absurd layouts, so nothing overflows.
-constexpr qint64 kCoordinateLimit = 1'000'000'000;
+constexpr qint64 CoordinateLimit = 1'000'000'000;
 
 int clamped(qint64 value)
 {
-    return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+    return static_cast<int>(std::clamp(value, -CoordinateLimit, CoordinateLimit));
 }
 
 } // namespace

@@ -15,11 +15,11 @@
 
 namespace {
 
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kGrey(0x80, 0x80, 0x80);
+const QColor Silver(0xC0, 0xC0, 0xC0);
+const QColor Grey(0x80, 0x80, 0x80);
 // A page larger than this (in either direction, at the zoom) is drawn cut off; only
 // nonsensical layouts come near it.
-constexpr int kMaxPagePixels = 16000;
+constexpr int MaxPagePixels = 16000;
 
 // A label's outline in its shape; the pen runs on the outermost pixels of the rectangle.
 void drawOutline(QPainter &painter, const CellRect &r, const LabelLayout &layout, const PageGeometry &geometry)
@@ -112,7 +112,7 @@ void PagePanel::setZoom(int percent)
 
 void PagePanel::sizeToPage()
 {
-    const QSize size = pageGeometry().pageSize(m_page->layout()).boundedTo(QSize(kMaxPagePixels, kMaxPagePixels));
+    const QSize size = pageGeometry().pageSize(m_page->layout()).boundedTo(QSize(MaxPagePixels, MaxPagePixels));
     setFixedSize(size);
 }
 
@@ -222,11 +222,11 @@ QImage PagePanel::renderSurface(const DeviceGrid &grid)
 
     // Outlines and decorations, storing each cell's rectangles on the way.
     for (const PageGeometry::Cell &cell : geometry.cells(m_page->layout())) {
-        painter.setPen(kSilver);
+        painter.setPen(Silver);
         painter.setBrush(Qt::NoBrush);
         drawOutline(painter, cell.outline, m_page->layout(), geometry);
         for (const CellRect &bar : geometry.decorations(m_page->layout().decoration(), cell.x, cell.y))
-            painter.fillRect(bar.pixels(), kSilver);
+            painter.fillRect(bar.pixels(), Silver);
         m_outlines[cell.number] = cell.outline;
         m_textRects[cell.number] = cell.textRect;
     }
@@ -322,12 +322,12 @@ void PagePanel::drawFrame(QImage &surface, const DeviceGrid &grid, int k, bool d
     for (int x = frame.left; x < frame.right; x += 2) {
         const auto [from, to] = span(x, grid.shift.x());
         for (const QRect &edge : {edges[0], edges[1]})
-            painter.fillRect(QRect(QPoint(from, edge.top()), QPoint(to - 1, edge.bottom())).intersected(edge), kGrey);
+            painter.fillRect(QRect(QPoint(from, edge.top()), QPoint(to - 1, edge.bottom())).intersected(edge), Grey);
     }
     for (int y = frame.top; y < frame.bottom; y += 2) {
         const auto [from, to] = span(y, grid.shift.y());
         for (const QRect &edge : {edges[2], edges[3]})
-            painter.fillRect(QRect(QPoint(edge.left(), from), QPoint(edge.right(), to - 1)).intersected(edge), kGrey);
+            painter.fillRect(QRect(QPoint(edge.left(), from), QPoint(edge.right(), to - 1)).intersected(edge), Grey);
     }
 }
 
@@ -345,7 +345,7 @@ void PagePanel::removeSelection(QImage &surface, const DeviceGrid &grid, int k) 
     drawFrame(surface, grid, k, false);
     QPainter painter(&surface);
     grid.begin(painter);
-    painter.setPen(kSilver);
+    painter.setPen(Silver);
     painter.setBrush(Qt::NoBrush);
     drawOutline(painter, m_outlines[k], m_page->layout(), pageGeometry());
 }

@@ -135,7 +135,7 @@ protected:
         m_program = m_dir.filePath(QStringLiteral("quillane"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLANE_PATH), m_program));
         QFile::setPermissions(m_program, QFile::permissions(m_program) | QFileDevice::ExeOwner);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LAYOUT_FILE), m_dir.filePath(GlobalLayoutFileName)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LAYOUT_FILE), m_dir.filePath(LayoutFileName)));
         for (const char *name : {"runtime", "state", "config"})
             ASSERT_TRUE(QDir(m_dir.path()).mkdir(QString::fromLatin1(name)));
         QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner

@@ -26,7 +26,7 @@ struct ValidationCase
     QStringList expected;
 };
 
-const ValidationCase kCases[] = {
+const ValidationCase Cases[] = {
     {"a possible sheet", [](LabelLayout &) {}, LengthUnit::Inches, {}},
     {"labels reaching exactly to the paper's edges",
      [](LabelLayout &l) {
@@ -149,7 +149,7 @@ const ValidationCase kCases[] = {
 
 TEST(SheetValidation, ExplainsImpossibleSheetsInTheUsersUnits)
 {
-    for (const ValidationCase &c : kCases) {
+    for (const ValidationCase &c : Cases) {
         SCOPED_TRACE(c.name);
         LabelLayout layout = letterLayout();
         c.change(layout);

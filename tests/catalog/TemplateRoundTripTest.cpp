@@ -27,7 +27,7 @@ struct RoundTripCase
     std::function<void(SheetTemplate &)> change;
 };
 
-const RoundTripCase kRoundTripCases[] = {
+const RoundTripCase RoundTripCases[] = {
     {"a Letter sheet", [](SheetTemplate &) {}},
     {"an A4 sheet in millimetres",
      [](SheetTemplate &s) {
@@ -109,7 +109,7 @@ SheetTemplate readBack(const SheetTemplate &sheet)
 
 TEST(TemplateRoundTrip, AWrittenTemplateReadsBackIdentically)
 {
-    for (const RoundTripCase &c : kRoundTripCases) {
+    for (const RoundTripCase &c : RoundTripCases) {
         SCOPED_TRACE(c.name);
         SheetTemplate sheet = customLetterSheet();
         c.change(sheet);

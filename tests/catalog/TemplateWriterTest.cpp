@@ -59,7 +59,7 @@ struct WriterCase
     QStringList expected; // the elements from Template's first child on
 };
 
-const WriterCase kWriterCases[] = {
+const WriterCase WriterCases[] = {
     {"a column gap splits the columns in halves",
      [](SheetTemplate &s) {
          s.layout.numberAcross = 4;
@@ -148,7 +148,7 @@ const WriterCase kWriterCases[] = {
 
 TEST(TemplateWriter, LabelShapesInsetsAndLayouts)
 {
-    for (const WriterCase &c : kWriterCases) {
+    for (const WriterCase &c : WriterCases) {
         SCOPED_TRACE(c.name);
         SheetTemplate sheet = letterSheet();
         c.change(sheet);

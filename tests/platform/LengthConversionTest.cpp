@@ -15,7 +15,7 @@ struct ConversionCase
 
 // The published figures: an exact product comes out one pixel low because 0.001, 0.01
 // and 0.0002 are held slightly below their true values in 80-bit precision.
-const ConversionCase kCases[] = {
+const ConversionCase Cases[] = {
     {"screen 1000 at 96", screenPixels, 1000, 96, 95},
     {"screen 2625 at 96", screenPixels, 2625, 96, 251},
     {"screen 500 at 96", screenPixels, 500, 96, 47},
@@ -45,7 +45,7 @@ const ConversionCase kCases[] = {
 
 TEST(LengthConversion, PublishedFigures)
 {
-    for (const ConversionCase &c : kCases)
+    for (const ConversionCase &c : Cases)
         EXPECT_EQ(c.convert(c.value, c.resolution), c.expected) << c.what;
 }
 

@@ -94,10 +94,10 @@ TEST_F(ShellHelpers, DefaultCursorAlwaysReturnsToNormal)
 
 TEST_F(ShellHelpers, IdentityValuesAndFileLocations)
 {
-    EXPECT_EQ(GlobalApplicationName, QStringLiteral("Quillane for Mailing Labels"));
-    EXPECT_EQ(GlobalVersion, QStringLiteral(QUILLANE_VERSION));
-    EXPECT_EQ(GlobalVersion, QStringLiteral("2.8b"));
-    EXPECT_EQ(GlobalFileExtension, QStringLiteral("QLN"));
+    EXPECT_EQ(ApplicationName, QStringLiteral("Quillane for Mailing Labels"));
+    EXPECT_EQ(ApplicationVersion, QStringLiteral(QUILLANE_VERSION));
+    EXPECT_EQ(ApplicationVersion, QStringLiteral("2.8b"));
+    EXPECT_EQ(PageFileExtension, QStringLiteral("QLN"));
     EXPECT_TRUE(programDirectory().endsWith(QLatin1Char('/')));
     EXPECT_EQ(iniFileName(), programDirectory() + QStringLiteral("QLNML.ini"));
     const QTemporaryDir other;
@@ -133,7 +133,7 @@ TEST_F(ShellHelpers, MessageBoxTitles)
         QString title;
     };
     const Case cases[] = {
-        {"error report", [&] { dialogs.error(nullptr, QStringLiteral("Cannot open file")); }, GlobalApplicationName},
+        {"error report", [&] { dialogs.error(nullptr, QStringLiteral("Cannot open file")); }, ApplicationName},
         {"notice", [&] { dialogs.inform(nullptr, QStringLiteral("Must be a Label Page File (*.QLN)")); },
          QStringLiteral("Information")},
         {"question", [&] { dialogs.confirm(nullptr, QStringLiteral("Save changes?"), QStringLiteral("Save")); },
@@ -192,9 +192,9 @@ TEST_F(ShellHelpers, AQuestionWithItsOwnButtonsAnswersTheButtonChosen)
             defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
             c.answer(*box);
         });
-        EXPECT_EQ(dialogs.choose(nullptr, QStringLiteral("Recover?"), GlobalApplicationName, buttons), c.expected)
+        EXPECT_EQ(dialogs.choose(nullptr, QStringLiteral("Recover?"), ApplicationName, buttons), c.expected)
             << c.what;
-        EXPECT_EQ(title, GlobalApplicationName) << c.what;
+        EXPECT_EQ(title, ApplicationName) << c.what;
         EXPECT_EQ(defaultButton, QStringLiteral("Recover")) << c.what;
     }
 }

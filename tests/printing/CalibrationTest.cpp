@@ -31,7 +31,7 @@ struct NudgeCase
     PrinterNudges expected;
 };
 
-const NudgeCase kNudgeCases[] = {
+const NudgeCase NudgeCases[] = {
     {"nothing measured changes nothing", {5, -6, 7, -8}, {0, 0, 0, 0}, 3, 10, {5, -6, 7, -8}},
     // A cross printed right of / below its label moves the print left / up.
     {"first cross 31 right and 62 down", {}, {31, 62, 31, 62}, 3, 10, {-62, -31, 0, 0}},
@@ -58,7 +58,7 @@ const NudgeCase kNudgeCases[] = {
 
 TEST(CalibrationNudges, FromTheMeasuredOffsets)
 {
-    for (const NudgeCase &c : kNudgeCases) {
+    for (const NudgeCase &c : NudgeCases) {
         SCOPED_TRACE(c.name);
         const PrinterNudges n = nudgesFromOffsets(c.printedWith, c.offsets, c.across, c.down);
         EXPECT_EQ(n.topMarginNudge, c.expected.topMarginNudge);
@@ -116,7 +116,7 @@ struct SheetCase
     double margin; // the printer's unprintable margin, inches
 };
 
-const SheetCase kSheetCases[] = {
+const SheetCase SheetCases[] = {
     {"thirty labels, no nudges, whole page printable", thirtyLabelLayout, {}, 0},
     {"thirty labels, nudges, quarter-inch margins", thirtyLabelLayout, {10, -20, 3, 4}, 0.25},
     {"column and row gaps, negative spacings", withGaps, {-15, 30, -4, -6}, 0.2},
@@ -206,7 +206,7 @@ protected:
 
 TEST_F(CalibrationSheetOnPaper, OutlinesCrossesAndNumbersLandWhereThePrintPutsTheLabels)
 {
-    for (const SheetCase &c : kSheetCases) {
+    for (const SheetCase &c : SheetCases) {
         SCOPED_TRACE(c.name);
         const LabelLayout layout = c.layout();
         QPrinter printer(QPrinter::HighResolution);

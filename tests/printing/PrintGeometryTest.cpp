@@ -27,7 +27,7 @@ void across(LabelLayout &l, int across, int gap)
 
 // Hand-worked values: positions come from the converted pitches and margins, each
 // conversion one pixel short when the exact product is whole.
-const GeometryCase kCases[] = {
+const GeometryCase Cases[] = {
     {"first cell", nullptr, {}, k600, 1, {71, 228, 1556, 828}},
     {"cell to the right", nullptr, {}, k600, 2, {1720, 228, 3205, 828}},
     {"cell below", nullptr, {}, k600, 4, {71, 827, 1556, 1427}},
@@ -51,7 +51,7 @@ const GeometryCase kCases[] = {
 
 TEST(PrinterRectangles, WorkedExamples)
 {
-    for (const GeometryCase &c : kCases) {
+    for (const GeometryCase &c : Cases) {
         SCOPED_TRACE(c.name);
         LabelLayout layout = thirtyLabelLayout();
         if (c.change)

@@ -107,18 +107,18 @@ TEST_F(QlnToolPrint, BadRequestsAreRefusedWithAClearMessage)
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Cannot open file"))) << missing.err.toStdString();
 }
 
-const QString kThirty = QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)");
+const QString ThirtyUpLayout = QStringLiteral("Address 1\" x 2-5/8\", 30/sheet (5160, 8160, 5260, 5960)");
 
 TEST(QlnToolCalibrate, PrintsTheSheetOfALayoutWithTheGivenNudges)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    const ToolRun run = tool({QStringLiteral("calibrate"), QStringLiteral("--layout"), kThirty, QStringLiteral("--pdf"),
+    const ToolRun run = tool({QStringLiteral("calibrate"), QStringLiteral("--layout"), ThirtyUpLayout, QStringLiteral("--pdf"),
                               pdf, QStringLiteral("--nudges"), QStringLiteral("-12,31,0,-5")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nudges -12,31,0,-5"))) << run.out.toStdString();
     const QString text = pdfText(pdf, 1).simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("Calibration sheet for ") + kThirty)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Calibration sheet for ") + ThirtyUpLayout)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("top -12, left 31, vertical spacing 0, horizontal spacing -5")));
     // One page, every label numbered.
     EXPECT_TRUE(pdfText(pdf, 2).trimmed().isEmpty());
@@ -163,18 +163,18 @@ TEST(QlnToolCalibrate, BadRequestsAreRefusedWithOneLine)
         {{QStringLiteral("--pdf"), pdf}, "calibrate needs --layout NAME", 2},
         {{layout, QStringLiteral("No such sheet"), QStringLiteral("--pdf"), pdf},
          "no label sheet is called \"No such sheet\""},
-        {{layout, kThirty}, "calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE", 2},
-        {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--printer"), QStringLiteral("PDF")},
+        {{layout, ThirtyUpLayout}, "calibrate needs exactly one of --pdf OUT.pdf and --printer QUEUE", 2},
+        {{layout, ThirtyUpLayout, QStringLiteral("--pdf"), pdf, QStringLiteral("--printer"), QStringLiteral("PDF")},
          "calibrate needs exactly one of", 2},
-        {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,0,0,501")},
+        {{layout, ThirtyUpLayout, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,0,0,501")},
          "a nudge must lie within -500 to 500: 501"},
-        {{layout, kThirty, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,x,0,0")},
+        {{layout, ThirtyUpLayout, QStringLiteral("--pdf"), pdf, QStringLiteral("--nudges"), QStringLiteral("0,x,0,0")},
          "a nudge must be a whole number: x"},
-        {{layout, kThirty, QStringLiteral("--printer"), QStringLiteral("No-Such-Queue")},
+        {{layout, ThirtyUpLayout, QStringLiteral("--printer"), QStringLiteral("No-Such-Queue")},
          "no printer queue named No-Such-Queue"},
-        {{layout, kThirty, QStringLiteral("--pdf"), QStringLiteral("/nonexistent-folder/x.pdf")},
+        {{layout, ThirtyUpLayout, QStringLiteral("--pdf"), QStringLiteral("/nonexistent-folder/x.pdf")},
          "Cannot create file /nonexistent-folder/x.pdf"},
-        {{layout, kThirty, QStringLiteral("--copies"), QStringLiteral("2")}, "unknown option --copies", 2},
+        {{layout, ThirtyUpLayout, QStringLiteral("--copies"), QStringLiteral("2")}, "unknown option --copies", 2},
         {{layout}, "missing value after --layout", 2},
     };
     for (const auto &c : cases) {

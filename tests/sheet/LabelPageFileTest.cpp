@@ -15,7 +15,7 @@
 
 namespace {
 
-const QByteArray kEmptyCell = QByteArray("\x01TPF0\x0DTWPRtfStorage\x00\x00\x00\x00", 23);
+const QByteArray EmptyCell = QByteArray("\x01TPF0\x0DTWPRtfStorage\x00\x00\x00\x00", 23);
 
 class PageFile : public ::testing::Test
 {
@@ -50,7 +50,7 @@ TEST_F(PageFile, EmptyPageIsHeaderLayoutAndThirty23ByteCells)
     ASSERT_EQ(bytes.size(), 6 + layout.size() + 30 * 23);
     EXPECT_EQ(bytes.mid(6, layout.size()), layout);
     for (int k = 0; k < 30; ++k)
-        EXPECT_EQ(bytes.mid(6 + layout.size() + 23 * k, 23), kEmptyCell) << k + 1;
+        EXPECT_EQ(bytes.mid(6 + layout.size() + 23 * k, 23), EmptyCell) << k + 1;
 }
 
 TEST_F(PageFile, ACellWithTextStoresItsRtfAndFourZeroBytes)
@@ -68,7 +68,7 @@ TEST_F(PageFile, ACellWithTextStoresItsRtfAndFourZeroBytes)
     EXPECT_TRUE(value.startsWith("{\\rtf1\\ansi\\deff0\\deftab720"));
     // property list end, child list end, cell list end, then cell 3
     EXPECT_EQ(bytes.mid(start + head.size() + 4 + n, 3), QByteArray(3, '\0'));
-    EXPECT_EQ(bytes.mid(start + head.size() + 4 + n + 3, 23), kEmptyCell);
+    EXPECT_EQ(bytes.mid(start + head.size() + 4 + n + 3, 23), EmptyCell);
 }
 
 TEST_F(PageFile, RoundTripRestoresLayoutTextAndBytes)

@@ -23,7 +23,7 @@ void writeOut(const QByteArray &text)
 
 LayoutTable shippedLayouts()
 {
-    return loadLayoutFile(dataDirectory() + GlobalLayoutFileName);
+    return loadLayoutFile(dataDirectory() + LayoutFileName);
 }
 
 // 2625 → 2.625"

@@ -32,7 +32,7 @@ struct CommandHelp
     const char *description;
 };
 
-const CommandHelp kCommands[] = {
+const CommandHelp Commands[] = {
     {"layouts", "qlntool layouts [--search TEXT] [--paper letter|a4|other|any] [--json]",
      "Lists the layout table and the sheet catalog, one sheet a line (or a JSON array with\n"
      "--json). --search filters as the program's layout chooser does; --paper defaults to any.\n"},
@@ -61,18 +61,18 @@ const CommandHelp kCommands[] = {
      "numbered as in a whole run.\n"},
 };
 
-const char kLayoutNames[] =
+const char LayoutNamesHelp[] =
     "A layout NAME is a name of the layout table or a product: \"Avery 5160\", \"avery-us 5160\"\n"
     "(the template file's name instead of the brand), an equivalent part (\"Avery 8160\"), or a\n"
     "part alone when only one sheet has it (\"L7160\").\n";
 
-const char kExitStatus[] =
+const char ExitStatusHelp[] =
     "Exit status: 0 done, 1 failed (bad input, a file that cannot be read or written, a\n"
     "failed print), 2 the command line is wrong (unknown command or option, missing value).\n";
 
 const CommandHelp *commandHelp(const QString &name)
 {
-    for (const CommandHelp &command : kCommands) {
+    for (const CommandHelp &command : Commands) {
         if (name == QLatin1String(command.name))
             return &command;
     }
@@ -252,16 +252,16 @@ QString usage(const QString &command)
         QString text = QStringLiteral("usage: ") + QLatin1String(help->synopsis) + QStringLiteral("\n\n")
                        + QLatin1String(help->description);
         if (command != QLatin1String("dump") && command != QLatin1String("fill"))
-            text += QLatin1Char('\n') + QLatin1String(kLayoutNames);
-        return text + QLatin1Char('\n') + QLatin1String(kExitStatus);
+            text += QLatin1Char('\n') + QLatin1String(LayoutNamesHelp);
+        return text + QLatin1Char('\n') + QLatin1String(ExitStatusHelp);
     }
     QString text = QStringLiteral("usage: qlntool COMMAND [ARGUMENT]...\n"
                                   "       qlntool COMMAND --help\n"
                                   "       qlntool --help | --version\n\n"
                                   "Label page files and the layout table from the command line.\n\n");
-    for (const CommandHelp &help : kCommands)
+    for (const CommandHelp &help : Commands)
         text += QLatin1String(help.synopsis) + QLatin1Char('\n');
-    text += QLatin1Char('\n') + QLatin1String(kLayoutNames) + QLatin1Char('\n') + QLatin1String(kExitStatus);
+    text += QLatin1Char('\n') + QLatin1String(LayoutNamesHelp) + QLatin1Char('\n') + QLatin1String(ExitStatusHelp);
     return text;
 }
 
@@ -285,7 +285,7 @@ int run(const QStringList &arguments)
         return Success;
     }
     if (command == QStringLiteral("--version") || command == QStringLiteral("-v")) {
-        print("qlntool " + GlobalVersion.toLocal8Bit() + '\n');
+        print("qlntool " + ApplicationVersion.toLocal8Bit() + '\n');
         return Success;
     }
     if (commandHelp(command) && asksForHelp(rest)) {
