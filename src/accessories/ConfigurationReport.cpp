@@ -16,7 +16,7 @@ QString flag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-std::optional<DateTimePatterns> &Startup()
+std::optional<DateTimePatterns> &startupPatterns()
 {
     static std::optional<DateTimePatterns> patterns;
     return patterns;
@@ -45,14 +45,14 @@ DateTimePatterns DateTimePatterns::fromLocale(const QLocale &locale)
 
 void takeStartupDateTimePatterns()
 {
-    if (!Startup())
-        Startup() = DateTimePatterns::fromLocale(QLocale::system());
+    if (!startupPatterns())
+        startupPatterns() = DateTimePatterns::fromLocale(QLocale::system());
 }
 
 const DateTimePatterns &startupDateTimePatterns()
 {
     takeStartupDateTimePatterns();
-    return *Startup();
+    return *startupPatterns();
 }
 
 QString formatCount(quint64 value, const QLocale &locale)

@@ -311,7 +311,7 @@ void FineTuningDialog::showValues()
     }
 }
 
-void FineTuningDialog::Step(int index, int delta)
+void FineTuningDialog::stepNudge(int index, int delta)
 {
     int &value = m_values[std::size_t(index)];
     if (delta > 0 && value < Limit)

@@ -55,14 +55,14 @@ public:
     CalibrationOffsets measuredOffsets() const;
 
     void showValues();
-    void increaseTopMargin() { Step(0, +1); }
-    void decreaseTopMargin() { Step(0, -1); }
-    void increaseLeftMargin() { Step(1, +1); }
-    void decreaseLeftMargin() { Step(1, -1); }
-    void increaseVerticalSpacing() { Step(2, +1); }
-    void decreaseVerticalSpacing() { Step(2, -1); }
-    void increaseHorizontalSpacing() { Step(3, +1); }
-    void decreaseHorizontalSpacing() { Step(3, -1); }
+    void increaseTopMargin() { stepNudge(0, +1); }
+    void decreaseTopMargin() { stepNudge(0, -1); }
+    void increaseLeftMargin() { stepNudge(1, +1); }
+    void decreaseLeftMargin() { stepNudge(1, -1); }
+    void increaseVerticalSpacing() { stepNudge(2, +1); }
+    void decreaseVerticalSpacing() { stepNudge(2, -1); }
+    void increaseHorizontalSpacing() { stepNudge(3, +1); }
+    void decreaseHorizontalSpacing() { stepNudge(3, -1); }
     void acceptNudges();
     void rejectNudges();
     void resetNudges();
@@ -83,7 +83,7 @@ protected:
 
 private:
     void initialize();
-    void Step(int index, int delta);
+    void stepNudge(int index, int delta);
     SpinButtonPair *buildPanel(int index, const QPoint &at);
     void buildMeasurePanel();
     void updateCalibrationControls();

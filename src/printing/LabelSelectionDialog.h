@@ -35,7 +35,7 @@ public:
     enum class Purpose { Print, Preview, ExportPdf };
 
     // printer: the printer the run will use; Setup changes it, and its copy count is read
-    // back as Copies().
+    // back as copies().
     explicit LabelSelectionDialog(QPrinter &printer, QWidget *parent = nullptr);
 
     // The page whose labels are chosen; set before the dialog is shown.

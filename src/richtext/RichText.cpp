@@ -132,7 +132,7 @@ void RichText::prepareDocument() const
     document.setUndoRedoEnabled(false);
     document.setDocumentMargin(0);
     document.setUseDesignMetrics(true);
-    QFont font = DefaultFont();
+    QFont font = defaultFont();
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     document.setDefaultFont(font);
@@ -169,7 +169,7 @@ RichText RichText::fromPlainText(const QString &text, const QFont &font, const Q
     return result;
 }
 
-QFont RichText::DefaultFont()
+QFont RichText::defaultFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);

@@ -43,10 +43,10 @@ public:
     ~RichText();
 
     // A text holding the plain string (line feeds start paragraphs) in one font and colour.
-    static RichText fromPlainText(const QString &text, const QFont &font = DefaultFont(),
+    static RichText fromPlainText(const QString &text, const QFont &font = defaultFont(),
                                   const QColor &colour = Qt::black);
     // Arial 10 pt: the editor's own font.
-    static QFont DefaultFont();
+    static QFont defaultFont();
 
     // True when the text holds no character (a single empty paragraph).
     bool isEmpty() const;

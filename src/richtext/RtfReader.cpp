@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    GroupState &State() { return m_stack.back(); }
+    GroupState &currentGroup() { return m_stack.back(); }
 
     void parse()
     {
@@ -96,7 +96,7 @@ private:
                 if (int(m_stack.size()) >= MaxGroupDepth)
                     ++m_excessDepth;
                 else
-                    m_stack.push_back(m_stack.empty() ? GroupState() : State());
+                    m_stack.push_back(m_stack.empty() ? GroupState() : currentGroup());
             } else if (c == '}') {
                 flushBytes();
                 m_skipChars = 0;
@@ -124,11 +124,11 @@ private:
     {
         if (m_stack.empty())
             return;
-        const GroupState closing = State();
+        const GroupState closing = currentGroup();
         m_stack.pop_back();
         if (m_stack.empty())
             m_lastState = closing;
-        const Destination parent = m_stack.empty() ? Destination::Text : State().destination;
+        const Destination parent = m_stack.empty() ? Destination::Text : currentGroup().destination;
         if (closing.destination == Destination::FontTable)
             m_tables.fontGroupClosed(parent != Destination::FontTable);
         if (closing.destination == Destination::ColourTable && parent != Destination::ColourTable)
@@ -139,8 +139,8 @@ private:
             finishPicture();
         // A field that closes the outermost group, like a picture, has no text to go into.
         if (closing.destination == Destination::FieldInstruction && parent == Destination::Text) {
-            if (m_fields.finishInstruction(m_stack.empty() || State().chr.hidden) && !m_stack.empty())
-                State().barcodeField = true;
+            if (m_fields.finishInstruction(m_stack.empty() || currentGroup().chr.hidden) && !m_stack.empty())
+                currentGroup().barcodeField = true;
         } else if (closing.barcodeField && !m_stack.empty()) {
             insertBarcode(); // a barcode field without a result
         }
@@ -249,7 +249,7 @@ private:
             --m_skipChars;
             return;
         }
-        GroupState &state = State();
+        GroupState &state = currentGroup();
         if (keyword == nullptr) {
             if (ignorable)
                 state.destination = Destination::Skip;
@@ -391,7 +391,7 @@ private:
 
     void textWord(Action action, int p, bool hasParameter)
     {
-        GroupState &state = State();
+        GroupState &state = currentGroup();
         CharState &chr = state.chr;
         const CharState before = chr;
         switch (action) {
@@ -447,7 +447,7 @@ private:
     {
         if (consumeSkip())
             return;
-        GroupState &state = State();
+        GroupState &state = currentGroup();
         switch (state.destination) {
         case Destination::Skip:
             return;
@@ -510,10 +510,10 @@ private:
             }
             return;
         }
-        if (State().chr.hidden)
+        if (currentGroup().chr.hidden)
             return;
         // A symbol font's characters written as private-use code points are its byte codes.
-        if (m_tables.isSymbolFont(State().chr.font) && unit >= 0xF020 && unit <= 0xF0FF)
+        if (m_tables.isSymbolFont(currentGroup().chr.font) && unit >= 0xF020 && unit <= 0xF0FF)
             unit = char16_t(unit & 0xFF);
         appendString(QString(QChar(unit)));
     }
@@ -522,11 +522,11 @@ private:
     {
         if (consumeSkip())
             return;
-        if (State().destination == Destination::FieldInstruction) {
+        if (currentGroup().destination == Destination::FieldInstruction) {
             m_fields.append(character);
             return;
         }
-        if (State().destination != Destination::Text || State().chr.hidden)
+        if (currentGroup().destination != Destination::Text || currentGroup().chr.hidden)
             return;
         flushBytes();
         appendString(QString(character));
@@ -549,7 +549,7 @@ private:
             m_highSurrogate = 0;
             appendString(QString(QChar::ReplacementCharacter));
         }
-        if (text.isEmpty() || m_stack.empty() || State().destination != Destination::Text || State().chr.hidden)
+        if (text.isEmpty() || m_stack.empty() || currentGroup().destination != Destination::Text || currentGroup().chr.hidden)
             return;
         QString kept;
         kept.reserve(text.size());
@@ -582,7 +582,7 @@ private:
 
     void applyParagraphFormat()
     {
-        const ParaState &para = State().para;
+        const ParaState &para = currentGroup().para;
         QTextBlockFormat format;
         format.setAlignment(para.alignment);
         const qreal unitsPerTwip = RichText::LayoutDpi / 1440.0;
@@ -594,7 +594,7 @@ private:
 
     QTextCharFormat currentFormat()
     {
-        const CharState &chr = State().chr;
+        const CharState &chr = currentGroup().chr;
         CharAttributes attributes;
         attributes.fontNumber = m_tables.ourFont(chr.font);
         attributes.textColor = m_tables.ourColour(chr.colour);

@@ -83,7 +83,7 @@ protected:
     LabelPage &page() { return m_window->page(); }
     PagePanel &panel() { return *m_window->pagePanel(); }
     RichTextEditor &editor() { return *m_window->editor(); }
-    QString Cell(int k) { return page().cellText(k)->plainText(); }
+    QString plainTextOf(int k) { return page().cellText(k)->plainText(); }
     QAction &action(const char *name) { return *control<QAction>(*m_window, name); }
     void undo() { action("undoAction").trigger(); }
     void redo() { action("redoAction").trigger(); }
@@ -209,11 +209,11 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSavedStep)
     EXPECT_EQ(undoText(), QStringLiteral("Undo Edit of Label 3")) << "Save keeps the history";
 
     undo();
-    EXPECT_EQ(Cell(3), QStringLiteral("Label 3"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("Label 3"));
     EXPECT_TRUE(m_window->isModified());
     EXPECT_TRUE(saveButtonShown());
     redo();
-    EXPECT_EQ(Cell(3), QStringLiteral("aLabel 3"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("aLabel 3"));
     EXPECT_FALSE(m_window->isModified());
     EXPECT_FALSE(saveButtonShown());
 
@@ -221,7 +221,7 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSavedStep)
     QTest::keyClicks(&editor(), QStringLiteral("bc"));
     EXPECT_TRUE(saveButtonShown());
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Cell(3), QStringLiteral("aLabel 3"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("aLabel 3"));
     EXPECT_FALSE(m_window->isModified());
     EXPECT_FALSE(saveButtonShown());
     EXPECT_EQ(redoText(), QStringLiteral("Redo Edit of Label 3"));
@@ -242,30 +242,30 @@ TEST_F(Undo, TypingInOneLabelIsOneStep)
     QTest::keyClick(&editor(), Qt::Key_Return);
     QTest::keyClicks(&editor(), QStringLiteral("Elm St"));
     EXPECT_EQ(m_window->history().undoSteps(), 2);
-    EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\nElm St"));
+    EXPECT_EQ(plainTextOf(4), QStringLiteral("Ms Label 4\nElm St"));
 
     // The editor's finer steps first, then the rest of the label's step in one go.
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\n"));
+    EXPECT_EQ(plainTextOf(4), QStringLiteral("Ms Label 4\n"));
     EXPECT_EQ(m_window->history().undoSteps(), 2);
     QTest::keyClick(&editor(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\nElm St"));
+    EXPECT_EQ(plainTextOf(4), QStringLiteral("Ms Label 4\nElm St"));
     while (m_window->currentCell() == 4 && action("undoAction").isEnabled())
         QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Cell(4), QStringLiteral("Label 4"));
+    EXPECT_EQ(plainTextOf(4), QStringLiteral("Label 4"));
     EXPECT_EQ(m_window->currentCell(), 3) << "the step before was in label 3";
-    EXPECT_EQ(Cell(3), QStringLiteral("Label 3"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("Label 3"));
     EXPECT_TRUE(m_window->isEditorShown());
     EXPECT_FALSE(action("undoAction").isEnabled());
 
     // Redo brings each label's step back whole, the editor over its label.
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Cell(3), QStringLiteral("Dr Label 3"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("Dr Label 3"));
     EXPECT_EQ(redoText(), QStringLiteral("Redo Edit of Label 4"));
     redo();
-    EXPECT_EQ(Cell(4), QStringLiteral("Ms Label 4\nElm St"));
+    EXPECT_EQ(plainTextOf(4), QStringLiteral("Ms Label 4\nElm St"));
     EXPECT_EQ(m_window->currentCell(), 4);
-    EXPECT_EQ(editor().text().plainText(), Cell(4));
+    EXPECT_EQ(editor().text().plainText(), plainTextOf(4));
 
     // Typing after Undo in a label: what was undone there is gone for good.
     QTest::keyClick(&editor(), Qt::Key_Z, Qt::ControlModifier);
@@ -292,7 +292,7 @@ TEST_F(Undo, UndoAndRedoSayWhatTheyDoAndAreOnlyEnabledWithSomethingToDo)
     m_window->closeEditor();
     undo();
     undo(); // nothing left: nothing happens
-    EXPECT_EQ(Cell(3), QStringLiteral("Label 3"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("Label 3"));
     EXPECT_FALSE(action("undoAction").isEnabled());
     EXPECT_EQ(redoText(), QStringLiteral("Redo Edit of Label 3"));
 
@@ -302,7 +302,7 @@ TEST_F(Undo, UndoAndRedoSayWhatTheyDoAndAreOnlyEnabledWithSomethingToDo)
     EXPECT_TRUE(action("redoAction").shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
     panel().setFocus();
     QTest::keyClick(&panel(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Cell(3), QStringLiteral("xLabel 3"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("xLabel 3"));
 }
 
 TEST_F(Undo, TheEditMenuLiesBetweenFileAndHelp)
@@ -345,8 +345,8 @@ TEST_F(Undo, TheHistoryKeepsTheNewestHundredSteps)
         ++undone;
     }
     EXPECT_EQ(undone, PageHistory::StepLimit);
-    EXPECT_EQ(Cell(3), QStringLiteral("first Label 3")) << "the oldest step can no longer be undone";
-    EXPECT_EQ(Cell(5), QStringLiteral("Label 5"));
+    EXPECT_EQ(plainTextOf(3), QStringLiteral("first Label 3")) << "the oldest step can no longer be undone";
+    EXPECT_EQ(plainTextOf(5), QStringLiteral("Label 5"));
 }
 
 // A page opened, a new page and Cancel Changes start with an empty history.

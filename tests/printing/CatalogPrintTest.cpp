@@ -188,7 +188,7 @@ TEST_F(CatalogSheetOnTheQueue, LabelsPrintWhereTheTemplateSays)
         // Every label holds its number and the mark that finds this print in the queue's
         // folder.
         const QString mark = uniqueMark(QStringLiteral("Q"));
-        QFont font = RichText::DefaultFont();
+        QFont font = RichText::defaultFont();
         font.setPointSize(c.pointSize);
         for (int n = 1; n <= page.labelsPerPage(); ++n)
             *page.cellText(n) = RichText::fromPlainText(QStringLiteral("N%1 %2").arg(n).arg(mark), font);
