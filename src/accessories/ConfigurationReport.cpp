@@ -129,14 +129,14 @@ QStringList configurationReportLines(const QDate &today, const DateTimePatterns 
           << labelled("Time Format:", shortAndLong(patterns.shortTime, patterns.longTime));
     const ConfigurationPreferences &p = preferences;
     lines << QString() << QLatin1Char('[') + iniName + QLatin1Char(']') << QString()
-          << labelled("LastZoom:", QString::number(p.m_lastZoom))
-          << labelled("DeFFont", p.m_defaultFontName + QLatin1Char(',') +
-                                     QString::number(p.m_defaultFontSize) + QLatin1Char(',') +
-                                     flag(p.m_defaultFontBold) + QLatin1Char(',') +
-                                     flag(p.m_defaultFontItalic) + QLatin1Char(',') +
-                                     flag(p.m_defaultFontUnderline) + QLatin1Char(',') +
-                                     QString::number(p.m_defaultFontColor))
-          << labelled("ShowHint:   :", flag(p.m_showHints))
+          << labelled("LastZoom:", QString::number(p.lastZoom))
+          << labelled("DeFFont", p.defaultFontName + QLatin1Char(',') +
+                                     QString::number(p.defaultFontSize) + QLatin1Char(',') +
+                                     flag(p.defaultFontBold) + QLatin1Char(',') +
+                                     flag(p.defaultFontItalic) + QLatin1Char(',') +
+                                     flag(p.defaultFontUnderline) + QLatin1Char(',') +
+                                     QString::number(p.defaultFontColor))
+          << labelled("ShowHint:   :", flag(p.showHints))
           << labelled("Nudges:", QStringLiteral("Top:") + QString::number(p.nudges.topMarginNudge) +
                                      QStringLiteral(",Left:") + QString::number(p.nudges.leftMarginNudge) +
                                      QStringLiteral(",Vert:") + QString::number(p.nudges.verticalSpacing) +

@@ -11,14 +11,14 @@
 // fills it from its fields as they are held at that moment.
 struct ConfigurationPreferences
 {
-    int m_lastZoom = 100;
-    QString m_defaultFontName = QStringLiteral("Arial");
-    int m_defaultFontSize = 10;
-    bool m_defaultFontBold = false;
-    bool m_defaultFontItalic = false;
-    bool m_defaultFontUnderline = false;
-    int m_defaultFontColor = 0; // 0x00BBGGRR
-    bool m_showHints = true;
+    int lastZoom = 100;
+    QString defaultFontName = QStringLiteral("Arial");
+    int defaultFontSize = 10;
+    bool defaultFontBold = false;
+    bool defaultFontItalic = false;
+    bool defaultFontUnderline = false;
+    int defaultFontColor = 0; // 0x00BBGGRR
+    bool showHints = true;
     PrinterNudges nudges;
 };
 

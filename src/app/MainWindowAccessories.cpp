@@ -25,15 +25,15 @@ void MainWindow::insertSymbol()
 void MainWindow::openConfigurationReport()
 {
     ConfigurationPreferences preferences;
-    preferences.m_lastZoom = m_lastZoom;
-    preferences.m_defaultFontName = m_defaultFont.name;
-    preferences.m_defaultFontSize = m_defaultFont.size;
-    preferences.m_defaultFontBold = m_defaultFont.bold;
-    preferences.m_defaultFontItalic = m_defaultFont.italic;
-    preferences.m_defaultFontUnderline = m_defaultFont.underline;
-    preferences.m_defaultFontColor = m_defaultFont.color.red() | (m_defaultFont.color.green() << 8)
+    preferences.lastZoom = m_lastZoom;
+    preferences.defaultFontName = m_defaultFont.name;
+    preferences.defaultFontSize = m_defaultFont.size;
+    preferences.defaultFontBold = m_defaultFont.bold;
+    preferences.defaultFontItalic = m_defaultFont.italic;
+    preferences.defaultFontUnderline = m_defaultFont.underline;
+    preferences.defaultFontColor = m_defaultFont.color.red() | (m_defaultFont.color.green() << 8)
                                    | (m_defaultFont.color.blue() << 16);
-    preferences.m_showHints = m_showHints;
+    preferences.showHints = m_showHints;
     preferences.nudges = programNudges();
     showConfigurationInformation(this, preferences);
 }

@@ -53,13 +53,13 @@ QLocale english()
 TEST(ConfigurationReport, LinesForFixedFacts)
 {
     ConfigurationPreferences preferences;
-    preferences.m_lastZoom = 80;
-    preferences.m_defaultFontName = QStringLiteral("Times New Roman");
-    preferences.m_defaultFontSize = 12;
-    preferences.m_defaultFontBold = true;
-    preferences.m_defaultFontUnderline = true;
-    preferences.m_defaultFontColor = 255;
-    preferences.m_showHints = false;
+    preferences.lastZoom = 80;
+    preferences.defaultFontName = QStringLiteral("Times New Roman");
+    preferences.defaultFontSize = 12;
+    preferences.defaultFontBold = true;
+    preferences.defaultFontUnderline = true;
+    preferences.defaultFontColor = 255;
+    preferences.showHints = false;
     preferences.nudges = PrinterNudges{-25, 5, 0, 500};
 
     const QStringList lines = configurationReportLines(
