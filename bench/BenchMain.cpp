@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "BenchSupport.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/QuillaneApplication.h"
 
 namespace {
 

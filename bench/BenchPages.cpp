@@ -15,9 +15,9 @@
 #include <stdexcept>
 
 #include "richtext/LabelPicture.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LayoutTable.h"
-#include "sheet/LabelPage.h"
+#include "page/LabelPageFile.h"
+#include "page/LayoutTable.h"
+#include "page/LabelPage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "richtext/RichText.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 class LabelPage;
 

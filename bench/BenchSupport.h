@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 
 namespace BenchSupport {
 

@@ -5,7 +5,7 @@
 #include "BenchSupport.h"
 #include "catalog/SheetCatalog.h"
 #include "catalog/SheetSearch.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 
 #include "BenchSupport.h"
-#include "catalog/LayoutChooser.h"
+#include "layoutdialogs/LayoutChooser.h"
 #include "catalog/SheetCatalog.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "app/MainWindow.h"
 #include "platform/Identity.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
-#include "sheet/PageRecovery.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPageFile.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
+#include "page/PageRecovery.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
-#include "sheet/PageRecovery.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
+#include "page/PageRecovery.h"
 
 namespace {
 

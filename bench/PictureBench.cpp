@@ -14,8 +14,8 @@
 #include "richtext/CellPainter.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "BenchPages.h"
 #include "BenchSupport.h"
 #include "printing/PrintPage.h"
-#include "printing/PrintPreviewDialog.h"
+#include "printdialogs/PrintPreviewDialog.h"
 #include "printing/SheetPreview.h"
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "BenchPages.h"
 #include "printing/PrintPage.h"
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 namespace {
 

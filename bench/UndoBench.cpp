@@ -10,10 +10,10 @@
 #include "BenchSupport.h"
 #include "app/MainWindow.h"
 #include "platform/Identity.h"
-#include "platform/Prompts.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
-#include "sheet/PagePanel.h"
+#include "widgetbase/Prompts.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/QuillaneError.h"
-#include "sheet/LabelPageFile.h"
+#include "page/LabelPageFile.h"
 
 namespace {
 

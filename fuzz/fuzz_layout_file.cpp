@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/QuillaneError.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "platform/QuillaneError.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/RecoveryFile.h"
+#include "page/LabelPageFile.h"
+#include "page/RecoveryFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

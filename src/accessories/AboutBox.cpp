@@ -9,9 +9,9 @@
 
 #include "accessories/WatchingEyes.h"
 #include "accessories/WebAddress.h"
-#include "platform/CenterWindow.h"
+#include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QTextBlock>
 
 #include "accessories/SystemFacts.h"
-#include "platform/CenterWindow.h"
+#include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 
 ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
 {

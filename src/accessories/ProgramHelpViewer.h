@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "accessories/HelpWindow.h"
-#include "platform/Help.h"
+#include "widgetbase/Help.h"
 
 
 // Shows the program's help in its own help window. Create one at start-up and keep it as

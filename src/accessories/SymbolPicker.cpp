@@ -15,12 +15,12 @@
 
 #include "accessories/SymbolFonts.h"
 #include "accessories/RepeatButton.h"
-#include "platform/CenterWindow.h"
-#include "platform/Cursors.h"
-#include "platform/Help.h"
-#include "platform/Prompts.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/Cursors.h"
+#include "widgetbase/Help.h"
+#include "widgetbase/Prompts.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 namespace {
 

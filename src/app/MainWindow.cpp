@@ -13,17 +13,17 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "platform/CenterWindow.h"
+#include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
-#include "platform/HintSettings.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/HintSettings.h"
+#include "widgetbase/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
-#include "platform/RecentFiles.h"
-#include "platform/WindowPlacement.h"
-#include "richtext/FormattingToolBar.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/PagePanel.h"
-#include "sheet/PageRecovery.h"
+#include "widgetbase/RecentFiles.h"
+#include "widgetbase/WindowPlacement.h"
+#include "richtexteditor/FormattingToolBar.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "pageeditor/PagePanel.h"
+#include "page/PageRecovery.h"
 
 static void initAppResources()
 {

@@ -15,9 +15,9 @@
 #include "catalog/SheetCatalog.h"
 #include "printing/PrinterAvailability.h"
 #include "richtext/CharAttributes.h"
-#include "sheet/LayoutTable.h"
-#include "sheet/PageGeometry.h"
-#include "sheet/PageHistory.h"
+#include "page/LayoutTable.h"
+#include "page/PageGeometry.h"
+#include "page/PageHistory.h"
 
 class QAction;
 class QLabel;

@@ -4,7 +4,7 @@
 #include "accessories/ConfigurationDialog.h"
 #include "accessories/SymbolPicker.h"
 #include "platform/PrinterNudges.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 void MainWindow::insertSymbol()
 {

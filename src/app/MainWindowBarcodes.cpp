@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "platform/Prompts.h"
-#include "richtext/BarcodeDialog.h"
-#include "richtext/RichTextEditor.h"
+#include "widgetbase/Prompts.h"
+#include "richtexteditor/BarcodeDialog.h"
+#include "richtexteditor/RichTextEditor.h"
 
 void MainWindow::insertBarcode()
 {

@@ -11,13 +11,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/CommandGuard.h"
+#include "widgetbase/CommandGuard.h"
 #include "accessories/AboutBox.h"
 #include "accessories/WebAddress.h"
-#include "platform/Help.h"
+#include "widgetbase/Help.h"
 #include "platform/StandardKeys.h"
-#include "richtext/FormattingToolBar.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/FormattingToolBar.h"
+#include "richtexteditor/RichTextEditor.h"
 
 namespace {
 

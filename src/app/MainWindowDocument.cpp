@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-#include "catalog/LayoutChooser.h"
-#include "platform/Cursors.h"
+#include "layoutdialogs/LayoutChooser.h"
+#include "widgetbase/Cursors.h"
 #include "platform/Identity.h"
-#include "platform/Prompts.h"
-#include "platform/RecentFiles.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
-#include "sheet/PagePanel.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/RecentFiles.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "platform/CommandGuard.h"
-#include "platform/Prompts.h"
-#include "richtext/FormattingToolBar.h"
+#include "widgetbase/CommandGuard.h"
+#include "widgetbase/Prompts.h"
+#include "richtexteditor/FormattingToolBar.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
-#include "sheet/PagePanel.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
 
 #include <QScopeGuard>
 

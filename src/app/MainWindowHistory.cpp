@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
-#include "sheet/PagePanel.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
 
 // One history for the user. Its steps are the page's commands (copy to the next or to all
 // labels, clearing one or all labels, a layout change) and the editor's visits to labels:

@@ -1,12 +1,12 @@
 #include "app/MainWindow.h"
 
-#include "catalog/LayoutDesigner.h"
-#include "platform/Cursors.h"
+#include "layoutdialogs/LayoutDesigner.h"
+#include "widgetbase/Cursors.h"
 #include "platform/PrinterNudges.h"
-#include "platform/Prompts.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/QuillaneApplication.h"
 #include "printing/CalibrationSheet.h"
-#include "printing/PrintCommands.h"
+#include "printdialogs/PrintCommands.h"
 
 SheetCatalog &MainWindow::sheetCatalog()
 {

@@ -5,14 +5,14 @@
 
 #include <optional>
 
-#include "platform/Cursors.h"
-#include "platform/Prompts.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/Cursors.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
-#include "platform/RecentFiles.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
-#include "sheet/PagePanel.h"
+#include "widgetbase/RecentFiles.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
 
 bool MainWindow::openPageFile(const QString &fileName)
 {

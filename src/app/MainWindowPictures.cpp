@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 #include "platform/QuillaneError.h"
 #include "richtext/LabelPicture.h"
-#include "richtext/PictureSizeDialog.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/PictureSizeDialog.h"
+#include "richtexteditor/RichTextEditor.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QPrinter>
 
-#include "platform/Prompts.h"
-#include "printing/PrintCommands.h"
+#include "widgetbase/Prompts.h"
+#include "printdialogs/PrintCommands.h"
 #include "printing/PrinterAvailability.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 bool MainWindow::findPrinter()
 {

@@ -6,15 +6,15 @@
 #include <QLocale>
 
 #include "platform/Identity.h"
-#include "platform/Prompts.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
-#include "platform/RecentFiles.h"
+#include "widgetbase/RecentFiles.h"
 #include "platform/RecoveryFolder.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
-#include "sheet/PagePanel.h"
-#include "sheet/PageRecovery.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
+#include "page/PageRecovery.h"
 
 // While the page has unsaved changes, PageRecovery keeps a copy of it in the recovery
 // folder, a few seconds behind the user. The page always holds what the editor shows

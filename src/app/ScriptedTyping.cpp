@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/MainWindow.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 namespace {
 constexpr int WordsPerLabel = 3;

@@ -10,9 +10,9 @@
 #include "app/MainWindow.h"
 #include "app/ScriptedTyping.h"
 #include "platform/Identity.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/QuillaneApplication.h"
 #include "platform/SingleInstance.h"
-#include "sheet/PageRecovery.h"
+#include "page/PageRecovery.h"
 
 #include <memory>
 

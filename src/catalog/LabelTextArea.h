@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 // A label's text area as insets from the rectangle text may fill: the label's own
 // rectangle, or for an elliptical label the rectangle of the label's proportions

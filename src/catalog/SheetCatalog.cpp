@@ -12,7 +12,7 @@
 #include "catalog/ShippedCatalog.h"
 #include "catalog/TemplateReader.h"
 #include "platform/QuillaneError.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

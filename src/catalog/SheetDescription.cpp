@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "catalog/SheetSearch.h"
-#include "sheet/LayoutDescription.h"
+#include "page/LayoutDescription.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 // Where a sheet offered to the user comes from, in the order the sources are read:
 // the layout table beside the program, the catalog shipped inside the program, the

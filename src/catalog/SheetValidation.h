@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 // The units the user sees lengths in.
 enum class LengthUnit { Inches, Millimetres };

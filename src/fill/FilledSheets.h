@@ -8,8 +8,8 @@
 
 #include "platform/PrinterNudges.h"
 #include "printing/PrintPage.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelPageFile.h"
+#include "page/LabelLayout.h"
 
 #include "fill/AddressListReader.h"
 

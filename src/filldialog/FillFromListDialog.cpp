@@ -1,4 +1,4 @@
-#include "fill/FillFromListDialog.h"
+#include "filldialog/FillFromListDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,9 +11,9 @@
 #include <QSpinBox>
 #include <QStyle>
 
-#include "platform/CommandGuard.h"
-#include "platform/Help.h"
-#include "platform/Prompts.h"
+#include "widgetbase/CommandGuard.h"
+#include "widgetbase/Help.h"
+#include "widgetbase/Prompts.h"
 #include "platform/QuillaneError.h"
 
 FillFromListDialog::FillFromListDialog(int labelsPerPage, bool canPrint, const QString &folder, QWidget *parent)

@@ -1,4 +1,4 @@
-#include "catalog/LayoutChooser.h"
+#include "layoutdialogs/LayoutChooser.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,15 +18,15 @@
 #include "catalog/SheetCatalog.h"
 #include "catalog/SheetDescription.h"
 #include "catalog/SheetListModel.h"
-#include "catalog/SheetMiniature.h"
+#include "layoutdialogs/SheetMiniature.h"
 #include "catalog/SheetSearch.h"
-#include "catalog/WrappingDelegate.h"
-#include "platform/CenterWindow.h"
-#include "platform/CommandGuard.h"
-#include "platform/Help.h"
+#include "layoutdialogs/WrappingDelegate.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/CommandGuard.h"
+#include "widgetbase/Help.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 #include "platform/QuillaneError.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "catalog/LayoutDesigner.h"
+#include "layoutdialogs/LayoutDesigner.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,12 +22,12 @@
 
 #include "catalog/CommonPapers.h"
 #include "catalog/LabelTextArea.h"
-#include "catalog/SheetMiniature.h"
+#include "layoutdialogs/SheetMiniature.h"
 #include "catalog/TemplateReader.h"
-#include "platform/CenterWindow.h"
-#include "platform/Help.h"
-#include "platform/Prompts.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/Help.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/QuillaneApplication.h"
 
 namespace {
 

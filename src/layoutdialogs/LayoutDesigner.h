@@ -8,7 +8,7 @@
 
 #include "catalog/SheetTemplate.h"
 #include "catalog/SheetValidation.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -1,4 +1,4 @@
-#include "catalog/SheetMiniature.h"
+#include "layoutdialogs/SheetMiniature.h"
 
 #include <QPainter>
 #include <QPainterPath>

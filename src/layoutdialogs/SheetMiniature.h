@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 // A drawing of a label sheet to scale: the page, every label in its shape, the first
 // label's text area shaded. Used beside a layout's description and in the designer.

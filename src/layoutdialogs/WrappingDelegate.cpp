@@ -1,4 +1,4 @@
-#include "catalog/WrappingDelegate.h"
+#include "layoutdialogs/WrappingDelegate.h"
 
 #include <QHeaderView>
 #include <QTreeView>

@@ -1,4 +1,4 @@
-#include "sheet/AnsiText.h"
+#include "page/AnsiText.h"
 
 #include <array>
 

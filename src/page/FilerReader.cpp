@@ -1,4 +1,4 @@
-#include "sheet/FilerReader.h"
+#include "page/FilerReader.h"
 
 #include <QFile>
 

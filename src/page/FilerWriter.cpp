@@ -1,6 +1,6 @@
-#include "sheet/FilerWriter.h"
+#include "page/FilerWriter.h"
 
-#include "sheet/FilerReader.h"
+#include "page/FilerReader.h"
 
 void FilerWriter::writeListBegin()
 {

@@ -1,9 +1,9 @@
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 #include "platform/QuillaneError.h"
-#include "sheet/AnsiText.h"
-#include "sheet/FilerReader.h"
-#include "sheet/FilerWriter.h"
+#include "page/AnsiText.h"
+#include "page/FilerReader.h"
+#include "page/FilerWriter.h"
 
 using R = LabelLayout;
 

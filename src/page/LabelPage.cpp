@@ -1,13 +1,13 @@
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
-#include "sheet/FilerReader.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LayoutTable.h"
+#include "page/FilerReader.h"
+#include "page/LabelPageFile.h"
+#include "page/LayoutTable.h"
 
 LabelPage::LabelPage(QObject *parent)
     : QObject(parent)

@@ -10,7 +10,7 @@
 
 #include "platform/PrinterNudges.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 class LayoutTable;
 

@@ -1,4 +1,4 @@
-#include "sheet/LabelPageFile.h"
+#include "page/LabelPageFile.h"
 
 #include <QSaveFile>
 
@@ -7,8 +7,8 @@
 #include "platform/QuillaneError.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-#include "sheet/FilerReader.h"
-#include "sheet/FilerWriter.h"
+#include "page/FilerReader.h"
+#include "page/FilerWriter.h"
 
 namespace LabelPageFile {
 

@@ -1,10 +1,10 @@
-#include "sheet/LayoutDescription.h"
+#include "page/LayoutDescription.h"
 
 #include <QLocale>
 
 #include <cstdlib>
 
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 #include "platform/QuillaneError.h"
-#include "sheet/FilerReader.h"
-#include "sheet/FilerWriter.h"
+#include "page/FilerReader.h"
+#include "page/FilerWriter.h"
 
 bool LayoutTable::addLayout(const LabelLayout &record)
 {

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 using LayoutArray = std::array<LabelLayout, 50>;
 

@@ -1,4 +1,4 @@
-#include "sheet/PageGeometry.h"
+#include "page/PageGeometry.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 // A rectangle as the page keeps it: left, top, right, bottom, with the right and bottom
 // edges outside. A cell not laid out since the last reset holds (0, 0, 0, 0).

@@ -1,4 +1,4 @@
-#include "sheet/PageHistory.h"
+#include "page/PageHistory.h"
 
 #include <QSet>
 #include <QTextBlock>

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 class QUndoCommand;
 

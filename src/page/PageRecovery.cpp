@@ -1,4 +1,4 @@
-#include "sheet/PageRecovery.h"
+#include "page/PageRecovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "platform/QuillaneError.h"
-#include "sheet/FilerReader.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LabelPageFile.h"
+#include "page/FilerReader.h"
+#include "page/LabelPage.h"
+#include "page/LabelPageFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "sheet/RecoveryFile.h"
+#include "page/RecoveryFile.h"
 
 class LabelPage;
 class QLockFile;

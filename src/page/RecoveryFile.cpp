@@ -1,4 +1,4 @@
-#include "sheet/RecoveryFile.h"
+#include "page/RecoveryFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "sheet/PagePanel.h"
+#include "pageeditor/PagePanel.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,7 +11,7 @@
 #include "platform/ScreenMetrics.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "sheet/PageGeometry.h"
-#include "sheet/LabelLayout.h"
+#include "page/PageGeometry.h"
+#include "page/LabelLayout.h"
 
 class LabelPage;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "printing/AutoRepeatClock.h"
+#include "printdialogs/AutoRepeatClock.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "printing/FineTuningDialog.h"
+#include "printdialogs/FineTuningDialog.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -11,15 +11,15 @@
 
 #include <cmath>
 
-#include "platform/CommandGuard.h"
-#include "platform/Cursors.h"
-#include "platform/Help.h"
-#include "platform/CenterWindow.h"
-#include "platform/Prompts.h"
+#include "widgetbase/CommandGuard.h"
+#include "widgetbase/Cursors.h"
+#include "widgetbase/Help.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/Prompts.h"
 #include "printing/CalibrationSheet.h"
-#include "printing/PrintPreviewDialog.h"
+#include "printdialogs/PrintPreviewDialog.h"
 #include "printing/SheetPreview.h"
-#include "printing/SpinButtonPair.h"
+#include "printdialogs/SpinButtonPair.h"
 
 namespace {
 

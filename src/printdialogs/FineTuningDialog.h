@@ -7,7 +7,7 @@
 
 #include "platform/PrinterNudges.h"
 #include "printing/CalibrationNudges.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -1,4 +1,4 @@
-#include "printing/LabelSelectionDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -15,12 +15,12 @@
 
 #include <algorithm>
 
-#include "platform/CenterWindow.h"
-#include "platform/Help.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/Help.h"
 #include "platform/LengthConversion.h"
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 #include "platform/ScreenMetrics.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 namespace {
 

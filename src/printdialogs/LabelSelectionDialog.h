@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "sheet/LabelLayout.h"
-#include "sheet/PageGeometry.h"
+#include "page/LabelLayout.h"
+#include "page/PageGeometry.h"
 
 class QCheckBox;
 class QFrame;

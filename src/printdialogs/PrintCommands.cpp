@@ -1,4 +1,4 @@
-#include "printing/PrintCommands.h"
+#include "printdialogs/PrintCommands.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -7,19 +7,19 @@
 
 #include <memory>
 
-#include "platform/CenterWindow.h"
-#include "platform/Cursors.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/Cursors.h"
 #include "platform/PrinterNudges.h"
-#include "platform/Prompts.h"
-#include "printing/FineTuningDialog.h"
-#include "printing/LabelSelectionDialog.h"
+#include "widgetbase/Prompts.h"
+#include "printdialogs/FineTuningDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "printing/LayoutPaper.h"
 #include "printing/PdfExport.h"
 #include "printing/PrintPage.h"
-#include "printing/PrintPreviewDialog.h"
+#include "printdialogs/PrintPreviewDialog.h"
 #include "printing/SheetPreview.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 namespace {
 std::unique_ptr<QPrinter> &printerSlot()

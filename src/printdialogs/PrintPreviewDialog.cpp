@@ -1,4 +1,4 @@
-#include "printing/PrintPreviewDialog.h"
+#include "printdialogs/PrintPreviewDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 
 #include <cmath>
 
-#include "platform/CommandGuard.h"
-#include "platform/Help.h"
+#include "widgetbase/CommandGuard.h"
+#include "widgetbase/Help.h"
 #include "platform/QuillaneError.h"
 #include "platform/ScreenMetrics.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/PrinterNudges.h"
 #include "printing/SheetPreview.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "printing/SheetProgressDialog.h"
+#include "printdialogs/SheetProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/CenterWindow.h"
+#include "widgetbase/CenterWindow.h"
 
 SheetProgressDialog::SheetProgressDialog(const QString &caption, const QString &what, QWidget *parent)
     : QDialog(parent)

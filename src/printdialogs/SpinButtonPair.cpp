@@ -1,4 +1,4 @@
-#include "printing/SpinButtonPair.h"
+#include "printdialogs/SpinButtonPair.h"
 
 #include <QMouseEvent>
 #include <QToolButton>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "printing/AutoRepeatClock.h"
+#include "printdialogs/AutoRepeatClock.h"
 
 class QToolButton;
 

@@ -3,7 +3,7 @@
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
 #include "printing/PrintPage.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 class QPainter;
 class QPrinter;

@@ -5,7 +5,7 @@
 #include <QPrinterInfo>
 
 #include "platform/QuillaneError.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 namespace LayoutPaper {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/PrinterNudges.h"
-#include "sheet/PageGeometry.h"
-#include "sheet/LabelLayout.h"
+#include "page/PageGeometry.h"
+#include "page/LabelLayout.h"
 
 // What the print run needs to know of the printer's drawing surface: its resolution on
 // each axis, where its printable area starts on the paper and how large it is, in printer

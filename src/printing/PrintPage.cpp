@@ -10,7 +10,7 @@
 #include "printing/PrinterJob.h"
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 PrintSource PrintSource::fromPage(const LabelPage &page)
 {

@@ -8,7 +8,7 @@
 #include "platform/PrinterNudges.h"
 #include "printing/PrintGeometry.h"
 #include "printing/PrintProgress.h"
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 class QPainter;
 class QPrinter;

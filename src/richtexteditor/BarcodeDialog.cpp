@@ -1,4 +1,4 @@
-#include "richtext/BarcodeDialog.h"
+#include "richtexteditor/BarcodeDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +19,10 @@
 #include <cmath>
 
 #include "barcode/BarcodeEncoder.h"
-#include "platform/CenterWindow.h"
-#include "platform/Help.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/Help.h"
 #include "richtext/BarcodeHints.h"
-#include "richtext/BarcodePreview.h"
+#include "richtexteditor/BarcodePreview.h"
 #include "richtext/LabelBarcode.h"
 
 namespace {

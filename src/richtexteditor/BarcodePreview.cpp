@@ -1,4 +1,4 @@
-#include "richtext/BarcodePreview.h"
+#include "richtexteditor/BarcodePreview.h"
 
 #include <QPaintEvent>
 #include <QPainter>

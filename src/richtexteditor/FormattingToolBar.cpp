@@ -1,4 +1,4 @@
-#include "richtext/FormattingToolBar.h"
+#include "richtexteditor/FormattingToolBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -11,7 +11,7 @@
 
 #include "platform/StandardKeys.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 static void initRichTextResources()
 {

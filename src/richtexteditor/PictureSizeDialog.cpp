@@ -1,4 +1,4 @@
-#include "richtext/PictureSizeDialog.h"
+#include "richtexteditor/PictureSizeDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

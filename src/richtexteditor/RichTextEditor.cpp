@@ -1,4 +1,4 @@
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "richtext/CharsetCodec.h"
-#include "richtext/EditorTextItem.h"
+#include "richtexteditor/EditorTextItem.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RtfReader.h"

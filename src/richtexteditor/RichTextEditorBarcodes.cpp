@@ -1,13 +1,13 @@
 // The editor's barcodes: inserting, replacing the selected one, drawing it selected, and a
 // double click on a picture or barcode.
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "richtext/EditorTextItem.h"
+#include "richtexteditor/EditorTextItem.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/LabelBarcodeHandler.h"
 #include "richtext/LabelPicture.h"

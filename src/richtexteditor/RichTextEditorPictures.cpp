@@ -1,6 +1,6 @@
 // The editor's pictures: inserting, pasting, selecting by a click, the corner handles
 // and resizing; selecting a barcode by a click works alike.
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "platform/QuillaneError.h"
-#include "richtext/EditorTextItem.h"
+#include "richtexteditor/EditorTextItem.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/PictureDecoder.h"
 

@@ -1,6 +1,6 @@
 // The editor's own undo history: the document's steps, each named by the edit that made
 // it, so that the window's Undo and Redo can say what they would take back.
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

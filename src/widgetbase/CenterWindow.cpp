@@ -1,4 +1,4 @@
-#include "platform/CenterWindow.h"
+#include "widgetbase/CenterWindow.h"
 
 #include <QGuiApplication>
 #include <QLayout>

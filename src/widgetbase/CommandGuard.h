@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/QuillaneApplication.h"
 
 // Wraps a command handler so that an error it raises reaches the user through the
 // default error report and the program runs on. Commands are connected through this

@@ -1,4 +1,4 @@
-#include "platform/Cursors.h"
+#include "widgetbase/Cursors.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "platform/FontChoiceDialog.h"
+#include "widgetbase/FontChoiceDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 
 class QComboBox;
 class QFontDialog;

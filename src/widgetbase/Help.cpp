@@ -1,4 +1,4 @@
-#include "platform/Help.h"
+#include "widgetbase/Help.h"
 
 #include <QShortcut>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/HintSettings.h"
+#include "widgetbase/HintSettings.h"
 
 #include <QApplication>
 #include <QEvent>

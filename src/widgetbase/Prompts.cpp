@@ -1,12 +1,12 @@
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/CenterWindow.h"
-#include "platform/FontChoiceDialog.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/FontChoiceDialog.h"
 #include "platform/Identity.h"
 
 namespace {

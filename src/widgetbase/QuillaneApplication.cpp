@@ -1,7 +1,7 @@
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/QuillaneApplication.h"
 
-#include "platform/Cursors.h"
-#include "platform/Prompts.h"
+#include "widgetbase/Cursors.h"
+#include "widgetbase/Prompts.h"
 #include "platform/QuillaneError.h"
 
 QuillaneApplication::QuillaneApplication(int &argc, char **argv)

@@ -1,4 +1,4 @@
-#include "platform/RecentFiles.h"
+#include "widgetbase/RecentFiles.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
-#include "platform/WindowPlacement.h"
+#include "widgetbase/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/CenterWindow.h"
+#include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScreenMetrics.h"

@@ -12,7 +12,7 @@
 #include "accessories/HelpWindow.h"
 #include "accessories/ProgramHelpViewer.h"
 #include "common/TestSupport.h"
-#include "platform/Help.h"
+#include "widgetbase/Help.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "accessories/SymbolPicker.h"
 #include "accessories/RepeatButton.h"
 #include "common/TestSupport.h"
-#include "platform/Help.h"
-#include "richtext/RichTextEditor.h"
+#include "widgetbase/Help.h"
+#include "richtexteditor/RichTextEditor.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 

@@ -10,12 +10,12 @@
 #include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 #include "richtext/RtfWriter.h"
-#include "sheet/FilerWriter.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/FilerWriter.h"
+#include "page/LabelPageFile.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

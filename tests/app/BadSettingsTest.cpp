@@ -9,11 +9,11 @@
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/FilerWriter.h"
-#include "sheet/LayoutTable.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/FilerWriter.h"
+#include "page/LayoutTable.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

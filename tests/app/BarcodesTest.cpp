@@ -16,14 +16,14 @@
 #include <optional>
 
 #include "MainWindowTestFixture.h"
-#include "richtext/BarcodeDialog.h"
-#include "richtext/BarcodePreview.h"
-#include "richtext/FormattingToolBar.h"
+#include "richtexteditor/BarcodeDialog.h"
+#include "richtexteditor/BarcodePreview.h"
+#include "richtexteditor/FormattingToolBar.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LayoutTable.h"
+#include "page/LabelPageFile.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

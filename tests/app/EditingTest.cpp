@@ -21,14 +21,14 @@
 #include "accessories/SymbolPicker.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
-#include "platform/Prompts.h"
-#include "richtext/FormattingToolBar.h"
+#include "widgetbase/Prompts.h"
+#include "richtexteditor/FormattingToolBar.h"
 #include "common/TextPictures.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

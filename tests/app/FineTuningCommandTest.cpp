@@ -7,7 +7,7 @@
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "printing/PrinterAvailability.h"
-#include "printing/FineTuningDialog.h"
+#include "printdialogs/FineTuningDialog.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "../catalog/ChooserTestSheets.h"
 #include "MainWindowTestFixture.h"
-#include "catalog/LayoutChooser.h"
+#include "layoutdialogs/LayoutChooser.h"
 #include "catalog/SheetSearch.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
 
 namespace {
 

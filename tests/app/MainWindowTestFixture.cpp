@@ -5,7 +5,7 @@
 
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
-#include "catalog/LayoutChooser.h"
+#include "layoutdialogs/LayoutChooser.h"
 
 void MainWindowTest::SetUp()
 {

@@ -9,10 +9,10 @@
 #include "common/TestSupport.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
-#include "platform/RecentFiles.h"
+#include "widgetbase/RecentFiles.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <optional>
 
 #include "MainWindowTestFixture.h"
-#include "richtext/FormattingToolBar.h"
+#include "richtexteditor/FormattingToolBar.h"
 #include "richtext/LabelPicture.h"
-#include "richtext/PictureSizeDialog.h"
+#include "richtexteditor/PictureSizeDialog.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
 
 namespace {
 

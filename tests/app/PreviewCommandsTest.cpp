@@ -13,15 +13,15 @@
 
 #include "../printing/PrintTestSupport.h"
 #include "MainWindowTestFixture.h"
-#include "fill/FillFromListDialog.h"
+#include "filldialog/FillFromListDialog.h"
 #include "platform/PrinterNudges.h"
-#include "printing/LabelSelectionDialog.h"
-#include "printing/PrintCommands.h"
-#include "printing/PrintPreviewDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
+#include "printdialogs/PrintCommands.h"
+#include "printdialogs/PrintPreviewDialog.h"
 #include "printing/SheetPreview.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "../printing/PrintTestSupport.h"
 #include "MainWindowTestFixture.h"
-#include "printing/PrintCommands.h"
-#include "printing/LabelSelectionDialog.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "printdialogs/PrintCommands.h"
+#include "printdialogs/LabelSelectionDialog.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

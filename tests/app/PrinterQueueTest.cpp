@@ -11,10 +11,10 @@
 #include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
-#include "printing/LabelSelectionDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "printing/PrinterAvailability.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
 
 namespace {
 

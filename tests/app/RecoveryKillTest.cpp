@@ -28,14 +28,14 @@
 
 #include "app/MainWindow.h"
 #include "app/ScriptedTyping.h"
-#include "catalog/LayoutChooser.h"
+#include "layoutdialogs/LayoutChooser.h"
 #include "common/TestSupport.h"
 #include "platform/Identity.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/PageRecovery.h"
-#include "sheet/RecoveryFile.h"
+#include "page/LabelPage.h"
+#include "page/LabelPageFile.h"
+#include "page/PageRecovery.h"
+#include "page/RecoveryFile.h"
 
 namespace {
 

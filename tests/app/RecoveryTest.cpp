@@ -11,13 +11,13 @@
 
 #include "MainWindowTestFixture.h"
 #include "common/FaultInjection.h"
-#include "platform/RecentFiles.h"
+#include "widgetbase/RecentFiles.h"
 #include "platform/RecoveryFolder.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
-#include "sheet/PageRecovery.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
+#include "page/PageRecovery.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "MainWindowTestFixture.h"
 #include "common/FaultInjection.h"
-#include "platform/RecentFiles.h"
+#include "widgetbase/RecentFiles.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <QToolButton>
 
 #include "MainWindowTestFixture.h"
-#include "platform/HintSettings.h"
+#include "widgetbase/HintSettings.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/ProfileFile.h"
-#include "platform/RecentFiles.h"
-#include "richtext/FormattingToolBar.h"
-#include "richtext/RichTextEditor.h"
+#include "widgetbase/RecentFiles.h"
+#include "richtexteditor/FormattingToolBar.h"
+#include "richtexteditor/RichTextEditor.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

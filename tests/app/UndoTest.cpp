@@ -15,14 +15,14 @@
 
 #include "MainWindowTestFixture.h"
 #include "barcode/Barcode.h"
-#include "richtext/BarcodeDialog.h"
-#include "richtext/FormattingToolBar.h"
+#include "richtexteditor/BarcodeDialog.h"
+#include "richtexteditor/FormattingToolBar.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 #include "richtext/RtfWriter.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
-#include "sheet/PagePanel.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

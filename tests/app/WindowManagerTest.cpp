@@ -39,15 +39,15 @@
 #include "MainWindowTestFixture.h"
 #include "app/MainWindow.h"
 #include "common/TestSupport.h"
-#include "platform/QuillaneApplication.h"
-#include "platform/RecentFiles.h"
+#include "widgetbase/QuillaneApplication.h"
+#include "widgetbase/RecentFiles.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LayoutTable.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
-#include "catalog/LayoutChooser.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPageFile.h"
+#include "page/LayoutTable.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
+#include "layoutdialogs/LayoutChooser.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "catalog/SheetCatalog.h"
 #include "common/TestSupport.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "ChooserTestSheets.h"
-#include "catalog/LayoutChooser.h"
-#include "catalog/SheetMiniature.h"
+#include "layoutdialogs/LayoutChooser.h"
+#include "layoutdialogs/SheetMiniature.h"
 #include "catalog/SheetSearch.h"
 #include "common/TestSupport.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
-#include "sheet/LayoutDescription.h"
+#include "page/LayoutDescription.h"
 
 namespace {
 

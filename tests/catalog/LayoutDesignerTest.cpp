@@ -13,11 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "catalog/LayoutDesigner.h"
-#include "catalog/SheetMiniature.h"
+#include "layoutdialogs/LayoutDesigner.h"
+#include "layoutdialogs/SheetMiniature.h"
 #include "catalog/TemplateReader.h"
 #include "common/TestSupport.h"
-#include "platform/Help.h"
+#include "widgetbase/Help.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "catalog/SheetCatalog.h"
 #include "catalog/SheetSearch.h"
 #include "common/TestSupport.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

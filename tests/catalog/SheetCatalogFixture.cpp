@@ -1,6 +1,6 @@
 #include "SheetCatalogFixture.h"
 
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

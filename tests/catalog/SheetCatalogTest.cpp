@@ -11,7 +11,7 @@
 #include "catalog/SheetCatalog.h"
 #include "common/TestSupport.h"
 #include "platform/QuillaneError.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ChooserTestSheets.h"
 #include "catalog/SheetDescription.h"
 #include "catalog/SheetListModel.h"
-#include "sheet/LayoutDescription.h"
+#include "page/LayoutDescription.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "SheetCatalogFixture.h"
 #include "catalog/SheetCatalog.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

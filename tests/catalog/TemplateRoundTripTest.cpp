@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "catalog/LabelTextArea.h"
-#include "catalog/LayoutDesigner.h"
+#include "layoutdialogs/LayoutDesigner.h"
 #include "catalog/PaperSizes.h"
 #include "catalog/TemplateReader.h"
 #include "common/TestSupport.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/QuillaneApplication.h"
 
 int main(int argc, char **argv)
 {

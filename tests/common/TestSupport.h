@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Prompts.h"
+#include "widgetbase/Prompts.h"
 
 // Answers every modal question from a script and records what was asked. Installed for
 // the whole run by the shared test main; a test queues answers and reads the log.

@@ -19,8 +19,8 @@
 #include "common/TestSupport.h"
 #include "printing/PrintTestSupport.h"
 #include "richtext/LabelBarcode.h"
-#include "sheet/FilerReader.h"
-#include "sheet/LabelPageFile.h"
+#include "page/FilerReader.h"
+#include "page/LabelPageFile.h"
 #include "ZipBuilder.h"
 
 namespace {

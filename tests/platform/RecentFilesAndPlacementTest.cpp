@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
-#include "platform/CenterWindow.h"
+#include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/RecentFiles.h"
-#include "platform/WindowPlacement.h"
+#include "widgetbase/RecentFiles.h"
+#include "widgetbase/WindowPlacement.h"
 
 namespace {
 

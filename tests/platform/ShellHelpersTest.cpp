@@ -15,12 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
-#include "platform/CenterWindow.h"
-#include "platform/CommandGuard.h"
-#include "platform/Cursors.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/CommandGuard.h"
+#include "widgetbase/Cursors.h"
 #include "platform/Identity.h"
-#include "platform/Prompts.h"
-#include "platform/QuillaneApplication.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
 
 namespace {

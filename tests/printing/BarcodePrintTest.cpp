@@ -19,12 +19,12 @@
 #include "barcode/BarcodeEncoder.h"
 #include "common/TestSupport.h"
 #include "platform/PrinterNudges.h"
-#include "printing/LabelSelectionDialog.h"
-#include "printing/PrintCommands.h"
+#include "printdialogs/LabelSelectionDialog.h"
+#include "printdialogs/PrintCommands.h"
 #include "printing/PrintGeometry.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
+#include "page/LabelPage.h"
 
 namespace {
 

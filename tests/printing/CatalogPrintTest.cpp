@@ -13,11 +13,11 @@
 #include "catalog/SheetCatalog.h"
 #include "common/TestSupport.h"
 #include "platform/PrinterNudges.h"
-#include "printing/LabelSelectionDialog.h"
-#include "printing/PrintCommands.h"
+#include "printdialogs/LabelSelectionDialog.h"
+#include "printdialogs/PrintCommands.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LayoutTable.h"
+#include "page/LabelPage.h"
+#include "page/LayoutTable.h"
 #include "PrintTestSupport.h"
 
 namespace {

@@ -14,11 +14,11 @@
 
 #include <map>
 
-#include "platform/Help.h"
+#include "widgetbase/Help.h"
 #include "platform/PrinterNudges.h"
-#include "printing/PrintCommands.h"
-#include "printing/FineTuningDialog.h"
-#include "printing/SpinButtonPair.h"
+#include "printdialogs/PrintCommands.h"
+#include "printdialogs/FineTuningDialog.h"
+#include "printdialogs/SpinButtonPair.h"
 #include "common/TestSupport.h"
 #include "PrintTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "platform/ScreenMetrics.h"
-#include "printing/LabelSelectionDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "PrintTestSupport.h"
 #include "PrivateCupsServer.h"
 #include "common/TestSupport.h"

@@ -11,13 +11,13 @@
 #include "platform/PrinterNudges.h"
 #include "platform/QuillaneError.h"
 #include "printing/LayoutPaper.h"
-#include "printing/PrintCommands.h"
+#include "printdialogs/PrintCommands.h"
 #include "printing/PrintPage.h"
-#include "printing/LabelSelectionDialog.h"
-#include "printing/FineTuningDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
+#include "printdialogs/FineTuningDialog.h"
 #include "richtext/RichText.h"
-#include "sheet/LayoutTable.h"
-#include "sheet/LabelPage.h"
+#include "page/LayoutTable.h"
+#include "page/LabelPage.h"
 #include "PrintTestSupport.h"
 
 namespace {

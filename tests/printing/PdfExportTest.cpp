@@ -14,14 +14,14 @@
 #include "common/TestSupport.h"
 #include "platform/PrinterNudges.h"
 #include "platform/QuillaneError.h"
-#include "printing/LabelSelectionDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "printing/PdfExport.h"
-#include "printing/PrintCommands.h"
+#include "printdialogs/PrintCommands.h"
 #include "printing/PrintGeometry.h"
 #include "printing/PrintPage.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LayoutTable.h"
+#include "page/LabelPage.h"
+#include "page/LayoutTable.h"
 #include "PrintTestSupport.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "printing/PrintPage.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LayoutTable.h"
+#include "page/LabelPage.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

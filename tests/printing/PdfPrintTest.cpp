@@ -17,12 +17,12 @@
 #include "common/TestSupport.h"
 #include "platform/PrinterNudges.h"
 #include "platform/QuillaneError.h"
-#include "printing/PrintCommands.h"
+#include "printdialogs/PrintCommands.h"
 #include "printing/PrintPage.h"
-#include "printing/LabelSelectionDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "richtext/RichText.h"
-#include "sheet/LayoutTable.h"
-#include "sheet/LabelPage.h"
+#include "page/LayoutTable.h"
+#include "page/LabelPage.h"
 #include "PrintTestSupport.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LayoutTable.h"
+#include "page/LabelPage.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

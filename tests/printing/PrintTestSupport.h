@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 // A 3 x 10 sheet of 2 5/8" x 1" labels on a Letter page.
 LabelLayout thirtyLabelLayout();

@@ -18,14 +18,14 @@
 #include <QTextDocument>
 
 #include "barcode/BarcodeEncoder.h"
-#include "platform/Help.h"
-#include "richtext/BarcodeDialog.h"
+#include "widgetbase/Help.h"
+#include "richtexteditor/BarcodeDialog.h"
 #include "richtext/BarcodeHints.h"
-#include "richtext/BarcodePreview.h"
+#include "richtexteditor/BarcodePreview.h"
 #include "richtext/CellPainter.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 namespace {
 

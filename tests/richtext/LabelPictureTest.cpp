@@ -13,7 +13,7 @@
 #include "richtext/CellPainter.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 
 namespace {
 

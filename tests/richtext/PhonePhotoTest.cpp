@@ -15,7 +15,7 @@
 #include "platform/QuillaneError.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/RichTextEditor.h"
 #include "richtext/RtfReader.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "RichTextDescription.h"
 #include "richtext/CellPainter.h"
-#include "richtext/FormattingToolBar.h"
-#include "richtext/RichTextEditor.h"
+#include "richtexteditor/FormattingToolBar.h"
+#include "richtexteditor/RichTextEditor.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "richtext/RichText.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/LabelPageFile.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 #include "SheetTestLayouts.h"
 
 namespace {

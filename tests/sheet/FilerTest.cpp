@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/QuillaneError.h"
-#include "sheet/AnsiText.h"
-#include "sheet/FilerReader.h"
-#include "sheet/FilerWriter.h"
-#include "sheet/LabelLayout.h"
+#include "page/AnsiText.h"
+#include "page/FilerReader.h"
+#include "page/FilerWriter.h"
+#include "page/LabelLayout.h"
 
 namespace {
 

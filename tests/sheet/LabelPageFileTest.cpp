@@ -7,10 +7,10 @@
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfWriter.h"
-#include "sheet/FilerWriter.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/FilerWriter.h"
+#include "page/LabelPageFile.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 #include "SheetTestLayouts.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/LayoutTable.h"
+#include "page/LabelPage.h"
+#include "page/LabelPageFile.h"
+#include "page/LayoutTable.h"
 #include "SheetTestLayouts.h"
 
 namespace {

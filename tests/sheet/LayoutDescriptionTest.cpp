@@ -4,7 +4,7 @@
 
 #include "SheetTestLayouts.h"
 #include "common/TestSupport.h"
-#include "sheet/LayoutDescription.h"
+#include "page/LayoutDescription.h"
 
 namespace {
 

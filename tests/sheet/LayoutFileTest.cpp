@@ -4,8 +4,8 @@
 
 #include "common/TestSupport.h"
 #include "platform/QuillaneError.h"
-#include "sheet/FilerWriter.h"
-#include "sheet/LayoutTable.h"
+#include "page/FilerWriter.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

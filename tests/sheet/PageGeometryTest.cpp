@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sheet/PageGeometry.h"
+#include "page/PageGeometry.h"
 #include "SheetTestLayouts.h"
 
 namespace {

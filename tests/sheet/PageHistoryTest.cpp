@@ -10,8 +10,8 @@
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfWriter.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PageHistory.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
 #include "SheetTestLayouts.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "richtext/LabelBarcode.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 #include "SheetTestLayouts.h"
 
 namespace {

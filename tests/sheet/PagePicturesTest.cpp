@@ -7,7 +7,7 @@
 
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPageFile.h"
+#include "page/LabelPageFile.h"
 #include "SheetTestLayouts.h"
 
 // A label holding a logo and its address goes into the page file and comes back with the

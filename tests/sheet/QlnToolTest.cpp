@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "common/TestSupport.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "common/FaultInjection.h"
 #include "common/TestSupport.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/LabelPageFile.h"
-#include "sheet/PageRecovery.h"
-#include "sheet/RecoveryFile.h"
+#include "page/LabelPage.h"
+#include "page/LabelPageFile.h"
+#include "page/PageRecovery.h"
+#include "page/RecoveryFile.h"
 #include "SheetTestLayouts.h"
 
 namespace {

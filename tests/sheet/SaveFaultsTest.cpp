@@ -13,8 +13,8 @@
 #include "common/TestSupport.h"
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 #include "SheetTestLayouts.h"
 
 namespace {

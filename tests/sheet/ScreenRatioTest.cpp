@@ -12,9 +12,9 @@
 
 #include "common/TextPictures.h"
 #include "richtext/RichText.h"
-#include "richtext/RichTextEditor.h"
-#include "sheet/LabelPage.h"
-#include "sheet/PagePanel.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
 #include "SheetTestLayouts.h"
 
 namespace {

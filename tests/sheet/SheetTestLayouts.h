@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 // Layouts the sheet tests share: a 30-cell Letter sheet named Test (1" x 2-5/8"), a
 // 10-cell sheet, a sheet of 210 cells and a name present twice.

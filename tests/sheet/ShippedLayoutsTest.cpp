@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "platform/QuillaneError.h"
-#include "sheet/AnsiText.h"
-#include "sheet/LayoutTable.h"
+#include "page/AnsiText.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "fill/FilledSheets.h"
 #include "platform/QuillaneError.h"
 #include "printing/PrintPage.h"
-#include "sheet/FilerReader.h"
-#include "sheet/LabelPageFile.h"
+#include "page/FilerReader.h"
+#include "page/LabelPageFile.h"
 
 namespace QlnTool {
 

@@ -12,7 +12,7 @@
 #include "catalog/SheetSearch.h"
 #include "platform/Identity.h"
 #include "platform/QuillaneError.h"
-#include "sheet/LayoutTable.h"
+#include "page/LayoutTable.h"
 
 namespace {
 

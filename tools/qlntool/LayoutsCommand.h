@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "sheet/LabelLayout.h"
+#include "page/LabelLayout.h"
 
 // qlntool layouts [--search TEXT] [--paper letter|a4|other|any] [--json]
 // Lists the layout table beside the program and the sheet catalog, in that order, one

@@ -12,8 +12,8 @@
 #include "printing/PdfExport.h"
 #include "printing/PrintPage.h"
 #include "richtext/RichText.h"
-#include "sheet/FilerReader.h"
-#include "sheet/LabelPageFile.h"
+#include "page/FilerReader.h"
+#include "page/LabelPageFile.h"
 
 namespace QlnTool {
 

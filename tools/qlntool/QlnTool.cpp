@@ -19,8 +19,8 @@
 #include "platform/QuillaneError.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfReader.h"
-#include "sheet/FilerReader.h"
-#include "sheet/LabelPageFile.h"
+#include "page/FilerReader.h"
+#include "page/LabelPageFile.h"
 
 namespace {
 
