@@ -30,11 +30,25 @@ if(QUILLANE_FUZZ)
   target_link_options(quillane_common INTERFACE -fsanitize=address,undefined)
 endif()
 
-# quillane_library(name SOURCES... LINKS ...)
+# quillane_library(name [WIDGETS] SOURCES... LINKS ...)
+# WIDGETS marks a library of widgets; the others are model libraries, which must not link
+# Qt Widgets (cmake/LinkLayers.cmake checks it).
 function(quillane_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  set_property(GLOBAL APPEND PROPERTY QUILLANE_LIBRARIES ${name})
+  if(ARG_WIDGETS)
+    set_property(GLOBAL APPEND PROPERTY QUILLANE_WIDGET_LIBRARIES ${name})
+  endif()
+  # A library exports its own folder alone: include/<folder>/<folder> in the build folder is a
+  # link to it, so "page/LabelPage.h" is found only by what links the page library.
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(exported ${CMAKE_BINARY_DIR}/include/${folder})
+  if(NOT EXISTS ${exported}/${folder})
+    file(MAKE_DIRECTORY ${exported})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC ${exported})
   target_link_libraries(${name} PUBLIC quillane_common ${ARG_LINKS})
 endfunction()
 
