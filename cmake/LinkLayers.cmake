@@ -8,6 +8,8 @@
 # itself, which is Qt's affair; qlntool links with --as-needed, so its NEEDED entries name
 # Qt Widgets only when its own code uses it.
 
+find_program(QUILLANE_READELF readelf REQUIRED)
+
 # quillane_link_layers_programs(target...): programs that must link no widgets.
 function(quillane_link_layers_programs)
   set_property(GLOBAL APPEND PROPERTY QUILLANE_MODEL_PROGRAMS ${ARGN})
@@ -63,7 +65,6 @@ function(quillane_link_layers_test)
   foreach(program ${programs})
     list(APPEND files $<TARGET_FILE:${program}>)
   endforeach()
-  find_program(QUILLANE_READELF readelf REQUIRED)
   add_test(NAME link_layers
     COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/link-layers.cmake
       -DREADELF=${QUILLANE_READELF} "-DPROGRAMS=${files}"
