@@ -50,7 +50,7 @@ public:
     }
     ~EditingSession()
     {
-        m_form->setModified(false); // no question on closing
+        m_form->document().markClean(); // no question on closing
         m_form->close();
         m_form.reset();
         setProgramDirectory(QString());

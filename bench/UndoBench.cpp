@@ -41,7 +41,7 @@ public:
     }
     ~OpenPage()
     {
-        m_form->setModified(false); // no question on closing
+        m_form->document().markClean(); // no question on closing
         m_form->close();
         m_form.reset();
         setProgramDirectory(QString());

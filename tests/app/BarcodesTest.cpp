@@ -73,7 +73,7 @@ protected:
     }
 
     RichTextEditor &editor() { return *m_form->editor(); }
-    RichText &cell(int number) { return *m_form->page().cellText(number); }
+    const RichText &cell(int number) { return *m_form->page().cellText(number); }
     FormattingToolBar &toolBar() { return *m_form->formattingToolBar(); }
     QMenu &menu(const char *name) { return *control<QMenu>(*m_form, name); }
 
@@ -132,7 +132,7 @@ TEST_F(Barcodes, InsertBarcodeFromTheToolbarTheEditMenuAndTheContextMenu)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         m_form->clearLabel();
-        m_form->setModified(false);
+        m_form->document().markClean();
         m_prompts.reset();
         QTest::keyClicks(&editor(), QStringLiteral("Acme "));
         m_prompts.dialogAnswers.push_back(chooseBarcode(c.barcode.kind, c.barcode.data));

@@ -43,7 +43,7 @@ protected:
         m_prompts.reset();
     }
     PagePanel &panel() { return *m_form->pagePanel(); }
-    LabelPage &page() { return m_form->page(); }
+    const LabelPage &page() { return m_form->page(); }
     QString Cell(int k) { return page().cellText(k)->plainText(); }
     // Face, symbol flag and size of the character at a position of a label's text.
     static std::tuple<QString, bool, int> characterAt(const RichText &text, int position)

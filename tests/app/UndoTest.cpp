@@ -67,8 +67,10 @@ protected:
         start();
         newPage();
         QApplication::setActiveWindow(m_form.get());
+        std::vector<CellText> texts;
         for (int k = 1; k <= page().labelsPerPage(); ++k)
-            page().setCellText(k, labelText(k));
+            texts.push_back(CellText{k, labelText(k)});
+        m_form->document().replaceCellTexts(QStringLiteral("Fill"), std::move(texts), {}, {});
         m_path = m_folder->file(QStringLiteral("labels.QLN"));
         m_form->savePageFile(m_path);
         reopen();
@@ -80,7 +82,7 @@ protected:
         panel().activateCell(3);
         m_prompts.reset();
     }
-    LabelPage &page() { return m_form->page(); }
+    const LabelPage &page() { return m_form->page(); }
     PagePanel &panel() { return *m_form->pagePanel(); }
     RichTextEditor &editor() { return *m_form->editor(); }
     QString Cell(int k) { return page().cellText(k)->plainText(); }
@@ -231,7 +233,6 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSavedStep)
 // while it is still in the label; moving to another label starts a new step.
 TEST_F(Undo, TypingInOneLabelIsOneStep)
 {
-    m_form->history().clear();
     QTest::keyClicks(&editor(), QStringLiteral("Dr "));
     EXPECT_EQ(m_form->history().undoSteps(), 1);
     EXPECT_EQ(undoText(), QStringLiteral("Undo Typing"));
