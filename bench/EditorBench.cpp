@@ -50,7 +50,7 @@ public:
     }
     ~EditingSession()
     {
-        m_window->setModified(false); // no question on closing
+        m_window->document().markClean(); // no question on closing
         m_window->close();
         m_window.reset();
         setProgramDirectory(QString());

@@ -53,17 +53,13 @@ MainWindow::~MainWindow()
 void MainWindow::initialize()
 {
     m_startupPending = true;
-    setModified(false);
     m_editing.inChange = false;
     setWindowIcon(QApplication::windowIcon());
-    m_document.setUntitled();
     m_editing.loaded = false;
     m_pagePanel->hide();
     m_pagePanel->move(5, 5);
     m_startupPending = true;
-    m_document.setCurrentCell(0);
     loadPreferences();
-    setModified(false);
     m_pagePanel->setZoom(m_lastZoom);
 
     m_recentFiles = new RecentFiles(this);
@@ -160,10 +156,8 @@ void MainWindow::startUp()
         openPageFile(recent.constFirst());
     }
     QApplication::processEvents();
-    m_pagePanel->setVisible(recovered || m_document.isTitled());
+    m_pagePanel->setVisible(recovered || m_document->isTitled());
     QApplication::processEvents();
-    if (!recovered)
-        setModified(false);
     updateControls();
     updateCaption();
     m_startupPending = false;
@@ -217,18 +211,9 @@ bool MainWindow::isEditorShown() const
     return m_editor->isVisibleTo(m_scrollContents);
 }
 
-void MainWindow::setModified(bool value)
+int MainWindow::currentCell() const
 {
-    // Saved or discarded: the history's present step is the one the page file has.
-    if (!value && m_history) {
-        endLabelEdit();
-        m_history->setClean();
-    }
-    // Saved or given up: the page's recovery copy goes with its changes.
-    if (!value && m_recovery)
-        m_recovery->discard();
-    if (m_document.setModified(value))
-        updateControls();
+    return m_pagePanel->selectedCell();
 }
 
 void MainWindow::updateControls()
@@ -236,7 +221,7 @@ void MainWindow::updateControls()
     if (!m_pagePanel)
         return; // still being built
     const bool page = isPageShown();
-    const bool titled = m_document.isTitled();
+    const bool titled = m_document->isTitled();
     m_saveAction->setEnabled(titled);
     m_formattingToolBar->setEnabled(page && isEditorShown());
     m_copyToNextButton->setEnabled(m_formattingToolBar->isEnabled());
@@ -260,16 +245,16 @@ void MainWindow::updateControls()
     m_zoomOutButton->setEnabled(page && m_pagePanel->zoom() > SmallestZoom);
     m_zoomInButton->setEnabled(page && m_pagePanel->zoom() < LargestZoom);
     m_emptyPageHint->setVisible(!page);
-    m_saveButton->setVisible(m_document.isModified());
-    m_cancelButton->setVisible(m_document.isModified() && titled);
+    m_saveButton->setVisible(m_document->isModified());
+    m_cancelButton->setVisible(m_document->isModified() && titled);
     updateUndoActions();
 }
 
 void MainWindow::updateCaption()
 {
     QString caption = ApplicationName + QLatin1Char(' ');
-    if (m_document.isTitled())
-        caption += QStringLiteral("  [") + QFileInfo(m_document.fileName()).fileName() + QLatin1Char(']');
+    if (m_document->isTitled())
+        caption += QStringLiteral("  [") + QFileInfo(m_document->fileName()).fileName() + QLatin1Char(']');
     caption += QStringLiteral("    [") + QString::number(m_pagePanel->zoom()) + QStringLiteral("%]");
     setWindowTitle(caption);
     QApplication::processEvents();
@@ -376,9 +361,9 @@ bool MainWindow::handleApplicationKey(QKeyEvent *event)
         if (!(isEditorShown() && m_editor->hasFocus()))
             return false;
         if (event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
-            m_pagePanel->activatePreviousCell(m_document.currentCell());
+            m_pagePanel->activatePreviousCell(currentCell());
         else
-            m_pagePanel->activateNextCell(m_document.currentCell());
+            m_pagePanel->activateNextCell(currentCell());
         return true;
     default:
         return false;

@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "app/DefaultFont.h"
-#include "app/DocumentState.h"
 #include "barcode/Barcode.h"
 #include "catalog/SheetCatalog.h"
 #include "printing/PrinterAvailability.h"
 #include "richtext/CharAttributes.h"
 #include "page/LayoutTable.h"
 #include "page/PageGeometry.h"
+#include "page/PageDocument.h"
 #include "page/PageHistory.h"
 
 class QAction;
@@ -54,8 +54,9 @@ struct RecoveryCopy;
 //                              Fine Tuning and the printer queue they print on
 //   MainWindowFill.cpp         filling labels from an address list
 //   MainWindowLayouts.cpp      the sheet catalog, the layout designer and its test print
-// Its state lives in small owners (DocumentState, EditingSession, DefaultFont, the printer
-// state); updateControls and updateCaption turn it into what the controls show.
+// The page, its history and its file belong to the PageDocument; the window keeps the
+// editing session over it (EditingSession), the default font and the printer state, and
+// updateControls and updateCaption turn them into what the controls show.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -81,10 +82,12 @@ public:
     static constexpr int ZoomStep = 10;
 
     // --- what the window shows, for its users and tests
-    // The page document: its layout and the labels' texts.
-    LabelPage &page() const { return *m_page; }
+    // The page document: the page, its history, its file.
+    PageDocument &document() const { return *m_document; }
+    // The page: its layout and the labels' texts.
+    const LabelPage &page() const { return m_document->page(); }
     // The page's undo history.
-    PageHistory &history() const { return *m_history; }
+    const PageHistory &history() const { return m_document->history(); }
     // The recovery copy of the page while it has unsaved changes.
     PageRecovery &recovery() const { return *m_recovery; }
     // The layouts read at start-up, which New and Change Layout list first.
@@ -106,10 +109,11 @@ public:
     RichTextEditor *editor() const { return m_editor; }
     FormattingToolBar *formattingToolBar() const { return m_formattingToolBar; }
     const RecentFiles &recentFiles() const { return *m_recentFiles; }
-    bool isModified() const { return m_document.isModified(); }
+    bool isModified() const { return m_document->isModified(); }
     // Empty while the page has no file.
-    const QString &currentFileName() const { return m_document.fileName(); }
-    int currentCell() const { return m_document.currentCell(); }
+    const QString &currentFileName() const { return m_document->fileName(); }
+    // The selected label (the page panel keeps it); 0 while none was selected.
+    int currentCell() const;
     bool isEditorOpen() const { return m_editing.open; }
     // The editor's caret as last kept (after every accepted change and before a save).
     int savedCaretPosition() const { return m_editing.caret; }
@@ -131,7 +135,6 @@ public:
     void setDefaultFont(const DefaultFont &font) { m_defaultFont = font; }
 
     // --- document state
-    void setModified(bool value);
     void updateControls();
     void updateCaption();
     bool isPageShown() const;
@@ -169,7 +172,6 @@ public:
 
     // --- editing
     void closeEditor();
-    void storeEditorText();
     void applyDefaultFont();
     // Scrolls the page so that the whole label being edited, its frame and a small margin
     // are in view (its top left first when it is larger than the view).
@@ -224,8 +226,7 @@ public:
     void onEditorChanged();
     void onEditorEntered();
     void onEditorClicked();
-    void onCellClicked(CellRect outline, CellRect textRect, int number,
-                                         RichText *text);
+    void onCellClicked(CellRect outline, CellRect textRect, int number);
 
     // Application-wide keys; returns true when the key is consumed.
     bool handleApplicationKey(QKeyEvent *event);
@@ -240,7 +241,7 @@ private:
     struct EditingSession
     {
         bool open = false;
-        RichText *text = nullptr; // the cell's text the editor writes into
+        int loadedCell = 0; // the label whose text the editor was given last
         bool loaded = false; // the cell's text is in the editor: changes may be taken
         bool inChange = false; // onEditorChanged is running: no re-entry
         bool stepping = false; // the editor is undoing or redoing one of its own steps
@@ -259,7 +260,7 @@ private:
         QString queue; // the queue the print commands print on; empty: none found
     };
 
-    DocumentState m_document;
+    PageDocument *m_document = nullptr; // a child of the window
     EditingSession m_editing;
     PrinterState m_printer;
     DefaultFont m_defaultFont;
@@ -282,13 +283,14 @@ private:
     QToolButton *m_copyToNextButton = nullptr;
     QToolButton *m_copyToAllButton = nullptr;
     QToolButton *m_symbolButton = nullptr;
+    QToolButton *m_undoButton = nullptr;
+    QToolButton *m_redoButton = nullptr;
     QWidget *m_buttonPanel = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     FormattingToolBar *m_formattingToolBar = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_scrollContents = nullptr;
-    LabelPage *m_page = nullptr; // the page shown, a child of the window
     PagePanel *m_pagePanel = nullptr;
     LayoutTable m_layouts; // loaded at start-up
     std::unique_ptr<SheetCatalog> m_catalog; // loaded when first needed
@@ -338,7 +340,6 @@ private:
     QAction *m_copyToNextLabelAction = nullptr;
     QAction *m_copyToAllLabelsAction = nullptr;
     QAction *m_insertSymbolAction = nullptr;
-    PageHistory *m_history = nullptr; // the page's undo history, a child of the window
     PageRecovery *m_recovery = nullptr; // the page's recovery copy, a child of the window
     QString m_pictureFolder; // where the last picture was inserted from
     QString m_startupFile; // named on the command line: opened by start-up
@@ -359,6 +360,7 @@ private:
     void connectCommands();
     void applyHintSetting();
     void reopenEditorOnCurrentLabel();
+    void showEmptyLabelInDefaultFont();
     // The editor goes without writing its text back (the page holds it, or a newer one).
     void hideEditor();
     // --- the page's history (MainWindowHistory.cpp)
@@ -370,6 +372,11 @@ private:
     void applyPageStep(bool back);
     void restorePlace(const PagePlace &place, bool wasOverLabel, int caret);
     void onHistoryChanged();
+    // The page was saved, opened, started or given up: the editor's own steps go too.
+    void onDocumentCleaned();
+    // The one place the editor's text reaches the page: the label's text after a change
+    // the editor accepted.
+    void commitEditorText();
     void updateUndoActions();
     // The editor back over the current cell of the page shown, the caret where it was,
     // after a command that closed it did not go on.

@@ -19,7 +19,6 @@ void MainWindow::insertSymbol()
     onEditorChanged();
     m_editor->setInsertionAttributes(labelFont);
     m_editing.attributes = m_editor->insertionAttributes();
-    setModified(true);
 }
 
 void MainWindow::openConfigurationReport()

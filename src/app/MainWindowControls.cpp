@@ -35,6 +35,19 @@ QToolButton *speedButton(QWidget *parent, const char *name, int left, const QStr
     return button;
 }
 
+// A button of the button bar for a menu's action.
+QToolButton *actionButton(QWidget *parent, const char *name, int left, QAction *action)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 3, 21, 20);
+    button->setDefaultAction(action);
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 QPushButton *barButton(QWidget *parent, const char *name, int left, const QString &caption,
                        const QColor &colour, const QString &hint)
 {
@@ -153,7 +166,7 @@ void MainWindow::buildMenus()
     m_saveAsAction->setShortcuts(standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     m_fileMenu->addSeparator();
     m_cancelChangesAction = menuItem(m_fileMenu, "cancelChangesAction", QStringLiteral("&Cancel Changes"));
-    m_clearAllAction = menuItem(m_fileMenu, "clearAllAction", QStringLiteral("Clear &All Cell Contents"));
+    m_clearAllAction = menuItem(m_fileMenu, "clearAllAction", QStringLiteral("C&lear All Cell Contents"));
     m_defaultFontAction = menuItem(m_fileMenu, "defaultFontAction", QStringLiteral("&Default Editor Font"));
     m_fileMenu->addSeparator();
     m_printPageAction = menuItem(m_fileMenu, "printPageAction", QStringLiteral("P&rint Page"));
@@ -213,6 +226,9 @@ void MainWindow::buildEditMenu()
     if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
         redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
     m_redoAction->setShortcuts(redoKeys);
+    // The button bar's Undo and Redo are these very actions: text, state and all.
+    m_undoButton = actionButton(m_buttonBar, "undoButton", 174, m_undoAction);
+    m_redoButton = actionButton(m_buttonBar, "redoButton", 198, m_redoAction);
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_formattingToolBar->cutAction());
     m_editMenu->addAction(m_formattingToolBar->copyAction());
@@ -221,9 +237,9 @@ void MainWindow::buildEditMenu()
     m_editMenu->addSeparator();
     m_clearContentsAction = menuItem(m_editMenu, "clearContentsAction", QStringLiteral("Clear Co&ntents"));
     m_copyToNextLabelAction = menuItem(m_editMenu, "copyToNextLabelAction", QStringLiteral("Copy to Ne&xt Label"));
-    m_copyToAllLabelsAction = menuItem(m_editMenu, "copyToAllLabelsAction", QStringLiteral("Copy to All Label&s"));
+    m_copyToAllLabelsAction = menuItem(m_editMenu, "copyToAllLabelsAction", QStringLiteral("Cop&y to All Labels"));
     m_editMenu->addSeparator();
-    m_insertSymbolAction = menuItem(m_editMenu, "insertSymbolAction", QStringLiteral("Insert S&ymbol..."));
+    m_insertSymbolAction = menuItem(m_editMenu, "insertSymbolAction", QStringLiteral("Insert Sy&mbol..."));
     m_editMenu->addAction(m_formattingToolBar->insertPictureAction());
     m_editMenu->addAction(m_formattingToolBar->insertBarcodeAction());
     m_editMenu->addSeparator();

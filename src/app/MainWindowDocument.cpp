@@ -51,13 +51,8 @@ void MainWindow::startNewPage(std::optional<int> selectedSheet)
     hourglassCursor();
     closeEditor();
     defaultCursor();
-    setModified(false);
-    m_document.setUntitled();
-    m_page->resetAllCells();
-    m_page->applyLayout(*layout, false);
-    m_history->clear();
+    m_document->startNew(*layout);
     m_pagePanel->show();
-    m_document.setCurrentCell(1);
     m_pagePanel->setSelectedCell(1);
     m_pagePanel->requestRepaint();
     QApplication::processEvents();
@@ -96,15 +91,11 @@ void MainWindow::openPage()
 void MainWindow::savePage()
 {
     m_editing.keepCaret(*m_editor);
-    bool saved = true;
-    if (m_document.isTitled())
-        saved = savePageFileReportingResult(m_document.fileName());
-    if (m_document.currentCell() >= 1 && m_document.currentCell() <= m_page->labelsPerPage())
-        m_pagePanel->activateCell(m_document.currentCell());
+    if (m_document->isTitled())
+        savePageFileReportingResult(m_document->fileName());
+    if (currentCell() >= 1 && currentCell() <= m_document->page().labelsPerPage())
+        m_pagePanel->activateCell(currentCell());
     m_editing.restoreCaret(*m_editor);
-    // A page that could not be written stays marked as changed.
-    if (saved)
-        setModified(false);
 }
 
 void MainWindow::onSaveButtonClicked()
@@ -124,7 +115,7 @@ MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
         request.filter = fileFilter();
         request.defaultSuffix = PageFileExtension;
         request.confirmOverwrite = true;
-        request.fileName = m_document.isTitled() ? QFileInfo(m_document.fileName()).fileName()
+        request.fileName = m_document->isTitled() ? QFileInfo(m_document->fileName()).fileName()
                                                  : untitledFileName();
         const std::optional<QString> path = Prompts::current().saveFileName(this, request);
         if (!path) {
@@ -137,12 +128,10 @@ MainWindow::SaveAsResult MainWindow::runSaveAsDialog(QString *failedPath)
         }
         rememberPageFolder(*path);
         const bool saved = savePageFileReportingResult(*path);
-        if (saved) {
-            setModified(false);
+        if (saved)
             m_recentFiles->addItem(*path);
-        } else if (failedPath) {
+        else if (failedPath)
             *failedPath = *path;
-        }
         updateControls();
         return saved ? SaveAsResult::Saved : SaveAsResult::Failed;
     }
@@ -168,7 +157,7 @@ bool MainWindow::askToSaveChanges()
 {
     // The page holds every accepted change of the editor, so the question comes while the
     // editor is still open: Cancel leaves it, its caret and its own undo steps untouched.
-    if (!m_document.isModified()) {
+    if (!m_document->isModified()) {
         closeEditor();
         return true;
     }
@@ -181,9 +170,9 @@ bool MainWindow::askToSaveChanges()
     // The user wants the changes kept. Until they are written nothing may replace or
     // close the page: the command that asked stops and the page stays as it is.
     QString notWritten;
-    if (m_document.isTitled()) {
-        if (!savePageFileReportingResult(m_document.fileName()))
-            notWritten = m_document.fileName();
+    if (m_document->isTitled()) {
+        if (!savePageFileReportingResult(m_document->fileName()))
+            notWritten = m_document->fileName();
     } else if (runSaveAsDialog(&notWritten) == SaveAsResult::Cancelled) {
         reopenEditor();
         return false;
@@ -194,7 +183,6 @@ bool MainWindow::askToSaveChanges()
         reopenEditor();
         return false;
     }
-    setModified(false);
     return true;
 }
 
@@ -204,8 +192,8 @@ void MainWindow::cancelChanges()
         return;
     hourglassCursor();
     // A file that can no longer be read leaves the page and its changes as they are.
-    if (m_document.isTitled() && openPageFile(m_document.fileName()))
-        setModified(false);
+    if (m_document->isTitled())
+        openPageFile(m_document->fileName());
     defaultCursor();
 }
 
@@ -213,24 +201,24 @@ void MainWindow::onCancelButtonClicked()
 {
     if (!confirm(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
         return;
-    if (m_document.isTitled() && openPageFile(m_document.fileName()))
-        setModified(false);
+    if (m_document->isTitled())
+        openPageFile(m_document->fileName());
 }
 
 void MainWindow::reopenEditorOnCurrentLabel()
 {
-    if (isPageShown() && m_document.currentCell() >= 1 && m_document.currentCell() <= m_page->labelsPerPage())
-        m_pagePanel->activateCell(m_document.currentCell());
+    if (isPageShown() && currentCell() >= 1 && currentCell() <= m_document->page().labelsPerPage())
+        m_pagePanel->activateCell(currentCell());
 }
 
 void MainWindow::reopenEditor()
 {
-    if (!isPageShown() || m_document.currentCell() < 1 || m_document.currentCell() > m_page->labelsPerPage())
+    if (!isPageShown() || currentCell() < 1 || currentCell() > m_document->page().labelsPerPage())
         return;
     // The hidden editor still holds the cell it was closed over, caret and all.
-    const bool sameCell = m_editing.text && m_editing.text == m_page->cellText(m_document.currentCell());
+    const bool sameCell = m_editing.loadedCell == currentCell();
     const int caret = m_editor->caretPosition();
-    m_pagePanel->activateCell(m_document.currentCell());
+    m_pagePanel->activateCell(currentCell());
     if (sameCell)
         m_editor->setCaretPosition(caret);
 }
@@ -322,9 +310,8 @@ void MainWindow::changeLayout()
     closeEditor();
     defaultCursor();
     // A layout the page cannot hold is refused before anything changes.
-    m_history->applyLayout(QStringLiteral("Change Layout"), *layout, true, before, PagePlace{before.cell, false});
     // The same document in a new layout: it keeps its file, and Save writes it there.
-    setModified(true);
+    m_document->changeLayout(*layout, before, PagePlace{before.cell, false});
     m_pagePanel->show();
     m_pagePanel->requestRepaint();
     updateControls();
@@ -333,5 +320,5 @@ void MainWindow::changeLayout()
 
 void MainWindow::showLayoutInfo()
 {
-    inform(QStringLiteral("Current layout is: ") + QStringLiteral("\r\r") + m_page->layoutDescription());
+    inform(QStringLiteral("Current layout is: ") + QStringLiteral("\r\r") + m_document->page().layoutDescription());
 }

@@ -29,12 +29,12 @@ void MainWindow::buildEditor(QVBoxLayout *column)
     m_formattingToolBar->setEnabled(false);
     column->addWidget(m_formattingToolBar);
 
-    m_page = new LabelPage(this);
-    m_history = new PageHistory(*m_page, this);
-    m_history->setObjectName(QStringLiteral("history"));
-    connect(m_history, &PageHistory::changed, this, &MainWindow::onHistoryChanged);
+    m_document = new PageDocument(this);
+    m_document->setObjectName(QStringLiteral("document"));
+    connect(m_document, &PageDocument::historyChanged, this, &MainWindow::onHistoryChanged);
+    connect(m_document, &PageDocument::cleaned, this, &MainWindow::onDocumentCleaned);
     buildRecovery();
-    m_pagePanel = new PagePanel(m_page, m_scrollContents);
+    m_pagePanel = new PagePanel(&m_document->page(), m_scrollContents);
     m_pagePanel->setObjectName(QStringLiteral("pagePanel"));
 
     m_editor = new RichTextEditor(m_scrollContents);
@@ -44,9 +44,9 @@ void MainWindow::buildEditor(QVBoxLayout *column)
     m_formattingToolBar->setEditor(m_editor);
 
     connect(m_pagePanel, &PagePanel::cellClicked, this,
-            [this](CellRect outline, CellRect textRect, int number, RichText *holder) {
+            [this](CellRect outline, CellRect textRect, int number) {
                 try {
-                    onCellClicked(outline, textRect, number, holder);
+                    onCellClicked(outline, textRect, number);
                 } catch (const std::exception &error) {
                     showDefaultErrorReport(error);
                 }
@@ -63,15 +63,13 @@ void MainWindow::buildEditor(QVBoxLayout *column)
             [this](const QPoint &position) { m_editorMenu->popup(position); });
 }
 
-void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
-                                                RichText *text)
+void MainWindow::onCellClicked(CellRect, CellRect textRect, int number)
 {
-    m_document.setCurrentCell(number);
     m_pagePanel->setSelectedCell(number);
     m_editing.loaded = false;
     closeEditor();
-    m_editing.text = text;
     m_editing.open = true;
+    m_editing.loadedCell = number;
     const int w = textRect.right - textRect.left + 1;
     const int h = textRect.bottom - textRect.top + 1;
     const double ppi = m_pagePanel->screenPixelsPerInch();
@@ -85,6 +83,7 @@ void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
     m_editor->setPageSizeAndMargins(0, 0, 0, 0, twips(w), twips(h));
     m_editor->setParagraphIndents(0, 0, 0);
     m_editor->setZoom(m_pagePanel->zoom());
+    const RichText *text = m_document->page().cellText(number);
     m_editor->setText(text ? *text : RichText());
     m_editor->setScreenPpi(ppi);
     // The panel has no border: its pixel (0, 0) is its corner in the scroll box. The
@@ -97,10 +96,25 @@ void MainWindow::onCellClicked(CellRect, CellRect textRect, int number,
     if (!m_editor->hasFocus())
         onEditorEntered(); // offscreen or inactive window: entering happens all the same
     m_editor->caretToStart();
-    // What loading did (the default font of an empty label) is no step of the user's.
+    showEmptyLabelInDefaultFont();
+    // What loading did is no step of the user's.
     m_editor->clearUndoHistory();
     m_editing.loaded = true;
     updateControls();
+}
+
+// An empty label starts in the default editor font. That is part of showing the label,
+// not a change of the user's: neither the page nor the editor's own steps see it, until
+// the user types. (Done when the label is shown, never when the editor merely gets the
+// focus back from a menu or a dialog: those must not change anything.)
+void MainWindow::showEmptyLabelInDefaultFont()
+{
+    if (!m_editor->isEmpty())
+        return;
+    const bool loaded = std::exchange(m_editing.loaded, false);
+    applyDefaultFont();
+    m_editor->clearUndoHistory();
+    m_editing.loaded = loaded;
 }
 
 void MainWindow::ensureEditorVisible()
@@ -117,8 +131,6 @@ void MainWindow::ensureEditorVisible()
 void MainWindow::onEditorEntered()
 {
     m_formattingToolBar->setEnabled(true);
-    if (m_editor->isEmpty())
-        applyDefaultFont();
 }
 
 void MainWindow::applyDefaultFont()
@@ -161,7 +173,8 @@ void MainWindow::onEditorChanged()
     m_editing.inChange = true;
     const auto reset = qScopeGuard([this] { m_editing.inChange = false; });
     if (m_editor->formattedTextHeight() > m_editor->height()) {
-        m_editor->setText(m_editing.text ? *m_editing.text : RichText());
+        const RichText *kept = m_document->page().cellText(currentCell());
+        m_editor->setText(kept ? *kept : RichText());
         m_editing.restoreCaret(*m_editor);
         // The editor's own steps begin again here.
         m_editing.stepsFromStart = false;
@@ -169,24 +182,22 @@ void MainWindow::onEditorChanged()
         updateUndoActions();
         return;
     }
-    const int cell = m_document.currentCell();
-    if (m_editing.text) {
-        RichText before = std::exchange(*m_editing.text, m_editor->text());
-        if (!m_history->isEditingLabel(cell)) {
-            // The first change since the editor came to the label (or since the last
-            // command): the label's step begins, and the editor's steps with it.
-            m_history->beginLabelEdit(cell, std::move(before), currentPlace());
-            m_editing.stepsFromStart = true;
-        } else if (!m_editing.stepping) {
-            // A change after Undo in the label: what was undone there cannot come back.
-            m_history->dropLabelEditTip();
-        }
-    }
+    commitEditorText();
     m_editing.keepCaret(*m_editor);
-    setModified(true);
-    m_page->notifyCellChanged(cell);
     m_pagePanel->requestRepaint();
     updateUndoActions();
+}
+
+void MainWindow::commitEditorText()
+{
+    const int cell = currentCell();
+    if (!m_document->page().cellText(cell))
+        return;
+    // The first change since the editor came to the label (or since the last command)
+    // opens the label's step, and the editor's own steps begin with it.
+    if (!m_document->isEditingLabel(cell))
+        m_editing.stepsFromStart = true;
+    m_document->commitLabelText(cell, m_editor->Text(), currentPlace(), m_editing.stepping);
 }
 
 void MainWindow::onEditorClicked()
@@ -194,11 +205,11 @@ void MainWindow::onEditorClicked()
     m_editing.keepCaret(*m_editor);
 }
 
+// The page holds the editor's text already (every accepted change is committed at once).
 void MainWindow::closeEditor()
 {
-    if (!m_editing.open || !m_editing.text)
+    if (!m_editing.open)
         return;
-    *m_editing.text = m_editor->text();
     hideEditor();
 }
 
@@ -212,24 +223,16 @@ void MainWindow::hideEditor()
     updateControls();
 }
 
-void MainWindow::storeEditorText()
-{
-    if (m_editing.open && m_editing.text)
-        *m_editing.text = m_editor->text();
-}
-
 void MainWindow::copyToNextLabel()
 {
-    if (m_document.currentCell() >= m_page->labelsPerPage())
+    if (currentCell() >= m_document->page().labelsPerPage())
         return;
-    storeEditorText();
     endLabelEdit();
     std::vector<CellText> texts;
-    texts.push_back(CellText{m_document.currentCell() + 1, m_editor->text()});
-    m_history->replaceCellTexts(QStringLiteral("Copy to Next Label"), std::move(texts), currentPlace(),
-                                currentPlace());
+    texts.push_back(CellText{currentCell() + 1, m_editor->text()});
+    m_document->replaceCellTexts(QStringLiteral("Copy to Next Label"), std::move(texts), currentPlace(),
+                                 currentPlace());
     m_pagePanel->requestRepaint();
-    setModified(true);
     m_editor->setFocus();
     ensureEditorVisible();
     updateControls();
@@ -237,18 +240,16 @@ void MainWindow::copyToNextLabel()
 
 void MainWindow::copyToAllLabels()
 {
-    storeEditorText();
     endLabelEdit();
     const RichText text = m_editor->text();
     std::vector<CellText> texts;
-    for (int cell = 1; cell <= m_page->labelsPerPage(); ++cell) {
-        if (cell != m_document.currentCell())
+    for (int cell = 1; cell <= m_document->page().labelsPerPage(); ++cell) {
+        if (cell != currentCell())
             texts.push_back(CellText{cell, text});
     }
     if (!texts.empty())
-        m_history->replaceCellTexts(QStringLiteral("Copy to All Labels"), std::move(texts), currentPlace(),
-                                    currentPlace());
-    setModified(true);
+        m_document->replaceCellTexts(QStringLiteral("Copy to All Labels"), std::move(texts), currentPlace(),
+                                     currentPlace());
     m_pagePanel->requestRepaint();
     m_editor->setFocus();
     ensureEditorVisible();
@@ -258,14 +259,14 @@ void MainWindow::copyToAllLabels()
 void MainWindow::clearLabel()
 {
     endLabelEdit();
+    if (!m_editing.open)
+        return;
     m_editor->clearText();
-    if (m_editing.open && m_editing.text) {
-        std::vector<CellText> texts;
-        texts.push_back(CellText{m_document.currentCell(), m_editor->text()});
-        m_history->replaceCellTexts(QStringLiteral("Clear Contents"), std::move(texts), currentPlace(),
-                                    currentPlace());
-    }
-    setModified(true);
+    std::vector<CellText> texts;
+    texts.push_back(CellText{currentCell(), m_editor->text()});
+    m_document->replaceCellTexts(QStringLiteral("Clear Contents"), std::move(texts), currentPlace(),
+                                 currentPlace());
+    showEmptyLabelInDefaultFont();
     m_pagePanel->requestRepaint();
 }
 
@@ -275,13 +276,8 @@ void MainWindow::clearAllLabels()
         return;
     const PagePlace before = currentPlace();
     closeEditor();
-    std::vector<CellText> texts;
-    for (int cell = 1; cell <= m_page->labelsPerPage(); ++cell)
-        texts.push_back(CellText{cell, m_page->emptyText()});
-    m_history->replaceCellTexts(QStringLiteral("Clear All Cell Contents"), std::move(texts), before,
-                                PagePlace{before.cell, false});
+    m_document->clearAllLabels(before, PagePlace{before.cell, false});
     m_pagePanel->requestRepaint();
-    setModified(true);
 }
 
 void MainWindow::chooseDefaultFont()
@@ -294,5 +290,7 @@ void MainWindow::chooseDefaultFont()
         m_fontDialogColor = choice->color;
         savePreferences();
     }
-    applyDefaultFont();
+    // A preference, not a change of the page: an empty label shown takes it at once.
+    if (m_editing.open)
+        showEmptyLabelInDefaultFont();
 }

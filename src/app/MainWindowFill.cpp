@@ -102,16 +102,16 @@ void MainWindow::fillFromAddressList()
     if (!isPageShown())
         return;
     // The page on screen is only read: label 1 is the model, the sheets are new pages.
-    storeEditorText();
-    const LabelLayout layout = m_page->layout();
-    const RichText model = m_page->cellText(1) ? *m_page->cellText(1) : RichText();
-    const QString startFolder = m_document.isTitled() ? QFileInfo(m_document.fileName()).absolutePath()
+    const LabelPage &page = m_document->page();
+    const LabelLayout layout = page.layout();
+    const RichText model = page.cellText(1) ? *page.cellText(1) : RichText();
+    const QString startFolder = m_document->isTitled() ? QFileInfo(m_document->fileName()).absolutePath()
                                                       : pageDialogFolder();
 
-    FillFromListDialog dialog(m_page->labelsPerPage(), findPrinter(), startFolder, this);
+    FillFromListDialog dialog(page.labelsPerPage(), findPrinter(), startFolder, this);
     dialog.setListFileName(storedAddressList());
     dialog.setPdfFileName(QDir(startFolder).filePath(
-        (m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName() : QStringLiteral("Labels"))
+        (m_document->isTitled() ? QFileInfo(m_document->fileName()).completeBaseName() : QStringLiteral("Labels"))
         + QStringLiteral(".pdf")));
     // The list is read and checked against the model while the dialog is open, so that a
     // bad list or model is reported there and the user can choose again. A long list
@@ -156,7 +156,7 @@ void MainWindow::fillFromAddressList()
 
     const int sheets = filled.sheetCount();
     QString question = fillSummary(listName, filled);
-    const QString baseName = m_document.isTitled() ? QFileInfo(m_document.fileName()).completeBaseName()
+    const QString baseName = m_document->isTitled() ? QFileInfo(m_document->fileName()).completeBaseName()
                                                    : QFileInfo(listFile).completeBaseName();
     const QString folder = dialog.folder();
     const QString pdf = dialog.pdfFileName();

@@ -20,19 +20,19 @@
 
 PagePlace MainWindow::currentPlace() const
 {
-    return PagePlace{m_document.currentCell(), m_editing.open};
+    return PagePlace{currentCell(), m_editing.open};
 }
 
 void MainWindow::endLabelEdit()
 {
-    m_history->endLabelEdit();
+    m_document->endLabelEdit();
     m_editor->clearUndoHistory();
     m_editing.stepsFromStart = false;
 }
 
 bool MainWindow::editorCanStep(bool back) const
 {
-    return m_editing.open && m_history->isEditingLabel(m_document.currentCell())
+    return m_editing.open && m_document->isEditingLabel(currentCell())
            && (back ? m_editor->isUndoAvailable() : m_editor->isRedoAvailable());
 }
 
@@ -55,7 +55,7 @@ void MainWindow::redo()
 void MainWindow::stepEditor(bool back)
 {
     if (back)
-        m_history->keepLabelEditTip();
+        m_document->keepLabelEditTip();
     {
         m_editing.stepping = true;
         const auto reset = qScopeGuard([this] { m_editing.stepping = false; });
@@ -71,21 +71,22 @@ void MainWindow::stepEditor(bool back)
         return;
     }
     if (!back && !m_editor->isRedoAvailable())
-        m_history->dropLabelEditTip(); // the label is at its newest text again
+        m_document->dropLabelEditTip(); // the label is at its newest text again
     m_editor->setFocus();
     updateUndoActions();
 }
 
 void MainWindow::applyPageStep(bool back)
 {
-    if (back ? !m_history->canUndo() : !m_history->canRedo())
+    const PageHistory &history = m_document->history();
+    if (back ? !history.canUndo() : !history.canRedo())
         return;
     const bool wasOverLabel = m_editing.open;
     const int caret = m_editor->caretPosition();
-    const int cell = m_document.currentCell();
+    const int cell = currentCell();
     // The page changes under the editor: what it shows is not written back.
     m_editing.loaded = false;
-    const PagePlace place = back ? m_history->undo() : m_history->redo();
+    const PagePlace place = back ? m_document->undo() : m_document->redo();
     hideEditor();
     restorePlace(place, wasOverLabel && cell == place.cell, caret);
 }
@@ -94,8 +95,7 @@ void MainWindow::applyPageStep(bool back)
 // it was in already, the caret stays where it was.
 void MainWindow::restorePlace(const PagePlace &place, bool wasOverLabel, int caret)
 {
-    const int cell = std::clamp(place.cell, 1, std::max(1, m_page->labelsPerPage()));
-    m_document.setCurrentCell(cell);
+    const int cell = std::clamp(place.cell, 1, std::max(1, m_document->page().labelsPerPage()));
     m_pagePanel->setSelectedCell(cell);
     m_pagePanel->requestRepaint();
     if (place.editing && isPageShown()) {
@@ -109,11 +109,14 @@ void MainWindow::restorePlace(const PagePlace &place, bool wasOverLabel, int car
 
 void MainWindow::onHistoryChanged()
 {
-    // The page is modified exactly when it is not at the step it was last saved at.
-    if (m_document.setModified(!m_history->isClean()))
-        updateControls();
-    else
-        updateUndoActions();
+    // The Save and Cancel buttons show whether the page is modified: the history says so.
+    updateControls();
+}
+
+void MainWindow::onDocumentCleaned()
+{
+    m_editor->clearUndoHistory();
+    m_editing.stepsFromStart = false;
 }
 
 void MainWindow::updateUndoActions()
@@ -122,14 +125,15 @@ void MainWindow::updateUndoActions()
         return;
     const bool editorBack = editorCanStep(true);
     const bool editorForward = editorCanStep(false);
-    const bool canUndo = editorBack || m_history->canUndo();
-    const bool canRedo = editorForward || m_history->canRedo();
+    const PageHistory &history = m_document->history();
+    const bool canUndo = editorBack || history.canUndo();
+    const bool canRedo = editorForward || history.canRedo();
     m_undoAction->setEnabled(canUndo);
     m_undoAction->setText(canUndo ? QStringLiteral("&Undo ")
-                                        + (editorBack ? m_editor->undoStepName() : m_history->undoText())
+                                        + (editorBack ? m_editor->undoStepName() : history.undoText())
                                   : QStringLiteral("&Undo"));
     m_redoAction->setEnabled(canRedo);
     m_redoAction->setText(canRedo ? QStringLiteral("&Redo ")
-                                        + (editorForward ? m_editor->redoStepName() : m_history->redoText())
+                                        + (editorForward ? m_editor->redoStepName() : history.redoText())
                                   : QStringLiteral("&Redo"));
 }

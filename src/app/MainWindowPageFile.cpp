@@ -16,7 +16,7 @@
 
 bool MainWindow::openPageFile(const QString &fileName)
 {
-    const QString path = fileName; // the caller may pass m_document.fileName()
+    const QString path = fileName; // the caller may pass the document's own file name
     closeEditor();
     bool read = false;
     if (!QFileInfo(path).isFile()) {
@@ -25,7 +25,7 @@ bool MainWindow::openPageFile(const QString &fileName)
         try {
             hourglassCursor();
             // The page is read whole before any of it replaces the page shown.
-            m_page->readFile(path);
+            m_document->open(path);
             read = true;
         } catch (const std::exception &) {
         }
@@ -42,8 +42,6 @@ bool MainWindow::openPageFile(const QString &fileName)
         return false;
     }
 
-    m_history->clear(); // its steps were the previous page's
-    m_document.setTitled(path);
     std::optional<QuillaneError> notRemembered;
     try {
         m_recentFiles->addItem(path);
@@ -55,7 +53,6 @@ bool MainWindow::openPageFile(const QString &fileName)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     updateControls();
     showFirstLabel();
-    setModified(false);
     updateControls();
     defaultCursor();
     updateCaption();
@@ -70,10 +67,8 @@ bool MainWindow::savePageFileReportingResult(const QString &path)
     try {
         hourglassCursor();
         closeEditor();
-        m_page->writeFile(path);
+        m_document->save(path);
         defaultCursor();
-        m_document.setTitled(path);
-        setModified(false);
         saved = true;
     } catch (const std::exception &) {
         // Not reported: the page stays as it was, still marked as changed, and the file
@@ -94,7 +89,6 @@ void MainWindow::savePageFile(const QString &path)
 void MainWindow::showFirstLabel()
 {
     m_pagePanel->show();
-    m_document.setCurrentCell(1);
     m_pagePanel->setSelectedCell(1);
     m_pagePanel->requestRepaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -41,7 +41,7 @@ void MainWindow::printPage()
         return;
     }
     closeEditor();
-    const bool printed = runPrintPage(this, *m_page, currentPrinter());
+    const bool printed = runPrintPage(this, m_document->printRunPage(), currentPrinter());
     notePrinterChoice(printed);
     updateControls();
 }
@@ -52,7 +52,7 @@ void MainWindow::printPreview()
         return;
     // Without a printer the preview shows the layout's paper alone, and cannot print.
     closeEditor();
-    const bool printed = runPrintPreview(this, *m_page, currentPrinter(), findPrinter());
+    const bool printed = runPrintPreview(this, m_document->printRunPage(), currentPrinter(), findPrinter());
     notePrinterChoice(printed);
     updateControls();
 }
@@ -64,10 +64,10 @@ void MainWindow::exportPdf()
     closeEditor();
     // Beside the page file, named after it; an untitled page's PDF is proposed where its
     // file would be.
-    const QFileInfo page(m_document.isTitled() ? m_document.fileName() : untitledFileName());
+    const QFileInfo page(m_document->isTitled() ? m_document->fileName() : untitledFileName());
     const QString proposed = page.absoluteDir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
-    const QString title = m_document.isTitled() ? page.fileName() : QStringLiteral("Untitled label page");
-    runExportPdf(this, *m_page, proposed, title);
+    const QString title = m_document->isTitled() ? page.fileName() : QStringLiteral("Untitled label page");
+    runExportPdf(this, m_document->page(), proposed, title);
     updateControls();
 }
 
@@ -82,7 +82,7 @@ void MainWindow::printSetup()
         inform(noPrinterMessage());
         return;
     }
-    const bool chosen = runPrintSetup(this, currentPrinter(), isPageShown() ? &m_page->layout() : nullptr);
+    const bool chosen = runPrintSetup(this, currentPrinter(), isPageShown() ? &m_document->page().layout() : nullptr);
     notePrinterChoice(chosen);
     updateControls();
 }
@@ -90,7 +90,7 @@ void MainWindow::printSetup()
 void MainWindow::printerFineTuning()
 {
     // The dialog's test print is for the page shown, on the current printer.
-    const LabelLayout *page = isPageShown() ? &m_page->layout() : nullptr;
+    const LabelLayout *page = isPageShown() ? &m_document->page().layout() : nullptr;
     QPrinter *printer = findPrinter() ? &currentPrinter() : nullptr;
     if (runPrinterFineTuning(this, page, printer))
         savePreferences();

@@ -18,20 +18,21 @@
 
 // While the page has unsaved changes, PageRecovery keeps a copy of it in the recovery
 // folder, a few seconds behind the user. The page always holds what the editor shows
-// (onEditorChanged copies every accepted change into the label's holder), so the copy has
-// the label being typed into as well. Saving, Cancel Changes, and New, Open or closing once
-// "Save changes?" is answered remove the copy (setModified(false), mayClose).
+// (every accepted change is committed to the document at once), so the copy has the label
+// being typed into as well. Saving, Cancel Changes, New and Open remove the copy (the
+// document's cleaned signal), and so does closing once "Save changes?" is answered
+// (mayClose).
 
 void MainWindow::buildRecovery()
 {
-    m_recovery = new PageRecovery(*m_page, recoveryFolder(), this);
+    m_recovery = new PageRecovery(m_document->page(), recoveryFolder(), this);
     m_recovery->setObjectName(QStringLiteral("recovery"));
-    m_recovery->setDocument([this] { return m_document.isModified(); },
-                            [this] { return m_document.fileName(); });
+    m_recovery->setDocument([this] { return m_document->isModified(); },
+                            [this] { return m_document->fileName(); });
     // Every change of the page, whichever command or key made it.
-    connect(m_page, &LabelPage::cellChanged, m_recovery, &PageRecovery::noteChange);
-    connect(m_page, &LabelPage::layoutChanged, m_recovery, &PageRecovery::noteChange);
-    connect(m_page, &LabelPage::cellsCleared, m_recovery, &PageRecovery::noteChange);
+    connect(m_document, &PageDocument::pageChanged, m_recovery, &PageRecovery::noteChange);
+    // Saved, opened, started or given up: the copy goes with the changes.
+    connect(m_document, &PageDocument::cleaned, m_recovery, &PageRecovery::discard);
     connect(m_recovery, &PageRecovery::writeFailed, this, [](const QString &message) { inform(message); });
 }
 
@@ -68,20 +69,16 @@ bool MainWindow::recoverPage(const RecoveryCopy &copy)
     if (!askToSaveChanges())
         return false;
     try {
-        m_page->readBytes(PageRecovery::readPage(copy));
+        // Not a step of the history: Undo cannot take the page back to its file, and the
+        // page stays modified until it is saved or its changes are given up. Save writes
+        // the changes to their own file.
+        m_document->recover(PageRecovery::readPage(copy), copy.info.owner);
     } catch (const QuillaneError &) {
         inform(QStringLiteral("Unable to open ") + copy.path + QStringLiteral(". Possibly ") + QLatin1Char('\r')
                + QStringLiteral("corrupted, possibly not a File Folder Label file"));
         reopenEditor();
         return false;
     }
-    // Not a step of the history: Undo cannot take the page back to its file, and the page
-    // stays modified until it is saved or its changes are given up.
-    m_history->clearUnsaved();
-    if (copy.info.owner.isEmpty())
-        m_document.setUntitled();
-    else
-        m_document.setTitled(copy.info.owner); // Save writes the changes to their own file
     showFirstLabel();
     m_recovery->adopt(copy);
     updateControls();

@@ -67,12 +67,6 @@ void LabelPage::setCellText(int k, const RichText &text)
     }
 }
 
-void LabelPage::notifyCellChanged(int k)
-{
-    if (cellText(k))
-        Q_EMIT cellChanged(k);
-}
-
 void LabelPage::clearCell(int k)
 {
     if (m_cells[k])

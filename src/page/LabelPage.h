@@ -52,14 +52,14 @@ public:
 
     // --- cells -----------------------------------------------------------------------
     int labelsPerPage() const { return m_labelsPerPage; }
-    // Cell k's holder for 1 <= k <= labelsPerPage, otherwise null.
+    // Cell k's holder for 1 <= k <= labelsPerPage, otherwise null. Only the page's owner
+    // (PageDocument, and the fill and the tests' pages of their own) writes through it;
+    // views see the page const.
     RichText *cellText(int k);
     const RichText *cellText(int k) const;
     const RichText &emptyText() const { return *m_emptyText; }
     // Cell k's text becomes a copy of text (nothing for a cell the page lacks).
     void setCellText(int k, const RichText &text);
-    // Tells the views that cell k's text was changed through its holder.
-    void notifyCellChanged(int k);
     // Clears every cell k to 200 that has a holder.
     void resetCellsFrom(int k);
     // Clears cells 1 to labelsPerPage.

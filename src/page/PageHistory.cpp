@@ -381,6 +381,8 @@ void PageHistory::clear()
 {
     m_openEdit = nullptr;
     m_stack.clear();
+    // An empty stack is left as it was by clear(), clean or not (a recovered page's).
+    m_stack.setClean();
     m_floor = 0;
     Q_EMIT changed();
 }

@@ -39,7 +39,7 @@ void drawOutline(QPainter &painter, const CellRect &r, const LabelLayout &layout
 
 } // namespace
 
-PagePanel::PagePanel(LabelPage *page, QWidget *parent)
+PagePanel::PagePanel(const LabelPage *page, QWidget *parent)
     : QWidget(parent)
     , m_page(page)
 {
@@ -161,7 +161,7 @@ void PagePanel::activateCell(int k)
 {
     if (k < 1 || k > labelsPerPage())
         return;
-    Q_EMIT cellClicked(m_outlines[k], m_textRects[k], k, m_page->cellText(k));
+    Q_EMIT cellClicked(m_outlines[k], m_textRects[k], k);
 }
 
 void PagePanel::activateNextCell(int k)

@@ -38,10 +38,10 @@ class PagePanel final : public QWidget
 public:
     static constexpr int MaxCells = LabelLayout::MaxCells;
 
-    explicit PagePanel(LabelPage *page, QWidget *parent = nullptr);
+    explicit PagePanel(const LabelPage *page, QWidget *parent = nullptr);
     ~PagePanel() override;
 
-    LabelPage *page() const { return m_page; }
+    const LabelPage *page() const { return m_page; }
 
     // --- view ----------------------------------------------------------------------
     int zoom() const { return m_zoom; }
@@ -79,9 +79,8 @@ public:
     int cellsDrawnByLastRender() const { return m_cellsDrawn; }
 
 Q_SIGNALS:
-    // A click inside cell number's outline, or fire/next/previous cell. text is the
-    // cell's holder, owned by the page.
-    void cellClicked(CellRect outline, CellRect textRect, int number, RichText *text);
+    // A click inside cell number's outline, or fire/next/previous cell.
+    void cellClicked(CellRect outline, CellRect textRect, int number);
     // A click that hit no cell.
     void backgroundClicked();
 
@@ -119,7 +118,7 @@ private:
     void removeSelection(QImage &surface, const DeviceGrid &grid, int k) const;
     void clickAt(QPoint point);
 
-    LabelPage *m_page;
+    const LabelPage *m_page;
     std::array<CellRect, MaxCells + 1> m_outlines{};
     std::array<CellRect, MaxCells + 1> m_textRects{};
     int m_zoom = 100;

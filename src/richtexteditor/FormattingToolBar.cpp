@@ -88,7 +88,7 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
                           QStringLiteral("&Italic"), QStringLiteral("Italic Font"), true);
     m_italic->setShortcuts(standardKeys(QKeySequence::Italic, QKeySequence(Qt::CTRL | Qt::Key_I)));
     m_underline = makeAction(QStringLiteral("underline"), QStringLiteral("format-text-underline"),
-                             QStringLiteral("&Underline"), QStringLiteral("Underlined Font"), true);
+                             QStringLiteral("Un&derline"), QStringLiteral("Underlined Font"), true);
     m_underline->setShortcuts(standardKeys(QKeySequence::Underline, QKeySequence(Qt::CTRL | Qt::Key_U)));
     addGap();
 
@@ -96,10 +96,10 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
                         QStringLiteral("Left Justify Text"), true);
     m_left->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_right = makeAction(QStringLiteral("right"), QStringLiteral("format-justify-right"),
-                         QStringLiteral("Align &Right"), QStringLiteral("Right Justify Text"), true);
+                         QStringLiteral("Align Ri&ght"), QStringLiteral("Right Justify Text"), true);
     m_right->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_center = makeAction(QStringLiteral("center"), QStringLiteral("format-justify-center"),
-                          QStringLiteral("&Center"), QStringLiteral("Center Text "), true);
+                          QStringLiteral("C&enter"), QStringLiteral("Center Text "), true);
     m_center->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     auto *alignment = new QActionGroup(this);
     alignment->addAction(m_left);
@@ -121,7 +121,7 @@ FormattingToolBar::FormattingToolBar(QWidget *parent)
     m_selectAll->setShortcuts(standardKeys(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)));
     addGap();
     m_insertPicture = makeAction(QStringLiteral("insertPicture"), QStringLiteral("insert-image"),
-                                 QStringLiteral("Insert &Picture..."),
+                                 QStringLiteral("In&sert Picture..."),
                                  QStringLiteral("Insert a picture from a file into the label"), false);
     m_insertBarcode = makeAction(QStringLiteral("insertBarcode"), QStringLiteral("insert-barcode"),
                                  QStringLiteral("Insert Barc&ode..."),

@@ -73,7 +73,7 @@ protected:
     }
 
     RichTextEditor &editor() { return *m_window->editor(); }
-    RichText &cell(int number) { return *m_window->page().cellText(number); }
+    const RichText &cell(int number) { return *m_window->page().cellText(number); }
     FormattingToolBar &toolBar() { return *m_window->formattingToolBar(); }
     QMenu &menu(const char *name) { return *control<QMenu>(*m_window, name); }
 
@@ -132,7 +132,7 @@ TEST_F(Barcodes, InsertBarcodeFromTheToolbarTheEditMenuAndTheContextMenu)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         m_window->clearLabel();
-        m_window->setModified(false);
+        m_window->document().markClean();
         m_prompts.reset();
         QTest::keyClicks(&editor(), QStringLiteral("Acme "));
         m_prompts.dialogAnswers.push_back(chooseBarcode(c.barcode.kind, c.barcode.data));

@@ -43,7 +43,7 @@ protected:
         m_prompts.reset();
     }
     PagePanel &panel() { return *m_window->pagePanel(); }
-    LabelPage &page() { return m_window->page(); }
+    const LabelPage &page() { return m_window->page(); }
     QString plainTextOf(int k) { return page().cellText(k)->plainText(); }
     // Face, symbol flag and size of the character at a position of a label's text.
     static std::tuple<QString, bool, int> characterAt(const RichText &text, int position)

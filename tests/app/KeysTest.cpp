@@ -268,10 +268,10 @@ TEST_F(Keys, MenusShowTheKeys)
         {"&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
         {"&Bold", QKeySequence(Qt::CTRL | Qt::Key_B)},
         {"&Italic", QKeySequence(Qt::CTRL | Qt::Key_I)},
-        {"&Underline", QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {"Un&derline", QKeySequence(Qt::CTRL | Qt::Key_U)},
         {"Align &Left", QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {"&Center", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"Align &Right", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"C&enter", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"Align Ri&ght", QKeySequence(Qt::CTRL | Qt::Key_R)},
     };
     for (const Case &c : cases) {
         const auto shown = std::find_if(inMenus.cbegin(), inMenus.cend(), [&](QAction *action) {
@@ -285,6 +285,47 @@ TEST_F(Keys, MenusShowTheKeys)
         const QKeySequence key = action->shortcut();
         if (key == QKeySequence(Qt::CTRL | Qt::Key_B) || key == QKeySequence(Qt::CTRL | Qt::Key_Z)) {
             EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The letter underlined in a menu item's text ("Save &As..." -> 'A'); none for "&&".
+QChar accessKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toUpper();
+        ++i;
+    }
+    return {};
+}
+
+// A keyboard user reaches every item of a menu by its own letter: no two items of one
+// menu (the menu bar, each of its menus, the label's own menu) share one, whatever the
+// Undo and Redo items say at the moment.
+TEST_F(Keys, EveryItemOfAMenuHasALetterOfItsOwn)
+{
+    m_window->pagePanel()->activateCell(1);
+    QTest::keyClicks(m_window->editor(), QStringLiteral("x"));
+    QList<QWidget *> menus{m_window->menuBar()};
+    for (QMenu *menu : m_window->findChildren<QMenu *>())
+        menus.append(menu);
+    for (QWidget *menu : menus) {
+        QHash<QChar, QString> taken;
+        for (QAction *item : menu->actions()) {
+            const QChar key = accessKey(item->text());
+            if (item->isSeparator() || key.isNull())
+                continue;
+            EXPECT_FALSE(taken.contains(key)) << menu->objectName().toStdString() << ": "
+                                              << item->text().toStdString() << " and "
+                                              << taken.value(key).toStdString() << " share " << QString(key).toStdString();
+            taken.insert(key, item->text());
         }
     }
 }

@@ -68,7 +68,7 @@ protected:
     }
 
     RichTextEditor &editor() { return *m_window->editor(); }
-    RichText &cell(int number) { return *m_window->page().cellText(number); }
+    const RichText &cell(int number) { return *m_window->page().cellText(number); }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {

@@ -30,13 +30,21 @@ namespace {
 class PreviewCommands : public MainWindowTest
 {
 protected:
+    // A label's text put on the page as a command of the page's would.
+    void setLabel(int cell, const RichText &text)
+    {
+        std::vector<CellText> texts;
+        texts.push_back(CellText{cell, text});
+        m_window->document().replaceCellTexts(QStringLiteral("Set"), std::move(texts), {}, {});
+    }
+
     void SetUp() override
     {
         MainWindowTest::SetUp();
         start();
         newPage();
         QTest::keyClicks(m_window->editor(), QStringLiteral("Letterhead"));
-        *m_window->page().cellText(2) = RichText::fromPlainText(QStringLiteral("Second"));
+        setLabel(2, RichText::fromPlainText(QStringLiteral("Second")));
         printed = m_folder->file(QStringLiteral("printed.pdf"));
         QPrinter &printer = currentPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -210,8 +218,8 @@ protected:
     {
         PreviewCommands::SetUp();
         m_window->closeEditor();
-        *m_window->page().cellText(1) = RichText::fromPlainText(QStringLiteral("{{Name}}\n{{City}}"));
-        *m_window->page().cellText(2) = RichText();
+        setLabel(1, RichText::fromPlainText(QStringLiteral("{{Name}}\n{{City}}")));
+        setLabel(2, RichText());
         m_prompts.saveAnswers = {m_folder->file(QStringLiteral("Xmas.QLN"))};
         m_window->savePageAs();
         list = m_folder->file(QStringLiteral("friends.csv"));

@@ -67,8 +67,10 @@ protected:
         start();
         newPage();
         QApplication::setActiveWindow(m_window.get());
+        std::vector<CellText> texts;
         for (int k = 1; k <= page().labelsPerPage(); ++k)
-            page().setCellText(k, labelText(k));
+            texts.push_back(CellText{k, labelText(k)});
+        m_window->document().replaceCellTexts(QStringLiteral("Fill"), std::move(texts), {}, {});
         m_path = m_folder->file(QStringLiteral("labels.QLN"));
         m_window->savePageFile(m_path);
         reopen();
@@ -80,7 +82,7 @@ protected:
         panel().activateCell(3);
         m_prompts.reset();
     }
-    LabelPage &page() { return m_window->page(); }
+    const LabelPage &page() { return m_window->page(); }
     PagePanel &panel() { return *m_window->pagePanel(); }
     RichTextEditor &editor() { return *m_window->editor(); }
     QString plainTextOf(int k) { return page().cellText(k)->plainText(); }
@@ -231,7 +233,6 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSavedStep)
 // while it is still in the label; moving to another label starts a new step.
 TEST_F(Undo, TypingInOneLabelIsOneStep)
 {
-    m_window->history().clear();
     QTest::keyClicks(&editor(), QStringLiteral("Dr "));
     EXPECT_EQ(m_window->history().undoSteps(), 1);
     EXPECT_EQ(undoText(), QStringLiteral("Undo Typing"));

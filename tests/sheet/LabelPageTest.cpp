@@ -107,7 +107,6 @@ TEST_F(LabelPageTest, EveryChangeRaisesItsSignalAndAFailedReadNone)
         int clears;
     } cases[] = {
         {"a cell's text set", [&] { page.setCellText(3, RichText::fromPlainText(QStringLiteral("new"))); }, {3}, 0, 0},
-        {"a cell changed through its holder", [&] { page.notifyCellChanged(7); }, {7}, 0, 0},
         {"a cell the page lacks", [&] { page.setCellText(31, RichText()); }, {}, 0, 0},
         {"another layout keeping the contents", [&] { page.applyLayoutNamed(layouts, QStringLiteral("Ten"), true); }, {}, 1, 0},
         {"an unknown layout name", [&] { page.applyLayoutNamed(layouts, QStringLiteral("none"), true); }, {}, 1, 0},

@@ -19,10 +19,7 @@ protected:
         panel.setScreenPixelsPerInch(96);
         layouts = testLayoutTable();
         QObject::connect(&panel, &PagePanel::cellClicked,
-                         [this](CellRect, CellRect, int k, RichText *holder) {
-                             events.push_back(k);
-                             holders.push_back(holder);
-                         });
+                         [this](CellRect, CellRect, int k) { events.push_back(k); });
         QObject::connect(&panel, &PagePanel::backgroundClicked, [this] { events.push_back(0); });
     }
 
@@ -38,7 +35,6 @@ protected:
     PagePanel panel{&page};
     LayoutTable layouts;
     std::vector<int> events; // cell numbers; 0 for backgroundClicked
-    std::vector<RichText *> holders;
 };
 
 TEST_F(PagePanelTest, ResetAllCellsEmptiesTheCellsAndForgetsTheirRectangles)
@@ -67,7 +63,6 @@ TEST_F(PagePanelTest, NextAndPreviousStopAtTheEnds)
     panel.activateNextCell(3);
     panel.activatePreviousCell(3);
     EXPECT_EQ(events, (std::vector<int>{4, 2}));
-    EXPECT_EQ(holders[0], page.cellText(4));
 }
 
 TEST_F(PagePanelTest, ClicksHitTheOutlineWithRightAndBottomEdgesOutside)
