@@ -14,7 +14,7 @@
 #include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
 #include "richtext/RichText.h"
-#include "sheet/PageDocument.h"
+#include "page/PageDocument.h"
 #include "SheetTestLayouts.h"
 
 namespace {
