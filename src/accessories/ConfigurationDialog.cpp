@@ -13,7 +13,7 @@
 
 #include "accessories/SystemFacts.h"
 #include "platform/CenterForm.h"
-#include "platform/Identity.h"
+#include "platform/ProgramMode.h"
 #include "platform/Prompts.h"
 
 ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)

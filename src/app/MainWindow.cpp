@@ -16,6 +16,7 @@
 #include "platform/CenterForm.h"
 #include "platform/Identity.h"
 #include "platform/HintSettings.h"
+#include "platform/ProgramMode.h"
 #include "platform/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
 #include "platform/RecentFiles.h"

@@ -9,6 +9,7 @@
 #include "catalog/LayoutChooser.h"
 #include "platform/Cursors.h"
 #include "platform/Identity.h"
+#include "platform/ProgramMode.h"
 #include "platform/Prompts.h"
 #include "platform/RecentFiles.h"
 #include "richtext/RichTextEditor.h"

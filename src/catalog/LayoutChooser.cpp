@@ -24,8 +24,8 @@
 #include "platform/CenterForm.h"
 #include "platform/CommandGuard.h"
 #include "platform/Help.h"
-#include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/Prompts.h"
 #include "platform/QuillaneError.h"
 

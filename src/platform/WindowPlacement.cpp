@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "platform/CenterForm.h"
-#include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/ScreenMetrics.h"
 
 QString placementSectionName(const QWidget *form)

@@ -13,6 +13,7 @@
 
 #include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
+#include "platform/ProgramMode.h"
 #include "platform/RecentFiles.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"

@@ -21,6 +21,7 @@
 #include "accessories/SymbolPicker.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/Prompts.h"
 #include "richtext/FormattingToolBar.h"
 #include "common/TextPictures.h"

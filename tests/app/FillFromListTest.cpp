@@ -20,6 +20,7 @@
 #include "../printing/PrintTestSupport.h"
 #include "fill/FillFromListDialog.h"
 #include "platform/Identity.h"
+#include "platform/ProgramMode.h"
 #include "printing/PrintCommands.h"
 #include "printing/SheetProgressDialog.h"
 #include "richtext/RichText.h"

@@ -9,6 +9,7 @@
 #include "common/TestSupport.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/RecentFiles.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextEditor.h"

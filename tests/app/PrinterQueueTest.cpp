@@ -11,6 +11,7 @@
 #include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "printing/LabelSelectionDialog.h"
 #include "printing/PrinterAvailability.h"
 #include "richtext/RichTextEditor.h"

@@ -16,6 +16,7 @@
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/RecentFiles.h"
 #include "richtext/FormattingToolBar.h"
 #include "richtext/RichTextEditor.h"

@@ -18,6 +18,7 @@
 #include "common/TestSupport.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "sheet/LayoutDescription.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/CenterForm.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/RecentFiles.h"
 #include "platform/WindowPlacement.h"

@@ -19,6 +19,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Cursors.h"
 #include "platform/Identity.h"
+#include "platform/ProgramMode.h"
 #include "platform/Prompts.h"
 #include "platform/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
