@@ -22,16 +22,9 @@
 
 namespace {
 
-class DocumentCommands : public MainWindowTest
+class DocumentCommands : public MainWindowWithPageTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
-        m_prompts.reset();
-    }
     void typeText(const QString &text) { QTest::keyClicks(m_form->editor(), text); }
     QString filePath(const QString &name) { return m_folder->file(name); }
 };

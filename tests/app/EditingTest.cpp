@@ -33,16 +33,9 @@
 
 namespace {
 
-class Editing : public MainWindowTest
+class Editing : public MainWindowWithPageTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
-        m_prompts.reset();
-    }
     PagePanel &panel() { return *m_form->pagePanel(); }
     LabelPage &page() { return m_form->page(); }
     QString Cell(int k) { return page().cellText(k)->plainText(); }

@@ -15,8 +15,8 @@
 #include "MainWindowTestFixture.h"
 #include "accessories/SymbolPicker.h"
 #include "catalog/LayoutChooser.h"
+#include "common/RecordingHelp.h"
 #include "fill/FillFromListDialog.h"
-#include "platform/Help.h"
 #include "printing/LabelSelectionDialog.h"
 #include "printing/CalibrationSheet.h"
 #include "printing/FineTuningDialog.h"
@@ -30,27 +30,15 @@
 
 namespace {
 
-class RecordingHelp final : public HelpViewer
-{
-public:
-    RecordingHelp() { install(this); }
-    ~RecordingHelp() override { install(nullptr); }
-    void show(const QString &, int context) override { contexts.append(context); }
-    QList<int> contexts;
-};
-
 // The main window with a new page and the caret in label 1, as the user types.
-class Keys : public MainWindowTest
+class Keys : public MainWindowWithPageTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
+        MainWindowWithPageTest::SetUp();
         QApplication::setActiveWindow(m_form.get());
         m_form->editor()->setFocus();
-        m_prompts.reset();
     }
     // A key pressed while the caret is in the label being edited.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

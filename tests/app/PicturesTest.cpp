@@ -56,17 +56,9 @@ QByteArray svgBytes(int width, int height)
         .toUtf8();
 }
 
-class Pictures : public MainWindowTest
+class Pictures : public MainWindowWithPageTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
-        m_prompts.reset();
-    }
-
     RichTextEditor &editor() { return *m_form->editor(); }
     RichText &cell(int number) { return *m_form->page().cellText(number); }
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
@@ -8,7 +9,6 @@
 #include "../printing/PrintTestSupport.h"
 #include "MainWindowTestFixture.h"
 #include "printing/PrintCommands.h"
-#include "printing/LabelSelectionDialog.h"
 #include "richtext/RichTextEditor.h"
 #include "sheet/LabelPage.h"
 #include "sheet/PagePanel.h"
@@ -65,10 +65,7 @@ TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
     QPrinter &printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    m_prompts.dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).printChosen();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Print);
     control<QAction>(*m_form, "printPageAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Labels Print")});
     EXPECT_EQ(pdfPlainText(pdf), QStringLiteral("Letterhead"));
