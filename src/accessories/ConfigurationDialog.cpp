@@ -15,6 +15,9 @@
 #include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
 #include "widgetbase/Prompts.h"
+#include "widgetbase/CenterWindow.h"
+#include "platform/ProgramMode.h"
+#include "widgetbase/Prompts.h"
 
 ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
 {

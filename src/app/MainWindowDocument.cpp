@@ -15,6 +15,13 @@
 #include "page/LabelPage.h"
 #include "page/PageHistory.h"
 #include "pageeditor/PagePanel.h"
+#include "platform/ProgramMode.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/RecentFiles.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "page/PageHistory.h"
+#include "pageeditor/PagePanel.h"
 
 namespace {
 

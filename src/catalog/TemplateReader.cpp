@@ -141,42 +141,52 @@ struct Grid
     double exactVerticalPitch = 0;
 };
 
-// Two layouts as one record: halves side by side (the right half shifted by the column
-// gap) or one above the other (the lower half shifted by the row gap). The record shifts
-// the columns after across div 2, so the right (lower) half may hold one more column (row)
-// than the left (upper) one. The gap is what puts the second half's first label exactly
-// where its layout says.
-std::optional<Grid> combineHalves(Grid a, Grid b, std::int32_t &columnGap, std::int32_t &rowGap)
+// One direction of a grid: the members that count its labels, place the first and space
+// them.
+struct GridAxis
+{
+    std::int32_t Grid::*count;
+    std::int32_t Grid::*start;
+    std::int32_t Grid::*pitch;
+    double Grid::*exactStart;
+    double Grid::*exactPitch;
+};
+
+constexpr GridAxis Across{&Grid::across, &Grid::left, &Grid::horizontalPitch, &Grid::exactLeft,
+                          &Grid::exactHorizontalPitch};
+constexpr GridAxis Down{&Grid::down, &Grid::top, &Grid::verticalPitch, &Grid::exactTop, &Grid::exactVerticalPitch};
+
+// Two layouts as one record along an axis: the halves side by side (along Across, the
+// right half shifted by the column gap) or one above the other (along Down, the lower half
+// shifted by the row gap); along the other axis they must be the same. The record shifts
+// the columns (rows) after across (down) div 2, so the second half may hold one more column
+// (row) than the first. The gap is what puts the second half's first label exactly where
+// its layout says.
+std::optional<Grid> mergeHalves(Grid a, Grid b, const GridAxis &along, const GridAxis &other, std::int32_t &gap)
 {
     // Less than half a thousandth of overlap is the rounding of the figures, not an overlap.
     constexpr double Tolerance = 0.5;
-    if (a.top == b.top && a.verticalPitch == b.verticalPitch && a.horizontalPitch == b.horizontalPitch
-        && a.down == b.down && a.left != b.left) {
-        if (b.left < a.left)
-            std::swap(a, b);
-        if (b.across != a.across && b.across != a.across + 1)
-            return std::nullopt;
-        const double exactGap = b.exactLeft - a.exactLeft - a.across * a.exactHorizontalPitch;
-        if (exactGap < -Tolerance)
-            return std::nullopt;
-        columnGap = std::int32_t(std::max<qint64>(0, qint64(b.left) - a.left - qint64(a.across) * a.horizontalPitch));
-        a.across += b.across;
-        return a;
-    }
-    if (a.left == b.left && a.horizontalPitch == b.horizontalPitch && a.verticalPitch == b.verticalPitch
-        && a.across == b.across && a.top != b.top) {
-        if (b.top < a.top)
-            std::swap(a, b);
-        if (b.down != a.down && b.down != a.down + 1)
-            return std::nullopt;
-        const double exactGap = b.exactTop - a.exactTop - a.down * a.exactVerticalPitch;
-        if (exactGap < -Tolerance)
-            return std::nullopt;
-        rowGap = std::int32_t(std::max<qint64>(0, qint64(b.top) - a.top - qint64(a.down) * a.verticalPitch));
-        a.down += b.down;
-        return a;
-    }
-    return std::nullopt;
+    if (a.*other.start != b.*other.start || a.*other.pitch != b.*other.pitch || a.*along.pitch != b.*along.pitch
+        || a.*other.count != b.*other.count || a.*along.start == b.*along.start)
+        return std::nullopt;
+    if (b.*along.start < a.*along.start)
+        std::swap(a, b);
+    if (b.*along.count != a.*along.count && b.*along.count != a.*along.count + 1)
+        return std::nullopt;
+    const double exactGap = b.*along.exactStart - a.*along.exactStart - a.*along.count * a.*along.exactPitch;
+    if (exactGap < -Tolerance)
+        return std::nullopt;
+    gap = std::int32_t(std::max<qint64>(
+        0, qint64(b.*along.start) - a.*along.start - qint64(a.*along.count) * a.*along.pitch));
+    a.*along.count += b.*along.count;
+    return a;
+}
+
+std::optional<Grid> combineHalves(const Grid &a, const Grid &b, std::int32_t &columnGap, std::int32_t &rowGap)
+{
+    if (std::optional<Grid> sideBySide = mergeHalves(a, b, Across, Down, columnGap))
+        return sideBySide;
+    return mergeHalves(a, b, Down, Across, rowGap);
 }
 
 // The sheet a Template element describes, or why it cannot be one.

@@ -27,6 +27,12 @@
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "widgetbase/Prompts.h"
+#include "layoutdialogs/WrappingDelegate.h"
+#include "widgetbase/CenterWindow.h"
+#include "widgetbase/CommandGuard.h"
+#include "widgetbase/Help.h"
+#include "platform/ProgramMode.h"
+#include "widgetbase/Prompts.h"
 #include "platform/QuillaneError.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include "platform/Identity.h"
@@ -26,6 +27,13 @@ bool acceptsNewFiles(const QString &directory)
     return probe.open(); // removed again when the probe goes
 }
 
+QString withSlash(QString directory)
+{
+    if (!directory.endsWith(QLatin1Char('/')))
+        directory += QLatin1Char('/');
+    return directory;
+}
+
 } // namespace
 
 QString installedDataDirectory()
@@ -43,4 +51,32 @@ bool isPortableInstallation()
         c.directory = directory;
     }
     return c.portable;
+}
+
+QString dataDirectory()
+{
+    if (isPortableInstallation())
+        return programDirectory();
+    const QString installed = installedDataDirectory();
+    return installed.isEmpty() ? programDirectory() : installed;
+}
+
+QString iniFileName()
+{
+    const QString name = GlobalApplicationPrefix + QStringLiteral(".ini");
+    if (isPortableInstallation())
+        return programDirectory() + name;
+    // The folder is made when the program first needs it; the file when it is written.
+    const QString folder = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                           + QStringLiteral("quillane/");
+    QDir().mkpath(folder);
+    return folder + name;
+}
+
+QString documentsDirectory()
+{
+    if (isPortableInstallation())
+        return programDirectory();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return withSlash(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
 }

@@ -24,3 +24,15 @@ bool isPortableInstallation();
 // The folder of an installation prefix's data files for this program,
 // <program folder>/../share/quillane/, when it holds the layout file; else empty.
 QString installedDataDirectory();
+
+// The folder of the layout file and the help file, ending with "/": the program folder
+// when portable, the installation's data folder (/usr/share/quillane/) when installed.
+QString dataDirectory();
+// The preferences file: programDirectory() + GlobalApplicationPrefix + ".ini" when
+// portable, $XDG_CONFIG_HOME/quillane/QLNML.ini when installed (the folder is made on
+// the way).
+QString iniFileName();
+// Where untitled pages are proposed and the page dialogs start at first, ending with "/":
+// the program folder when portable, the user's documents folder (else the home folder)
+// when installed.
+QString documentsDirectory();

@@ -6,19 +6,20 @@
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; 0 marks an unassigned byte.
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 control characters of the same
+// number, both ways, as Windows' own conversion does: page files and RTF written elsewhere
+// may hold them, and they come back byte for byte.
 constexpr std::array<char16_t, 32> Windows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t windows1252Char(unsigned char byte)
 {
-    if (byte >= 0x80 && byte < 0xA0) {
-        const char16_t mapped = Windows1252High[byte - 0x80];
-        return mapped != 0 ? mapped : char16_t(byte);
-    }
+    if (byte >= 0x80 && byte < 0xA0)
+        return Windows1252High[byte - 0x80];
     return char16_t(byte);
 }
 
@@ -107,7 +108,7 @@ int encodeWindows1252(char16_t character)
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
         return character;
     for (std::size_t i = 0; i < Windows1252High.size(); ++i) {
-        if (Windows1252High[i] != 0 && Windows1252High[i] == character)
+        if (Windows1252High[i] == character)
             return int(0x80 + i);
     }
     return -1;

@@ -13,6 +13,8 @@ bool isDoubleByteCodePage(int codePage);
 bool isLeadByte(int codePage, unsigned char byte);
 // Decodes bytes in a code page; code pages the system cannot convert fall back to 1252.
 QString decode(const QByteArray &bytes, int codePage);
+// Windows-1252 is lossless both ways for every byte: the five bytes the code page leaves
+// undefined are the C1 control characters U+0081, U+008D, U+008F, U+0090 and U+009D.
 QString decodeWindows1252(const QByteArray &bytes);
 // The Windows-1252 byte of a character, or -1 when 1252 does not hold it.
 int encodeWindows1252(char16_t character);

@@ -1,6 +1,5 @@
 #include "richtext/LabelBarcode.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCache>
 #include <QImage>
@@ -16,7 +15,7 @@
 #include "barcode/BarcodePainter.h"
 #include "richtext/BarcodeField.h"
 #include "richtext/BarcodeHints.h"
-#include "richtext/LabelBarcodeHandler.h"
+#include "richtext/InlineObjects.h"
 #include "richtext/LabelPicture.h"
 
 namespace {
@@ -196,17 +195,7 @@ std::optional<LabelPicture> picture(const Barcode &barcode)
 
 void insert(QTextCursor &cursor, const Barcode &barcode)
 {
-    QTextCharFormat merged = cursor.charFormat();
-    merged.merge(format(barcode));
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), merged);
-}
-
-void registerHandler(QTextDocument &document)
-{
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    LabelBarcodeHandler &handler = LabelBarcodeHandler::instance();
-    if (layout->handlerForObject(ObjectType) != &handler)
-        layout->registerHandler(ObjectType, &handler);
+    InlineObjects::insert(cursor, cursor.charFormat(), format(barcode));
 }
 
 } // namespace LabelBarcodes

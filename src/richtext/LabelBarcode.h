@@ -62,7 +62,4 @@ std::optional<LabelPicture> picture(const Barcode &barcode);
 // its place.
 void insert(QTextCursor &cursor, const Barcode &barcode);
 
-// Lets the document lay out and paint barcode characters (RichText does it for its own).
-void registerHandler(QTextDocument &document);
-
 } // namespace LabelBarcodes

@@ -1,6 +1,5 @@
 #include "richtext/LabelPicture.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextCursor>
@@ -10,7 +9,7 @@
 #include <cmath>
 
 #include "platform/QuillaneError.h"
-#include "richtext/LabelPictureHandler.h"
+#include "richtext/InlineObjects.h"
 #include "richtext/PictureDecoder.h"
 
 namespace {
@@ -202,19 +201,7 @@ std::optional<LabelPicture> fromFormat(const QTextFormat &format)
 
 void insert(QTextCursor &cursor, const LabelPicture &picture)
 {
-    // The picture keeps the text attributes of its place, so that text typed after it
-    // continues in them.
-    QTextCharFormat merged = cursor.charFormat();
-    merged.merge(format(picture));
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), merged);
-}
-
-void registerHandler(QTextDocument &document)
-{
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    LabelPictureHandler &handler = LabelPictureHandler::instance();
-    if (layout->handlerForObject(ObjectType) != &handler)
-        layout->registerHandler(ObjectType, &handler);
+    InlineObjects::insert(cursor, cursor.charFormat(), format(picture));
 }
 
 } // namespace LabelPictures

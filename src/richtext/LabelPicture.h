@@ -93,10 +93,7 @@ enum Property {
 QTextCharFormat format(const LabelPicture &picture);
 std::optional<LabelPicture> fromFormat(const QTextFormat &format);
 
-// Inserts the picture at the cursor (replacing its selection).
+// Inserts the picture at the cursor (replacing its selection), in the text attributes of
+// its place.
 void insert(QTextCursor &cursor, const LabelPicture &picture);
-
-// Lets the document lay out and paint picture characters; every label document and the
-// editor's document need it (RichText does it for its own).
-void registerHandler(QTextDocument &document);
 }

@@ -12,8 +12,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "richtext/LabelBarcode.h"
-#include "richtext/LabelPicture.h"
+#include "richtext/InlineObjects.h"
 
 namespace {
 
@@ -140,8 +139,7 @@ void RichText::prepareDocument() const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
     document.documentLayout()->setPaintDevice(layoutDevice());
-    LabelPictures::registerHandler(document);
-    LabelBarcodes::registerHandler(document);
+    InlineObjects::registerHandler(document);
 }
 
 RichText RichText::fromPlainText(const QString &text, const QFont &font, const QColor &colour)

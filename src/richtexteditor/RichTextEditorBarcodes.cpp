@@ -9,8 +9,8 @@
 
 #include "richtexteditor/EditorTextItem.h"
 #include "richtext/LabelBarcode.h"
-#include "richtext/LabelBarcodeHandler.h"
-#include "richtext/LabelPicture.h"
+#include "richtext/InlineObjectHandler.h"
+#include "richtext/InlineObjects.h"
 
 void RichTextEditor::insertBarcode(const Barcode &barcode)
 {
@@ -19,11 +19,10 @@ void RichTextEditor::insertBarcode(const Barcode &barcode)
     if (m_readOnly)
         return;
     QTextCursor cursor = textCursor();
-    // The text attributes of the place, without what belonged to a picture or barcode there.
-    QTextCharFormat format = m_text.charFormat(m_text.attributes(cursor.charFormat()));
-    format.merge(LabelBarcodes::format(barcode));
     cursor.beginEditBlock();
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    // The text attributes of the place, without what belonged to a picture or barcode there.
+    const QTextCharFormat attributes = m_text.charFormat(m_text.attributes(cursor.charFormat()));
+    InlineObjects::insert(cursor, attributes, LabelBarcodes::format(barcode));
     cursor.endEditBlock();
     setTextCursor(cursor);
     clearObjectFormatAtCaret();
@@ -53,12 +52,7 @@ void RichTextEditor::replaceSelectedBarcode(const Barcode &barcode)
 
 std::optional<QSize> RichTextEditor::objectSizeTwips(int position) const
 {
-    const QTextCharFormat format = objectFormatAt(position);
-    if (const std::optional<LabelPicture> picture = LabelPictures::fromFormat(format))
-        return QSize(picture->widthTwips, picture->heightTwips);
-    if (const std::optional<Barcode> barcode = LabelBarcodes::fromFormat(format))
-        return LabelBarcodes::displaySizeTwips(*barcode);
-    return std::nullopt;
+    return InlineObjects::sizeTwips(objectFormatAt(position));
 }
 
 // The barcode as it prints (or its placeholder), not tinted by the selection's colour, in a
@@ -73,7 +67,7 @@ bool RichTextEditor::drawSelectedBarcode(QPainter &painter)
         return true;
     painter.save();
     painter.fillRect(shown, Qt::white);
-    LabelBarcodeHandler::instance().drawObject(&painter, shown, &m_text.document(), position, objectFormatAt(position));
+    InlineObjectHandler::instance().drawObject(&painter, shown, &m_text.document(), position, objectFormatAt(position));
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen outline(QColor(0, 84, 166));
     outline.setCosmetic(true);

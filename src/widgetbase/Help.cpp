@@ -3,7 +3,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "platform/Identity.h"
+#include "platform/ProgramMode.h"
 #include "platform/StandardKeys.h"
 
 namespace {

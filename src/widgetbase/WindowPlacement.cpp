@@ -7,7 +7,9 @@
 
 #include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
+#include "widgetbase/CenterWindow.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/ScreenMetrics.h"
 
 QString placementSectionName(const QWidget *form)

@@ -20,8 +20,10 @@
 #include "accessories/SymbolFonts.h"
 #include "accessories/SymbolPicker.h"
 #include "accessories/RepeatButton.h"
+#include "common/RecordingHelp.h"
 #include "common/TestSupport.h"
 #include "widgetbase/Help.h"
+#include "richtexteditor/RichTextEditor.h"
 #include "richtexteditor/RichTextEditor.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -77,15 +79,6 @@ struct SymbolCommand
         return runSymbolPicker(form, nullptr, fonts, unicodeFonts);
     }
     SymbolPicker *form = nullptr;
-};
-
-class RecordingHelp final : public HelpViewer
-{
-public:
-    RecordingHelp() { install(this); }
-    ~RecordingHelp() override { install(nullptr); }
-    void show(const QString &, int context) override { contexts.append(context); }
-    QList<int> contexts;
 };
 
 } // namespace

@@ -49,7 +49,7 @@ void holderWithData(FilerWriter &writer, const QByteArray &data)
     writer.writeListEnd();
 }
 
-class BadInput : public MainWindowTest
+class BadInput : public MainWindowWithPageTest
 {
 public:
     // The first layout of the table with other counts.
@@ -64,9 +64,7 @@ public:
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
+        MainWindowWithPageTest::SetUp();
         QTest::keyClicks(m_window->editor(), QStringLiteral("Keep me"));
         m_prompts.saveAnswers = {filePath(QStringLiteral("GOOD.QLN"))};
         m_window->savePageAs();

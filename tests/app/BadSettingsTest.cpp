@@ -8,6 +8,7 @@
 #include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
+#include "platform/ProgramMode.h"
 #include "richtext/RichText.h"
 #include "richtexteditor/RichTextEditor.h"
 #include "page/FilerWriter.h"

@@ -61,17 +61,9 @@ std::function<int(QDialog &)> chooseBarcode(BarcodeKind kind, const QString &dat
     };
 }
 
-class Barcodes : public MainWindowTest
+class Barcodes : public MainWindowWithPageTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
-        m_prompts.reset();
-    }
-
     RichTextEditor &editor() { return *m_window->editor(); }
     const RichText &cell(int number) { return *m_window->page().cellText(number); }
     FormattingToolBar &toolBar() { return *m_window->formattingToolBar(); }

@@ -14,6 +14,8 @@
 #include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "widgetbase/RecentFiles.h"
+#include "platform/ProgramMode.h"
+#include "widgetbase/RecentFiles.h"
 #include "richtext/RichText.h"
 #include "richtexteditor/RichTextEditor.h"
 #include "page/LabelPage.h"
@@ -21,16 +23,9 @@
 
 namespace {
 
-class DocumentCommands : public MainWindowTest
+class DocumentCommands : public MainWindowWithPageTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
-        m_prompts.reset();
-    }
     void typeText(const QString &text) { QTest::keyClicks(m_window->editor(), text); }
     QString filePath(const QString &name) { return m_folder->file(name); }
 };

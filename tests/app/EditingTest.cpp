@@ -23,6 +23,9 @@
 #include "platform/ProfileFile.h"
 #include "widgetbase/Prompts.h"
 #include "richtexteditor/FormattingToolBar.h"
+#include "platform/ProgramMode.h"
+#include "widgetbase/Prompts.h"
+#include "richtexteditor/FormattingToolBar.h"
 #include "common/TextPictures.h"
 #include "richtext/CharAttributes.h"
 #include "richtext/RichText.h"
@@ -32,16 +35,9 @@
 
 namespace {
 
-class Editing : public MainWindowTest
+class Editing : public MainWindowWithPageTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
-        m_prompts.reset();
-    }
     PagePanel &panel() { return *m_window->pagePanel(); }
     const LabelPage &page() { return m_window->page(); }
     QString plainTextOf(int k) { return page().cellText(k)->plainText(); }

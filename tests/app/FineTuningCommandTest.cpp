@@ -6,6 +6,7 @@
 #include "MainWindowTestFixture.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
+#include "platform/ProgramMode.h"
 #include "printing/PrinterAvailability.h"
 #include "printdialogs/FineTuningDialog.h"
 

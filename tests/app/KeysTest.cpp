@@ -18,6 +18,10 @@
 #include "filldialog/FillFromListDialog.h"
 #include "widgetbase/Help.h"
 #include "printdialogs/LabelSelectionDialog.h"
+#include "layoutdialogs/LayoutChooser.h"
+#include "common/RecordingHelp.h"
+#include "filldialog/FillFromListDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "printing/CalibrationSheet.h"
 #include "printdialogs/FineTuningDialog.h"
 #include "richtexteditor/BarcodeDialog.h"
@@ -30,27 +34,15 @@
 
 namespace {
 
-class RecordingHelp final : public HelpViewer
-{
-public:
-    RecordingHelp() { install(this); }
-    ~RecordingHelp() override { install(nullptr); }
-    void show(const QString &, int context) override { contexts.append(context); }
-    QList<int> contexts;
-};
-
 // The main window with a new page and the caret in label 1, as the user types.
-class Keys : public MainWindowTest
+class Keys : public MainWindowWithPageTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
+        MainWindowWithPageTest::SetUp();
         QApplication::setActiveWindow(m_window.get());
         m_window->editor()->setFocus();
-        m_prompts.reset();
     }
     // A key pressed while the caret is in the label being edited.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

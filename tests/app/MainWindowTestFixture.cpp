@@ -58,3 +58,11 @@ void MainWindowTest::setPrinterPresent(bool present)
         return present ? PrintQueues{{QStringLiteral("PDF")}, QStringLiteral("PDF")} : PrintQueues{};
     });
 }
+
+void MainWindowWithPageTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    start();
+    newPage();
+    m_prompts.reset();
+}

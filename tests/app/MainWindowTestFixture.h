@@ -46,3 +46,11 @@ protected:
     std::unique_ptr<MainWindow> m_window;
     ScriptedPrompts &m_prompts = ScriptedPrompts::instance();
 };
+
+// The window of MainWindowTest with a new page of the first layout, label 1 being edited,
+// and nothing asked so far.
+class MainWindowWithPageTest : public MainWindowTest
+{
+protected:
+    void SetUp() override;
+};

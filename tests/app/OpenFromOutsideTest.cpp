@@ -10,6 +10,8 @@
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "widgetbase/RecentFiles.h"
+#include "platform/ProgramMode.h"
+#include "widgetbase/RecentFiles.h"
 #include "richtext/RichText.h"
 #include "richtexteditor/RichTextEditor.h"
 #include "page/LabelPage.h"

@@ -56,17 +56,9 @@ QByteArray svgBytes(int width, int height)
         .toUtf8();
 }
 
-class Pictures : public MainWindowTest
+class Pictures : public MainWindowWithPageTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
-        m_prompts.reset();
-    }
-
     RichTextEditor &editor() { return *m_window->editor(); }
     const RichText &cell(int number) { return *m_window->page().cellText(number); }
 

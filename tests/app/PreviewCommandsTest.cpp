@@ -27,7 +27,7 @@ namespace {
 
 // A page of the shipped Letter layout with "Letterhead" in label 1 and "Second" in label
 // 2; the program's printer writes a PDF.
-class PreviewCommands : public MainWindowTest
+class PreviewCommands : public MainWindowWithPageTest
 {
 protected:
     // A label's text put on the page as a command of the page's would.
@@ -40,9 +40,7 @@ protected:
 
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        start();
-        newPage();
+        MainWindowWithPageTest::SetUp();
         QTest::keyClicks(m_window->editor(), QStringLiteral("Letterhead"));
         setLabel(2, RichText::fromPlainText(QStringLiteral("Second")));
         printed = m_folder->file(QStringLiteral("printed.pdf"));
@@ -181,10 +179,7 @@ TEST_F(PreviewCommands, ExportAsPdfNamesTheFileAfterThePage)
         }
         m_prompts.reset();
         const QString pdf = m_folder->file(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
-        m_prompts.dialogAnswers.push_back([](QDialog &d) {
-            static_cast<LabelSelectionDialog &>(d).printChosen();
-            return d.result();
-        });
+        answerLabelSelection(LabelSelectionAnswer::Print);
         m_prompts.saveAnswers = {pdf};
         control<QAction>(*m_window, "exportPdfAction")->trigger();
         EXPECT_EQ(m_prompts.log, (QStringList{QStringLiteral("Dialog: Export as PDF"), QStringLiteral("Save: Export as PDF")}));
@@ -199,10 +194,7 @@ TEST_F(PreviewCommands, ExportAsPdfNamesTheFileAfterThePage)
 TEST_F(PreviewCommands, AnExportThatCannotBeWrittenIsReported)
 {
     const QString pdf = m_folder->file(QStringLiteral("missing/labels.pdf"));
-    m_prompts.dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).printChosen();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Print);
     m_prompts.saveAnswers = {pdf};
     control<QAction>(*m_window, "exportPdfAction")->trigger();
     EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Error: Cannot create file ") + QDir::toNativeSeparators(pdf));

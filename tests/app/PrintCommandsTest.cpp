@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
@@ -9,6 +10,10 @@
 #include "MainWindowTestFixture.h"
 #include "printdialogs/PrintCommands.h"
 #include "printdialogs/LabelSelectionDialog.h"
+#include "richtexteditor/RichTextEditor.h"
+#include "page/LabelPage.h"
+#include "pageeditor/PagePanel.h"
+#include "printdialogs/PrintCommands.h"
 #include "richtexteditor/RichTextEditor.h"
 #include "page/LabelPage.h"
 #include "pageeditor/PagePanel.h"
@@ -65,10 +70,7 @@ TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
     QPrinter &printer = currentPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    m_prompts.dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).printChosen();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Print);
     control<QAction>(*m_window, "printPageAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Labels Print")});
     EXPECT_EQ(pdfPlainText(pdf), QStringLiteral("Letterhead"));

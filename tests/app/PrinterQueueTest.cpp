@@ -12,6 +12,8 @@
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "printdialogs/LabelSelectionDialog.h"
+#include "platform/ProgramMode.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "printing/PrinterAvailability.h"
 #include "richtexteditor/RichTextEditor.h"
 #include "page/LabelPage.h"

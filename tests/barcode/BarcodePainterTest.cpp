@@ -8,6 +8,7 @@
 
 #include "barcode/BarcodeEncoder.h"
 #include "barcode/BarcodePainter.h"
+#include "common/PixelGrid.h"
 
 namespace {
 
@@ -34,25 +35,10 @@ QImage painted(const BarcodeDrawing &drawing, QSize imageSize, const QRectF &tar
     return image;
 }
 
-struct PureBlackRun
+// The runs of pure black along one row.
+std::vector<PixelGrid::Run> pureBlackRuns(const QImage &image, int y)
 {
-    int start;
-    int length;
-};
-
-// The black runs along one row.
-std::vector<PureBlackRun> pureBlackRuns(const QImage &image, int y)
-{
-    std::vector<PureBlackRun> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        if (image.pixel(x, y) != qRgb(0, 0, 0))
-            continue;
-        if (!runs.empty() && runs.back().start + runs.back().length == x)
-            ++runs.back().length;
-        else
-            runs.push_back({x, 1});
-    }
-    return runs;
+    return PixelGrid::runsAlong(image, y, [](QRgb pixel) { return pixel == qRgb(0, 0, 0); });
 }
 
 bool onlyBlackAndWhite(const QImage &image)
@@ -80,13 +66,13 @@ TEST(BarcodePainterTest, Code128KeepsEveryBarSharpAtWholeAndFractionalPixelSizes
         // Room for a module made whole pixels (1.5 becomes 2).
         const QImage image = painted(drawing, (target.size() * 1.5).toSize(), target);
         EXPECT_TRUE(onlyBlackAndWhite(image));
-        const std::vector<PureBlackRun> runs = pureBlackRuns(image, int(target.center().y()));
+        const std::vector<PixelGrid::Run> runs = pureBlackRuns(image, int(target.center().y()));
         ASSERT_EQ(int(runs.size()), bars);
         // The first bar where the 10-module quiet zone puts it, moved to the nearest pixel.
         const long whole = std::lround(pixelsPerModule);
         EXPECT_NEAR(runs.front().start - target.left(), 10 * pixelsPerModule, 0.5);
         // Bars are 1 to 4 modules of whole pixels wide.
-        for (const PureBlackRun &run : runs) {
+        for (const PixelGrid::Run &run : runs) {
             EXPECT_GE(run.length, whole);
             EXPECT_LE(run.length, 4 * whole);
             EXPECT_EQ(run.length % whole, 0);

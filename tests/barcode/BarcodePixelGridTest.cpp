@@ -9,37 +9,13 @@
 
 #include "barcode/BarcodeEncoder.h"
 #include "barcode/BarcodePainter.h"
+#include "common/PixelGrid.h"
 
 namespace {
 
 // Label text is laid out in units of 1/720 inch and painted through a painter scaled to the
 // printer's pixels, from the label's corner on whole pixels (as the print run does).
 constexpr double LayoutDpi = 720;
-
-struct Span
-{
-    double from;
-    double to;
-};
-
-// The black spans of the drawing's rectangles along the line y = row (in modules), merged.
-std::vector<Span> drawingSpans(const BarcodeDrawing &drawing, double row)
-{
-    std::vector<Span> spans;
-    for (const QRectF &rect : drawing.rectangles) {
-        if (rect.top() <= row && row < rect.bottom())
-            spans.push_back({rect.left(), rect.right()});
-    }
-    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.from < b.from; });
-    std::vector<Span> merged;
-    for (const Span &span : spans) {
-        if (!merged.empty() && span.from <= merged.back().to + 1e-9)
-            merged.back().to = std::max(merged.back().to, span.to);
-        else
-            merged.push_back(span);
-    }
-    return merged;
-}
 
 // The drawing turned a quarter: its columns become rows, so the same check reads them.
 BarcodeDrawing transposed(const BarcodeDrawing &drawing)
@@ -49,51 +25,6 @@ BarcodeDrawing transposed(const BarcodeDrawing &drawing)
     for (QRectF &rect : result.rectangles)
         rect = QRectF(rect.top(), rect.left(), rect.height(), rect.width());
     return result;
-}
-
-struct BlackRun
-{
-    int start;
-    int length;
-};
-
-bool isBlack(const QImage &image, int x, int y)
-{
-    return qGray(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]) < 128;
-}
-
-std::vector<BlackRun> blackRuns(const QImage &image, int y)
-{
-    std::vector<BlackRun> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        if (!isBlack(image, x, y))
-            continue;
-        if (!runs.empty() && runs.back().start + runs.back().length == x)
-            ++runs.back().length;
-        else
-            runs.push_back({x, 1});
-    }
-    return runs;
-}
-
-QRect blackBounds(const QImage &image)
-{
-    int left = image.width();
-    int right = -1;
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(line[x]) >= 128)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = top < 0 ? y : top;
-            bottom = y;
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QRectF rectanglesExtent(const BarcodeDrawing &drawing)
@@ -116,8 +47,8 @@ void expectWholeModules(const QImage &image, const QRect &bounds, const BarcodeD
     for (const double row : rows) {
         SCOPED_TRACE("row " + std::to_string(row));
         const int y = bounds.top() + int(std::floor(row * pixelsPerModuleDown));
-        const std::vector<Span> spans = drawingSpans(drawing, extent.top() + row);
-        const std::vector<BlackRun> runs = blackRuns(image, y);
+        const std::vector<PixelGrid::Span> spans = PixelGrid::spansAlong(drawing.rectangles, extent.top() + row);
+        const std::vector<PixelGrid::Run> runs = PixelGrid::darkRuns(image, y);
         ASSERT_EQ(runs.size(), spans.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
             SCOPED_TRACE("bar " + std::to_string(i));
@@ -225,7 +156,7 @@ TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfTheDevicesGrid)
 
                 // Anchored at the corner of its bars, within half a step of its nominal
                 // place and on the grid.
-                const QRect bounds = blackBounds(image);
+                const QRect bounds = PixelGrid::darkBounds(image);
                 const QPointF corner = QPointF(cell) + target.topLeft() * scale;
                 EXPECT_EQ(bounds.left() % grid.step, 0);
                 EXPECT_EQ(bounds.top() % grid.step, 0);
@@ -236,7 +167,7 @@ TEST(BarcodePixelGridTest, EveryBarAndGapIsWholeModulesOfTheDevicesGrid)
 
                 const QTransform turnBack = QTransform().rotate(-rotationDegrees(rotation));
                 const QImage upright = image.transformed(turnBack);
-                const QRect uprightBounds = blackBounds(upright);
+                const QRect uprightBounds = PixelGrid::darkBounds(upright);
                 if (drawing.squareModules) {
                     std::vector<double> rows;
                     for (int row = 0; row < int(extent.height()); ++row)
@@ -286,11 +217,11 @@ TEST(BarcodePixelGridTest, HighDensityScreenGetsTheBarcodeInItsPlace)
     plainPainter.end();
 
     dense.setDevicePixelRatio(1);
-    EXPECT_FALSE(blackBounds(plain).isEmpty());
-    EXPECT_EQ(blackBounds(dense), blackBounds(plain));
-    const int row = blackBounds(plain).center().y();
-    const std::vector<BlackRun> denseRuns = blackRuns(dense, row);
-    const std::vector<BlackRun> plainRuns = blackRuns(plain, row);
+    EXPECT_FALSE(PixelGrid::darkBounds(plain).isEmpty());
+    EXPECT_EQ(PixelGrid::darkBounds(dense), PixelGrid::darkBounds(plain));
+    const int row = PixelGrid::darkBounds(plain).center().y();
+    const std::vector<PixelGrid::Run> denseRuns = PixelGrid::darkRuns(dense, row);
+    const std::vector<PixelGrid::Run> plainRuns = PixelGrid::darkRuns(plain, row);
     ASSERT_EQ(denseRuns.size(), plainRuns.size());
     for (std::size_t i = 0; i < plainRuns.size(); ++i) {
         EXPECT_EQ(denseRuns[i].start, plainRuns[i].start);

@@ -19,6 +19,8 @@
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
 #include "page/LayoutDescription.h"
+#include "platform/ProgramMode.h"
+#include "page/LayoutDescription.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "layoutdialogs/LayoutDesigner.h"
 #include "layoutdialogs/SheetMiniature.h"
 #include "catalog/TemplateReader.h"
+#include "common/RecordingHelp.h"
 #include "common/TestSupport.h"
 #include "widgetbase/Help.h"
 
@@ -310,15 +311,6 @@ TEST(LayoutDesigner, StartsInTheLocalesUnitsOnItsPaper)
         EXPECT_EQ(sheetProblems(designer.layout(), c.units), QStringList());
     }
 }
-
-class RecordingHelp final : public HelpViewer
-{
-public:
-    RecordingHelp() { install(this); }
-    ~RecordingHelp() override { install(nullptr); }
-    void show(const QString &, int context) override { contexts.append(context); }
-    QList<int> contexts;
-};
 
 TEST_F(LayoutDesignerTest, HelpOpensTheDesignersTopic)
 {

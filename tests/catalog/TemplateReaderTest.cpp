@@ -145,6 +145,10 @@ TEST(templateReader, EqualHalvesOrQuartersUseTheGaps)
         {R"(<Layout nx="1" ny="2" x0="0.5in" y0="1in" dx="1.25in" dy="1.5in"/>
             <Layout nx="2" ny="2" x0="3in" y0="1in" dx="1.25in" dy="1.5in"/>)",
          3, 2, 500, 1000, 1250, 0},
+        // And the lower half holds the extra row, in either order.
+        {R"(<Layout nx="2" ny="2" x0="1in" y0="3in" dx="1.25in" dy="1.25in"/>
+            <Layout nx="2" ny="1" x0="1in" y0="0.5in" dx="1.25in" dy="1.25in"/>)",
+         2, 3, 1000, 500, 0, 1250},
         {R"(<Layout nx="2" ny="4" x0="0.5in" y0="6in" dx="1.25in" dy="1in"/>
             <Layout nx="2" ny="4" x0="0.5in" y0="0.5in" dx="1.25in" dy="1in"/>
             <Layout nx="2" ny="4" x0="3.5in" y0="0.5in" dx="1.25in" dy="1in"/>
@@ -211,6 +215,18 @@ TEST(templateReader, SkipsWhatARecordCannotHoldAndReadsTheRest)
          R"(<Template brand="Acme" part="OVERLAP" size="A4">
               <Label-rectangle id="0" width="1in" height="1in">
                 <Layout nx="2" ny="1" x0="0.5in" y0="1in" dx="1.25in"/><Layout nx="2" ny="1" x0="2.5in" y0="1in" dx="1.25in"/>
+              </Label-rectangle>
+            </Template>)"},
+        {"OVERLAPROWS", "2 layouts that are not equal halves",
+         R"(<Template brand="Acme" part="OVERLAPROWS" size="A4">
+              <Label-rectangle id="0" width="1in" height="1in">
+                <Layout nx="1" ny="2" x0="1in" y0="1in" dy="1.25in"/><Layout nx="1" ny="2" x0="1in" y0="3in" dy="1.25in"/>
+              </Label-rectangle>
+            </Template>)"},
+        {"TWOROWSMORE", "2 layouts that are not equal halves",
+         R"(<Template brand="Acme" part="TWOROWSMORE" size="A4">
+              <Label-rectangle id="0" width="1in" height="1in">
+                <Layout nx="1" ny="1" x0="1in" y0="1in" dy="1.25in"/><Layout nx="1" ny="3" x0="1in" y0="3in" dy="1.25in"/>
               </Label-rectangle>
             </Template>)"},
         {"MANY", "225 labels, more than the 200 a page holds",

@@ -11,6 +11,7 @@
 #include "widgetbase/CenterWindow.h"
 #include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/ScreenMetrics.h"
 #include "widgetbase/RecentFiles.h"
 #include "widgetbase/WindowPlacement.h"

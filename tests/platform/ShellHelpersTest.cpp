@@ -21,6 +21,9 @@
 #include "platform/Identity.h"
 #include "widgetbase/Prompts.h"
 #include "widgetbase/QuillaneApplication.h"
+#include "platform/ProgramMode.h"
+#include "widgetbase/Prompts.h"
+#include "widgetbase/QuillaneApplication.h"
 #include "platform/QuillaneError.h"
 
 namespace {

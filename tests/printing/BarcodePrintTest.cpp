@@ -17,9 +17,11 @@
 
 #include "PrintTestSupport.h"
 #include "barcode/BarcodeEncoder.h"
+#include "common/PixelGrid.h"
 #include "common/TestSupport.h"
 #include "platform/PrinterNudges.h"
 #include "printdialogs/LabelSelectionDialog.h"
+#include "printdialogs/PrintCommands.h"
 #include "printdialogs/PrintCommands.h"
 #include "printing/PrintGeometry.h"
 #include "richtext/LabelBarcode.h"
@@ -153,10 +155,7 @@ QString printedPdf(int dpi, const PrinterNudges &nudges = {})
     if (dpi > 0)
         printer.setResolution(dpi);
     ScriptedPrompts::instance().reset();
-    ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).printChosen();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Print);
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     const bool ran = runPrintPage(nullptr, page, printer);
     programNudges() = {};
@@ -189,19 +188,6 @@ QImage rasterCrop(const PdfRaster &raster, const QRect &area)
 bool isDark(const QImage &image, int x, int y)
 {
     return image.constScanLine(y)[x] < 128;
-}
-
-// The bounds of the dark pixels of an image; empty when none.
-QRect darkBounds(const QImage &image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (isDark(image, x, y))
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
 }
 
 // One bar: on paper in pixels, or in zint's drawing in modules.
@@ -477,8 +463,8 @@ TEST_F(BarcodePrint, NudgesMoveBarcodesAsTheyMoveText)
         SCOPED_TRACE(Barcodes[n - 1].data);
         const QRect plainArea = labelArea(n, dpi);
         const QRect nudgedArea = labelArea(n, dpi, nudges);
-        const QRect before = darkBounds(rasterCrop(plain, plainArea)).translated(plainArea.topLeft());
-        const QRect after = darkBounds(rasterCrop(nudged, nudgedArea)).translated(nudgedArea.topLeft());
+        const QRect before = PixelGrid::darkBounds(rasterCrop(plain, plainArea)).translated(plainArea.topLeft());
+        const QRect after = PixelGrid::darkBounds(rasterCrop(nudged, nudgedArea)).translated(nudgedArea.topLeft());
         ASSERT_FALSE(before.isEmpty());
         EXPECT_NE(cellShift(n), QPoint(0, 0));
         EXPECT_EQ(after.topLeft() - before.topLeft(), cellShift(n));

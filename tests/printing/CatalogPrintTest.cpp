@@ -15,6 +15,7 @@
 #include "platform/PrinterNudges.h"
 #include "printdialogs/LabelSelectionDialog.h"
 #include "printdialogs/PrintCommands.h"
+#include "printdialogs/PrintCommands.h"
 #include "richtext/RichText.h"
 #include "page/LabelPage.h"
 #include "page/LayoutTable.h"
@@ -196,10 +197,7 @@ TEST_F(CatalogSheetOnTheQueue, LabelsPrintWhereTheTemplateSays)
         ScriptedPrompts::instance().reset();
         QPrinter printer(QPrinterInfo::printerInfo(QStringLiteral("PDF")), QPrinter::HighResolution);
         const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-        ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
-            static_cast<LabelSelectionDialog &>(d).printChosen();
-            return d.result();
-        });
+        answerLabelSelection(LabelSelectionAnswer::Print);
         ASSERT_TRUE(runPrintPage(nullptr, page, printer));
         const double pixel = 72.0 / printer.resolution();
         const QString pdf = waitForCupsPdfWith(started, mark);

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "widgetbase/Help.h"
+#include "common/RecordingHelp.h"
 #include "platform/PrinterNudges.h"
 #include "printdialogs/PrintCommands.h"
 #include "printdialogs/FineTuningDialog.h"
@@ -58,13 +59,6 @@ public:
 
 private:
     State &m_state;
-};
-
-class RecordingHelp final : public HelpViewer
-{
-public:
-    void show(const QString &, int context) override { contexts.push_back(context); }
-    std::vector<int> contexts;
 };
 
 class FineTuning : public ::testing::Test
@@ -175,11 +169,9 @@ TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
 TEST_F(FineTuning, HelpShowsItsTopic)
 {
     RecordingHelp help;
-    HelpViewer::install(&help);
     FineTuningDialog dialog;
     clickAt(dialog, "helpButton");
-    HelpViewer::install(nullptr);
-    EXPECT_EQ(help.contexts, std::vector<int>{1003});
+    EXPECT_EQ(help.contexts, QList<int>{1003});
 }
 
 // ---- Test print and measured offsets ----------------------------------------------------

@@ -230,10 +230,7 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
         const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
         if (c.how == PrintPage) {
             showLayout(layout, mark);
-            ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
-                static_cast<LabelSelectionDialog &>(d).printChosen();
-                return d.result();
-            });
+            answerLabelSelection(LabelSelectionAnswer::Print);
             ASSERT_TRUE(runPrintPage(nullptr, page, *printer));
         } else {
             FineTuningDialog dialog;
@@ -296,10 +293,7 @@ TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
                                            "the printer PDF can take (at most 1388.89 x 1388.89 inches).");
     const std::unique_ptr<QPrinter> printer = queueWithPaper(QPageSize::Letter);
     showLayout(huge);
-    ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).printChosen();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Print);
     try {
         runPrintPage(nullptr, page, *printer);
         ADD_FAILURE() << "printed";

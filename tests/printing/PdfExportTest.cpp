@@ -183,10 +183,7 @@ TEST_F(ExportPdf, CancelWritesNothing)
 {
     const QString pdf = dir.filePath(QStringLiteral("never.pdf"));
     // Cancel in the label selection: no file name is asked for.
-    prompts.dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).cancel();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Cancel);
     prompts.saveAnswers.push_back(pdf);
     EXPECT_EQ(runExportPdf(nullptr, page, pdf, QString()), std::nullopt);
     EXPECT_EQ(prompts.log, QStringList{QStringLiteral("Dialog: Export as PDF")});

@@ -136,10 +136,7 @@ TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
     page.setPrintNudges({7, 0, 0, 0});
     programNudges() = {100, 100, 100, 100};
     const auto flags = page.labelsToPrint();
-    ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).cancel();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Cancel);
     EXPECT_FALSE(runPrintPage(nullptr, page, printer));
     EXPECT_EQ(page.printNudges().topMarginNudge, 7);
     EXPECT_EQ(page.labelsToPrint(), flags);
@@ -201,10 +198,7 @@ TEST_F(PrintToPdf, APrinterThatCannotStartIsReportedAndTheCursorRestored)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
-    ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
-        static_cast<LabelSelectionDialog &>(d).printChosen();
-        return d.result();
-    });
+    answerLabelSelection(LabelSelectionAnswer::Print);
     try {
         runPrintPage(nullptr, page, printer);
         FAIL() << "no error";

@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "common/TestSupport.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "printing/SheetPreview.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,8 @@
 #include <QThread>
 
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 LabelLayout thirtyLabelLayout()
 {
@@ -31,6 +35,22 @@ LabelLayout thirtyLabelLayout()
     l.numberAcross = 3;
     l.numberDown = 10;
     return l;
+}
+
+void answerLabelSelection(LabelSelectionAnswer answer)
+{
+    ScriptedPrompts::instance().dialogAnswers.push_back([answer](QDialog &shown) {
+        auto *dialog = qobject_cast<LabelSelectionDialog *>(&shown);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "not the label selection: " << shown.windowTitle().toStdString();
+            return int(QDialog::Rejected);
+        }
+        if (answer == LabelSelectionAnswer::Print)
+            dialog->printChosen();
+        else
+            dialog->chooseAllAndPrint();
+        return dialog->result();
+    });
 }
 
 class RecordingDevice::Engine final : public QPaintEngine

@@ -20,6 +20,12 @@
 // A 3 x 10 sheet of 2 5/8" x 1" labels on a Letter page.
 LabelLayout thirtyLabelLayout();
 
+// The button the next label selection is answered with.
+enum class LabelSelectionAnswer { Print, Cancel };
+// Queues the answer to the next label selection, pressed as the user presses it: Print with
+// the labels the dialog offers chosen, or Cancel. Another dialog in its place fails the test.
+void answerLabelSelection(LabelSelectionAnswer answer);
+
 // A paint device that keeps every text item drawn on it with its device position
 // (the baseline origin of the item), page by page.
 class RecordingDevice final : public QPaintDevice

@@ -20,6 +20,9 @@
 #include "barcode/BarcodeEncoder.h"
 #include "widgetbase/Help.h"
 #include "richtexteditor/BarcodeDialog.h"
+#include "common/PixelGrid.h"
+#include "common/RecordingHelp.h"
+#include "richtexteditor/BarcodeDialog.h"
 #include "richtext/BarcodeHints.h"
 #include "richtexteditor/BarcodePreview.h"
 #include "richtext/CellPainter.h"
@@ -72,15 +75,6 @@ QImage shown(BarcodeDialog &dialog, QRect *previewArea)
     *previewArea = QRect(dialog.preview()->mapTo(&dialog, QPoint(0, 0)), dialog.preview()->size());
     return image;
 }
-
-class RecordingHelp final : public HelpViewer
-{
-public:
-    RecordingHelp() { install(this); }
-    ~RecordingHelp() override { install(nullptr); }
-    void show(const QString &, int context) override { contexts.append(context); }
-    QList<int> contexts;
-};
 
 } // namespace
 
@@ -162,24 +156,10 @@ TEST(BarcodePreview, ShowsTheWholeBarcodeAtEverySize)
             preview.showBarcode(barcode, encoding.drawing);
             const QImage image = preview.grab().toImage();
             const QRect inside = image.rect().adjusted(1, 1, -1, -1);
-            QRect ink;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    if (qGray(image.pixel(x, y)) < 128)
-                        ink |= QRect(x, y, 1, 1);
-                }
-            }
+            const QRect ink = PixelGrid::darkBounds(image);
             ASSERT_FALSE(ink.isEmpty());
             EXPECT_TRUE(inside.contains(ink)) << ink.left() << ".." << ink.right() << " of " << image.width();
-            int runs = 0;
-            bool inRun = false;
-            const int row = ink.center().y();
-            for (int x = 0; x < image.width(); ++x) {
-                const bool dark = qGray(image.pixel(x, row)) < 128;
-                runs += dark && !inRun ? 1 : 0;
-                inRun = dark;
-            }
-            EXPECT_EQ(runs, b.bars);
+            EXPECT_EQ(int(PixelGrid::darkRuns(image, ink.center().y()).size()), b.bars);
         }
     }
 }

@@ -8,50 +8,11 @@
 
 #include "barcode/BarcodeEncoder.h"
 #include "barcode/BarcodePainter.h"
+#include "common/PixelGrid.h"
 #include "richtext/LabelBarcode.h"
 #include "richtext/LabelPicture.h"
 
 namespace {
-
-struct Span
-{
-    double from;
-    double to;
-};
-
-// Where the drawing's rectangles cross the line y = row (modules), merged.
-std::vector<Span> drawnSpans(const BarcodeDrawing &drawing, double row)
-{
-    std::vector<Span> spans;
-    for (const QRectF &rect : drawing.rectangles) {
-        if (rect.top() <= row && row < rect.bottom())
-            spans.push_back({rect.left(), rect.right()});
-    }
-    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.from < b.from; });
-    std::vector<Span> merged;
-    for (const Span &span : spans) {
-        if (!merged.empty() && span.from <= merged.back().to + 1e-9)
-            merged.back().to = std::max(merged.back().to, span.to);
-        else
-            merged.push_back(span);
-    }
-    return merged;
-}
-
-// The dark runs along row y of an image, as [first pixel, past the last).
-std::vector<std::pair<int, int>> darkRuns(const QImage &image, int y)
-{
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        if (qGray(image.pixel(x, y)) >= 128)
-            continue;
-        if (!runs.empty() && runs.back().second == x)
-            runs.back().second = x + 1;
-        else
-            runs.emplace_back(x, x + 1);
-    }
-    return runs;
-}
 
 // The picture a page file keeps beside each barcode, for readers that know pictures only,
 // is drawn as a printer would draw it at 300 dpi: each module whole pixels (round(module
@@ -97,14 +58,14 @@ TEST(LabelBarcodePicture, ModulesAreWholePixelsAndTheSymbolFillsThePicture)
         for (const QRectF &rect : drawing->rectangles)
             bars |= rect;
         const double row = std::floor(bars.center().y()) + 0.5;
-        const std::vector<Span> spans = drawnSpans(*drawing, row);
-        const std::vector<std::pair<int, int>> runs = darkRuns(image, int(row * module));
+        const std::vector<PixelGrid::Span> spans = PixelGrid::spansAlong(drawing->rectangles, row);
+        const std::vector<PixelGrid::Run> runs = PixelGrid::darkRuns(image, int(row * module));
         ASSERT_EQ(runs.size(), spans.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_EQ(runs[i].second - runs[i].first, std::lround((spans[i].to - spans[i].from) * module));
+            EXPECT_EQ(runs[i].length, std::lround((spans[i].to - spans[i].from) * module));
         }
-        EXPECT_NEAR(runs.front().first, spans.front().from * module, 1);
-        EXPECT_NEAR(image.width() - runs.back().second, (drawing->size.width() - spans.back().to) * module, 1);
+        EXPECT_NEAR(runs.front().start, spans.front().from * module, 1);
+        EXPECT_NEAR(image.width() - runs.back().end(), (drawing->size.width() - spans.back().to) * module, 1);
     }
 }
 

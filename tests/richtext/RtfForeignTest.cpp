@@ -5,6 +5,7 @@
 #include "RichTextDescription.h"
 #include "platform/QuillaneError.h"
 #include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 namespace {
 
@@ -216,10 +217,35 @@ TEST(RtfForeign, DeepNestingDoesNotExhaustTheStack)
     EXPECT_EQ(text.plainText(), QStringLiteral("xy"));
 }
 
+// What reading a damaged copy may give: a text holding no control characters but tabs and
+// line ends, which the writer writes and the reader reads back to the same words; or a
+// refusal that tells the user why.
+::testing::AssertionResult readWithoutHarm(const QByteArray &damaged)
+{
+    RichText text;
+    try {
+        text = RtfReader::read(damaged);
+    } catch (const QuillaneError &error) {
+        if (error.message().trimmed().isEmpty())
+            return ::testing::AssertionFailure() << "refused without a message";
+        return ::testing::AssertionSuccess();
+    }
+    const QString plain = text.plainText();
+    for (const QChar c : plain) {
+        if (c.unicode() < 0x20 && c != u'\n' && c != u'\t')
+            return ::testing::AssertionFailure() << "control character " << int(c.unicode()) << " in the text";
+    }
+    const QString again = RtfReader::read(RtfWriter::write(text)).plainText();
+    if (again != plain)
+        return ::testing::AssertionFailure() << "read back as \"" << again.toStdString() << "\" instead of \""
+                                             << plain.toStdString() << '"';
+    return ::testing::AssertionSuccess();
+}
+
 TEST(RtfForeign, DamagedCopiesOfEverySnippetAreReadWithoutHarm)
 {
     // Every snippet cut short at each byte, and copies with bytes changed at random (fixed
-    // seed): each is read as far as it goes or refused with a clear error.
+    // seed).
     quint32 seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -228,20 +254,13 @@ TEST(RtfForeign, DamagedCopiesOfEverySnippetAreReadWithoutHarm)
     const char alphabet[] = "{}\\';0123456789abfu*- \n\x80\xff";
     for (const ForeignCase &c : Cases) {
         const QByteArray original(c.rtf);
-        for (qsizetype cut = 0; cut <= original.size(); ++cut) {
-            try {
-                RtfReader::read(original.left(cut));
-            } catch (const QuillaneError &) {
-            }
-        }
+        for (qsizetype cut = 0; cut <= original.size(); ++cut)
+            EXPECT_TRUE(readWithoutHarm(original.left(cut))) << c.name << " cut at " << cut;
         for (int round = 0; round < 50; ++round) {
             QByteArray damaged = original;
             for (int changes = 0; changes < 4 && !damaged.isEmpty(); ++changes)
                 damaged[qsizetype(next() % quint32(damaged.size()))] = alphabet[next() % (sizeof(alphabet) - 1)];
-            try {
-                RtfReader::read(damaged);
-            } catch (const QuillaneError &) {
-            }
+            EXPECT_TRUE(readWithoutHarm(damaged)) << c.name << ": " << damaged.toStdString();
         }
     }
 }

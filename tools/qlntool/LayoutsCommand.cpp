@@ -11,6 +11,7 @@
 #include "catalog/SheetCatalog.h"
 #include "catalog/SheetSearch.h"
 #include "platform/Identity.h"
+#include "platform/ProgramMode.h"
 #include "platform/QuillaneError.h"
 #include "page/LayoutTable.h"
 

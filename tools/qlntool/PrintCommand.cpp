@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "QlnTool.h"
-#include "platform/Identity.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramMode.h"
 #include "platform/QuillaneError.h"
 #include "printing/PdfExport.h"
 #include "printing/PrintPage.h"
