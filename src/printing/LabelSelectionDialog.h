@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "printing/PrintChoice.h"
 #include "sheet/PageGeometry.h"
 
 class QCheckBox;
@@ -67,6 +68,9 @@ public:
     int copies() const;
     // For a PDF: whether the printer's nudges move the labels (off unless checked).
     bool applyNudges() const;
+    // The labels checked and the copies as a print run takes them, with the printer's
+    // nudges given (for a PDF only when Apply the printer nudges is checked).
+    PrintChoice choice(const PrinterNudges &printerNudges) const;
     // Which labels hold no text (index as m_labelChecked; none unless set): Print refuses a
     // selection of empty labels alone, which would print a blank sheet.
     void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }

@@ -47,15 +47,9 @@ QPrinter &currentPrinter()
 
 namespace {
 
-// The labels chosen in the label selection dialog (flag n for cell n) and the copies.
-struct LabelChoice
-{
-    std::array<bool, PrintSource::FlagCount> labels{};
-    int copies = 0;
-    bool applyNudges = false;
-};
-
-std::optional<LabelChoice> chooseLabels(QWidget *parent, const LabelPage &page, QPrinter &printer,
+// The print run's choice from the label selection dialog, nudges included; nothing when
+// the dialog was left without one.
+std::optional<PrintChoice> chooseLabels(QWidget *parent, const LabelPage &page, QPrinter &printer,
                                         LabelSelectionDialog::Purpose purpose)
 {
     LabelSelectionDialog dialog(printer, parent);
@@ -70,52 +64,41 @@ std::optional<LabelChoice> chooseLabels(QWidget *parent, const LabelPage &page, 
     centerForm(&dialog);
     if (Prompts::current().runDialog(dialog) != LabelSelectionDialog::PrintResult || dialog.copies() < 1)
         return std::nullopt;
-    LabelChoice choice;
-    for (std::size_t i = 0; i + 1 < choice.labels.size(); ++i)
-        choice.labels[i + 1] = dialog.m_labelChecked[i];
-    choice.copies = dialog.copies();
-    choice.applyNudges = dialog.applyNudges();
-    return choice;
+    return dialog.choice(programNudges());
 }
 
-// The print run of the choice: the choice and the program's nudges go into the page,
-// which then prints with the busy cursor.
-void printChoice(LabelPage &page, QPrinter &printer, const LabelChoice &choice)
+// The print run of the choice, with the busy cursor.
+void printChoice(const LabelPage &page, QPrinter &printer, const PrintChoice &choice)
 {
     BusyCursor busy;
-    page.labelsToPrint() = choice.labels;
-    page.setPrintNudges(programNudges());
-    printPageOn(printer, PrintSource::fromPage(page), choice.copies);
+    printDocumentOn(printer, pageDocument(page, choice));
 }
 
 } // namespace
 
-bool runPrintPage(QWidget *parent, LabelPage &page, QPrinter &printer)
+bool runPrintPage(QWidget *parent, const LabelPage &page, QPrinter &printer)
 {
     // The layout's paper is shown by the dialog's Setup; the run sets it again, after
     // anything the user chose there, and says so when the printer cannot take it.
     LayoutPaper::apply(printer, page.layout());
-    const std::optional<LabelChoice> choice = chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Print);
+    const std::optional<PrintChoice> choice = chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Print);
     if (!choice)
         return false;
     printChoice(page, printer, *choice);
     return true;
 }
 
-bool runPrintPreview(QWidget *parent, LabelPage &page, QPrinter &printer, bool printerAvailable)
+bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, bool printerAvailable)
 {
     if (printerAvailable)
         LayoutPaper::apply(printer, page.layout());
-    const std::optional<LabelChoice> choice =
+    const std::optional<PrintChoice> choice =
         chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Preview);
     if (!choice)
         return false;
 
-    // What printChoice will print: the page with the choice and the program's nudges, one
-    // sheet per copy (shown once, marked with the copies).
-    PrintSource source = PrintSource::fromPage(page);
-    source.labelsToPrint = choice->labels;
-    source.nudges = programNudges();
+    // What printChoice will print, one sheet per copy (shown once, marked with the copies).
+    const PrintSource source = PrintSource::fromPage(page, *choice);
     std::optional<SheetPreview> preview;
     if (printerAvailable) {
         preview.emplace(pageDocument(source, 1), printerMetricsFor(printer, page.layout()));
@@ -148,7 +131,7 @@ std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, cons
     // The dialog's printer is only where it would read copies from; the PDF has its own.
     QPrinter unused(QPrinter::HighResolution);
     setUpPdfPrinter(unused);
-    const std::optional<LabelChoice> choice =
+    const std::optional<PrintChoice> choice =
         chooseLabels(parent, page, unused, LabelSelectionDialog::Purpose::ExportPdf);
     if (!choice)
         return std::nullopt;
@@ -163,10 +146,7 @@ std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, cons
     if (!path)
         return std::nullopt;
 
-    PrintSource source = PrintSource::fromPage(page);
-    source.labelsToPrint = choice->labels;
-    source.nudges = choice->applyNudges ? programNudges() : PrinterNudges{};
-    PrintDocument document = pageDocument(source, choice->copies);
+    PrintDocument document = pageDocument(page, *choice);
     document.title = title;
     BusyCursor busy;
     PdfExport::write(document, *path);

@@ -17,20 +17,20 @@ QPrinter &currentPrinter();
 
 // The Print Page command once a queue is found to print on: sets the printer's paper to the
 // layout's page (LayoutPaper), asks which labels and how many copies (label selection
-// dialog, which refuses a choice of empty labels alone), copies the program's nudges and
-// the choice into the page and prints with the busy cursor. Returns true when a print
-// run took place; false when the dialog was left without printing (nothing changes
-// then). A printer that cannot take the paper, or fails, is thrown as QuillaneError (the
-// document aborted, the cursor restored).
-bool runPrintPage(QWidget *parent, LabelPage &page, QPrinter &printer);
+// dialog, which refuses a choice of empty labels alone) and prints that choice with the
+// program's nudges and the busy cursor; the page does not change. Returns true when a
+// print run took place; false when the dialog was left without printing. A printer that
+// cannot take the paper, or fails, is thrown as QuillaneError (the document aborted, the
+// cursor restored).
+bool runPrintPage(QWidget *parent, const LabelPage &page, QPrinter &printer);
 
 // Print Preview: asks which labels and how many copies as Print Page does (the label
 // selection dialog, its button reading Preview), then shows the sheets as the print run
 // draws them with the program's nudges: on the printer's paper and geometry when
 // printerAvailable, otherwise on the layout's paper alone (Print is disabled then). The
-// preview's Print prints that choice as Print Page does (the choice and the nudges copied
-// into the page). Returns true when it printed. Errors as runPrintPage.
-bool runPrintPreview(QWidget *parent, LabelPage &page, QPrinter &printer, bool printerAvailable);
+// preview's Print prints that choice as Print Page does. Returns true when it printed.
+// Errors as runPrintPage.
+bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, bool printerAvailable);
 
 // Export as PDF: asks which labels, how many copies and whether the printer's nudges
 // apply (the label selection dialog, its button reading Export; the nudges are off unless

@@ -90,7 +90,7 @@ TEST_F(PreviewCommands, TheFileMenuOffersThemAfterPrintPageWheneverAPageIsShown)
 TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
 {
     setPrinterPresent(true);
-    const auto flags = m_form->page().labelsToPrint();
+    const QByteArray before = m_form->page().writeBytes();
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "printed from the preview" : "preview closed");
         m_prompts.reset();
@@ -114,24 +114,22 @@ TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
         EXPECT_EQ(m_prompts.log.first(), QStringLiteral("Dialog: Print Preview"));
         EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Dialog: Print Preview"));
 
-        PrintSource source = PrintSource::fromPage(m_form->page());
-        source.labelsToPrint.fill(true);
-        source.labelsToPrint[0] = false; // no label 0
-        source.labelsToPrint[2] = false;
-        source.nudges = programNudges();
-        const QImage expected = SheetPreview(pageDocument(source, 1),
+        PrintChoice choice;
+        choice.labels.fill(true);
+        choice.labels[0] = false; // no label 0
+        choice.labels[2] = false;
+        choice.nudges = programNudges();
+        const QImage expected = SheetPreview(pageDocument(PrintSource::fromPage(m_form->page(), choice), 1),
                                              printerMetricsFor(currentPrinter(), m_form->page().layout()))
                                     .sheet(0, dpi);
         EXPECT_EQ(shown, expected);
         if (!print) {
             EXPECT_FALSE(QFileInfo::exists(printed));
-            EXPECT_EQ(m_form->page().labelsToPrint(), flags) << "nothing printed, nothing kept";
             continue;
         }
         EXPECT_EQ(pdfPageSizes(printed).size(), 2u);
         EXPECT_EQ(pdfText(printed, 2).simplified(), QStringLiteral("Letterhead"));
-        EXPECT_EQ(m_form->page().labelsToPrint(), source.labelsToPrint);
-        EXPECT_EQ(m_form->page().printNudges().topMarginNudge, 20);
+        EXPECT_EQ(m_form->page().writeBytes(), before) << "the choice is the run's, not the page's";
     }
 }
 

@@ -165,8 +165,7 @@ TEST_F(ExportPdf, WritesTheLayoutsPaperWithTheChosenLabelsInPlaceAndTheFontsEmbe
 
 TEST_F(ExportPdf, TheLayoutsOwnPlacesUnlessThePrinterNudgesAreChosen)
 {
-    const auto flags = page.labelsToPrint();
-    const PrinterNudges printNudges = page.printNudges();
+    const QByteArray before = page.writeBytes();
     for (const bool apply : {false, true}) {
         SCOPED_TRACE(apply ? "nudges applied" : "nudges left out");
         const QString pdf = dir.filePath(apply ? QStringLiteral("nudged.pdf") : QStringLiteral("plain.pdf"));
@@ -174,9 +173,7 @@ TEST_F(ExportPdf, TheLayoutsOwnPlacesUnlessThePrinterNudgesAreChosen)
         ASSERT_TRUE(exportTo(pdf, choice));
         expectLabelsInPlace(pdf, page.layout(), apply ? programNudges() : PrinterNudges{}, choice);
     }
-    // An export is not a print run: the page keeps its print flags and nudges.
-    EXPECT_EQ(page.labelsToPrint(), flags);
-    EXPECT_EQ(page.printNudges().topMarginNudge, printNudges.topMarginNudge);
+    EXPECT_EQ(page.writeBytes(), before);
 }
 
 TEST_F(ExportPdf, CancelWritesNothing)

@@ -98,6 +98,7 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     printer.setOutputFileName(pdf);
     programNudges() = {10, -20, 3, 4};
+    const QByteArray before = page.writeBytes();
 
     const std::vector<int> unselected{2, 7, 30};
     ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
@@ -117,14 +118,51 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
     });
     ASSERT_TRUE(runPrintPage(nullptr, page, printer));
 
-    EXPECT_EQ(page.printNudges().topMarginNudge, 10);
-    EXPECT_EQ(page.printNudges().leftMarginNudge, -20);
-    EXPECT_EQ(page.printNudges().verticalSpacing, 3);
-    EXPECT_EQ(page.printNudges().horizontalSpacing, 4);
-    EXPECT_FALSE(page.labelsToPrint()[2]);
-    EXPECT_TRUE(page.labelsToPrint()[3]);
     EXPECT_EQ(printer.copyCount(), 1);
     checkPages(pdf, unselected, 2, 600, programNudges());
+    EXPECT_EQ(page.writeBytes(), before) << "the choice is the run's, not the page's";
+}
+
+// Each run prints the choice made for it: nothing of an earlier run's labels, copies or
+// nudges is left behind for the next.
+TEST_F(PrintToPdf, EachRunOfAPagePrintsItsOwnChoice)
+{
+    const struct
+    {
+        std::vector<int> unselected;
+        int copies;
+        PrinterNudges nudges;
+    } runs[] = {
+        {{2, 7, 30}, 2, {10, -20, 3, 4}},
+        {{}, 1, {}},
+        {{1, 15}, 1, {-15, 12, 0, 0}},
+    };
+    for (std::size_t i = 0; i < std::size(runs); ++i) {
+        const auto &run = runs[i];
+        SCOPED_TRACE(i);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(600);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+        const QString pdf = dir.filePath(QStringLiteral("run%1.pdf").arg(i));
+        printer.setOutputFileName(pdf);
+        programNudges() = run.nudges;
+        ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
+            auto &dialog = static_cast<LabelSelectionDialog &>(d);
+            for (int n : run.unselected)
+                dialog.m_labelChecked[std::size_t(n - 1)] = false;
+            ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &) {
+                printer.setCopyCount(run.copies);
+                return int(QDialog::Accepted);
+            });
+            dialog.cancelPrint();
+            dialog.printChosen();
+            return dialog.result();
+        });
+        ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+        checkPages(pdf, run.unselected, run.copies, 600, run.nudges);
+    }
 }
 
 TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
@@ -133,16 +171,14 @@ TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
     printer.setOutputFileName(pdf);
-    page.setPrintNudges({7, 0, 0, 0});
     programNudges() = {100, 100, 100, 100};
-    const auto flags = page.labelsToPrint();
+    const QByteArray before = page.writeBytes();
     ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
         static_cast<LabelSelectionDialog &>(d).chooseAllAndPrint();
         return d.result();
     });
     EXPECT_FALSE(runPrintPage(nullptr, page, printer));
-    EXPECT_EQ(page.printNudges().topMarginNudge, 7);
-    EXPECT_EQ(page.labelsToPrint(), flags);
+    EXPECT_EQ(page.writeBytes(), before);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
