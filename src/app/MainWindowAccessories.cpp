@@ -34,6 +34,6 @@ void MainWindow::openConfigurationReport()
     preferences.m_defaultFontColor = m_defaultFont.color.red() | (m_defaultFont.color.green() << 8)
                                    | (m_defaultFont.color.blue() << 16);
     preferences.m_showHints = m_showHints;
-    preferences.nudges = programNudges();
+    preferences.nudges = m_printer.settings.nudges();
     showConfigurationInformation(this, preferences);
 }

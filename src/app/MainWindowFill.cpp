@@ -243,18 +243,18 @@ void MainWindow::fillFromAddressList()
                                                  QDir::toNativeSeparators(folder)));
         return;
     }
-    if (printWithProgress(this, currentPrinter(), filled, programNudges(), dialog.copies()))
+    if (printWithProgress(this, m_printer.settings.printer(), filled, m_printer.settings.nudges(), dialog.copies()))
         notePrinterChoice(true);
 }
 
 bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies, const QString &printQuestion)
 {
-    const PrinterNudges nudges = programNudges();
+    const PrinterNudges nudges = m_printer.settings.nudges();
     const bool printer = findPrinter();
     QPrinter paper(QPrinter::HighResolution);
     if (!printer)
         setUpPdfPrinter(paper);
-    QPrinter &device = printer ? currentPrinter() : paper;
+    QPrinter &device = printer ? m_printer.settings.printer() : paper;
     PrintPreviewDialog preview(SheetPreview(filled.document(nudges, 1), printerMetricsFor(device, filled.layout)),
                                this);
     preview.setOutlines(filled.layout, nudges);
@@ -265,7 +265,7 @@ bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies, con
             // The warnings and the question OK shows; No goes back to the preview.
             if (!Prompts::current().confirm(&preview, printQuestion, FillCaption))
                 return false;
-            printed = printWithProgress(&preview, currentPrinter(), filled, nudges, copies);
+            printed = printWithProgress(&preview, m_printer.settings.printer(), filled, nudges, copies);
             return true;
         });
     } else {

@@ -1,12 +1,12 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
+#include "platform/HintSettings.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/ProgramMode.h"
@@ -53,11 +53,7 @@ void MainWindow::loadPreferences()
     m_lastZoom = std::min(m_lastZoom, LargestZoom);
     m_zoomProportion = file.readInteger(kZooming, QStringLiteral("Prop"), 30);
 
-    PrinterNudges &nudges = programNudges();
-    nudges.topMarginNudge = file.readInteger(kPrinter, QStringLiteral("TopMarginNudge"), 0);
-    nudges.leftMarginNudge = file.readInteger(kPrinter, QStringLiteral("LeftMarginNudge"), 0);
-    nudges.verticalSpacing = file.readInteger(kPrinter, QStringLiteral("VerticalSpacing"), 0);
-    nudges.horizontalSpacing = file.readInteger(kPrinter, QStringLiteral("HorizontalSpacing"), 0);
+    m_printer.settings.setNudges(readPrinterNudges(file));
 
     m_defaultFont.name = file.readString(kDefaultFont, QStringLiteral("Name"), QStringLiteral("Arial"));
     m_defaultFont.size = file.readInteger(kDefaultFont, QStringLiteral("Size"), 10);
@@ -90,11 +86,7 @@ void MainWindow::savePreferences()
     file.writeBool(kDefaultFont, QStringLiteral("Strikeout"), m_defaultFont.strikeout);
     file.writeInteger(kDefaultFont, QStringLiteral("Color"), colourToNumber(m_defaultFont.color));
 
-    const PrinterNudges &nudges = programNudges();
-    file.writeInteger(kPrinter, QStringLiteral("TopMarginNudge"), nudges.topMarginNudge);
-    file.writeInteger(kPrinter, QStringLiteral("LeftMarginNudge"), nudges.leftMarginNudge);
-    file.writeInteger(kPrinter, QStringLiteral("VerticalSpacing"), nudges.verticalSpacing);
-    file.writeInteger(kPrinter, QStringLiteral("HorizontalSpacing"), nudges.horizontalSpacing);
+    writePrinterNudges(file, m_printer.settings.nudges());
 
     m_showHints = m_showHintsAction->isChecked();
     file.writeBool(kHints, QStringLiteral("On"), m_showHints);
@@ -134,7 +126,7 @@ void MainWindow::storePrinterQueue(const QString &queue)
 void MainWindow::applyHintSetting()
 {
     m_showHintsAction->setChecked(m_showHints);
-    QApplication::instance()->setProperty("quillaneShowHints", m_showHints);
+    m_hintSettings->setShowHints(m_showHints);
 }
 
 QString MainWindow::pageDialogFolder() const

@@ -1,6 +1,5 @@
 #include "printing/PrintCommands.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -9,7 +8,6 @@
 
 #include "platform/CenterForm.h"
 #include "platform/Cursors.h"
-#include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
 #include "printing/FineTuningDialog.h"
 #include "printing/LabelSelectionDialog.h"
@@ -22,35 +20,11 @@
 #include "sheet/LabelPage.h"
 
 namespace {
-std::unique_ptr<QPrinter> &printerSlot()
-{
-    static std::unique_ptr<QPrinter> printer;
-    return printer;
-}
-
-void releasePrinter()
-{
-    printerSlot().reset();
-}
-
-} // namespace
-
-QPrinter &currentPrinter()
-{
-    std::unique_ptr<QPrinter> &printer = printerSlot();
-    if (!printer) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        qAddPostRoutine(releasePrinter);
-    }
-    return *printer;
-}
-
-namespace {
 
 // The print run's choice from the label selection dialog, nudges included; nothing when
 // the dialog was left without one.
 std::optional<PrintChoice> chooseLabels(QWidget *parent, const LabelPage &page, QPrinter &printer,
-                                        LabelSelectionDialog::Purpose purpose)
+                                        const PrinterNudges &nudges, LabelSelectionDialog::Purpose purpose)
 {
     LabelSelectionDialog dialog(printer, parent);
     dialog.setPurpose(purpose);
@@ -64,7 +38,7 @@ std::optional<PrintChoice> chooseLabels(QWidget *parent, const LabelPage &page, 
     centerForm(&dialog);
     if (Prompts::current().runDialog(dialog) != LabelSelectionDialog::PrintResult || dialog.copies() < 1)
         return std::nullopt;
-    return dialog.choice(programNudges());
+    return dialog.choice(nudges);
 }
 
 // The print run of the choice, with the busy cursor.
@@ -76,24 +50,26 @@ void printChoice(const LabelPage &page, QPrinter &printer, const PrintChoice &ch
 
 } // namespace
 
-bool runPrintPage(QWidget *parent, const LabelPage &page, QPrinter &printer)
+bool runPrintPage(QWidget *parent, const LabelPage &page, QPrinter &printer, const PrinterNudges &nudges)
 {
     // The layout's paper is shown by the dialog's Setup; the run sets it again, after
     // anything the user chose there, and says so when the printer cannot take it.
     LayoutPaper::apply(printer, page.layout());
-    const std::optional<PrintChoice> choice = chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Print);
+    const std::optional<PrintChoice> choice =
+        chooseLabels(parent, page, printer, nudges, LabelSelectionDialog::Purpose::Print);
     if (!choice)
         return false;
     printChoice(page, printer, *choice);
     return true;
 }
 
-bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, bool printerAvailable)
+bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, const PrinterNudges &nudges,
+                     bool printerAvailable)
 {
     if (printerAvailable)
         LayoutPaper::apply(printer, page.layout());
     const std::optional<PrintChoice> choice =
-        chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Preview);
+        chooseLabels(parent, page, printer, nudges, LabelSelectionDialog::Purpose::Preview);
     if (!choice)
         return false;
 
@@ -125,14 +101,14 @@ bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, 
     return printed;
 }
 
-std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, const QString &proposedPath,
-                                    const QString &title)
+std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, const PrinterNudges &printerNudges,
+                                    const QString &proposedPath, const QString &title)
 {
     // The dialog's printer is only where it would read copies from; the PDF has its own.
     QPrinter unused(QPrinter::HighResolution);
     setUpPdfPrinter(unused);
     const std::optional<PrintChoice> choice =
-        chooseLabels(parent, page, unused, LabelSelectionDialog::Purpose::ExportPdf);
+        chooseLabels(parent, page, unused, printerNudges, LabelSelectionDialog::Purpose::ExportPdf);
     if (!choice)
         return std::nullopt;
 
@@ -167,10 +143,13 @@ bool runPrintSetup(QWidget *parent, QPrinter &printer, const LabelLayout *pageLa
     return Prompts::current().runDialog(dialog) == QDialog::Accepted;
 }
 
-bool runPrinterFineTuning(QWidget *parent, const LabelLayout *pageLayout, QPrinter *printer)
+bool runPrinterFineTuning(QWidget *parent, PrinterNudges &nudges, const LabelLayout *pageLayout, QPrinter *printer)
 {
-    FineTuningDialog dialog(parent);
+    FineTuningDialog dialog(nudges, parent);
     dialog.setCalibration(pageLayout, printer);
     centerForm(&dialog);
-    return Prompts::current().runDialog(dialog) == QDialog::Accepted;
+    if (Prompts::current().runDialog(dialog) != QDialog::Accepted)
+        return false;
+    nudges = dialog.workingValues();
+    return true;
 }

@@ -4,13 +4,11 @@
 #include <QFile>
 
 #include "platform/Identity.h"
-#include "platform/PrinterNudges.h"
 #include "catalog/LayoutChooser.h"
 
 void MainWindowTest::SetUp()
 {
     m_prompts.reset();
-    programNudges() = PrinterNudges{};
     m_folder = std::make_unique<ScopedProgramDirectory>();
 }
 

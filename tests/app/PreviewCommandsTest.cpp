@@ -38,28 +38,21 @@ protected:
         QTest::keyClicks(m_form->editor(), QStringLiteral("Letterhead"));
         *m_form->page().cellText(2) = RichText::fromPlainText(QStringLiteral("Second"));
         printed = m_folder->file(QStringLiteral("printed.pdf"));
-        QPrinter &printer = currentPrinter();
+        QPrinter &printer = m_form->printerSettings().printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
-        programNudges() = {20, -10, 0, 0};
+        m_form->printerSettings().setNudges({20, -10, 0, 0});
         m_prompts.reset();
-    }
-    void TearDown() override
-    {
-        QPrinter &printer = currentPrinter();
-        printer.setOutputFileName(QString());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        programNudges() = {};
-        MainWindowTest::TearDown();
     }
     // Answers the label selection: label 2 off, copies through Setup.
     void chooseLabels(int copies)
     {
-        m_prompts.dialogAnswers.push_back([copies](QDialog &d) {
+        QPrinter &printer = m_form->printerSettings().printer();
+        m_prompts.dialogAnswers.push_back([copies, &printer](QDialog &d) {
             auto &dialog = dynamic_cast<LabelSelectionDialog &>(d);
             dialog.m_labelChecked[1] = false;
-            ScriptedPrompts::instance().dialogAnswers.push_front([copies](QDialog &) {
-                currentPrinter().setCopyCount(copies);
+            ScriptedPrompts::instance().dialogAnswers.push_front([copies, &printer](QDialog &) {
+                printer.setCopyCount(copies);
                 return int(QDialog::Accepted);
             });
             dialog.cancelPrint(); // Setup
@@ -118,10 +111,10 @@ TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
         choice.labels.fill(true);
         choice.labels[0] = false; // no label 0
         choice.labels[2] = false;
-        choice.nudges = programNudges();
-        const QImage expected = SheetPreview(pageDocument(PrintSource::fromPage(m_form->page(), choice), 1),
-                                             printerMetricsFor(currentPrinter(), m_form->page().layout()))
-                                    .sheet(0, dpi);
+        choice.nudges = m_form->printerSettings().nudges();
+        const PrinterMetrics metrics = printerMetricsFor(m_form->printerSettings().printer(), m_form->page().layout());
+        const QImage expected =
+            SheetPreview(pageDocument(PrintSource::fromPage(m_form->page(), choice), 1), metrics).sheet(0, dpi);
         EXPECT_EQ(shown, expected);
         if (!print) {
             EXPECT_FALSE(QFileInfo::exists(printed));

@@ -141,9 +141,7 @@ protected:
         if (!cupsPdfQueueExists())
             GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
         ScriptedPrompts::instance().reset();
-        programNudges() = {};
     }
-    void TearDown() override { programNudges() = {}; }
 };
 
 // A page on a sheet of the shipped catalog prints through the cups-pdf queue on the
@@ -200,7 +198,7 @@ TEST_F(CatalogSheetOnTheQueue, LabelsPrintWhereTheTemplateSays)
             static_cast<LabelSelectionDialog &>(d).printChosen();
             return d.result();
         });
-        ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+        ASSERT_TRUE(runPrintPage(nullptr, page, printer, {}));
         const double pixel = 72.0 / printer.resolution();
         const QString pdf = waitForCupsPdfWith(started, mark);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";

@@ -72,10 +72,8 @@ class FineTuning : public ::testing::Test
 protected:
     void SetUp() override
     {
-        programNudges() = {};
         ScriptedPrompts::instance().reset();
     }
-    void TearDown() override { programNudges() = {}; }
 
     static QString shown(FineTuningDialog &dialog, const char *label)
     {
@@ -105,7 +103,7 @@ TEST_F(FineTuning, ValueTexts)
 
 TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
 {
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printer Fine-Tuning"));
     for (const char *label : {"lTopMarginNudge", "LLeftMarginNudge", "LVerticalSpacing", "LHorizontalSpacing"})
         EXPECT_EQ(shown(dialog, label), QStringLiteral("None")) << label;
@@ -120,8 +118,7 @@ TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
 
 TEST_F(FineTuning, ArrowsStepWithinTheLimits)
 {
-    programNudges() = {499, -499, 0, 0};
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{499, -499, 0, 0});
     auto *top = dialog.findChild<SpinButtonPair *>(QStringLiteral("TopMarginSpinner"));
     auto *left = dialog.findChild<SpinButtonPair *>(QStringLiteral("LeftMarginSpinner"));
     for (int i = 0; i < 3; ++i) {
@@ -141,15 +138,15 @@ TEST_F(FineTuning, ArrowsStepWithinTheLimits)
 
 TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
 {
-    programNudges() = {5, 6, 7, 8};
+    PrinterNudges nudges{5, 6, 7, 8};
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         clickAt(dialog, "DefaultButton");
         clickAt(dialog, "Cancelbutton");
         return dialog.result();
     });
-    EXPECT_FALSE(runPrinterFineTuning(nullptr));
-    EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
+    EXPECT_FALSE(runPrinterFineTuning(nullptr, nudges));
+    EXPECT_EQ(nudges, (PrinterNudges{5, 6, 7, 8}));
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         auto &fineTune = static_cast<FineTuningDialog &>(dialog);
@@ -159,16 +156,16 @@ TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
         clickAt(dialog, "OKButton");
         return dialog.result();
     });
-    EXPECT_TRUE(runPrinterFineTuning(nullptr));
-    EXPECT_EQ(programNudges(), (PrinterNudges{14, 6, 7, 8}));
+    EXPECT_TRUE(runPrinterFineTuning(nullptr, nudges));
+    EXPECT_EQ(nudges, (PrinterNudges{14, 6, 7, 8}));
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         clickAt(dialog, "DefaultButton");
         clickAt(dialog, "OKButton");
         return dialog.result();
     });
-    EXPECT_TRUE(runPrinterFineTuning(nullptr));
-    EXPECT_EQ(programNudges(), PrinterNudges{});
+    EXPECT_TRUE(runPrinterFineTuning(nullptr, nudges));
+    EXPECT_EQ(nudges, PrinterNudges{});
     EXPECT_EQ(prompts.log.count(QStringLiteral("Dialog: Printer Fine-Tuning")), 3);
 }
 
@@ -176,7 +173,7 @@ TEST_F(FineTuning, HelpShowsItsTopic)
 {
     RecordingHelp help;
     HelpViewer::install(&help);
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     clickAt(dialog, "Helpbutton");
     HelpViewer::install(nullptr);
     EXPECT_EQ(help.contexts, std::vector<int>{1003});
@@ -226,7 +223,7 @@ protected:
 
 TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAndAPrinter)
 {
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     QPushButton *button = TestPrint(dialog);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Test Print"));
@@ -271,9 +268,9 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
 
 TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
 {
-    programNudges() = {5, 6, 7, 8};
+    PrinterNudges nudges{5, 6, 7, 8};
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
-    prompts.dialogAnswers.push_back([this](QDialog &d) {
+    prompts.dialogAnswers.push_back([&](QDialog &d) {
         auto &dialog = static_cast<FineTuningDialog &>(d);
         dialog.show();
         for (int i = 0; i < 9; ++i)
@@ -281,14 +278,14 @@ TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
         QTest::mouseClick(TestPrint(dialog), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), 0);
-        EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
+        EXPECT_EQ(nudges, (PrinterNudges{5, 6, 7, 8}));
         EXPECT_EQ(dialog.printedWith(), (PrinterNudges{14, 6, 7, 8}));
         EXPECT_EQ(shown(dialog, "lTopMarginNudge"), QStringLiteral("Increase by 14/1000\""));
         clickAt(dialog, "Cancelbutton");
         return dialog.result();
     });
-    EXPECT_FALSE(runPrinterFineTuning(nullptr, &layout, &printer));
-    EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
+    EXPECT_FALSE(runPrinterFineTuning(nullptr, nudges, &layout, &printer));
+    EXPECT_EQ(nudges, (PrinterNudges{5, 6, 7, 8}));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(pdfPlainText(pdf).contains(QStringLiteral("top 14, left 6, vertical spacing 7, horizontal spacing 8")));
     EXPECT_FALSE(prompts.log.join(QLatin1Char('\n')).contains(QStringLiteral("Error")));
@@ -297,7 +294,7 @@ TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
 TEST_F(FineTuningCalibration, AFailedTestPrintIsReportedAndTheDialogStaysOpen)
 {
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/sheet.pdf"));
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     dialog.setCalibration(&layout, &printer);
     dialog.show();
     dialog.increaseTopMargin();
@@ -313,8 +310,8 @@ TEST_F(FineTuningCalibration, AFailedTestPrintIsReportedAndTheDialogStaysOpen)
 
 TEST_F(FineTuningCalibration, MeasuredOffsetsSetTheWorkingValuesOnlyOkStoresThem)
 {
-    programNudges() = {10, 20, 3, 4};
-    ScriptedPrompts::instance().dialogAnswers.push_back([this](QDialog &d) {
+    PrinterNudges nudges{10, 20, 3, 4};
+    ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
         auto &dialog = static_cast<FineTuningDialog &>(d);
         dialog.show();
         // First cross 1/16" low and 1/32" left; last cross 20/1000" higher than the
@@ -332,20 +329,19 @@ TEST_F(FineTuningCalibration, MeasuredOffsetsSetTheWorkingValuesOnlyOkStoresThem
         // the sheet was printed with, not off the values it has just produced.
         clickAt(dialog, "ComputeButton");
         EXPECT_EQ(dialog.workingValues(), expected);
-        EXPECT_EQ(programNudges(), (PrinterNudges{10, 20, 3, 4}));
+        EXPECT_EQ(nudges, (PrinterNudges{10, 20, 3, 4}));
         clickAt(dialog, "OKButton");
         return dialog.result();
     });
-    EXPECT_TRUE(runPrinterFineTuning(nullptr, &layout, nullptr));
-    EXPECT_EQ(programNudges(), (PrinterNudges{-52, 51, 5, -1}));
+    EXPECT_TRUE(runPrinterFineTuning(nullptr, nudges, &layout, nullptr));
+    EXPECT_EQ(nudges, (PrinterNudges{-52, 51, 5, -1}));
 }
 
 TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
 {
     LabelLayout oneColumn = layout;
     oneColumn.numberAcross = 1;
-    programNudges() = {0, 0, 0, 7};
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{0, 0, 0, 7});
     dialog.setCalibration(&oneColumn, nullptr);
     dialog.show();
     EXPECT_FALSE(Field(dialog, "LastCrossRight")->isEnabled());
@@ -370,7 +366,6 @@ TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(dialog.workingValues().topMarginNudge, 10);
-    EXPECT_EQ(programNudges(), (PrinterNudges{0, 0, 0, 7}));
 
     // A huge offset stops at the limit.
     typeText(dialog, "FirstCrossDown", QStringLiteral("-25"));
@@ -419,7 +414,7 @@ TEST(SpinButton, ReleaseOutsideTheArrowKeepsOnlyTheRepeats)
 
 TEST_F(FineTuning, DescriptionsReadAsSentences)
 {
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     for (const QLabel *label : dialog.findChildren<QLabel *>()) {
         const QString text = label->text();
         EXPECT_FALSE(text.contains(QStringLiteral(".(")) || text.contains(QStringLiteral("( ")))

@@ -172,9 +172,7 @@ protected:
         if (!cupsPdfQueueExists())
             GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
         ScriptedPrompts::instance().reset();
-        programNudges() = {};
     }
-    void TearDown() override { programNudges() = {}; }
 
     static std::unique_ptr<QPrinter> queueWithPaper(QPageSize::PageSizeId paper)
     {
@@ -234,9 +232,9 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
                 static_cast<LabelSelectionDialog &>(d).printChosen();
                 return d.result();
             });
-            ASSERT_TRUE(runPrintPage(nullptr, page, *printer));
+            ASSERT_TRUE(runPrintPage(nullptr, page, *printer, {}));
         } else {
-            FineTuningDialog dialog;
+            FineTuningDialog dialog(PrinterNudges{});
             dialog.setCalibration(&layout, printer.get());
             dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->click();
             EXPECT_TRUE(ScriptedPrompts::instance().log.isEmpty()) << ScriptedPrompts::instance().log.join(
@@ -284,7 +282,7 @@ TEST_F(PaperOnTheQueue, PrintSetupShowsTheLayoutsPaperByItsOwnName)
         dialog.chooseAllAndPrint();
         return dialog.result();
     });
-    EXPECT_FALSE(runPrintPage(nullptr, page, *printer));
+    EXPECT_FALSE(runPrintPage(nullptr, page, *printer, {}));
     EXPECT_EQ(shown.id(), QPageSize::A4);
 }
 
@@ -301,7 +299,7 @@ TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
         return d.result();
     });
     try {
-        runPrintPage(nullptr, page, *printer);
+        runPrintPage(nullptr, page, *printer, {});
         ADD_FAILURE() << "printed";
     } catch (const QuillaneError &error) {
         EXPECT_EQ(error.message(), message);
@@ -312,7 +310,7 @@ TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
 
     // The test print says the same and leaves the dialog open.
     ScriptedPrompts::instance().reset();
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     dialog.setCalibration(&huge, printer.get());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("TestPrintButton"))->click();

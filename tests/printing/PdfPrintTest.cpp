@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         ScriptedPrompts::instance().reset();
-        programNudges() = {};
         LayoutTable table;
         table.addLayout(thirtyLabelLayout());
         layouts = table;
@@ -41,7 +40,6 @@ protected:
         for (int n = 1; n <= page.labelsPerPage(); ++n)
             *page.cellText(n) = RichText::fromPlainText(QStringLiteral("Label%1 second\nthird line").arg(n));
     }
-    void TearDown() override { programNudges() = {}; }
 
     // Checks every page: each selected label's first word lies at its text rectangle
     // (plus the nudges) on the paper, within one printer pixel; unselected labels are
@@ -97,7 +95,7 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
     printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     printer.setOutputFileName(pdf);
-    programNudges() = {10, -20, 3, 4};
+    const PrinterNudges nudges{10, -20, 3, 4};
     const QByteArray before = page.writeBytes();
 
     const std::vector<int> unselected{2, 7, 30};
@@ -116,10 +114,10 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
         dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, page, printer, nudges));
 
     EXPECT_EQ(printer.copyCount(), 1);
-    checkPages(pdf, unselected, 2, 600, programNudges());
+    checkPages(pdf, unselected, 2, 600, nudges);
     EXPECT_EQ(page.writeBytes(), before) << "the choice is the run's, not the page's";
 }
 
@@ -147,7 +145,6 @@ TEST_F(PrintToPdf, EachRunOfAPagePrintsItsOwnChoice)
         printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
         const QString pdf = dir.filePath(QStringLiteral("run%1.pdf").arg(i));
         printer.setOutputFileName(pdf);
-        programNudges() = run.nudges;
         ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
             auto &dialog = static_cast<LabelSelectionDialog &>(d);
             for (int n : run.unselected)
@@ -160,7 +157,7 @@ TEST_F(PrintToPdf, EachRunOfAPagePrintsItsOwnChoice)
             dialog.printChosen();
             return dialog.result();
         });
-        ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+        ASSERT_TRUE(runPrintPage(nullptr, page, printer, run.nudges));
         checkPages(pdf, run.unselected, run.copies, 600, run.nudges);
     }
 }
@@ -171,13 +168,12 @@ TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
     printer.setOutputFileName(pdf);
-    programNudges() = {100, 100, 100, 100};
     const QByteArray before = page.writeBytes();
     ScriptedPrompts::instance().dialogAnswers.push_back([](QDialog &d) {
         static_cast<LabelSelectionDialog &>(d).chooseAllAndPrint();
         return d.result();
     });
-    EXPECT_FALSE(runPrintPage(nullptr, page, printer));
+    EXPECT_FALSE(runPrintPage(nullptr, page, printer, {100, 100, 100, 100}));
     EXPECT_EQ(page.writeBytes(), before);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
@@ -217,7 +213,7 @@ TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
                 dialog.chooseAllAndPrint();
             return dialog.result();
         });
-        const bool printed = runPrintPage(nullptr, page, printer);
+        const bool printed = runPrintPage(nullptr, page, printer, {});
         if (*c.notice != 0) {
             EXPECT_EQ(firstResult, 0) << "the dialog stays open";
             EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Dialog: Labels Print"),
@@ -242,7 +238,7 @@ TEST_F(PrintToPdf, APrinterThatCannotStartIsReportedAndTheCursorRestored)
         return d.result();
     });
     try {
-        runPrintPage(nullptr, page, printer);
+        runPrintPage(nullptr, page, printer, {});
         FAIL() << "no error";
     } catch (const QuillaneError &error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Printing on /nonexistent-folder/x.pdf failed")))
@@ -263,7 +259,7 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
     QPrinter printer(queue, QPrinter::HighResolution);
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    programNudges() = {-15, 12, 0, 0};
+    const PrinterNudges nudges{-15, 12, 0, 0};
     const std::vector<int> unselected{1, 15};
     ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
         auto &dialog = static_cast<LabelSelectionDialog &>(d);
@@ -280,13 +276,13 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
         dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, page, printer, nudges));
     const int dpi = printer.resolution();
 
     // Wait for the job to leave the queue, then take the newest file written since.
     const QString pdf = waitForCupsPdf(started);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-    checkPages(pdf, unselected, 3, dpi, programNudges(), false);
+    checkPages(pdf, unselected, 3, dpi, nudges, false);
 }
 
 } // namespace

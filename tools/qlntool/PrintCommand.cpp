@@ -41,14 +41,7 @@ int wholeNumber(const QString &text, const QString &what)
 
 PrinterNudges storedNudges()
 {
-    const ProfileFile file(iniFileName());
-    const QString section = QStringLiteral("Printer");
-    PrinterNudges nudges;
-    nudges.topMarginNudge = file.readInteger(section, QStringLiteral("TopMarginNudge"), 0);
-    nudges.leftMarginNudge = file.readInteger(section, QStringLiteral("LeftMarginNudge"), 0);
-    nudges.verticalSpacing = file.readInteger(section, QStringLiteral("VerticalSpacing"), 0);
-    nudges.horizontalSpacing = file.readInteger(section, QStringLiteral("HorizontalSpacing"), 0);
-    return nudges;
+    return readPrinterNudges(ProfileFile(iniFileName()));
 }
 
 PrinterNudges parseNudges(const QString &text)
