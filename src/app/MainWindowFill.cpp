@@ -10,6 +10,7 @@
 #include "fill/AddressList.h"
 #include "fill/AddressListReader.h"
 #include "fill/FilledSheets.h"
+#include "fill/FillOutput.h"
 #include "fill/FillFromListDialog.h"
 #include "platform/CenterForm.h"
 #include "platform/Cursors.h"
@@ -17,11 +18,8 @@
 #include "platform/PrinterNudges.h"
 #include "platform/Prompts.h"
 #include "platform/QuillaneError.h"
-#include "printing/PdfExport.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintProgress.h"
-#include "printing/PrintPreviewDialog.h"
-#include "printing/SheetPreview.h"
 #include "printing/SheetProgressDialog.h"
 #include "richtext/RichText.h"
 #include "sheet/LabelPage.h"
@@ -82,10 +80,14 @@ bool printWithProgress(QWidget *parent, QPrinter &printer, const FilledSheets &f
 {
     const QString name = printer.outputFormat() == QPrinter::PdfFormat ? QDir::toNativeSeparators(printer.outputFileName())
                                                                        : printer.printerName();
+    FillOutput output;
+    output.printer = &printer;
+    output.copies = copies;
+    output.nudges = nudges;
     PrintOutcome outcome = PrintOutcome::Finished;
     {
         SheetProgressDialog progress(FillCaption, QStringLiteral("Printing on ") + name, parent);
-        outcome = printDocumentOn(printer, filled.document(nudges, copies), progress.progress());
+        outcome = putOutFilledSheets(filled, output, progress.progress()).outcome;
     }
     if (outcome == PrintOutcome::Cancelled) {
         Prompts::current().inform(parent, QStringLiteral("Printing was stopped; nothing was sent to ") + name
@@ -181,13 +183,15 @@ void MainWindow::fillFromAddressList()
                                            FillCaption))
             return;
         // The layout's own places, as Export as PDF writes a page.
-        PrintDocument document = filled.document(PrinterNudges{}, 1);
-        document.title = baseName;
+        FillOutput output;
+        output.kind = FillOutput::Kind::Pdf;
+        output.path = pdf;
+        output.name = baseName;
         const bool replacing = QFileInfo::exists(pdf);
         PrintOutcome outcome = PrintOutcome::Finished;
         {
             SheetProgressDialog progress(FillCaption, QStringLiteral("Writing ") + QDir::toNativeSeparators(pdf), this);
-            outcome = PdfExport::write(document, pdf, progress.progress());
+            outcome = putOutFilledSheets(filled, output, progress.progress()).outcome;
         }
         if (outcome == PrintOutcome::Cancelled) {
             Prompts::current().inform(this, QStringLiteral("Writing the PDF was stopped; ")
@@ -214,14 +218,18 @@ void MainWindow::fillFromAddressList()
                                            FillCaption)) {
             return;
         }
-        QStringList written;
-        bool stopped = false;
+        FillOutput output;
+        output.kind = FillOutput::Kind::PageFiles;
+        output.path = folder;
+        output.name = baseName;
+        FillResult result;
         {
             SheetProgressDialog progress(FillCaption, QStringLiteral("Writing label page files in ")
                                                           + QDir::toNativeSeparators(folder), this);
-            written = filled.writePages(folder, baseName, progress.progress());
-            stopped = progress.wasCancelled() && written.size() < sheets;
+            result = putOutFilledSheets(filled, output, progress.progress());
         }
+        const QStringList &written = result.written;
+        const bool stopped = result.outcome == PrintOutcome::Cancelled;
         if (stopped) {
             // The files written are whole sheets; they stay, named, so the user knows
             // which sheets are done.
@@ -250,29 +258,15 @@ void MainWindow::fillFromAddressList()
 bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies, const QString &printQuestion)
 {
     const PrinterNudges nudges = m_printer.settings.nudges();
-    const bool printer = findPrinter();
-    QPrinter paper(QPrinter::HighResolution);
-    if (!printer)
-        setUpPdfPrinter(paper);
-    QPrinter &device = printer ? m_printer.settings.printer() : paper;
-    PrintPreviewDialog preview(SheetPreview(filled.document(nudges, 1), printerMetricsFor(device, filled.layout)),
-                               this);
-    preview.setOutlines(filled.layout, nudges);
-    preview.setCopies(copies);
+    QPrinter *printer = findPrinter() ? &m_printer.settings.printer() : nullptr;
     bool printed = false;
-    if (printer) {
-        preview.setPrint([&] {
-            // The warnings and the question OK shows; No goes back to the preview.
-            if (!Prompts::current().confirm(&preview, printQuestion, FillCaption))
-                return false;
-            printed = printWithProgress(&preview, m_printer.settings.printer(), filled, nudges, copies);
-            return true;
-        });
-    } else {
-        preview.setPrint({}, QStringLiteral("No printer is available"));
-    }
-    centerForm(&preview);
-    Prompts::current().runDialog(preview);
+    previewThenPrint(this, filled.document(nudges, 1), filled.layout, nudges, copies, printer, [&](QWidget *preview) {
+        // The warnings and the question OK shows; No goes back to the preview.
+        if (!Prompts::current().confirm(preview, printQuestion, FillCaption))
+            return false;
+        printed = printWithProgress(preview, *printer, filled, nudges, copies);
+        return true;
+    });
     if (printed)
         notePrinterChoice(true);
     return printed;

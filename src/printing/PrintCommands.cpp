@@ -74,31 +74,37 @@ bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, 
         return false;
 
     // What printChoice will print, one sheet per copy (shown once, marked with the copies).
-    const PrintSource source = PrintSource::fromPage(page, *choice);
+    bool printed = false;
+    previewThenPrint(parent, pageDocument(PrintSource::fromPage(page, *choice), 1), page.layout(), choice->nudges,
+                     choice->copies, printerAvailable ? &printer : nullptr, [&](QWidget *) {
+                         printChoice(page, printer, *choice);
+                         printed = true;
+                         return true;
+                     });
+    return printed;
+}
+
+void previewThenPrint(QWidget *parent, const PrintDocument &document, const LabelLayout &layout,
+                      const PrinterNudges &nudges, int copies, QPrinter *printer,
+                      const std::function<bool(QWidget *preview)> &print)
+{
     std::optional<SheetPreview> preview;
-    if (printerAvailable) {
-        preview.emplace(pageDocument(source, 1), printerMetricsFor(printer, page.layout()));
+    if (printer) {
+        preview.emplace(document, printerMetricsFor(*printer, layout));
     } else {
         QPrinter paper(QPrinter::HighResolution);
         setUpPdfPrinter(paper);
-        preview.emplace(pageDocument(source, 1), printerMetricsFor(paper, page.layout()));
+        preview.emplace(document, printerMetricsFor(paper, layout));
     }
     PrintPreviewDialog dialog(std::move(*preview), parent);
-    dialog.setOutlines(page.layout(), source.nudges);
-    dialog.setCopies(choice->copies);
-    bool printed = false;
-    if (printerAvailable) {
-        dialog.setPrint([&] {
-            printChoice(page, printer, *choice);
-            printed = true;
-            return true;
-        });
-    } else {
+    dialog.setOutlines(layout, nudges);
+    dialog.setCopies(copies);
+    if (printer)
+        dialog.setPrint([&dialog, &print] { return print(&dialog); });
+    else
         dialog.setPrint({}, QStringLiteral("No printer is available"));
-    }
     centerForm(&dialog);
     Prompts::current().runDialog(dialog);
-    return printed;
 }
 
 std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, const PrinterNudges &printerNudges,

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "platform/PrinterNudges.h"
@@ -10,6 +11,7 @@ class QPrinter;
 class QWidget;
 class LabelPage;
 struct LabelLayout;
+struct PrintDocument;
 
 // The Print Page command once a queue is found to print on: sets the printer's paper to the
 // layout's page (LayoutPaper), asks which labels and how many copies (label selection
@@ -28,6 +30,16 @@ bool runPrintPage(QWidget *parent, const LabelPage &page, QPrinter &printer, con
 // Errors as runPrintPage.
 bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, const PrinterNudges &nudges,
                      bool printerAvailable);
+
+// The print preview of a print run, the one both Print Preview and the fill's Preview
+// show: one copy of document (its sheets, each marked "x copies") with the outlines of
+// layout's labels where the nudges put them, on printer's paper and geometry, or without
+// a printer (null) on the layout's paper alone with Print disabled ("No printer is
+// available"). print is what its Print runs, given the preview as the parent of what it
+// asks; it returns false to stay in the preview, true to close it.
+void previewThenPrint(QWidget *parent, const PrintDocument &document, const LabelLayout &layout,
+                      const PrinterNudges &nudges, int copies, QPrinter *printer,
+                      const std::function<bool(QWidget *preview)> &print);
 
 // Export as PDF: asks which labels, how many copies and whether the printer's nudges
 // (printerNudges) apply (the label selection dialog, its button reading Export; the nudges are off unless
