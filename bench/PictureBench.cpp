@@ -80,9 +80,9 @@ void PrintToPdfWithLogos(benchmark::State &state)
 {
     LabelPage page;
     state.counters["too_tall"] = loadPageWithLogos(page);
-    for (int n = 1; n <= page.labelsPerPage(); ++n)
-        page.labelsToPrint()[std::size_t(n)] = true;
-    const PrintSource source = PrintSource::fromPage(page);
+    PrintChoice choice;
+    choice.labels.fill(true);
+    const PrintSource source = PrintSource::fromPage(page, choice);
     const QString path = BenchPages::scratchFolder() + QStringLiteral("logos.pdf");
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);

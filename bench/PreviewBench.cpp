@@ -13,15 +13,21 @@
 
 namespace {
 
-// The page read from its file, every label chosen: texts not laid out yet, as after
-// opening a page (the screen lays them out at its own width, not the printer's).
+// The page read from its file: texts not laid out yet, as after opening a page (the
+// screen lays them out at its own width, not the printer's).
 std::unique_ptr<LabelPage> freshPage(int labels)
 {
     auto page = std::make_unique<LabelPage>();
     BenchPages::loadPage(*page, BenchPages::layoutFor(labels));
-    for (int n = 1; n <= labels; ++n)
-        page->labelsToPrint()[std::size_t(n)] = true;
     return page;
+}
+
+// Every label chosen.
+PrintChoice everyLabel()
+{
+    PrintChoice choice;
+    choice.labels.fill(true);
+    return choice;
 }
 
 // From Print in the preview's label selection to the first sheet on the screen: the
@@ -37,7 +43,7 @@ void PreviewFirstSheet(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const std::unique_ptr<LabelPage> page = freshPage(labels);
-        const PrintSource source = PrintSource::fromPage(*page);
+        const PrintSource source = PrintSource::fromPage(*page, everyLabel());
         state.ResumeTiming();
         auto dialog = std::make_unique<PrintPreviewDialog>(
             SheetPreview(pageDocument(source, 1), printerMetricsFor(printer, page->layout())));
@@ -62,7 +68,7 @@ void PreviewSheetAgain(benchmark::State &state)
     QPrinter printer(QPrinter::HighResolution);
     BenchPages::setUpPdfPrinter(printer, BenchPages::scratchFolder() + QStringLiteral("preview.pdf"));
     const std::unique_ptr<LabelPage> page = freshPage(labels);
-    const SheetPreview preview(pageDocument(PrintSource::fromPage(*page), 1), printerMetricsFor(printer, page->layout()));
+    const SheetPreview preview(pageDocument(PrintSource::fromPage(*page, everyLabel()), 1), printerMetricsFor(printer, page->layout()));
     preview.sheet(0, 96);
     for (auto _ : state)
         benchmark::DoNotOptimize(preview.sheet(0, 96).constBits());

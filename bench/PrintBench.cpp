@@ -18,9 +18,9 @@ void PrintToPdf(benchmark::State &state)
     const int labels = int(state.range(0));
     LabelPage page;
     BenchPages::loadPage(page, BenchPages::layoutFor(labels));
-    for (int n = 1; n <= labels; ++n)
-        page.labelsToPrint()[std::size_t(n)] = true;
-    const PrintSource source = PrintSource::fromPage(page);
+    PrintChoice choice;
+    choice.labels.fill(true);
+    const PrintSource source = PrintSource::fromPage(page, choice);
     const QString path = BenchPages::scratchFolder() + QStringLiteral("print%1.pdf").arg(labels);
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);

@@ -41,6 +41,8 @@ MainWindow::MainWindow(QWidget *parent)
     // The preferences file keeps the window's placement under this name.
     setProperty("placementKey", QStringLiteral("TMainForm"));
     setMainWindow(this);
+    m_hintSettings = new HintSettings(this);
+    m_hintSettings->setHintPause(1200);
     buildControls();
     connectCommands();
     initialize();
@@ -81,9 +83,7 @@ void MainWindow::initialize()
     m_recentFiles->autoSave = true;
     m_recentFiles->load();
 
-    m_showHintsAction->setChecked(m_showHints);
-    HintSettings::instance().setHintPause(1200);
-    HintSettings::instance().setShowHints(m_showHints);
+    applyHintSetting();
     QApplication::instance()->installEventFilter(this); // application-wide keys
     updateCaption();
 }

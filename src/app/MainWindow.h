@@ -13,6 +13,7 @@
 #include "barcode/Barcode.h"
 #include "catalog/SheetCatalog.h"
 #include "printing/PrinterAvailability.h"
+#include "printing/PrinterSettings.h"
 #include "richtext/CharAttributes.h"
 #include "page/LayoutTable.h"
 #include "page/PageGeometry.h"
@@ -32,6 +33,7 @@ class RichText;
 class RichTextEditor;
 class FilledSheets;
 class FormattingToolBar;
+class HintSettings;
 class RecentFiles;
 class LabelPage;
 class PagePanel;
@@ -120,11 +122,15 @@ public:
     // True until the start-up steps of the first activation have run.
     bool isStartupPending() const { return m_startupPending; }
     bool showsHints() const { return m_showHints; }
+    // Whether hints show and after what pause, for every widget of the application.
+    const HintSettings &hintSettings() const { return *m_hintSettings; }
     int storedZoomProp() const { return m_storedZoomProp; }
     // The queue the print commands print on, as the last check found it (start-up and
     // every print command look again) or the user chose it; empty when the print system
     // had none.
     const QString &printerQueue() const { return m_printer.queue; }
+    // The printer the print commands print on and the nudges they print with.
+    PrinterSettings &printerSettings() { return m_printer.settings; }
     // Where those checks read the print system's queues: printQueues() unless a test puts
     // a list of its own.
     using PrintQueueSource = std::function<PrintQueues()>;
@@ -258,6 +264,7 @@ private:
     struct PrinterState
     {
         QString queue; // the queue the print commands print on; empty: none found
+        PrinterSettings settings;
     };
 
     PageDocument *m_document = nullptr; // a child of the window
@@ -269,6 +276,7 @@ private:
     int m_lastZoom = 100;
     int m_storedZoomProp = 30;
     RecentFiles *m_recentFiles = nullptr;
+    HintSettings *m_hintSettings = nullptr;
     SymbolPicker *m_symbolPicker = nullptr;
     // The font dialog's current font and colour (the dialog itself is asked through
     // the prompts seam).

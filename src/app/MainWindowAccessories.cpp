@@ -33,6 +33,6 @@ void MainWindow::openConfigurationReport()
     preferences.defaultFontColor = m_defaultFont.color.red() | (m_defaultFont.color.green() << 8)
                                    | (m_defaultFont.color.blue() << 16);
     preferences.showHints = m_showHints;
-    preferences.nudges = programNudges();
+    preferences.nudges = m_printer.settings.nudges();
     showConfigurationInformation(this, preferences);
 }

@@ -197,7 +197,7 @@ void MainWindow::commitEditorText()
     // opens the label's step, and the editor's own steps begin with it.
     if (!m_document->isEditingLabel(cell))
         m_editing.stepsFromStart = true;
-    m_document->commitLabelText(cell, m_editor->Text(), currentPlace(), m_editing.stepping);
+    m_document->commitLabelText(cell, m_editor->text(), currentPlace(), m_editing.stepping);
 }
 
 void MainWindow::onEditorClicked()

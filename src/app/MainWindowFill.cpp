@@ -13,6 +13,10 @@
 #include "filldialog/FillFromListDialog.h"
 #include "widgetbase/CenterWindow.h"
 #include "widgetbase/Cursors.h"
+#include "fill/FillOutput.h"
+#include "filldialog/FillFromListDialog.h"
+#include "platform/CenterForm.h"
+#include "widgetbase/Cursors.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "widgetbase/Prompts.h"
@@ -22,6 +26,8 @@
 #include "printing/PrintProgress.h"
 #include "printdialogs/PrintPreviewDialog.h"
 #include "printing/SheetPreview.h"
+#include "printdialogs/SheetProgressDialog.h"
+#include "printdialogs/PrintCommands.h"
 #include "printdialogs/SheetProgressDialog.h"
 #include "richtext/RichText.h"
 #include "page/LabelPage.h"
@@ -82,10 +88,14 @@ bool printWithProgress(QWidget *parent, QPrinter &printer, const FilledSheets &f
 {
     const QString name = printer.outputFormat() == QPrinter::PdfFormat ? QDir::toNativeSeparators(printer.outputFileName())
                                                                        : printer.printerName();
+    FillOutput output;
+    output.printer = &printer;
+    output.copies = copies;
+    output.nudges = nudges;
     PrintOutcome outcome = PrintOutcome::Finished;
     {
         SheetProgressDialog progress(FillCaption, QStringLiteral("Printing on ") + name, parent);
-        outcome = printDocumentOn(printer, filled.document(nudges, copies), progress.progress());
+        outcome = putOutFilledSheets(filled, output, progress.progress()).outcome;
     }
     if (outcome == PrintOutcome::Cancelled) {
         Prompts::current().inform(parent, QStringLiteral("Printing was stopped; nothing was sent to ") + name
@@ -181,13 +191,15 @@ void MainWindow::fillFromAddressList()
                                            FillCaption))
             return;
         // The layout's own places, as Export as PDF writes a page.
-        PrintDocument document = filled.document(PrinterNudges{}, 1);
-        document.title = baseName;
+        FillOutput output;
+        output.kind = FillOutput::Kind::Pdf;
+        output.path = pdf;
+        output.name = baseName;
         const bool replacing = QFileInfo::exists(pdf);
         PrintOutcome outcome = PrintOutcome::Finished;
         {
             SheetProgressDialog progress(FillCaption, QStringLiteral("Writing ") + QDir::toNativeSeparators(pdf), this);
-            outcome = PdfExport::write(document, pdf, progress.progress());
+            outcome = putOutFilledSheets(filled, output, progress.progress()).outcome;
         }
         if (outcome == PrintOutcome::Cancelled) {
             Prompts::current().inform(this, QStringLiteral("Writing the PDF was stopped; ")
@@ -214,14 +226,18 @@ void MainWindow::fillFromAddressList()
                                            FillCaption)) {
             return;
         }
-        QStringList written;
-        bool stopped = false;
+        FillOutput output;
+        output.kind = FillOutput::Kind::PageFiles;
+        output.path = folder;
+        output.name = baseName;
+        FillResult result;
         {
             SheetProgressDialog progress(FillCaption, QStringLiteral("Writing label page files in ")
                                                           + QDir::toNativeSeparators(folder), this);
-            written = filled.writePages(folder, baseName, progress.progress());
-            stopped = progress.wasCancelled() && written.size() < sheets;
+            result = putOutFilledSheets(filled, output, progress.progress());
         }
+        const QStringList &written = result.written;
+        const bool stopped = result.outcome == PrintOutcome::Cancelled;
         if (stopped) {
             // The files written are whole sheets; they stay, named, so the user knows
             // which sheets are done.
@@ -243,36 +259,22 @@ void MainWindow::fillFromAddressList()
                                                  QDir::toNativeSeparators(folder)));
         return;
     }
-    if (printWithProgress(this, currentPrinter(), filled, programNudges(), dialog.copies()))
+    if (printWithProgress(this, m_printer.settings.printer(), filled, m_printer.settings.nudges(), dialog.copies()))
         notePrinterChoice(true);
 }
 
 bool MainWindow::previewFilledSheets(const FilledSheets &filled, int copies, const QString &printQuestion)
 {
-    const PrinterNudges nudges = programNudges();
-    const bool printer = findPrinter();
-    QPrinter paper(QPrinter::HighResolution);
-    if (!printer)
-        setUpPdfPrinter(paper);
-    QPrinter &device = printer ? currentPrinter() : paper;
-    PrintPreviewDialog preview(SheetPreview(filled.document(nudges, 1), printerMetricsFor(device, filled.layout)),
-                               this);
-    preview.setOutlines(filled.layout, nudges);
-    preview.setCopies(copies);
+    const PrinterNudges nudges = m_printer.settings.nudges();
+    QPrinter *printer = findPrinter() ? &m_printer.settings.printer() : nullptr;
     bool printed = false;
-    if (printer) {
-        preview.setPrint([&] {
-            // The warnings and the question OK shows; No goes back to the preview.
-            if (!Prompts::current().confirm(&preview, printQuestion, FillCaption))
-                return false;
-            printed = printWithProgress(&preview, currentPrinter(), filled, nudges, copies);
-            return true;
-        });
-    } else {
-        preview.setPrint({}, QStringLiteral("No printer is available"));
-    }
-    centerWindow(&preview);
-    Prompts::current().runDialog(preview);
+    previewThenPrint(this, filled.document(nudges, 1), filled.layout, nudges, copies, printer, [&](QWidget *preview) {
+        // The warnings and the question OK shows; No goes back to the preview.
+        if (!Prompts::current().confirm(preview, printQuestion, FillCaption))
+            return false;
+        printed = printWithProgress(preview, *printer, filled, nudges, copies);
+        return true;
+    });
     if (printed)
         notePrinterChoice(true);
     return printed;

@@ -40,7 +40,7 @@ void MainWindow::printCalibrationSheet(const LabelLayout &layout)
     }
     hourglassCursor();
     try {
-        CalibrationSheet::printOn(currentPrinter(), layout, programNudges());
+        CalibrationSheet::printOn(m_printer.settings.printer(), layout, m_printer.settings.nudges());
     } catch (const std::exception &error) {
         defaultCursor();
         showDefaultErrorReport(error);

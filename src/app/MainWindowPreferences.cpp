@@ -1,12 +1,12 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
+#include "widgetbase/HintSettings.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "platform/ProgramMode.h"
@@ -53,11 +53,7 @@ void MainWindow::loadPreferences()
     m_lastZoom = std::min(m_lastZoom, LargestZoom);
     m_storedZoomProp = file.readInteger(ZoomingSection, QStringLiteral("Prop"), 30);
 
-    PrinterNudges &nudges = programNudges();
-    nudges.topMarginNudge = file.readInteger(PrinterSection, QStringLiteral("TopMarginNudge"), 0);
-    nudges.leftMarginNudge = file.readInteger(PrinterSection, QStringLiteral("LeftMarginNudge"), 0);
-    nudges.verticalSpacing = file.readInteger(PrinterSection, QStringLiteral("VerticalSpacing"), 0);
-    nudges.horizontalSpacing = file.readInteger(PrinterSection, QStringLiteral("HorizontalSpacing"), 0);
+    m_printer.settings.setNudges(readPrinterNudges(file));
 
     m_defaultFont.name = file.readString(DefaultFontSection, QStringLiteral("Name"), QStringLiteral("Arial"));
     m_defaultFont.size = file.readInteger(DefaultFontSection, QStringLiteral("Size"), 10);
@@ -90,11 +86,7 @@ void MainWindow::savePreferences()
     file.writeBool(DefaultFontSection, QStringLiteral("Strikeout"), m_defaultFont.strikeout);
     file.writeInteger(DefaultFontSection, QStringLiteral("Color"), colourToNumber(m_defaultFont.color));
 
-    const PrinterNudges &nudges = programNudges();
-    file.writeInteger(PrinterSection, QStringLiteral("TopMarginNudge"), nudges.topMarginNudge);
-    file.writeInteger(PrinterSection, QStringLiteral("LeftMarginNudge"), nudges.leftMarginNudge);
-    file.writeInteger(PrinterSection, QStringLiteral("VerticalSpacing"), nudges.verticalSpacing);
-    file.writeInteger(PrinterSection, QStringLiteral("HorizontalSpacing"), nudges.horizontalSpacing);
+    writePrinterNudges(file, m_printer.settings.nudges());
 
     m_showHints = m_showHintsAction->isChecked();
     file.writeBool(HintsSection, QStringLiteral("On"), m_showHints);
@@ -134,7 +126,7 @@ void MainWindow::storePrinterQueue(const QString &queue)
 void MainWindow::applyHintSetting()
 {
     m_showHintsAction->setChecked(m_showHints);
-    QApplication::instance()->setProperty("quillaneShowHints", m_showHints);
+    m_hintSettings->setShowHints(m_showHints);
 }
 
 QString MainWindow::pageDialogFolder() const

@@ -17,14 +17,14 @@ bool MainWindow::findPrinter()
         // None yet (start-up), or the one printed on was removed.
         m_printer.queue = queueToPrintOn(queues, storedPrinterQueue());
         if (!m_printer.queue.isEmpty())
-            currentPrinter().setPrinterName(m_printer.queue);
+            m_printer.settings.printer().setPrinterName(m_printer.queue);
     }
     return !m_printer.queue.isEmpty();
 }
 
 void MainWindow::notePrinterChoice(bool used)
 {
-    const QPrinter &printer = currentPrinter();
+    const QPrinter &printer = m_printer.settings.printer();
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
         return;
     m_printer.queue = printer.printerName();
@@ -41,7 +41,7 @@ void MainWindow::printPage()
         return;
     }
     closeEditor();
-    const bool printed = runPrintPage(this, m_document->printRunPage(), currentPrinter());
+    const bool printed = runPrintPage(this, m_document->page(), m_printer.settings.printer(), m_printer.settings.nudges());
     notePrinterChoice(printed);
     updateControls();
 }
@@ -52,7 +52,9 @@ void MainWindow::printPreview()
         return;
     // Without a printer the preview shows the layout's paper alone, and cannot print.
     closeEditor();
-    const bool printed = runPrintPreview(this, m_document->printRunPage(), currentPrinter(), findPrinter());
+    const bool printerAvailable = findPrinter();
+    const bool printed = runPrintPreview(this, m_document->page(), m_printer.settings.printer(), m_printer.settings.nudges(),
+                                         printerAvailable);
     notePrinterChoice(printed);
     updateControls();
 }
@@ -67,7 +69,7 @@ void MainWindow::exportPdf()
     const QFileInfo page(m_document->isTitled() ? m_document->fileName() : untitledFileName());
     const QString proposed = page.absoluteDir().filePath(page.completeBaseName() + QStringLiteral(".pdf"));
     const QString title = m_document->isTitled() ? page.fileName() : QStringLiteral("Untitled label page");
-    runExportPdf(this, m_document->page(), proposed, title);
+    runExportPdf(this, m_document->page(), m_printer.settings.nudges(), proposed, title);
     updateControls();
 }
 
@@ -82,7 +84,7 @@ void MainWindow::printSetup()
         inform(noPrinterMessage());
         return;
     }
-    const bool chosen = runPrintSetup(this, currentPrinter(), isPageShown() ? &m_document->page().layout() : nullptr);
+    const bool chosen = runPrintSetup(this, m_printer.settings.printer(), isPageShown() ? &m_document->page().layout() : nullptr);
     notePrinterChoice(chosen);
     updateControls();
 }
@@ -91,7 +93,10 @@ void MainWindow::printerFineTuning()
 {
     // The dialog's test print is for the page shown, on the current printer.
     const LabelLayout *page = isPageShown() ? &m_document->page().layout() : nullptr;
-    QPrinter *printer = findPrinter() ? &currentPrinter() : nullptr;
-    if (runPrinterFineTuning(this, page, printer))
+    QPrinter *printer = findPrinter() ? &m_printer.settings.printer() : nullptr;
+    PrinterNudges nudges = m_printer.settings.nudges();
+    if (runPrinterFineTuning(this, nudges, page, printer)) {
+        m_printer.settings.setNudges(nudges);
         savePreferences();
+    }
 }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PrinterNudges.h"
 #include "richtext/RichText.h"
 #include "page/LabelLayout.h"
 
@@ -22,9 +21,9 @@ struct CellText
 };
 
 // The page being edited, apart from any view of it: the current layout, one rich-text
-// holder per cell (slots 1 to labelsPerPage), the empty text, the per-cell print flags,
-// the printer nudges of the last print run, and the label page file. Views follow it
-// through its signals.
+// holder per cell (slots 1 to labelsPerPage), the empty text and the label page file.
+// Views follow it through its signals; a print run is handed its choice of labels, copies
+// and nudges apart from the page.
 class LabelPage final : public QObject
 {
     Q_OBJECT
@@ -32,7 +31,6 @@ class LabelPage final : public QObject
 
 public:
     static constexpr int MaxCells = LabelLayout::MaxCells;
-    static constexpr int PrintFlagCount = 501;
 
     explicit LabelPage(QObject *parent = nullptr);
     ~LabelPage() override;
@@ -75,14 +73,6 @@ public:
     // QuillaneError and nothing changes. Signals layoutChanged.
     void exchangeContents(LabelLayout &layout, std::vector<RichText> &cells);
 
-    // --- printing --------------------------------------------------------------------
-    // Entry n for cell n; written by the print command, read by the print run.
-    std::array<bool, PrintFlagCount> &labelsToPrint() { return m_labelsToPrint; }
-    const std::array<bool, PrintFlagCount> &labelsToPrint() const { return m_labelsToPrint; }
-    // The printer nudges the print command copies in; the screen ignores them.
-    const PrinterNudges &printNudges() const { return m_nudges; }
-    void setPrintNudges(const PrinterNudges &nudges) { m_nudges = nudges; }
-
     // --- the label page file ---------------------------------------------------------
     QByteArray writeBytes() const;
     // Replaces the layout and every cell by the page's. Transactional: a page that cannot
@@ -109,6 +99,4 @@ private:
     int m_labelsPerPage = 0;
     std::array<std::unique_ptr<RichText>, MaxCells + 1> m_cells; // slot 0 unused
     std::unique_ptr<RichText> m_emptyText;
-    std::array<bool, PrintFlagCount> m_labelsToPrint{};
-    PrinterNudges m_nudges;
 };

@@ -24,7 +24,7 @@ void PageDocument::setFileName(const QString &path)
 
 void PageDocument::startNew(const LabelLayout &layout)
 {
-    layout.checkFitsOnPanel();
+    layout.checkCellLimit();
     m_history->clear();
     m_page.resetAllCells();
     m_page.applyLayout(layout, false);

@@ -1,8 +1,10 @@
 #pragma once
 
-// The four printer nudges in thousandths of an inch, shared by the whole program: read
-// from and written to the preferences, changed by the fine-tuning dialog, copied into the
-// label page by each print command.
+class ProfileFile;
+
+// The four printer nudges in thousandths of an inch: kept in the preferences, changed by
+// the fine-tuning dialog, handed to each print run by whoever owns them (the main window's
+// printer settings, qlntool's options).
 struct PrinterNudges
 {
     int topMarginNudge = 0;
@@ -13,4 +15,7 @@ struct PrinterNudges
     bool operator==(const PrinterNudges &) const = default;
 };
 
-PrinterNudges &programNudges();
+// The nudges of the preferences file's [Printer] section, 0 where one is missing.
+PrinterNudges readPrinterNudges(const ProfileFile &file);
+// Writes them there; throws as ProfileFile does.
+void writePrinterNudges(ProfileFile &file, const PrinterNudges &nudges);

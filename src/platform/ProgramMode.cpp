@@ -63,7 +63,7 @@ QString dataDirectory()
 
 QString iniFileName()
 {
-    const QString name = GlobalApplicationPrefix + QStringLiteral(".ini");
+    const QString name = ApplicationPrefix + QStringLiteral(".ini");
     if (isPortableInstallation())
         return programDirectory() + name;
     // The folder is made when the program first needs it; the file when it is written.

@@ -28,7 +28,7 @@ QString installedDataDirectory();
 // The folder of the layout file and the help file, ending with "/": the program folder
 // when portable, the installation's data folder (/usr/share/quillane/) when installed.
 QString dataDirectory();
-// The preferences file: programDirectory() + GlobalApplicationPrefix + ".ini" when
+// The preferences file: programDirectory() + ApplicationPrefix + ".ini" when
 // portable, $XDG_CONFIG_HOME/quillane/QLNML.ini when installed (the folder is made on
 // the way).
 QString iniFileName();

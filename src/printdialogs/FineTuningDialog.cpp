@@ -101,7 +101,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
 
 } // namespace
 
-FineTuningDialog::FineTuningDialog(QWidget *parent)
+FineTuningDialog::FineTuningDialog(const PrinterNudges &nudges, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("fineTuningDialog"));
@@ -153,7 +153,7 @@ FineTuningDialog::FineTuningDialog(QWidget *parent)
     connect(m_previewButton, &QPushButton::clicked, this, guarded(this, &FineTuningDialog::previewTestPrint));
     buildMeasurePanel();
 
-    initialize();
+    initialize(nudges);
     showValues();
     updateCalibrationControls();
 }
@@ -277,9 +277,8 @@ SpinButtonPair *FineTuningDialog::buildPanel(int index, const QPoint &at)
     return spinner;
 }
 
-void FineTuningDialog::initialize()
+void FineTuningDialog::initialize(const PrinterNudges &nudges)
 {
-    const PrinterNudges &nudges = programNudges();
     m_values = {nudges.topMarginNudge, nudges.leftMarginNudge, nudges.verticalSpacing, nudges.horizontalSpacing};
     m_printedWith = nudges;
 }
@@ -323,11 +322,6 @@ void FineTuningDialog::stepNudge(int index, int delta)
 
 void FineTuningDialog::acceptNudges()
 {
-    PrinterNudges &nudges = programNudges();
-    nudges.topMarginNudge = m_values[0];
-    nudges.leftMarginNudge = m_values[1];
-    nudges.verticalSpacing = m_values[2];
-    nudges.horizontalSpacing = m_values[3];
     done(QDialog::Accepted);
 }
 

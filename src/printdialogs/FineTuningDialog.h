@@ -18,7 +18,8 @@ class QPushButton;
 class SpinButtonPair;
 
 // The printer fine-tuning dialog: four nudges in thousandths of an inch, each stepped by
-// its spin button within -500 to 500. Only OK writes them back into Nudges().
+// its spin button within -500 to 500, starting from the nudges given. OK closes it as
+// accepted; the caller then takes workingValues().
 //
 // For the page shown, Test Print prints the page layout's calibration sheet with the
 // working values, and the offsets measured on such a sheet (first and last label's
@@ -34,7 +35,7 @@ public:
     // Millimetres or thousandths of an inch in the measurement fields.
     enum MeasureUnit { Thousandths = 0, Millimetres = 1 };
 
-    explicit FineTuningDialog(QWidget *parent = nullptr);
+    explicit FineTuningDialog(const PrinterNudges &nudges, QWidget *parent = nullptr);
 
     // The layout of the page shown (null: no page) and the printer a test print goes to
     // (null: none available). Test Print needs both, the measurements the layout.
@@ -82,7 +83,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void initialize();
+    void initialize(const PrinterNudges &nudges);
     void stepNudge(int index, int delta);
     SpinButtonPair *buildPanel(int index, const QPoint &at);
     void buildMeasurePanel();

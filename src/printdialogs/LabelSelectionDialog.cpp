@@ -198,6 +198,18 @@ bool LabelSelectionDialog::applyNudges() const
     return m_applyNudgesCheck && m_applyNudgesCheck->isChecked();
 }
 
+PrintChoice LabelSelectionDialog::choice(const PrinterNudges &printerNudges) const
+{
+    static_assert(PrintChoice::FlagCount == FlagCount);
+    PrintChoice choice;
+    for (std::size_t i = 0; i + 1 < choice.labels.size(); ++i)
+        choice.labels[i + 1] = m_labelChecked[i];
+    choice.copies = copies();
+    if (m_purpose != Purpose::ExportPdf || applyNudges())
+        choice.nudges = printerNudges;
+    return choice;
+}
+
 int LabelSelectionDialog::m(double thousandths) const
 {
     return miniaturePixels(int(thousandths), m_screenPpi);

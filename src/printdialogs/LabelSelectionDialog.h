@@ -7,6 +7,8 @@
 
 #include "page/LabelLayout.h"
 #include "page/PageGeometry.h"
+#include "printing/PrintChoice.h"
+#include "page/PageGeometry.h"
 
 class QCheckBox;
 class QFrame;
@@ -54,6 +56,9 @@ public:
     int copies() const;
     // For a PDF: whether the printer's nudges move the labels (off unless checked).
     bool applyNudges() const;
+    // The labels checked and the copies as a print run takes them, with the printer's
+    // nudges given (for a PDF only when Apply the printer nudges is checked).
+    PrintChoice choice(const PrinterNudges &printerNudges) const;
     // Which labels hold no text (index as checkedLabels(); none unless set): Print refuses a
     // selection of empty labels alone, which would print a blank sheet.
     void setEmptyLabels(const std::array<bool, FlagCount> &empty) { m_labelEmpty = empty; }

@@ -1,6 +1,5 @@
 #include "printdialogs/PrintCommands.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +12,11 @@
 #include "widgetbase/Prompts.h"
 #include "printdialogs/FineTuningDialog.h"
 #include "printdialogs/LabelSelectionDialog.h"
+#include "platform/CenterForm.h"
+#include "widgetbase/Cursors.h"
+#include "widgetbase/Prompts.h"
+#include "printdialogs/FineTuningDialog.h"
+#include "printdialogs/LabelSelectionDialog.h"
 #include "printing/LayoutPaper.h"
 #include "printing/PdfExport.h"
 #include "printing/PrintPage.h"
@@ -22,41 +26,11 @@
 #include "page/LabelPage.h"
 
 namespace {
-std::unique_ptr<QPrinter> &printerSlot()
-{
-    static std::unique_ptr<QPrinter> printer;
-    return printer;
-}
 
-void releasePrinter()
-{
-    printerSlot().reset();
-}
-
-} // namespace
-
-QPrinter &currentPrinter()
-{
-    std::unique_ptr<QPrinter> &printer = printerSlot();
-    if (!printer) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        qAddPostRoutine(releasePrinter);
-    }
-    return *printer;
-}
-
-namespace {
-
-// The labels chosen in the label selection dialog (flag n for cell n) and the copies.
-struct LabelChoice
-{
-    std::array<bool, PrintSource::FlagCount> labels{};
-    int copies = 0;
-    bool applyNudges = false;
-};
-
-std::optional<LabelChoice> chooseLabels(QWidget *parent, const LabelPage &page, QPrinter &printer,
-                                        LabelSelectionDialog::Purpose purpose)
+// The print run's choice from the label selection dialog, nudges included; nothing when
+// the dialog was left without one.
+std::optional<PrintChoice> chooseLabels(QWidget *parent, const LabelPage &page, QPrinter &printer,
+                                        const PrinterNudges &nudges, LabelSelectionDialog::Purpose purpose)
 {
     LabelSelectionDialog dialog(printer, parent);
     dialog.setPurpose(purpose);
@@ -70,86 +44,83 @@ std::optional<LabelChoice> chooseLabels(QWidget *parent, const LabelPage &page, 
     centerWindow(&dialog);
     if (Prompts::current().runDialog(dialog) != QDialog::Accepted || dialog.copies() < 1)
         return std::nullopt;
-    LabelChoice choice;
-    for (std::size_t i = 0; i + 1 < choice.labels.size(); ++i)
-        choice.labels[i + 1] = dialog.checkedLabels()[i];
-    choice.copies = dialog.copies();
-    choice.applyNudges = dialog.applyNudges();
-    return choice;
+    return dialog.choice(nudges);
 }
 
-// The print run of the choice: the choice and the program's nudges go into the page,
-// which then prints with the busy cursor.
-void printChoice(LabelPage &page, QPrinter &printer, const LabelChoice &choice)
+// The print run of the choice, with the busy cursor.
+void printChoice(const LabelPage &page, QPrinter &printer, const PrintChoice &choice)
 {
     BusyCursor busy;
-    page.labelsToPrint() = choice.labels;
-    page.setPrintNudges(programNudges());
-    printPageOn(printer, PrintSource::fromPage(page), choice.copies);
+    printDocumentOn(printer, pageDocument(page, choice));
 }
 
 } // namespace
 
-bool runPrintPage(QWidget *parent, LabelPage &page, QPrinter &printer)
+bool runPrintPage(QWidget *parent, const LabelPage &page, QPrinter &printer, const PrinterNudges &nudges)
 {
     // The layout's paper is shown by the dialog's Setup; the run sets it again, after
     // anything the user chose there, and says so when the printer cannot take it.
     LayoutPaper::apply(printer, page.layout());
-    const std::optional<LabelChoice> choice = chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Print);
+    const std::optional<PrintChoice> choice =
+        chooseLabels(parent, page, printer, nudges, LabelSelectionDialog::Purpose::Print);
     if (!choice)
         return false;
     printChoice(page, printer, *choice);
     return true;
 }
 
-bool runPrintPreview(QWidget *parent, LabelPage &page, QPrinter &printer, bool printerAvailable)
+bool runPrintPreview(QWidget *parent, const LabelPage &page, QPrinter &printer, const PrinterNudges &nudges,
+                     bool printerAvailable)
 {
     if (printerAvailable)
         LayoutPaper::apply(printer, page.layout());
-    const std::optional<LabelChoice> choice =
-        chooseLabels(parent, page, printer, LabelSelectionDialog::Purpose::Preview);
+    const std::optional<PrintChoice> choice =
+        chooseLabels(parent, page, printer, nudges, LabelSelectionDialog::Purpose::Preview);
     if (!choice)
         return false;
 
-    // What printChoice will print: the page with the choice and the program's nudges, one
-    // sheet per copy (shown once, marked with the copies).
-    PrintSource source = PrintSource::fromPage(page);
-    source.labelsToPrint = choice->labels;
-    source.nudges = programNudges();
-    std::optional<SheetPreview> preview;
-    if (printerAvailable) {
-        preview.emplace(pageDocument(source, 1), printerMetricsFor(printer, page.layout()));
-    } else {
-        QPrinter paper(QPrinter::HighResolution);
-        setUpPdfPrinter(paper);
-        preview.emplace(pageDocument(source, 1), printerMetricsFor(paper, page.layout()));
-    }
-    PrintPreviewDialog dialog(std::move(*preview), parent);
-    dialog.setOutlines(page.layout(), source.nudges);
-    dialog.setCopies(choice->copies);
+    // What printChoice will print, one sheet per copy (shown once, marked with the copies).
     bool printed = false;
-    if (printerAvailable) {
-        dialog.setPrint([&] {
-            printChoice(page, printer, *choice);
-            printed = true;
-            return true;
-        });
-    } else {
-        dialog.setPrint({}, QStringLiteral("No printer is available"));
-    }
-    centerWindow(&dialog);
-    Prompts::current().runDialog(dialog);
+    previewThenPrint(parent, pageDocument(PrintSource::fromPage(page, *choice), 1), page.layout(), choice->nudges,
+                     choice->copies, printerAvailable ? &printer : nullptr, [&](QWidget *) {
+                         printChoice(page, printer, *choice);
+                         printed = true;
+                         return true;
+                     });
     return printed;
 }
 
-std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, const QString &proposedPath,
-                                    const QString &title)
+void previewThenPrint(QWidget *parent, const PrintDocument &document, const LabelLayout &layout,
+                      const PrinterNudges &nudges, int copies, QPrinter *printer,
+                      const std::function<bool(QWidget *preview)> &print)
+{
+    std::optional<SheetPreview> preview;
+    if (printer) {
+        preview.emplace(document, printerMetricsFor(*printer, layout));
+    } else {
+        QPrinter paper(QPrinter::HighResolution);
+        setUpPdfPrinter(paper);
+        preview.emplace(document, printerMetricsFor(paper, layout));
+    }
+    PrintPreviewDialog dialog(std::move(*preview), parent);
+    dialog.setOutlines(layout, nudges);
+    dialog.setCopies(copies);
+    if (printer)
+        dialog.setPrint([&dialog, &print] { return print(&dialog); });
+    else
+        dialog.setPrint({}, QStringLiteral("No printer is available"));
+    centerForm(&dialog);
+    Prompts::current().runDialog(dialog);
+}
+
+std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, const PrinterNudges &printerNudges,
+                                    const QString &proposedPath, const QString &title)
 {
     // The dialog's printer is only where it would read copies from; the PDF has its own.
     QPrinter unused(QPrinter::HighResolution);
     setUpPdfPrinter(unused);
-    const std::optional<LabelChoice> choice =
-        chooseLabels(parent, page, unused, LabelSelectionDialog::Purpose::ExportPdf);
+    const std::optional<PrintChoice> choice =
+        chooseLabels(parent, page, unused, printerNudges, LabelSelectionDialog::Purpose::ExportPdf);
     if (!choice)
         return std::nullopt;
 
@@ -163,10 +134,7 @@ std::optional<QString> runExportPdf(QWidget *parent, const LabelPage &page, cons
     if (!path)
         return std::nullopt;
 
-    PrintSource source = PrintSource::fromPage(page);
-    source.labelsToPrint = choice->labels;
-    source.nudges = choice->applyNudges ? programNudges() : PrinterNudges{};
-    PrintDocument document = pageDocument(source, choice->copies);
+    PrintDocument document = pageDocument(page, *choice);
     document.title = title;
     BusyCursor busy;
     PdfExport::write(document, *path);
@@ -187,10 +155,13 @@ bool runPrintSetup(QWidget *parent, QPrinter &printer, const LabelLayout *pageLa
     return Prompts::current().runDialog(dialog) == QDialog::Accepted;
 }
 
-bool runPrinterFineTuning(QWidget *parent, const LabelLayout *pageLayout, QPrinter *printer)
+bool runPrinterFineTuning(QWidget *parent, PrinterNudges &nudges, const LabelLayout *pageLayout, QPrinter *printer)
 {
-    FineTuningDialog dialog(parent);
+    FineTuningDialog dialog(nudges, parent);
     dialog.setCalibration(pageLayout, printer);
     centerWindow(&dialog);
-    return Prompts::current().runDialog(dialog) == QDialog::Accepted;
+    if (Prompts::current().runDialog(dialog) != QDialog::Accepted)
+        return false;
+    nudges = dialog.workingValues();
+    return true;
 }

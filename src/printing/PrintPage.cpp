@@ -11,16 +11,30 @@
 #include "richtext/CellPainter.h"
 #include "richtext/RichText.h"
 #include "page/LabelPage.h"
+#include "page/LabelPage.h"
+#include "page/LabelPageFile.h"
 
-PrintSource PrintSource::fromPage(const LabelPage &page)
+PrintSource PrintSource::fromPage(const LabelPage &page, const PrintChoice &choice)
 {
     PrintSource source;
     source.layout = page.layout();
-    source.nudges = page.printNudges();
-    source.labelsToPrint = page.labelsToPrint();
+    source.nudges = choice.nudges;
+    source.labelsToPrint = choice.labels;
     source.labelsPerPage = page.labelsPerPage();
     const LabelPage *p = &page;
     source.cellText = [p](int n) { return p->cellText(n); };
+    return source;
+}
+
+PrintSource PrintSource::fromContents(const PageContents &page, const PrintChoice &choice)
+{
+    PrintSource source;
+    source.layout = page.layout;
+    source.nudges = choice.nudges;
+    source.labelsToPrint = choice.labels;
+    source.labelsPerPage = int(page.cells.size());
+    const PageContents *p = &page;
+    source.cellText = [p](int n) { return &p->cells[std::size_t(n - 1)]; };
     return source;
 }
 
@@ -78,6 +92,11 @@ PrintDocument pageDocument(const PrintSource &source, int copies)
         paintFrom(painter, metrics, newPage, 0);
     };
     return document;
+}
+
+PrintDocument pageDocument(const LabelPage &page, const PrintChoice &choice)
+{
+    return pageDocument(PrintSource::fromPage(page, choice), choice.copies);
 }
 
 PrintDocument sheetsDocument(const LabelLayout &paper, int sheetCount, std::function<PrintSource(int)> sheet,

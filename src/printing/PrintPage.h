@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/PrinterNudges.h"
+#include "printing/PrintChoice.h"
 #include "printing/PrintGeometry.h"
 #include "printing/PrintProgress.h"
 #include "page/LabelLayout.h"
@@ -14,12 +15,13 @@ class QPainter;
 class QPrinter;
 class RichText;
 class LabelPage;
+struct PageContents;
 
 // Everything a print run reads of a page: the layout, the nudges taken for this run, the
 // per-cell print flags (entry n for cell n) and the cells' texts.
 struct PrintSource
 {
-    static constexpr int FlagCount = 501;
+    static constexpr int FlagCount = PrintChoice::FlagCount;
 
     LabelLayout layout;
     PrinterNudges nudges;
@@ -28,8 +30,11 @@ struct PrintSource
     // Cell n's text (1 to labelsPerPage) or null; must stay valid during the run.
     std::function<const RichText *(int)> cellText;
 
-    // The page's layout, print nudges, print flags and holders.
-    static PrintSource fromPage(const LabelPage &page);
+    // The page's layout and holders with the choice's labels and nudges; the page must
+    // outlive the source.
+    static PrintSource fromPage(const LabelPage &page, const PrintChoice &choice);
+    // The same of a page read from its file.
+    static PrintSource fromContents(const PageContents &page, const PrintChoice &choice);
 };
 
 // The print loop on a painter already begun on the first sheet. For each copy (a new
@@ -70,6 +75,8 @@ struct PrintDocument
 
 // The page printed copies times, one sheet each, through the print loop.
 PrintDocument pageDocument(const PrintSource &source, int copies);
+// The page as the choice prints it: its labels, its copies, its nudges.
+PrintDocument pageDocument(const LabelPage &page, const PrintChoice &choice);
 
 // Several sheets of the layout paper, each on a sheet of paper of its own, the whole set
 // printed copies times one after the other. sheet(i) gives sheet i (from 0) when its turn

@@ -21,15 +21,10 @@ public:
 HintPauseStyle *g_style = nullptr;
 } // namespace
 
-HintSettings::HintSettings()
+HintSettings::HintSettings(QObject *parent)
+    : QObject(parent)
 {
     QApplication::instance()->installEventFilter(this);
-}
-
-HintSettings &HintSettings::instance()
-{
-    static HintSettings *settings = new HintSettings; // lives as long as the application
-    return *settings;
 }
 
 void HintSettings::setShowHints(bool show)

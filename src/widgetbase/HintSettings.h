@@ -2,14 +2,16 @@
 
 #include <QObject>
 
-// The application-wide hint (tooltip) switch and the pause before a hint appears.
+// The hint (tooltip) switch and the pause before a hint appears, for every widget of the
+// application while the object lives: the main window owns one and sets it from its
+// preferences.
 class HintSettings final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HintSettings)
 
 public:
-    static HintSettings &instance();
+    explicit HintSettings(QObject *parent = nullptr);
 
     void setShowHints(bool show);
     bool showHints() const { return m_show; }
@@ -20,7 +22,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    HintSettings();
     bool m_show = true;
     int m_pause = 700;
 };

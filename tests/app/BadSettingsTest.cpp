@@ -193,7 +193,6 @@ TEST_F(BadSettings, OddPreferencesAreTakenOrIgnoredSilently)
 {
     for (const OddPreferences &c : OddPreferenceFiles) {
         SCOPED_TRACE(c.name);
-        programNudges() = PrinterNudges{};
         writeFileBytes(iniFileName(), QByteArray(c.ini));
         restart(true);
         EXPECT_TRUE(m_prompts.log.isEmpty()) << m_prompts.log.join(QLatin1Char('|')).toStdString();

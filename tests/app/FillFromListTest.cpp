@@ -153,7 +153,7 @@ TEST_F(FillFromList, WritesOnePageFilePerSheetAndLeavesThePageOnScreenAsItWas)
 TEST_F(FillFromList, PrintsTheSheetsOnThePrinter)
 {
     const QString pdf = filePath(QStringLiteral("filled.pdf"));
-    QPrinter &printer = currentPrinter();
+    QPrinter &printer = m_window->printerSettings().printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4)); // the page's layout is on Letter paper

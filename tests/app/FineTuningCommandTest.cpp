@@ -67,7 +67,7 @@ TEST_F(FineTuningCommand, ThePageShownIsMeasuredAndOkSavesTheComputedNudges)
     EXPECT_TRUE(seen.measure);
     // The test print goes to the current printer, so it is offered when one is there.
     EXPECT_EQ(seen.testPrint, !printQueues().names.isEmpty());
-    EXPECT_EQ(programNudges(), (PrinterNudges{-62, 0, -2, 5}));
+    EXPECT_EQ(m_window->printerSettings().nudges(), (PrinterNudges{-62, 0, -2, 5}));
     QFile ini(iniFileName());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();

@@ -137,7 +137,7 @@ TEST_F(Keys, F1InADialogShowsItsTopic)
     const Case cases[] = {
         {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_window->sheetCatalog()); }, 1001},
         {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }, 1002},
-        {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }, 1003},
+        {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(PrinterNudges{}); }, 1003},
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }, 1004},
         {"fill from an address list", [] { return std::make_unique<FillFromListDialog>(30, true, QString()); },
          FillFromListDialog::FillHelpContext},

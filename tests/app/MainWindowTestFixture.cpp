@@ -6,11 +6,11 @@
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"
 #include "layoutdialogs/LayoutChooser.h"
+#include "layoutdialogs/LayoutChooser.h"
 
 void MainWindowTest::SetUp()
 {
     m_prompts.reset();
-    programNudges() = PrinterNudges{};
     m_folder = std::make_unique<ScopedProgramDirectory>();
 }
 

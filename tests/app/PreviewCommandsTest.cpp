@@ -44,28 +44,21 @@ protected:
         QTest::keyClicks(m_window->editor(), QStringLiteral("Letterhead"));
         setLabel(2, RichText::fromPlainText(QStringLiteral("Second")));
         printed = m_folder->file(QStringLiteral("printed.pdf"));
-        QPrinter &printer = currentPrinter();
+        QPrinter &printer = m_window->printerSettings().printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
-        programNudges() = {20, -10, 0, 0};
+        m_window->printerSettings().setNudges({20, -10, 0, 0});
         m_prompts.reset();
-    }
-    void TearDown() override
-    {
-        QPrinter &printer = currentPrinter();
-        printer.setOutputFileName(QString());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        programNudges() = {};
-        MainWindowTest::TearDown();
     }
     // Answers the label selection: label 2 off, copies through Setup.
     void chooseLabels(int copies)
     {
-        m_prompts.dialogAnswers.push_back([copies](QDialog &d) {
+        QPrinter &printer = m_window->printerSettings().printer();
+        m_prompts.dialogAnswers.push_back([copies, &printer](QDialog &d) {
             auto &dialog = dynamic_cast<LabelSelectionDialog &>(d);
             dialog.setLabelChecked(1, false);
-            ScriptedPrompts::instance().dialogAnswers.push_front([copies](QDialog &) {
-                currentPrinter().setCopyCount(copies);
+            ScriptedPrompts::instance().dialogAnswers.push_front([copies, &printer](QDialog &) {
+                printer.setCopyCount(copies);
                 return int(QDialog::Accepted);
             });
             dialog.setUpPrinter();
@@ -96,7 +89,7 @@ TEST_F(PreviewCommands, TheFileMenuOffersThemAfterPrintPageWheneverAPageIsShown)
 TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
 {
     setPrinterPresent(true);
-    const auto flags = m_window->page().labelsToPrint();
+    const QByteArray before = m_window->page().writeBytes();
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "printed from the preview" : "preview closed");
         m_prompts.reset();
@@ -120,24 +113,22 @@ TEST_F(PreviewCommands, PrintPreviewShowsTheChosenSheetAndItsPrintPrintsIt)
         EXPECT_EQ(m_prompts.log.first(), QStringLiteral("Dialog: Print Preview"));
         EXPECT_EQ(m_prompts.log.last(), QStringLiteral("Dialog: Print Preview"));
 
-        PrintSource source = PrintSource::fromPage(m_window->page());
-        source.labelsToPrint.fill(true);
-        source.labelsToPrint[0] = false; // no label 0
-        source.labelsToPrint[2] = false;
-        source.nudges = programNudges();
-        const QImage expected = SheetPreview(pageDocument(source, 1),
-                                             printerMetricsFor(currentPrinter(), m_window->page().layout()))
-                                    .sheet(0, dpi);
+        PrintChoice choice;
+        choice.labels.fill(true);
+        choice.labels[0] = false; // no label 0
+        choice.labels[2] = false;
+        choice.nudges = m_window->printerSettings().nudges();
+        const PrinterMetrics metrics = printerMetricsFor(m_window->printerSettings().printer(), m_window->page().layout());
+        const QImage expected =
+            SheetPreview(pageDocument(PrintSource::fromPage(m_window->page(), choice), 1), metrics).sheet(0, dpi);
         EXPECT_EQ(shown, expected);
         if (!print) {
             EXPECT_FALSE(QFileInfo::exists(printed));
-            EXPECT_EQ(m_window->page().labelsToPrint(), flags) << "nothing printed, nothing kept";
             continue;
         }
         EXPECT_EQ(pdfPageSizes(printed).size(), 2u);
         EXPECT_EQ(pdfText(printed, 2).simplified(), QStringLiteral("Letterhead"));
-        EXPECT_EQ(m_window->page().labelsToPrint(), source.labelsToPrint);
-        EXPECT_EQ(m_window->page().printNudges().topMarginNudge, 20);
+        EXPECT_EQ(m_window->page().writeBytes(), before) << "the choice is the run's, not the page's";
     }
 }
 

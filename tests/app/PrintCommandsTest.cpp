@@ -28,9 +28,8 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        kept = currentPrinter().pageLayout();
-        currentPrinter().setPageSize(QPageSize(QPageSize::A4));
         start();
+        printer().setPageSize(QPageSize(QPageSize::A4));
         newPage(); // label 1 is being edited
         QTest::keyClicks(m_window->editor(), QStringLiteral("Letterhead"));
         ASSERT_EQ(m_window->page().layout().pageWidth, 8500);
@@ -38,38 +37,28 @@ protected:
         setPrinterPresent(true);
         m_prompts.reset();
     }
-    void TearDown() override
-    {
-        QPrinter &printer = currentPrinter();
-        printer.setOutputFileName(QString());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPageLayout(kept);
-        MainWindowTest::TearDown();
-    }
-
-    QPageLayout kept;
+    QPrinter &printer() { return m_window->printerSettings().printer(); }
 };
 
 TEST_F(PrintCommands, PrintSetupShowsThePaperOfThePageShown)
 {
     QPageSize shown;
-    m_prompts.dialogAnswers.push_back([&shown](QDialog &) {
-        shown = currentPrinter().pageLayout().pageSize();
+    m_prompts.dialogAnswers.push_back([&shown, this](QDialog &) {
+        shown = printer().pageLayout().pageSize();
         return int(QDialog::Rejected);
     });
     control<QAction>(*m_window, "printSetupAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Print Setup")});
     EXPECT_EQ(shown.id(), QPageSize::Letter);
-    EXPECT_EQ(currentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(PrintCommands, PrintPageComesOutOnTheLayoutsPaper)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    QPrinter &printer = currentPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(pdf);
     answerLabelSelection(LabelSelectionAnswer::Print);
     control<QAction>(*m_window, "printPageAction")->trigger();
     EXPECT_EQ(m_prompts.log, QStringList{QStringLiteral("Dialog: Labels Print")});
@@ -83,9 +72,8 @@ TEST_F(PrintCommands, TheDesignersTestPrintIsTheCalibrationSheetOfTheGivenLayout
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("calibration.pdf"));
-    QPrinter &printer = currentPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(pdf);
     LabelLayout designed = thirtyLabelLayout();
     designed.name = QStringLiteral("Designed A4 sheet");
     designed.paperSize = 1;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -50,7 +51,7 @@ TEST_F(Startup, FirstRunUsesDefaultsAndShowsNoPage)
     EXPECT_TRUE(control<QAction>(form, "showHintsAction")->isChecked());
     EXPECT_EQ(form.defaultFont().name, QStringLiteral("Arial"));
     EXPECT_EQ(form.defaultFont().size, 10);
-    EXPECT_EQ(programNudges(), PrinterNudges{});
+    EXPECT_EQ(form.printerSettings().nudges(), PrinterNudges{});
     EXPECT_TRUE(form.recentFiles().items().isEmpty());
     EXPECT_TRUE(form.isMaximized());
     EXPECT_FALSE(form.isPageShown());
@@ -96,10 +97,53 @@ TEST_F(Startup, StoredPreferencesAreApplied)
     EXPECT_TRUE(form.defaultFont().bold);
     EXPECT_FALSE(form.showsHints());
     EXPECT_FALSE(control<QAction>(form, "showHintsAction")->isChecked());
-    EXPECT_FALSE(HintSettings::instance().showHints());
-    EXPECT_EQ(programNudges().topMarginNudge, -12);
-    EXPECT_EQ(programNudges().horizontalSpacing, 16);
+    EXPECT_FALSE(form.hintSettings().showHints());
+    EXPECT_EQ(form.printerSettings().nudges().topMarginNudge, -12);
+    EXPECT_EQ(form.printerSettings().nudges().horizontalSpacing, 16);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillane for Mailing Labels     [80%]"));
+}
+
+// Help > Show Hints takes effect at once, both ways, and is kept for the next start.
+TEST_F(Startup, ShowHintsSwitchesTheHintsAtOnce)
+{
+    MainWindow &form = start();
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : form.findChildren<QToolButton *>()) {
+        if (!candidate->toolTip().isEmpty() && !button)
+            button = candidate;
+    }
+    ASSERT_NE(button, nullptr);
+    // Records whether a hint request gets past the application's filters to the button.
+    struct HintRequests : QObject
+    {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ToolTip)
+                ++seen;
+            return false;
+        }
+    } requests;
+    button->installEventFilter(&requests);
+    const auto askForHint = [&] {
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &event);
+    };
+    const struct
+    {
+        bool shown;
+        const char *stored;
+    } steps[] = {{false, "On=0"}, {true, "On=1"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.stored);
+        control<QAction>(form, "showHintsAction")->trigger();
+        EXPECT_EQ(form.showsHints(), step.shown);
+        requests.seen = 0;
+        askForHint();
+        EXPECT_EQ(requests.seen, step.shown ? 1 : 0);
+        EXPECT_TRUE(readFileBytes(iniFileName()).contains(step.stored));
+    }
+    button->removeEventFilter(&requests);
 }
 
 TEST_F(Startup, MostRecentPageReopensWithTheEditorOverCellOne)

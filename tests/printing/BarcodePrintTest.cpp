@@ -150,15 +150,13 @@ QString printedPdf(int dpi, const PrinterNudges &nudges = {})
     LabelPage page;
     const QString mark = uniqueMark(QStringLiteral("Barcodes"));
     fillPage(page, mark);
-    programNudges() = nudges;
     QPrinter printer(QPrinterInfo::printerInfo(QStringLiteral("PDF")), QPrinter::HighResolution);
     if (dpi > 0)
         printer.setResolution(dpi);
     ScriptedPrompts::instance().reset();
     answerLabelSelection(LabelSelectionAnswer::Print);
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-    const bool ran = runPrintPage(nullptr, page, printer);
-    programNudges() = {};
+    const bool ran = runPrintPage(nullptr, page, printer, nudges);
     EXPECT_TRUE(ran);
     EXPECT_EQ(printer.resolution(), dpi > 0 ? dpi : DefaultDpi);
     const QString pdf = ran ? waitForCupsPdfWith(started, mark) : QString();
@@ -319,9 +317,7 @@ protected:
         if (!cupsPdfQueueExists())
             GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
         ScriptedPrompts::instance().reset();
-        programNudges() = {};
     }
-    void TearDown() override { programNudges() = {}; }
 };
 
 // Printer pixels per module where the page is rasterised at dpi (300 or 600), whatever

@@ -142,9 +142,7 @@ protected:
         if (!cupsPdfQueueExists())
             GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
         ScriptedPrompts::instance().reset();
-        programNudges() = {};
     }
-    void TearDown() override { programNudges() = {}; }
 };
 
 // A page on a sheet of the shipped catalog prints through the cups-pdf queue on the
@@ -198,7 +196,7 @@ TEST_F(CatalogSheetOnTheQueue, LabelsPrintWhereTheTemplateSays)
         QPrinter printer(QPrinterInfo::printerInfo(QStringLiteral("PDF")), QPrinter::HighResolution);
         const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
         answerLabelSelection(LabelSelectionAnswer::Print);
-        ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+        ASSERT_TRUE(runPrintPage(nullptr, page, printer, {}));
         const double pixel = 72.0 / printer.resolution();
         const QString pdf = waitForCupsPdfWith(started, mark);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";

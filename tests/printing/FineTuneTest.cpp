@@ -66,10 +66,8 @@ class FineTuning : public ::testing::Test
 protected:
     void SetUp() override
     {
-        programNudges() = {};
         ScriptedPrompts::instance().reset();
     }
-    void TearDown() override { programNudges() = {}; }
 
     static QString shown(FineTuningDialog &dialog, const char *label)
     {
@@ -99,7 +97,7 @@ TEST_F(FineTuning, ValueTexts)
 
 TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
 {
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Printer Fine-Tuning"));
     for (const char *label : {"topMarginValue", "leftMarginValue", "verticalSpacingValue", "horizontalSpacingValue"})
         EXPECT_EQ(shown(dialog, label), QStringLiteral("None")) << label;
@@ -114,8 +112,7 @@ TEST_F(FineTuning, FreshDialogShowsNoneEverywhereAndNamesItsControls)
 
 TEST_F(FineTuning, ArrowsStepWithinTheLimits)
 {
-    programNudges() = {499, -499, 0, 0};
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{499, -499, 0, 0});
     auto *top = dialog.findChild<SpinButtonPair *>(QStringLiteral("topMarginSpinner"));
     auto *left = dialog.findChild<SpinButtonPair *>(QStringLiteral("leftMarginSpinner"));
     for (int i = 0; i < 3; ++i) {
@@ -135,15 +132,15 @@ TEST_F(FineTuning, ArrowsStepWithinTheLimits)
 
 TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
 {
-    programNudges() = {5, 6, 7, 8};
+    PrinterNudges nudges{5, 6, 7, 8};
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         clickAt(dialog, "defaultButton");
         clickAt(dialog, "cancelButton");
         return dialog.result();
     });
-    EXPECT_FALSE(runPrinterFineTuning(nullptr));
-    EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
+    EXPECT_FALSE(runPrinterFineTuning(nullptr, nudges));
+    EXPECT_EQ(nudges, (PrinterNudges{5, 6, 7, 8}));
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         auto &fineTune = static_cast<FineTuningDialog &>(dialog);
@@ -153,23 +150,23 @@ TEST_F(FineTuning, OkStoresTheNudgesCancelAndDefaultThenCancelDoNot)
         clickAt(dialog, "okButton");
         return dialog.result();
     });
-    EXPECT_TRUE(runPrinterFineTuning(nullptr));
-    EXPECT_EQ(programNudges(), (PrinterNudges{14, 6, 7, 8}));
+    EXPECT_TRUE(runPrinterFineTuning(nullptr, nudges));
+    EXPECT_EQ(nudges, (PrinterNudges{14, 6, 7, 8}));
 
     prompts.dialogAnswers.push_back([](QDialog &dialog) {
         clickAt(dialog, "defaultButton");
         clickAt(dialog, "okButton");
         return dialog.result();
     });
-    EXPECT_TRUE(runPrinterFineTuning(nullptr));
-    EXPECT_EQ(programNudges(), PrinterNudges{});
+    EXPECT_TRUE(runPrinterFineTuning(nullptr, nudges));
+    EXPECT_EQ(nudges, PrinterNudges{});
     EXPECT_EQ(prompts.log.count(QStringLiteral("Dialog: Printer Fine-Tuning")), 3);
 }
 
 TEST_F(FineTuning, HelpShowsItsTopic)
 {
     RecordingHelp help;
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     clickAt(dialog, "helpButton");
     EXPECT_EQ(help.contexts, QList<int>{1003});
 }
@@ -218,7 +215,7 @@ protected:
 
 TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAndAPrinter)
 {
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     QPushButton *button = TestPrint(dialog);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Test Print"));
@@ -263,9 +260,9 @@ TEST_F(FineTuningCalibration, TestPrintSitsBetweenDefaultAndHelpAndNeedsAPageAnd
 
 TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
 {
-    programNudges() = {5, 6, 7, 8};
+    PrinterNudges nudges{5, 6, 7, 8};
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
-    prompts.dialogAnswers.push_back([this](QDialog &d) {
+    prompts.dialogAnswers.push_back([&](QDialog &d) {
         auto &dialog = static_cast<FineTuningDialog &>(d);
         dialog.show();
         for (int i = 0; i < 9; ++i)
@@ -273,14 +270,14 @@ TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
         QTest::mouseClick(TestPrint(dialog), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), 0);
-        EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
+        EXPECT_EQ(nudges, (PrinterNudges{5, 6, 7, 8}));
         EXPECT_EQ(dialog.printedWith(), (PrinterNudges{14, 6, 7, 8}));
         EXPECT_EQ(shown(dialog, "topMarginValue"), QStringLiteral("Increase by 14/1000\""));
         clickAt(dialog, "cancelButton");
         return dialog.result();
     });
-    EXPECT_FALSE(runPrinterFineTuning(nullptr, &layout, &printer));
-    EXPECT_EQ(programNudges(), (PrinterNudges{5, 6, 7, 8}));
+    EXPECT_FALSE(runPrinterFineTuning(nullptr, nudges, &layout, &printer));
+    EXPECT_EQ(nudges, (PrinterNudges{5, 6, 7, 8}));
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_TRUE(pdfPlainText(pdf).contains(QStringLiteral("top 14, left 6, vertical spacing 7, horizontal spacing 8")));
     EXPECT_FALSE(prompts.log.join(QLatin1Char('\n')).contains(QStringLiteral("Error")));
@@ -289,7 +286,7 @@ TEST_F(FineTuningCalibration, TestPrintPrintsTheWorkingValuesAndStoresNothing)
 TEST_F(FineTuningCalibration, AFailedTestPrintIsReportedAndTheDialogStaysOpen)
 {
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/sheet.pdf"));
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     dialog.setCalibration(&layout, &printer);
     dialog.show();
     dialog.increaseTopMargin();
@@ -305,8 +302,8 @@ TEST_F(FineTuningCalibration, AFailedTestPrintIsReportedAndTheDialogStaysOpen)
 
 TEST_F(FineTuningCalibration, MeasuredOffsetsSetTheWorkingValuesOnlyOkStoresThem)
 {
-    programNudges() = {10, 20, 3, 4};
-    ScriptedPrompts::instance().dialogAnswers.push_back([this](QDialog &d) {
+    PrinterNudges nudges{10, 20, 3, 4};
+    ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
         auto &dialog = static_cast<FineTuningDialog &>(d);
         dialog.show();
         // First cross 1/16" low and 1/32" left; last cross 20/1000" higher than the
@@ -324,20 +321,19 @@ TEST_F(FineTuningCalibration, MeasuredOffsetsSetTheWorkingValuesOnlyOkStoresThem
         // the sheet was printed with, not off the values it has just produced.
         clickAt(dialog, "computeButton");
         EXPECT_EQ(dialog.workingValues(), expected);
-        EXPECT_EQ(programNudges(), (PrinterNudges{10, 20, 3, 4}));
+        EXPECT_EQ(nudges, (PrinterNudges{10, 20, 3, 4}));
         clickAt(dialog, "okButton");
         return dialog.result();
     });
-    EXPECT_TRUE(runPrinterFineTuning(nullptr, &layout, nullptr));
-    EXPECT_EQ(programNudges(), (PrinterNudges{-52, 51, 5, -1}));
+    EXPECT_TRUE(runPrinterFineTuning(nullptr, nudges, &layout, nullptr));
+    EXPECT_EQ(nudges, (PrinterNudges{-52, 51, 5, -1}));
 }
 
 TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
 {
     LabelLayout oneColumn = layout;
     oneColumn.numberAcross = 1;
-    programNudges() = {0, 0, 0, 7};
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{0, 0, 0, 7});
     dialog.setCalibration(&oneColumn, nullptr);
     dialog.show();
     EXPECT_FALSE(offsetField(dialog, "lastCrossRight")->isEnabled());
@@ -362,7 +358,6 @@ TEST_F(FineTuningCalibration, MillimetresAndOneColumnLayouts)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(dialog.workingValues().topMarginNudge, 10);
-    EXPECT_EQ(programNudges(), (PrinterNudges{0, 0, 0, 7}));
 
     // A huge offset stops at the limit.
     typeText(dialog, "firstCrossDown", QStringLiteral("-25"));
@@ -411,7 +406,7 @@ TEST(SpinButton, ReleaseOutsideTheArrowKeepsOnlyTheRepeats)
 
 TEST_F(FineTuning, DescriptionsReadAsSentences)
 {
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     for (const QLabel *label : dialog.findChildren<QLabel *>()) {
         const QString text = label->text();
         EXPECT_FALSE(text.contains(QStringLiteral(".(")) || text.contains(QStringLiteral("( ")))

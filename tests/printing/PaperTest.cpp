@@ -172,9 +172,7 @@ protected:
         if (!cupsPdfQueueExists())
             GTEST_SKIP() << "no CUPS queue named PDF (scripts/setup.sh --printing makes one)";
         ScriptedPrompts::instance().reset();
-        programNudges() = {};
     }
-    void TearDown() override { programNudges() = {}; }
 
     static std::unique_ptr<QPrinter> queueWithPaper(QPageSize::PageSizeId paper)
     {
@@ -231,9 +229,9 @@ TEST_F(PaperOnTheQueue, EveryPrintComesOutOnTheLayoutsPaper)
         if (c.how == PrintPage) {
             showLayout(layout, mark);
             answerLabelSelection(LabelSelectionAnswer::Print);
-            ASSERT_TRUE(runPrintPage(nullptr, page, *printer));
+            ASSERT_TRUE(runPrintPage(nullptr, page, *printer, {}));
         } else {
-            FineTuningDialog dialog;
+            FineTuningDialog dialog(PrinterNudges{});
             dialog.setCalibration(&layout, printer.get());
             dialog.findChild<QPushButton *>(QStringLiteral("testPrintButton"))->click();
             EXPECT_TRUE(ScriptedPrompts::instance().log.isEmpty()) << ScriptedPrompts::instance().log.join(
@@ -281,7 +279,7 @@ TEST_F(PaperOnTheQueue, PrintSetupShowsTheLayoutsPaperByItsOwnName)
         dialog.cancel();
         return dialog.result();
     });
-    EXPECT_FALSE(runPrintPage(nullptr, page, *printer));
+    EXPECT_FALSE(runPrintPage(nullptr, page, *printer, {}));
     EXPECT_EQ(shown.id(), QPageSize::A4);
 }
 
@@ -295,7 +293,7 @@ TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
     showLayout(huge);
     answerLabelSelection(LabelSelectionAnswer::Print);
     try {
-        runPrintPage(nullptr, page, *printer);
+        runPrintPage(nullptr, page, *printer, {});
         ADD_FAILURE() << "printed";
     } catch (const QuillaneError &error) {
         EXPECT_EQ(error.message(), message);
@@ -306,7 +304,7 @@ TEST_F(PaperOnTheQueue, PaperLargerThanThePrinterTakesIsRefusedWithAMessage)
 
     // The test print says the same and leaves the dialog open.
     ScriptedPrompts::instance().reset();
-    FineTuningDialog dialog;
+    FineTuningDialog dialog(PrinterNudges{});
     dialog.setCalibration(&huge, printer.get());
     dialog.show();
     dialog.findChild<QPushButton *>(QStringLiteral("testPrintButton"))->click();

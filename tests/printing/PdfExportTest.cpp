@@ -56,10 +56,8 @@ protected:
     void SetUp() override
     {
         prompts.reset();
-        programNudges() = {30, -20, 5, -5};
         usePage(thirtyLabelLayout());
     }
-    void TearDown() override { programNudges() = {}; }
 
     void usePage(const LabelLayout &layout)
     {
@@ -88,7 +86,8 @@ protected:
     {
         answerLabels(choice);
         prompts.saveAnswers.push_back(path);
-        return runExportPdf(nullptr, page, dir.filePath(QStringLiteral("proposed.pdf")), QStringLiteral("My Page.QLN"));
+        return runExportPdf(nullptr, page, printerNudges, dir.filePath(QStringLiteral("proposed.pdf")),
+                            QStringLiteral("My Page.QLN"));
     }
 
     // Every chosen label's first word at its text rectangle on the paper (at 1200 dpi,
@@ -114,6 +113,7 @@ protected:
 
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
     LabelPage page;
+    const PrinterNudges printerNudges{30, -20, 5, -5};
     QTemporaryDir dir;
 };
 
@@ -165,18 +165,15 @@ TEST_F(ExportPdf, WritesTheLayoutsPaperWithTheChosenLabelsInPlaceAndTheFontsEmbe
 
 TEST_F(ExportPdf, TheLayoutsOwnPlacesUnlessThePrinterNudgesAreChosen)
 {
-    const auto flags = page.labelsToPrint();
-    const PrinterNudges printNudges = page.printNudges();
+    const QByteArray before = page.writeBytes();
     for (const bool apply : {false, true}) {
         SCOPED_TRACE(apply ? "nudges applied" : "nudges left out");
         const QString pdf = dir.filePath(apply ? QStringLiteral("nudged.pdf") : QStringLiteral("plain.pdf"));
         const Choice choice{{}, 1, apply};
         ASSERT_TRUE(exportTo(pdf, choice));
-        expectLabelsInPlace(pdf, page.layout(), apply ? programNudges() : PrinterNudges{}, choice);
+        expectLabelsInPlace(pdf, page.layout(), apply ? printerNudges : PrinterNudges{}, choice);
     }
-    // An export is not a print run: the page keeps its print flags and nudges.
-    EXPECT_EQ(page.labelsToPrint(), flags);
-    EXPECT_EQ(page.printNudges().topMarginNudge, printNudges.topMarginNudge);
+    EXPECT_EQ(page.writeBytes(), before);
 }
 
 TEST_F(ExportPdf, CancelWritesNothing)
@@ -185,12 +182,12 @@ TEST_F(ExportPdf, CancelWritesNothing)
     // Cancel in the label selection: no file name is asked for.
     answerLabelSelection(LabelSelectionAnswer::Cancel);
     prompts.saveAnswers.push_back(pdf);
-    EXPECT_EQ(runExportPdf(nullptr, page, pdf, QString()), std::nullopt);
+    EXPECT_EQ(runExportPdf(nullptr, page, printerNudges, pdf, QString()), std::nullopt);
     EXPECT_EQ(prompts.log, QStringList{QStringLiteral("Dialog: Export as PDF")});
     // Cancel in the save dialog.
     prompts.reset();
     answerLabels({});
-    EXPECT_EQ(runExportPdf(nullptr, page, pdf, QString()), std::nullopt);
+    EXPECT_EQ(runExportPdf(nullptr, page, printerNudges, pdf, QString()), std::nullopt);
     EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Dialog: Export as PDF"), QStringLiteral("Save: Export as PDF")}));
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }

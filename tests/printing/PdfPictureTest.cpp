@@ -67,7 +67,8 @@ TEST(PdfPicture, LogoPrintedAtItsPlaceFromItsOwnPixels)
     QTextCursor cursor(&text.document());
     LabelPictures::insert(cursor, LabelPicture{logo.bytes, logo.encoding, logo.pixelSize, 1440, 720});
     cursor.insertText(QStringLiteral(" Logo"), text.defaultCharFormat());
-    page.labelsToPrint().fill(true);
+    PrintChoice all;
+    all.labels.fill(true);
 
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
@@ -77,7 +78,7 @@ TEST(PdfPicture, LogoPrintedAtItsPlaceFromItsOwnPixels)
     printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
     const QString pdf = dir.filePath(QStringLiteral("logo.pdf"));
     printer.setOutputFileName(pdf);
-    printPageOn(printer, PrintSource::fromPage(page), 1);
+    printPageOn(printer, PrintSource::fromPage(page, all), 1);
 
     EXPECT_EQ(pdfImageSizes(pdf), std::vector<QSize>{QSize(300, 150)});
 

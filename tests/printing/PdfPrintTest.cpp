@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         ScriptedPrompts::instance().reset();
-        programNudges() = {};
         LayoutTable table;
         table.addLayout(thirtyLabelLayout());
         layouts = table;
@@ -41,7 +40,6 @@ protected:
         for (int n = 1; n <= page.labelsPerPage(); ++n)
             *page.cellText(n) = RichText::fromPlainText(QStringLiteral("Label%1 second\nthird line").arg(n));
     }
-    void TearDown() override { programNudges() = {}; }
 
     // Checks every page: each selected label's first word lies at its text rectangle
     // (plus the nudges) on the paper, within one printer pixel; unselected labels are
@@ -97,7 +95,8 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
     printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     printer.setOutputFileName(pdf);
-    programNudges() = {10, -20, 3, 4};
+    const PrinterNudges nudges{10, -20, 3, 4};
+    const QByteArray before = page.writeBytes();
 
     const std::vector<int> unselected{2, 7, 30};
     ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
@@ -115,16 +114,52 @@ TEST_F(PrintToPdf, QtPdfOutputPutsEveryChosenLabelInItsPlace)
         dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, page, printer, nudges));
 
-    EXPECT_EQ(page.printNudges().topMarginNudge, 10);
-    EXPECT_EQ(page.printNudges().leftMarginNudge, -20);
-    EXPECT_EQ(page.printNudges().verticalSpacing, 3);
-    EXPECT_EQ(page.printNudges().horizontalSpacing, 4);
-    EXPECT_FALSE(page.labelsToPrint()[2]);
-    EXPECT_TRUE(page.labelsToPrint()[3]);
     EXPECT_EQ(printer.copyCount(), 1);
-    checkPages(pdf, unselected, 2, 600, programNudges());
+    checkPages(pdf, unselected, 2, 600, nudges);
+    EXPECT_EQ(page.writeBytes(), before) << "the choice is the run's, not the page's";
+}
+
+// Each run prints the choice made for it: nothing of an earlier run's labels, copies or
+// nudges is left behind for the next.
+TEST_F(PrintToPdf, EachRunOfAPagePrintsItsOwnChoice)
+{
+    const struct
+    {
+        std::vector<int> unselected;
+        int copies;
+        PrinterNudges nudges;
+    } runs[] = {
+        {{2, 7, 30}, 2, {10, -20, 3, 4}},
+        {{}, 1, {}},
+        {{1, 15}, 1, {-15, 12, 0, 0}},
+    };
+    for (std::size_t i = 0; i < std::size(runs); ++i) {
+        const auto &run = runs[i];
+        SCOPED_TRACE(i);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(600);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+        const QString pdf = dir.filePath(QStringLiteral("run%1.pdf").arg(i));
+        printer.setOutputFileName(pdf);
+        ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
+            auto &dialog = static_cast<LabelSelectionDialog &>(d);
+            for (int n : run.unselected)
+                dialog.m_labelChecked[std::size_t(n - 1)] = false;
+            ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &) {
+                printer.setCopyCount(run.copies);
+                return int(QDialog::Accepted);
+            });
+            dialog.cancelPrint();
+            dialog.printChosen();
+            return dialog.result();
+        });
+        ASSERT_TRUE(runPrintPage(nullptr, page, printer, run.nudges));
+        checkPages(pdf, run.unselected, run.copies, 600, run.nudges);
+    }
 }
 
 TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
@@ -133,13 +168,10 @@ TEST_F(PrintToPdf, CancelLeavesThePageAndPrintsNothing)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
     printer.setOutputFileName(pdf);
-    page.setPrintNudges({7, 0, 0, 0});
-    programNudges() = {100, 100, 100, 100};
-    const auto flags = page.labelsToPrint();
+    const QByteArray before = page.writeBytes();
     answerLabelSelection(LabelSelectionAnswer::Cancel);
-    EXPECT_FALSE(runPrintPage(nullptr, page, printer));
-    EXPECT_EQ(page.printNudges().topMarginNudge, 7);
-    EXPECT_EQ(page.labelsToPrint(), flags);
+    EXPECT_FALSE(runPrintPage(nullptr, page, printer, {100, 100, 100, 100}));
+    EXPECT_EQ(page.writeBytes(), before);
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
@@ -178,7 +210,7 @@ TEST_F(PrintToPdf, AChoiceOfEmptyLabelsAloneIsRefusedAndPrintsNothing)
                 dialog.cancel();
             return dialog.result();
         });
-        const bool printed = runPrintPage(nullptr, page, printer);
+        const bool printed = runPrintPage(nullptr, page, printer, {});
         if (*c.notice != 0) {
             EXPECT_EQ(firstResult, 0) << "the dialog stays open";
             EXPECT_EQ(prompts.log, (QStringList{QStringLiteral("Dialog: Labels Print"),
@@ -200,7 +232,7 @@ TEST_F(PrintToPdf, APrinterThatCannotStartIsReportedAndTheCursorRestored)
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
     answerLabelSelection(LabelSelectionAnswer::Print);
     try {
-        runPrintPage(nullptr, page, printer);
+        runPrintPage(nullptr, page, printer, {});
         FAIL() << "no error";
     } catch (const QuillaneError &error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Printing on /nonexistent-folder/x.pdf failed")))
@@ -221,7 +253,7 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
     QPrinter printer(queue, QPrinter::HighResolution);
     ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    programNudges() = {-15, 12, 0, 0};
+    const PrinterNudges nudges{-15, 12, 0, 0};
     const std::vector<int> unselected{1, 15};
     ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
         auto &dialog = static_cast<LabelSelectionDialog &>(d);
@@ -238,13 +270,13 @@ TEST_F(PrintToPdf, ThroughTheCupsPdfQueue)
         dialog.printChosen();
         return dialog.result();
     });
-    ASSERT_TRUE(runPrintPage(nullptr, page, printer));
+    ASSERT_TRUE(runPrintPage(nullptr, page, printer, nudges));
     const int dpi = printer.resolution();
 
     // Wait for the job to leave the queue, then take the newest file written since.
     const QString pdf = waitForCupsPdf(started);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue";
-    checkPages(pdf, unselected, 3, dpi, programNudges(), false);
+    checkPages(pdf, unselected, 3, dpi, nudges, false);
 }
 
 } // namespace

@@ -54,9 +54,16 @@ void markLabels(LabelPage &page, const QString &mark)
     const LabelPicture logo = framedLogo();
     QTextCursor cursor(&page.cellText(3)->document());
     LabelPictures::insert(cursor, LabelPicture{logo.bytes, logo.encoding, logo.pixelSize, 720, 360});
-    page.labelsToPrint().fill(true);
-    page.labelsToPrint()[2] = false;
-    page.labelsToPrint()[7] = false;
+}
+
+// Labels 2 and 7 left out.
+PrintChoice markedChoice()
+{
+    PrintChoice choice;
+    choice.labels.fill(true);
+    choice.labels[2] = false;
+    choice.labels[7] = false;
+    return choice;
 }
 
 // One print on the cups-pdf queue and its preview: what the preview dialog shows (copies
@@ -97,8 +104,9 @@ TEST(PreviewAndPaper, PreviewSheetsAreThePrintedPagesPixelForPixel)
     page.applyLayoutNamed(table, layout.name, false);
     const QString pageMark = uniqueMark(QStringLiteral("Preview"));
     markLabels(page, pageMark);
-    PrintSource source = PrintSource::fromPage(page);
-    source.nudges = {15, -12, 3, 4};
+    PrintChoice choice = markedChoice();
+    choice.nudges = {15, -12, 3, 4};
+    PrintSource source = PrintSource::fromPage(page, choice);
 
     LabelLayout calibrated = thirtyLabelLayout();
     calibrated.name = uniqueMark(QStringLiteral("Calibration"));

@@ -459,7 +459,6 @@ TEST(CalibrationPreview, ShowsTheSheetWithTheWorkingValuesAndItsPrintIsTestPrint
 {
     ScriptedPrompts &prompts = ScriptedPrompts::instance();
     prompts.reset();
-    programNudges() = {};
     const LabelLayout layout = thirtyLabelLayout();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
@@ -469,7 +468,7 @@ TEST(CalibrationPreview, ShowsTheSheetWithTheWorkingValuesAndItsPrintIsTestPrint
     for (const bool withPrinter : {false, true}) {
         SCOPED_TRACE(withPrinter ? "with a printer" : "without a printer");
         prompts.reset();
-        FineTuningDialog dialog;
+        FineTuningDialog dialog(PrinterNudges{});
         EXPECT_FALSE(dialog.findChild<QPushButton *>(QStringLiteral("previewButton"))->isEnabled()) << "no page";
         dialog.setCalibration(&layout, withPrinter ? &printer : nullptr);
         auto *preview = dialog.findChild<QPushButton *>(QStringLiteral("previewButton"));

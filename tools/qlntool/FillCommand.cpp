@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "fill/AddressList.h"
 #include "fill/AddressListReader.h"
 #include "fill/FilledSheets.h"
+#include "fill/FillOutput.h"
 #include "platform/QuillaneError.h"
 #include "printing/PrintPage.h"
 #include "page/FilerReader.h"
@@ -166,13 +169,18 @@ int fillFromList(const QStringList &args)
     }
     if (!pagesDir.isEmpty()) {
         reportWarnings();
-        QStringList written;
+        FillOutput output;
+        output.kind = FillOutput::Kind::PageFiles;
+        output.path = pagesDir;
+        output.name = QFileInfo(modelFile).completeBaseName();
+        FillResult result;
         {
             const InterruptCatcher interrupts;
             TerminalProgress progress(quiet);
-            written = filled.writePages(pagesDir, QFileInfo(modelFile).completeBaseName(), progress.callback());
+            result = putOutFilledSheets(filled, output, progress.callback());
         }
-        if (written.size() < sheets) {
+        const QStringList &written = result.written;
+        if (result.outcome == PrintOutcome::Cancelled) {
             say(stderr, QStringLiteral("qlntool: interrupted after writing %1 of %2 page files in %3")
                             .arg(written.size()).arg(sheets).arg(pagesDir));
             return InterruptCatcher::exitCode();
@@ -182,7 +190,14 @@ int fillFromList(const QStringList &args)
             say(stdout, QStringLiteral("wrote ") + path);
         return 0;
     }
-    const PrinterNudges printNudges = nudges ? *nudges : storedNudges();
+    FillOutput output;
+    output.kind = queue.isEmpty() ? FillOutput::Kind::Pdf : FillOutput::Kind::Printer;
+    output.path = pdf;
+    output.copies = copies.value_or(1);
+    output.nudges = nudges ? *nudges : storedNudges();
+    output.pdfResolution = 600;
+    const std::unique_ptr<QPrinter> printer = queue.isEmpty() ? nullptr : outputPrinter(QString(), queue);
+    output.printer = printer.get();
     const InterruptCatcher interrupts;
     TerminalProgress progress(quiet);
     if (split) {
@@ -199,9 +214,11 @@ int fillFromList(const QStringList &args)
             const PrintProgress volumeProgress = [&reportProgress, done, sheets](int sheetsDone, int) {
                 return !reportProgress || reportProgress(done + sheetsDone, sheets);
             };
-            if (printDocumentTo(filled.document(printNudges, copies.value_or(1), sheet, count), path, QString(),
-                                volumeProgress)
-                == PrintOutcome::Cancelled) {
+            FillOutput volumeOutput = output;
+            volumeOutput.path = path;
+            volumeOutput.firstSheet = sheet;
+            volumeOutput.sheetCount = count;
+            if (putOutFilledSheets(filled, volumeOutput, volumeProgress).outcome == PrintOutcome::Cancelled) {
                 progress.clear();
                 say(stderr, QStringLiteral("qlntool: interrupted; nothing was written to ") + path);
                 return InterruptCatcher::exitCode();
@@ -216,8 +233,7 @@ int fillFromList(const QStringList &args)
             say(stdout, QStringLiteral("wrote ") + path);
         return 0;
     }
-    const PrintOutcome outcome = printDocumentTo(
-        filled.document(printNudges, copies.value_or(1), 0, sheets), pdf, queue, progress.callback());
+    const PrintOutcome outcome = putOutFilledSheets(filled, output, progress.callback()).outcome;
     progress.clear();
     if (outcome == PrintOutcome::Cancelled) {
         say(stderr, QStringLiteral("qlntool: interrupted; nothing was ")

@@ -41,14 +41,7 @@ int wholeNumber(const QString &text, const QString &what)
 
 PrinterNudges storedNudges()
 {
-    const ProfileFile file(iniFileName());
-    const QString section = QStringLiteral("Printer");
-    PrinterNudges nudges;
-    nudges.topMarginNudge = file.readInteger(section, QStringLiteral("TopMarginNudge"), 0);
-    nudges.leftMarginNudge = file.readInteger(section, QStringLiteral("LeftMarginNudge"), 0);
-    nudges.verticalSpacing = file.readInteger(section, QStringLiteral("VerticalSpacing"), 0);
-    nudges.horizontalSpacing = file.readInteger(section, QStringLiteral("HorizontalSpacing"), 0);
-    return nudges;
+    return readPrinterNudges(ProfileFile(iniFileName()));
 }
 
 PrinterNudges parseNudges(const QString &text)
@@ -153,26 +146,24 @@ int printPageFile(const QStringList &args)
     if (labelsPerPage == 0)
         fail(file + QStringLiteral(": the page has no labels"));
 
-    PrintSource source;
-    source.layout = page.layout;
-    source.labelsPerPage = labelsPerPage;
-    source.nudges = nudges ? *nudges : storedNudges();
+    PrintChoice choice;
+    choice.copies = copies;
+    choice.nudges = nudges ? *nudges : storedNudges();
     const QList<int> labels = labelsText.isEmpty() ? parseLabels(QStringLiteral("1-%1").arg(labelsPerPage), labelsPerPage)
                                                    : parseLabels(labelsText, labelsPerPage);
     // Empty labels are chosen but never printed: the count is of those with text.
     int printedLabels = 0;
     for (int n : labels) {
-        if (source.labelsToPrint[std::size_t(n)])
+        if (choice.labels[std::size_t(n)])
             continue; // named twice ("1-3,2")
-        source.labelsToPrint[std::size_t(n)] = true;
+        choice.labels[std::size_t(n)] = true;
         if (!page.cells[std::size_t(n - 1)].isEmpty())
             ++printedLabels;
     }
     if (printedLabels == 0)
         fail(QStringLiteral("nothing to print: the chosen labels are empty"));
-    source.cellText = [&page](int n) { return &page.cells[std::size_t(n - 1)]; };
 
-    printDocumentTo(pageDocument(source, copies), pdf, queue);
+    printDocumentTo(pageDocument(PrintSource::fromContents(page, choice), copies), pdf, queue);
     std::printf("printed %d label(s), %d cop%s, to %s\n", printedLabels, copies, copies == 1 ? "y" : "ies",
                 (queue.isEmpty() ? pdf : queue).toLocal8Bit().constData());
     return 0;
