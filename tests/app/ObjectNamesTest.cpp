@@ -28,7 +28,8 @@ namespace {
 
 // The names of the window's own controls and actions that break the naming rule: a
 // control is named as its member, in lowerCamelCase, never a generated "Label1" or
-// "Button2". Qt's own children ("qt_...") and unnamed objects are not ours to name.
+// "Button2". Qt's own children ("qt_...", a tab bar's buttons) and unnamed objects are
+// not ours to name.
 QStringList badNames(const QObject &window)
 {
     static const QRegularExpression generated(QStringLiteral("^[A-Za-z]+[0-9]+$"));
@@ -37,6 +38,9 @@ QStringList badNames(const QObject &window)
     objects.prepend(const_cast<QObject *>(&window));
     for (const QObject *object : objects) {
         if (!object->isWidgetType() && !qobject_cast<const QAction *>(object))
+            continue;
+        // A tab bar's scroll buttons are named by Qt.
+        if (object->parent() && object->parent()->inherits("QTabBar"))
             continue;
         const QString name = object->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
