@@ -15,7 +15,7 @@
 #include "widgetbase/Cursors.h"
 #include "fill/FillOutput.h"
 #include "filldialog/FillFromListDialog.h"
-#include "platform/CenterForm.h"
+#include "widgetbase/CenterWindow.h"
 #include "widgetbase/Cursors.h"
 #include "platform/Identity.h"
 #include "platform/PrinterNudges.h"

@@ -12,7 +12,7 @@
 #include "widgetbase/Prompts.h"
 #include "printdialogs/FineTuningDialog.h"
 #include "printdialogs/LabelSelectionDialog.h"
-#include "platform/CenterForm.h"
+#include "widgetbase/CenterWindow.h"
 #include "widgetbase/Cursors.h"
 #include "widgetbase/Prompts.h"
 #include "printdialogs/FineTuningDialog.h"
@@ -109,7 +109,7 @@ void previewThenPrint(QWidget *parent, const PrintDocument &document, const Labe
         dialog.setPrint([&dialog, &print] { return print(&dialog); });
     else
         dialog.setPrint({}, QStringLiteral("No printer is available"));
-    centerForm(&dialog);
+    centerWindow(&dialog);
     Prompts::current().runDialog(dialog);
 }
 

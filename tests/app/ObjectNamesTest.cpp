@@ -69,7 +69,7 @@ TEST_F(ObjectNames, TheWindowAndEveryDialogNameTheirControlsAfterWhatTheyAre)
         {"layout selection", [&] { return std::make_unique<LayoutChooser>(m_window->sheetCatalog()); }},
         {"layout designer", [&] { return std::make_unique<LayoutDesigner>(m_folder->file(QStringLiteral("designs"))); }},
         {"label selection", [&] { return std::make_unique<LabelSelectionDialog>(printer); }},
-        {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(); }},
+        {"printer fine tuning", [] { return std::make_unique<FineTuningDialog>(PrinterNudges{}); }},
         {"symbol selector", [] { return std::make_unique<SymbolPicker>(); }},
         {"fill from an address list", [] { return std::make_unique<FillFromListDialog>(30, true, QString()); }},
         {"barcode", [] { return std::make_unique<BarcodeDialog>(nullptr, Barcode{}, false); }},

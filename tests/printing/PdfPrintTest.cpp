@@ -148,12 +148,12 @@ TEST_F(PrintToPdf, EachRunOfAPagePrintsItsOwnChoice)
         ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &d) {
             auto &dialog = static_cast<LabelSelectionDialog &>(d);
             for (int n : run.unselected)
-                dialog.m_labelChecked[std::size_t(n - 1)] = false;
+                dialog.setLabelChecked(n - 1, false);
             ScriptedPrompts::instance().dialogAnswers.push_back([&](QDialog &) {
                 printer.setCopyCount(run.copies);
                 return int(QDialog::Accepted);
             });
-            dialog.cancelPrint();
+            dialog.setUpPrinter();
             dialog.printChosen();
             return dialog.result();
         });

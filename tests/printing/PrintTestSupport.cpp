@@ -48,7 +48,7 @@ void answerLabelSelection(LabelSelectionAnswer answer)
         if (answer == LabelSelectionAnswer::Print)
             dialog->printChosen();
         else
-            dialog->chooseAllAndPrint();
+            dialog->cancel();
         return dialog->result();
     });
 }
